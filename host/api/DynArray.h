@@ -1,0 +1,88 @@
+#pragma once
+// The host's keyed table: string keys compared without regard to letter case.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace host {
+
+namespace detail {
+
+constexpr char foldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+struct NoCaseHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const noexcept {
+        std::size_t hash = 1469598103934665603ULL;  // FNV-1a over the folded characters
+        for (char c : key) {
+            hash ^= static_cast<unsigned char>(foldCase(c));
+            hash *= 1099511628211ULL;
+        }
+        return hash;
+    }
+};
+
+struct NoCaseEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const noexcept {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (foldCase(a[i]) != foldCase(b[i])) return false;
+        return true;
+    }
+};
+
+}  // namespace detail
+
+template <class V>
+class DynArray {
+public:
+    bool contains(std::string_view key) const { return entries_.find(key) != entries_.end(); }
+
+    // The entry under key, or nullptr: readers test before they read.
+    const V* find(std::string_view key) const {
+        auto it = entries_.find(key);
+        return it == entries_.end() ? nullptr : &it->second;
+    }
+    V* find(std::string_view key) {
+        auto it = entries_.find(key);
+        return it == entries_.end() ? nullptr : &it->second;
+    }
+
+    // Sets the entry; a key differing only in case replaces the same entry and keeps its first spelling.
+    void set(std::string_view key, V value) {
+        auto it = entries_.find(key);
+        if (it != entries_.end())
+            it->second = std::move(value);
+        else
+            entries_.emplace(std::string(key), std::move(value));
+    }
+
+    void removeItem(std::string_view key) {
+        auto it = entries_.find(key);
+        if (it != entries_.end()) entries_.erase(it);
+    }
+    void empty() { entries_.clear(); }
+    bool isEmpty() const { return entries_.empty(); }
+    std::size_t size() const { return entries_.size(); }
+
+    // Visits every key and value, in no set order.
+    template <class F>
+    void forEach(F&& visit) const {
+        for (const auto& [key, value] : entries_) visit(key, value);
+    }
+    std::vector<std::string> keys() const {
+        std::vector<std::string> result;
+        result.reserve(entries_.size());
+        for (const auto& entry : entries_) result.push_back(entry.first);
+        return result;
+    }
+
+private:
+    std::unordered_map<std::string, V, detail::NoCaseHash, detail::NoCaseEqual> entries_;
+};
+
+}  // namespace host

@@ -1,0 +1,92 @@
+#pragma once
+// The host: open forms with their object trees, the one event thread's dispatch, focus,
+// pointer capture, timers and services. Drivers (the desk, scripted sessions, tests) feed it
+// input and read what it shows through an Observer.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/api/Geometry.h"
+#include "host/api/Host.h"
+#include "host/runtime/Clock.h"
+#include "host/runtime/Observer.h"
+#include "host/runtime/Settings.h"
+
+namespace host {
+
+class FormInstance;  // an open form: its tree, focus, program and methods (FormInstance.h)
+class Object;        // one object of a form's tree (Object.h)
+class ModuleRegistry;
+
+enum class MouseButton { left, right };
+
+class Runtime final : public Host {
+public:
+    Runtime(Settings settings, Clock& clock, Observer& observer);
+    ~Runtime() override;
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // Forms. openForm finds a description by title ("Demo #1") or file name ("ovx_Base"),
+    // loads and checks it, loads its module and runs its open methods; on failure it returns
+    // nullptr and error says which file and what is wrong.
+    FormInstance* openForm(std::string_view titleOrFileName, std::string& error);
+    FormInstance* openFormFile(const std::filesystem::path& description, std::string& error);
+    void closeForm(FormInstance& form);
+    std::vector<FormInstance*> openForms() const;
+    FormInstance* findForm(std::string_view titleOrFileName) const;
+    FormInstance* findForm(std::uint16_t windowHandle) const;
+
+    // Input, one event at a time. Points are on the form's page, in twips.
+    void pointerMove(FormInstance& form, Point point);
+    void pointerLeave(FormInstance& form);  // off every object of the form
+    void buttonDown(FormInstance& form, MouseButton button, bool shift = false);
+    void buttonUp(FormInstance& form, MouseButton button);
+    // A physical key; character is the typed text for printable keys.
+    void keyPress(FormInstance& form, int vCharCode, std::string_view character, bool shift = false);
+    // The host moves its focus to object on its own, as when a person clicks into a field.
+    bool focusObject(FormInstance& form, Object& object);
+
+    // Timers: runs every timer that has fallen due by the clock's time, in order of due time.
+    void runDueTimers();
+    // Virtual clock: moves time on by milliseconds, running the timers that fall due on the way.
+    void advanceTime(std::int64_t milliseconds);
+    std::optional<std::int64_t> nextTimerDue() const;
+
+    const std::string& statusText() const { return status_; }
+    bool screenUpdatesHeld() const;
+    Clock& clock() { return clock_; }
+    Observer& observer() { return observer_; }
+    const Settings& settings() const { return settings_; }
+    ModuleRegistry& modules();
+
+    // Host services (Host.h).
+    void message(std::string_view text) override;
+    void msgInfo(std::string_view title, std::string_view text) override;
+    void beep() override;
+    void sleep(std::int32_t milliseconds) override;
+    void delayScreenUpdates(bool hold) override;
+    TimeOfDay time() override;
+    Date today() override;
+    std::filesystem::path workingDirectory() override;
+    bool isFile(std::string_view name) override;
+    int enumFileList(std::string_view pattern, std::string_view table) override;
+    UIObject self() override;
+    UIObject subject() override;
+    Form currentForm() override;
+    void journal(std::string_view line) override;
+
+private:
+    struct State;
+    Settings settings_;
+    Clock& clock_;
+    Observer& observer_;
+    std::string status_;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace host
