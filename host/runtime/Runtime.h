@@ -78,6 +78,8 @@ public:
     UIObject self() override;
     UIObject subject() override;
     Form currentForm() override;
+    ModuleInstance* acquireModule(std::string_view name) override;
+    void releaseModule(std::string_view name) override;
     void journal(std::string_view line) override;
 
 private:

@@ -1,0 +1,51 @@
+#pragma once
+// What the library reads from names: item code, mode, latching, sequence numbers; the tests
+// that decide whether an object is an item; the event context; the tab-stop lookup.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/api/UIObject.h"
+#include "library/items/Instance.h"
+#include "library/items/OvxEvent.h"
+
+namespace olva {
+
+// The item code of a name: the three characters after the first prefix; nothing when the name
+// does not read as an item.
+std::optional<std::int16_t> readItemCode(const Instance& lib, std::string_view name);
+// The mode of an item code (1 to 4).
+std::int16_t modeOfCode(const Instance& lib, std::int16_t code);
+// Mode of a name: 0 when it does not read.
+std::int16_t modeOfName(const Instance& lib, std::string_view name);
+
+bool isLatchable(const Instance& lib, std::string_view name);
+bool setOvxMode(const Instance& lib, OvxEvent& ovxInfo);
+bool targetIsOvx(const Instance& lib, OvxEvent& ovxInfo);
+bool destinationIsOvx(const Instance& lib, OvxEvent& ovxInfo);
+bool uioIsOvx(const Instance& lib, const host::UIObject& uio);
+bool correctOvx(Instance& lib, OvxEvent& ovxInfo);
+void getMoreInfo1(Instance& lib, OvxEvent& ovxInfo);
+void getOvxContainer(OvxEvent& ovxInfo);
+std::int16_t getOvxId(std::string_view text);
+bool hasOvxTabStop(const Instance& lib, const OvxEvent& ovxInfo);
+bool uioHasTabStop(const Instance& lib, std::int16_t formKey, const host::UIObject& uio);
+
+// Fills containerName, fullContainerName and currentActive from the target; form must be set.
+void fillGroupContext(Instance& lib, OvxEvent& ovxInfo);
+// The form key of the form whose method runs (its window handle).
+std::int16_t callingFormKey(Instance& lib);
+
+// Keys of the library's tables.
+std::string formKeyText(std::int16_t formKey);
+std::string groupKey(std::int16_t formKey, std::string_view containerPath);
+std::string objectKey(std::int16_t formKey, std::string_view fullName);
+
+// The group key of a named item's own group, or nothing when it cannot be attached.
+std::optional<std::string> groupKeyOfItem(Instance& lib, std::int16_t formKey, std::string_view itemName);
+// True when the item latches and is the active item of its own group.
+bool isActiveLatchedItem(Instance& lib, std::int16_t formKey, std::string_view itemName);
+
+}  // namespace olva
