@@ -1,18 +1,89 @@
-// Placeholder until the play command is built: it refuses to run.
+// olva play: a scripted session without a screen, on a virtual clock, printing its transcript.
 
+#include <fstream>
 #include <iostream>
+#include <optional>
+#include <string>
 
 #include "app/Commands.h"
+#include "host/play/PlaySession.h"
+#include "host/play/ScriptReader.h"
+#include "host/play/SessionDirectory.h"
+#include "host/play/StartTime.h"
+#include "host/runtime/Clock.h"
+#include "host/runtime/Settings.h"
 
 namespace app {
 
+namespace {
+
+struct PlayOptions {
+    std::string directory;
+    std::string now;
+    std::string script;
+};
+
+// Exit codes: 0 every line carried out, 1 a line failed, 2 the session could not start.
+constexpr int everyLineCarriedOut = 0;
+constexpr int aLineFailed = 1;
+constexpr int sessionNotStarted = 2;
+
+std::optional<std::vector<host::play::ScriptLine>> readScriptNamed(const std::string& name) {
+    if (name == "-") return host::play::readScript(std::cin);
+    std::ifstream file(name);
+    if (!file) return std::nullopt;
+    return host::play::readScript(file);
+}
+
+int play(const PlayOptions& options) {
+    std::int64_t startTime = 0;
+    if (options.now.empty()) {
+        startTime = host::RealClock().now();
+    } else if (auto moment = host::play::readStartTime(options.now)) {
+        startTime = *moment;
+    } else {
+        std::cerr << "olva play: --now wants YYYY-MM-DDTHH:MM:SS, a valid local time: " << options.now << "\n";
+        return sessionNotStarted;
+    }
+
+    auto script = readScriptNamed(options.script);
+    if (!script) {
+        std::cerr << "olva play: cannot read the script " << options.script << "\n";
+        return sessionNotStarted;
+    }
+
+    std::string error;
+    auto directory = options.directory.empty()
+                         ? host::play::SessionDirectory::copyOf(host::Settings::home() / "share/olva/demo", error)
+                         : host::play::SessionDirectory::existing(options.directory);
+    if (!directory.isValid()) {
+        std::cerr << "olva play: " << error << "\n";
+        return sessionNotStarted;
+    }
+    if (!std::filesystem::is_directory(directory.path())) {
+        std::cerr << "olva play: no directory " << directory.path().string() << "\n";
+        return sessionNotStarted;
+    }
+
+    bool carriedOut = false;
+    {
+        host::play::PlaySession session(host::Settings::installed(directory.path()), startTime, std::cout);
+        carriedOut = session.run(*script);
+    }  // the session ends, closing its forms, before its directory goes
+    std::cout.flush();
+    return carriedOut ? everyLineCarriedOut : aLineFailed;
+}
+
+}  // namespace
+
 void addPlayCommand(CLI::App& olva) {
-    auto* command = olva.add_subcommand("play", "not built yet");
-    command->allow_extras();
-    command->callback([] {
-        std::cerr << "olva play: not built yet\n";
-        std::exit(2);
-    });
+    auto options = std::make_shared<PlayOptions>();
+    auto* command = olva.add_subcommand("play", "run a scripted session headless and print its transcript");
+    command->add_option("--dir", options->directory,
+                        "working directory of the session (default: a fresh copy of the demonstration data)");
+    command->add_option("--now", options->now, "start of the virtual clock, YYYY-MM-DDTHH:MM:SS local time");
+    command->add_option("SCRIPT", options->script, "the script, or - for standard input")->required();
+    command->callback([options] { std::exit(play(*options)); });
 }
 
 }  // namespace app

@@ -4,6 +4,7 @@
 // input and read what it shows through an Observer.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,9 @@ namespace host {
 class FormInstance;  // an open form: its tree, focus, program and methods (FormInstance.h)
 class Object;        // one object of a form's tree (Object.h)
 class ModuleRegistry;
+class Dispatcher;
+class Timers;
+class FormProgram;
 
 enum class MouseButton { left, right };
 
@@ -57,6 +61,34 @@ public:
     void advanceTime(std::int64_t milliseconds);
     std::optional<std::int64_t> nextTimerDue() const;
 
+    // Moves the focus as the host does: depart, canArrive, arrive and setFocus run nested
+    // before it returns. True when object has the focus afterwards.
+    bool moveTo(FormInstance& form, Object& object);
+    // Raises an action on object as the host would, with the host's default handling.
+    void raiseAction(FormInstance& form, Object& object, int command);
+
+    // A program supplied by the driver (tests, embedded forms) in place of the module file of
+    // that name; the factory runs once for every opening of a form that names the module.
+    using ProgramFactory = std::function<std::unique_ptr<FormProgram>(Host& host)>;
+    void provideProgram(std::string_view moduleName, ProgramFactory factory);
+
+    // One input step or service call from outside; nested steps share the outermost one.
+    // When the outermost step ends, forms closed during it are freed and changed forms are
+    // shown (unless screen updates are held).
+    class Step {
+    public:
+        explicit Step(Runtime& runtime);
+        ~Step();
+        Step(const Step&) = delete;
+        Step& operator=(const Step&) = delete;
+
+    private:
+        Runtime& runtime_;
+    };
+
+    Dispatcher& dispatcher();
+    Timers& timers();
+
     const std::string& statusText() const { return status_; }
     bool screenUpdatesHeld() const;
     Clock& clock() { return clock_; }
@@ -83,6 +115,9 @@ public:
     void journal(std::string_view line) override;
 
 private:
+    void finishOutermostStep();
+    void showChangedForms();
+
     struct State;
     Settings settings_;
     Clock& clock_;

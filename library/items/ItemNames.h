@@ -20,6 +20,10 @@ std::optional<std::int16_t> readItemCode(const Instance& lib, std::string_view n
 std::int16_t modeOfCode(const Instance& lib, std::int16_t code);
 // Mode of a name: 0 when it does not read.
 std::int16_t modeOfName(const Instance& lib, std::string_view name);
+// Up to three characters read as an item code: digits only; nothing otherwise.
+std::optional<std::int16_t> readCodeCharacters(std::string_view characters);
+// Whether the prefix stands anywhere in the name (no test of the code characters).
+bool hasItemPrefix(const Instance& lib, std::string_view name);
 
 bool isLatchable(const Instance& lib, std::string_view name);
 bool setOvxMode(const Instance& lib, OvxEvent& ovxInfo);
@@ -29,6 +33,9 @@ bool uioIsOvx(const Instance& lib, const host::UIObject& uio);
 bool correctOvx(Instance& lib, OvxEvent& ovxInfo);
 void getMoreInfo1(Instance& lib, OvxEvent& ovxInfo);
 void getOvxContainer(OvxEvent& ovxInfo);
+// The item an object stands for, as correctOvx finds it: the object itself when it is a
+// bitmap with the prefix, else its container when that is one; nothing otherwise.
+std::optional<host::UIObject> itemOfObject(const Instance& lib, const host::UIObject& uio);
 std::int16_t getOvxId(std::string_view text);
 bool hasOvxTabStop(const Instance& lib, const OvxEvent& ovxInfo);
 bool uioHasTabStop(const Instance& lib, std::int16_t formKey, const host::UIObject& uio);
@@ -36,7 +43,9 @@ bool uioHasTabStop(const Instance& lib, std::int16_t formKey, const host::UIObje
 // Fills containerName, fullContainerName and currentActive from the target; form must be set.
 void fillGroupContext(Instance& lib, OvxEvent& ovxInfo);
 // The form key of the form whose method runs (its window handle).
-std::int16_t callingFormKey(Instance& lib);
+std::int16_t callingFormKey(const Instance& lib);
+// The event's form key, or the calling form's when the event has none.
+std::int16_t formKeyOf(const Instance& lib, const OvxEvent& ovxInfo);
 
 // Keys of the library's tables.
 std::string formKeyText(std::int16_t formKey);

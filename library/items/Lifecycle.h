@@ -5,6 +5,8 @@
 
 namespace olva {
 
+// The fixed settings, as the opening sets them (before ".db" is appended to the table name).
+void setLibrarySettings(Settings& settings);
 void openLibrary(Instance& lib);   // settings, image table into the cache
 void closeLibrary(Instance& lib);  // closes the image-table cursor
 

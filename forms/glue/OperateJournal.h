@@ -1,0 +1,15 @@
+#pragma once
+// The journal line that records each notification a form's ovxOperate receives, so that a
+// scripted session shows which item was operated and how it stands in its groups.
+
+#include <string>
+
+#include "library/OvxLib.h"
+
+namespace forms {
+
+// "operate item=NAME group=G type=T status=S level=L level1=A level2=B"; a field the record
+// leaves unset is written as "-".
+std::string operateJournalLine(const olva::OvxRecord& ovxData);
+
+}  // namespace forms

@@ -1,0 +1,33 @@
+#include "forms/glue/UtilityForm.h"
+
+#include <string>
+
+namespace forms {
+
+void UtilityForm::install(host::MethodTable& methods) {
+    methods.on<host::Event>("", "open", [this](host::Event& eventInfo) { open(eventInfo); });
+    methods.on<host::Event>("", "close", [this](host::Event& eventInfo) { close(eventInfo); });
+    installItemGlue(methods);
+    installFormMethods(methods);
+}
+
+// The form's own opening, not the opening of one of its objects that the form sees first.
+void UtilityForm::open(host::Event& eventInfo) {
+    if (eventInfo.isPreFilter()) return;
+    // A module that loads but is not olva_Lib counts as a failed open: calling it would fail.
+    ovxLibOpen = ovxLib.open(ovxLibrary) && ovxLib.as<olva::OvxLib>() != nullptr;
+    if (!ovxLibOpen) {
+        if (ovxLib.isOpen()) ovxLib.close();
+        host.msgInfo("error opening ovxLib", "unable to open " + std::string(ovxLibrary));
+        return;
+    }
+    setUpCalls();
+}
+
+void UtilityForm::close(host::Event& eventInfo) {
+    if (eventInfo.isPreFilter()) return;
+    if (ovxLibOpen) ovxLib.close();
+    ovxLibOpen = false;
+}
+
+}  // namespace forms

@@ -1,0 +1,28 @@
+#pragma once
+// What a library module can tell a scripted session about the item state it keeps for one
+// form. A module instance offers it by deriving from StateReport as well as ModuleInstance;
+// the session reads it and changes nothing.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace host {
+
+struct FormItemState {
+    std::string focusItem;    // the item with the library's focus; empty when none
+    std::string pressedItem;  // the item under a left press; empty when none
+    std::string defaultItem;  // the form's default push button; empty when none is named
+    bool defaultShown = false;
+    // Each group's active item: the group's full name (without the form key) and the item.
+    std::vector<std::pair<std::string, std::string>> activeItems;
+};
+
+class StateReport {
+public:
+    virtual ~StateReport() = default;
+    virtual FormItemState itemState(std::uint16_t windowHandle) const = 0;
+};
+
+}  // namespace host

@@ -1,0 +1,285 @@
+#include "host/play/PlaySession.h"
+
+#include <charconv>
+
+#include "host/api/StateReport.h"
+#include "host/play/FormObjects.h"
+#include "host/play/KeyNames.h"
+#include "host/play/ShowLines.h"
+#include "host/runtime/FormInstance.h"
+#include "host/runtime/Object.h"
+#include "host/services/ModuleRegistry.h"
+
+namespace host::play {
+
+namespace {
+
+constexpr std::string_view itemLibrary = "olva_Lib";
+
+std::optional<std::int64_t> milliseconds(std::string_view text) {
+    std::int64_t number = 0;
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, number);
+    if (text.empty() || error != std::errc() || stop != end || number < 0) return std::nullopt;
+    return number;
+}
+
+}  // namespace
+
+PlaySession::PlaySession(Settings settings, std::int64_t startTime, std::ostream& output)
+    : clock_(startTime), transcript_(output), runtime_(std::move(settings), clock_, transcript_) {}
+
+PlaySession::~PlaySession() {
+    transcript_.fallSilent();
+    auto forms = runtime_.openForms();
+    for (auto form = forms.rbegin(); form != forms.rend(); ++form) {
+        // A form's close method may close others: close only those still open.
+        if (runtime_.findForm((*form)->windowHandle()) == *form) runtime_.closeForm(**form);
+    }
+}
+
+const std::vector<PlaySession::CommandEntry>& PlaySession::commandTable() {
+    static const std::vector<CommandEntry> commands{
+        {"open", &PlaySession::openForm},       {"use", &PlaySession::useForm},
+        {"close", &PlaySession::closeForm},     {"press", &PlaySession::press},
+        {"release", &PlaySession::release},     {"click", &PlaySession::click},
+        {"rpress", &PlaySession::rightPress},   {"rrelease", &PlaySession::rightRelease},
+        {"rclick", &PlaySession::rightClick},   {"hover", &PlaySession::hover},
+        {"key", &PlaySession::key},             {"type", &PlaySession::type},
+        {"focus", &PlaySession::focus},         {"wait", &PlaySession::wait},
+        {"show", &PlaySession::show},
+    };
+    return commands;
+}
+
+bool PlaySession::run(const std::vector<ScriptLine>& script) {
+    bool allCarriedOut = true;
+    for (const auto& line : script) allCarriedOut = runLine(line) && allCarriedOut;
+    return allCarriedOut;
+}
+
+bool PlaySession::runLine(const ScriptLine& line) {
+    transcript_.echo(line.text);
+    Problem problem = "unknown command " + line.command;
+    for (const auto& entry : commandTable()) {
+        if (entry.name == line.command) {
+            problem = (this->*entry.command)(line);
+            break;
+        }
+    }
+    if (problem) transcript_.error(*problem);
+    return !problem;
+}
+
+// Forms.
+
+PlaySession::Problem PlaySession::openForm(const ScriptLine& line) {
+    if (line.argument.empty()) return "open: no form given";
+    std::string error;
+    FormInstance* form = runtime_.openForm(line.argument, error);
+    if (form == nullptr) return "open: cannot open " + line.argument + ": " + error;
+    // The form's own open method may have closed it again.
+    if (runtime_.findForm(form->windowHandle()) == form) currentWindowHandle_ = form->windowHandle();
+    return std::nullopt;
+}
+
+PlaySession::Problem PlaySession::useForm(const ScriptLine& line) {
+    FormInstance* form = runtime_.findForm(line.argument);
+    if (form == nullptr) return "use: " + line.argument + " is not open";
+    currentWindowHandle_ = form->windowHandle();
+    return std::nullopt;
+}
+
+PlaySession::Problem PlaySession::closeForm(const ScriptLine& line) {
+    if (!line.argument.empty()) return "close: closes the current form and takes no argument";
+    FormInstance* form = nullptr;
+    if (auto problem = requireCurrentForm(form)) return problem;
+    runtime_.closeForm(*form);
+    currentWindowHandle_.reset();
+    return std::nullopt;
+}
+
+FormInstance* PlaySession::currentForm() const {
+    return currentWindowHandle_ ? runtime_.findForm(*currentWindowHandle_) : nullptr;
+}
+
+PlaySession::Problem PlaySession::requireCurrentForm(FormInstance*& form) const {
+    form = currentForm();
+    if (form == nullptr) return std::string("no form is current (open one, or use an open one)");
+    return std::nullopt;
+}
+
+PlaySession::Problem PlaySession::resolve(std::string_view written, Object*& object, Point* aim) {
+    FormInstance* form = nullptr;
+    if (auto problem = requireCurrentForm(form)) return problem;
+    auto read = readObjectReference(written);
+    if (auto* error = std::get_if<std::string>(&read)) return *error;
+    const auto& reference = std::get<ObjectReference>(read);
+    std::string problem;
+    object = findObject(*form, reference, problem);
+    if (object == nullptr) return problem;
+    if (aim != nullptr) *aim = aimPoint(reference, *object);
+    return std::nullopt;
+}
+
+// The pointer.
+
+PlaySession::Problem PlaySession::movePointerTo(std::string_view written) {
+    Object* object = nullptr;
+    Point aim;
+    if (auto problem = resolve(written, object, &aim)) return problem;
+    runtime_.pointerMove(*currentForm(), aim);
+    return std::nullopt;
+}
+
+PlaySession::Problem PlaySession::pressButton(const ScriptLine& line, MouseButton button) {
+    if (auto problem = movePointerTo(line.argument)) return line.command + ": " + *problem;
+    // What the pointer crossed may have closed the form.
+    if (FormInstance* form = currentForm()) runtime_.buttonDown(*form, button);
+    return std::nullopt;
+}
+
+PlaySession::Problem PlaySession::releaseButton(const ScriptLine& line, MouseButton button) {
+    if (!line.argument.empty()) {
+        if (auto problem = movePointerTo(line.argument)) return line.command + ": " + *problem;
+    }
+    FormInstance* form = nullptr;
+    if (auto problem = requireCurrentForm(form)) return line.command + ": " + *problem;
+    runtime_.buttonUp(*form, button);
+    return std::nullopt;
+}
+
+PlaySession::Problem PlaySession::clickButton(const ScriptLine& line, MouseButton button) {
+    if (auto problem = movePointerTo(line.argument)) return line.command + ": " + *problem;
+    if (FormInstance* form = currentForm()) runtime_.buttonDown(*form, button);
+    if (FormInstance* form = currentForm()) runtime_.buttonUp(*form, button);
+    return std::nullopt;
+}
+
+PlaySession::Problem PlaySession::press(const ScriptLine& line) { return pressButton(line, MouseButton::left); }
+PlaySession::Problem PlaySession::release(const ScriptLine& line) { return releaseButton(line, MouseButton::left); }
+PlaySession::Problem PlaySession::click(const ScriptLine& line) { return clickButton(line, MouseButton::left); }
+PlaySession::Problem PlaySession::rightPress(const ScriptLine& line) { return pressButton(line, MouseButton::right); }
+PlaySession::Problem PlaySession::rightRelease(const ScriptLine& line) {
+    return releaseButton(line, MouseButton::right);
+}
+PlaySession::Problem PlaySession::rightClick(const ScriptLine& line) { return clickButton(line, MouseButton::right); }
+
+PlaySession::Problem PlaySession::hover(const ScriptLine& line) {
+    if (line.argument == "none") {
+        FormInstance* form = nullptr;
+        if (auto problem = requireCurrentForm(form)) return "hover: " + *problem;
+        runtime_.pointerLeave(*form);
+        return std::nullopt;
+    }
+    if (auto problem = movePointerTo(line.argument)) return "hover: " + *problem;
+    return std::nullopt;
+}
+
+// Keys and focus.
+
+PlaySession::Problem PlaySession::key(const ScriptLine& line) {
+    auto stroke = keyNamed(line.argument);
+    if (!stroke) return "key: unknown key " + line.argument;
+    FormInstance* form = nullptr;
+    if (auto problem = requireCurrentForm(form)) return "key: " + *problem;
+    runtime_.keyPress(*form, stroke->vCharCode, stroke->character, stroke->shift);
+    return std::nullopt;
+}
+
+PlaySession::Problem PlaySession::type(const ScriptLine& line) {
+    FormInstance* form = nullptr;
+    if (auto problem = requireCurrentForm(form)) return "type: " + *problem;
+    for (const auto& stroke : keysTyping(line.rawArgument)) {
+        form = currentForm();
+        if (form == nullptr) return "type: the form closed before the text was typed";
+        runtime_.keyPress(*form, stroke.vCharCode, stroke.character, stroke.shift);
+    }
+    return std::nullopt;
+}
+
+PlaySession::Problem PlaySession::focus(const ScriptLine& line) {
+    Object* object = nullptr;
+    if (auto problem = resolve(line.argument, object)) return "focus: " + *problem;
+    // A refusal is no failure of the line: the transcript shows it as `refused`.
+    runtime_.focusObject(*currentForm(), *object);
+    return std::nullopt;
+}
+
+PlaySession::Problem PlaySession::wait(const ScriptLine& line) {
+    auto duration = milliseconds(line.argument);
+    if (!duration) return "wait: not a number of milliseconds: " + line.argument;
+    runtime_.advanceTime(*duration);
+    return std::nullopt;
+}
+
+// What the form shows.
+
+PlaySession::Problem PlaySession::show(const ScriptLine& line) {
+    const std::string_view argument = line.argument;
+    const auto blank = argument.find(' ');
+    const std::string_view what = argument.substr(0, blank);
+    const std::string_view object = blank == std::string_view::npos ? std::string_view() : argument.substr(blank + 1);
+    Problem problem;
+    if (what == "items" && object.empty()) problem = showItems();
+    else if (what == "state" && object.empty()) problem = showState();
+    else if (what == "text" && !object.empty()) problem = showText(object);
+    else if (what == "lines" && !object.empty()) problem = showLines(object);
+    else if (what == "scroll" && !object.empty()) problem = showScroll(object);
+    else problem = "unknown: show items, show state, or show text, lines or scroll with an object";
+    if (problem) return "show: " + *problem;
+    return std::nullopt;
+}
+
+PlaySession::Problem PlaySession::showItems() {
+    FormInstance* form = nullptr;
+    if (auto problem = requireCurrentForm(form)) return problem;
+    for (const Object* object : form->objectsInContainmentOrder()) {
+        if (object->is(classes::bitmap) && isItemName(object->name))
+            transcript_.write(itemLine(object->name, object->picture));
+    }
+    return std::nullopt;
+}
+
+PlaySession::Problem PlaySession::showText(std::string_view written) {
+    Object* object = nullptr;
+    if (auto problem = resolve(written, object)) return problem;
+    auto text = textOf(*object);
+    if (!text) return std::string(written) + " is a " + object->className + " and holds no text";
+    for (const auto& line : textLines(written, *text)) transcript_.write(line);
+    return std::nullopt;
+}
+
+PlaySession::Problem PlaySession::showState() {
+    FormInstance* form = nullptr;
+    if (auto problem = requireCurrentForm(form)) return problem;
+    ModuleRegistry& modules = runtime_.modules();
+    if (modules.useCount(itemLibrary) == 0) return std::string("the item library is not open");
+    // Borrow the shared instance: it is loaded, so this acquire runs no open step.
+    ModuleInstance* library = modules.acquire(itemLibrary);
+    auto* report = dynamic_cast<StateReport*>(library);
+    FormItemState state;
+    if (report != nullptr) state = report->itemState(form->windowHandle());
+    modules.release(itemLibrary);
+    if (report == nullptr) return std::string("the item library tells nothing of its state");
+    for (const auto& line : stateLines(std::move(state))) transcript_.write(line);
+    return std::nullopt;
+}
+
+PlaySession::Problem PlaySession::showLines(std::string_view written) {
+    Object* object = nullptr;
+    if (auto problem = resolve(written, object)) return problem;
+    if (!object->is(classes::line)) return std::string(written) + " is a " + object->className + ", not a Line";
+    transcript_.write(lineLine(written, object->line.start, object->line.end));
+    return std::nullopt;
+}
+
+PlaySession::Problem PlaySession::showScroll(std::string_view written) {
+    Object* object = nullptr;
+    if (auto problem = resolve(written, object)) return problem;
+    if (!object->is(classes::bitmap)) return std::string(written) + " is a " + object->className + ", not a Bitmap";
+    transcript_.write(scrollLine(written, object->scroll));
+    return std::nullopt;
+}
+
+}  // namespace host::play

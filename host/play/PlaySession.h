@@ -1,0 +1,80 @@
+#pragma once
+// A scripted session: a host without a screen on a virtual clock, driven one script line at a
+// time, writing its transcript as it goes.
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "host/play/ScriptReader.h"
+#include "host/play/Transcript.h"
+#include "host/runtime/Clock.h"
+#include "host/runtime/Runtime.h"
+
+namespace host::play {
+
+class PlaySession {
+public:
+    PlaySession(Settings settings, std::int64_t startTime, std::ostream& output);
+    // Closes the forms still open without writing to the transcript.
+    ~PlaySession();
+    PlaySession(const PlaySession&) = delete;
+    PlaySession& operator=(const PlaySession&) = delete;
+
+    // Runs every line in order; true when each was carried out.
+    bool run(const std::vector<ScriptLine>& script);
+    // Echoes the line, carries it out, and writes `error ...` when it fails; true on success.
+    bool runLine(const ScriptLine& line);
+
+private:
+    // What went wrong with a line; nothing when it was carried out.
+    using Problem = std::optional<std::string>;
+    using Command = Problem (PlaySession::*)(const ScriptLine&);
+    struct CommandEntry {
+        std::string_view name;
+        Command command;
+    };
+    static const std::vector<CommandEntry>& commandTable();
+
+    Problem openForm(const ScriptLine& line);
+    Problem useForm(const ScriptLine& line);
+    Problem closeForm(const ScriptLine& line);
+    Problem press(const ScriptLine& line);
+    Problem release(const ScriptLine& line);
+    Problem click(const ScriptLine& line);
+    Problem rightPress(const ScriptLine& line);
+    Problem rightRelease(const ScriptLine& line);
+    Problem rightClick(const ScriptLine& line);
+    Problem hover(const ScriptLine& line);
+    Problem key(const ScriptLine& line);
+    Problem type(const ScriptLine& line);
+    Problem focus(const ScriptLine& line);
+    Problem wait(const ScriptLine& line);
+    Problem show(const ScriptLine& line);
+
+    Problem pressButton(const ScriptLine& line, MouseButton button);
+    Problem releaseButton(const ScriptLine& line, MouseButton button);
+    Problem clickButton(const ScriptLine& line, MouseButton button);
+    // Moves the pointer to the object or point written, on the current form.
+    Problem movePointerTo(std::string_view written);
+    Problem showItems();
+    Problem showText(std::string_view written);
+    Problem showState();
+    Problem showLines(std::string_view written);
+    Problem showScroll(std::string_view written);
+
+    // The current form while it is open; nullptr once it has closed or when none was chosen.
+    FormInstance* currentForm() const;
+    Problem requireCurrentForm(FormInstance*& form) const;
+    // The object written on the current form, and where a pointer command aims at it.
+    Problem resolve(std::string_view written, Object*& object, Point* aim = nullptr);
+
+    VirtualClock clock_;
+    Transcript transcript_;
+    Runtime runtime_;
+    std::optional<std::uint16_t> currentWindowHandle_;
+};
+
+}  // namespace host::play

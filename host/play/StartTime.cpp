@@ -1,0 +1,48 @@
+#include "host/play/StartTime.h"
+
+#include <charconv>
+
+#include "host/runtime/Clock.h"
+
+namespace host::play {
+
+namespace {
+
+std::optional<int> digits(std::string_view text, std::size_t position, std::size_t count) {
+    if (position + count > text.size()) return std::nullopt;
+    int number = 0;
+    for (std::size_t index = position; index < position + count; ++index) {
+        const char character = text[index];
+        if (character < '0' || character > '9') return std::nullopt;
+        number = number * 10 + (character - '0');
+    }
+    return number;
+}
+
+bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int daysInMonth(int year, int month) {
+    constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
+}
+
+}  // namespace
+
+std::optional<std::int64_t> readStartTime(std::string_view text) {
+    // YYYY-MM-DDTHH:MM:SS
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
+        text[16] != ':')
+        return std::nullopt;
+    auto year = digits(text, 0, 4);
+    auto month = digits(text, 5, 2);
+    auto day = digits(text, 8, 2);
+    auto hour = digits(text, 11, 2);
+    auto minute = digits(text, 14, 2);
+    auto second = digits(text, 17, 2);
+    if (!year || !month || !day || !hour || !minute || !second) return std::nullopt;
+    if (*year < 1 || *month < 1 || *month > 12 || *day < 1 || *day > daysInMonth(*year, *month)) return std::nullopt;
+    if (*hour > 23 || *minute > 59 || *second > 59) return std::nullopt;
+    return localMilliseconds(*year, *month, *day, *hour, *minute, *second);
+}
+
+}  // namespace host::play

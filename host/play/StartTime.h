@@ -1,0 +1,14 @@
+#pragma once
+// The moment at which a session's virtual clock starts: --now YYYY-MM-DDTHH:MM:SS, local time.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace host::play {
+
+// Milliseconds since 1970-01-01 00:00 local time; nothing when the text is no valid date and
+// time of day in that form.
+std::optional<std::int64_t> readStartTime(std::string_view text);
+
+}  // namespace host::play

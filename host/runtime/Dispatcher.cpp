@@ -1,0 +1,124 @@
+#include "host/runtime/Dispatcher.h"
+
+#include <array>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "host/api/Host.h"
+#include "host/api/Text.h"
+#include "host/runtime/EventAccess.h"
+#include "host/runtime/FormInstance.h"
+
+namespace host {
+
+namespace {
+
+constexpr std::array<std::string_view, 11> bubblingEvents = {
+    "mouseDown", "mouseUp", "mouseClick", "mouseRightDown", "mouseRightUp", "keyPhysical",
+    "action",    "depart",  "canArrive",  "arrive",         "pushButton",
+};
+
+bool isOpen(const FormInstance& form, const Object& object) { return !form.isClosed() && object.form != nullptr; }
+
+// Pops what a scope pushed, also when a method throws.
+template <class Stack>
+struct PopOnExit {
+    Stack& stack;
+    ~PopOnExit() { stack.pop_back(); }
+};
+
+}  // namespace
+
+bool eventBubbles(std::string_view eventName) {
+    for (std::string_view name : bubblingEvents)
+        if (equalsNoCase(name, eventName)) return true;
+    return false;
+}
+
+void Dispatcher::deliver(FormInstance& form, Object& target, Event& event, const DefaultAction& defaultAction) {
+    std::shared_ptr<Object> keepTarget = target.shared_from_this();
+    EventAccess::setTarget(event, &target);
+    deliveries_.push_back({&event, &defaultAction});
+    PopOnExit<std::vector<Delivery>> popDelivery{deliveries_};
+
+    Object& formObject = form.root();
+    if (&target != &formObject) {
+        if (const EventMethod* preFilter = form.methods().eventMethod(formObject, event.name())) {
+            EventAccess::setPreFilter(event, true);
+            runEventMethod(form, formObject, *preFilter, event);
+            EventAccess::setPreFilter(event, false);
+            if (event.defaultDisabled() || !isOpen(form, target)) return;
+        }
+    }
+    if (Object* owner = methodOwner(form, target, event.name())) {
+        runEventMethod(form, *owner, *form.methods().eventMethod(*owner, event.name()), event);
+        if (!isOpen(form, target)) return;
+    }
+    if (!event.defaultDisabled() && !EventAccess::defaultDone(event) && defaultAction) {
+        EventAccess::setDefaultDone(event);
+        defaultAction();
+    }
+}
+
+void Dispatcher::runDefaultNow(Event& event) {
+    for (auto delivery = deliveries_.rbegin(); delivery != deliveries_.rend(); ++delivery) {
+        if (delivery->event != &event) continue;
+        if (EventAccess::defaultDone(event)) return;
+        EventAccess::setDefaultDone(event);
+        if (*delivery->defaultAction) (*delivery->defaultAction)();
+        return;
+    }
+}
+
+Object* Dispatcher::methodOwner(FormInstance& form, Object& target, std::string_view eventName) const {
+    const FormMethods& methods = form.methods();
+    if (target.is(classes::form)) return methods.eventMethod(target, eventName) != nullptr ? &target : nullptr;
+    bool bubbles = eventBubbles(eventName);
+    for (Object* object = &target; object != nullptr && !object->is(classes::form); object = object->parent) {
+        if (methods.eventMethod(*object, eventName) != nullptr) return object;
+        if (!bubbles) break;
+    }
+    return nullptr;
+}
+
+void Dispatcher::runEventMethod(FormInstance& form, Object& owner, const EventMethod& method, Event& event) {
+    EventMethod running = method;  // the table entry must not be what runs if the table changes
+    std::shared_ptr<Object> keepOwner = owner.shared_from_this();
+    frames_.push_back({&form, &owner, &owner});
+    PopOnExit<std::vector<MethodFrame>> popFrame{frames_};
+    EventAccess::setRunning(event, &owner);
+    try {
+        running(event);
+    } catch (const std::exception& failure) {
+        reportFailure(owner, event.name(), failure.what());
+    }
+    EventAccess::setRunning(event, nullptr);
+}
+
+bool Dispatcher::callCustom(Object& subject, std::string_view methodName, Arguments& arguments) {
+    FormInstance* form = subject.form;
+    if (form == nullptr || form->isClosed()) return false;
+    for (Object* owner = &subject; owner != nullptr; owner = owner->parent) {
+        const CustomMethod* found = form->methods().customMethod(*owner, methodName);
+        if (found == nullptr) continue;
+        CustomMethod running = *found;
+        std::shared_ptr<Object> keepSubject = subject.shared_from_this();
+        frames_.push_back({form, owner, &subject});
+        PopOnExit<std::vector<MethodFrame>> popFrame{frames_};
+        try {
+            running(arguments);
+        } catch (const std::exception& failure) {
+            reportFailure(*owner, methodName, failure.what());
+        }
+        return true;
+    }
+    return false;
+}
+
+void Dispatcher::reportFailure(const Object& owner, std::string_view methodName, const char* what) {
+    // A method that throws is a fault of the form's program; the event thread goes on.
+    host_.msgInfo("method error", owner.name + "." + std::string(methodName) + ": " + what);
+}
+
+}  // namespace host

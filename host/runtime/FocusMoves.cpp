@@ -1,0 +1,73 @@
+#include "host/runtime/FocusMoves.h"
+
+#include <memory>
+#include <vector>
+
+#include "host/runtime/Dispatcher.h"
+#include "host/runtime/EventAccess.h"
+#include "host/runtime/FormInstance.h"
+#include "host/runtime/Runtime.h"
+
+namespace host {
+
+namespace {
+
+void raiseMove(Runtime& runtime, FormInstance& form, Object& target, Object& destination, MoveEvent& event) {
+    EventAccess::setDestination(event, &destination);
+    runtime.dispatcher().deliver(form, target, event);
+}
+
+}  // namespace
+
+bool moveFocus(Runtime& runtime, FormInstance& form, Object& destination) {
+    if (form.isClosed() || destination.form != &form) return false;
+    if (form.focus() == &destination) return true;
+    std::shared_ptr<Object> keepDestination = destination.shared_from_this();
+
+    if (Object* departing = form.focus()) {
+        MoveEvent depart(runtime, "depart");
+        raiseMove(runtime, form, *departing, destination, depart);
+        if (form.isClosed()) return false;
+    }
+
+    MoveEvent canArrive(runtime, "canArrive");
+    raiseMove(runtime, form, destination, destination, canArrive);
+    if (form.isClosed()) return false;
+    if (canArrive.errorCode() == cannotArrive) {
+        runtime.observer().arrivalRefused(form, destination.name);
+        return false;
+    }
+
+    form.setFocus(&destination);
+    destination.markChanged();
+    MoveEvent arrive(runtime, "arrive");
+    raiseMove(runtime, form, destination, destination, arrive);
+    if (form.isClosed()) return false;
+    GenericEvent setFocus(runtime, "setFocus");
+    runtime.dispatcher().deliver(form, destination, setFocus);
+    if (form.isClosed()) return false;
+    runtime.observer().focusMoved(form, destination.name);
+    return form.focus() == &destination;
+}
+
+bool moveFocusAlong(Runtime& runtime, FormInstance& form, FocusDirection direction) {
+    std::vector<Object*> order = form.objectsInContainmentOrder();
+    const auto count = static_cast<std::ptrdiff_t>(order.size());
+    std::ptrdiff_t start = -1;
+    for (std::ptrdiff_t index = 0; index < count; ++index)
+        if (order[index] == form.focus()) start = index;
+    if (start < 0) start = direction == FocusDirection::forward ? -1 : count;
+    const std::ptrdiff_t step = direction == FocusDirection::forward ? 1 : -1;
+
+    for (std::ptrdiff_t offset = 1; offset <= count; ++offset) {
+        std::ptrdiff_t index = ((start + step * offset) % count + count) % count;
+        Object* candidate = order[index];
+        if (candidate == form.focus()) return false;  // round the form and back: nothing else takes it
+        if (!candidate->tabStop) continue;
+        if (moveFocus(runtime, form, *candidate)) return true;
+        if (form.isClosed()) return false;
+    }
+    return false;
+}
+
+}  // namespace host

@@ -1,0 +1,35 @@
+#include "host/runtime/FormMethods.h"
+
+#include "host/runtime/FormInstance.h"
+
+namespace host {
+
+FormMethods::ObjectMethods* FormMethods::methodsFor(std::string_view objectName, std::string_view methodName) {
+    Object* object = objectName.empty() ? &form_.root() : form_.find(objectName);
+    if (object == nullptr) {
+        faults_.push_back("method " + std::string(methodName) + " for an object the form does not have: " +
+                          std::string(objectName));
+        return nullptr;
+    }
+    return &byObject_[object];
+}
+
+void FormMethods::onEvent(std::string_view objectName, std::string_view eventName, EventMethod method) {
+    if (ObjectMethods* methods = methodsFor(objectName, eventName)) methods->events.set(eventName, std::move(method));
+}
+
+void FormMethods::onCustom(std::string_view objectName, std::string_view methodName, CustomMethod method) {
+    if (ObjectMethods* methods = methodsFor(objectName, methodName)) methods->custom.set(methodName, std::move(method));
+}
+
+const EventMethod* FormMethods::eventMethod(const Object& object, std::string_view eventName) const {
+    auto found = byObject_.find(&object);
+    return found == byObject_.end() ? nullptr : found->second.events.find(eventName);
+}
+
+const CustomMethod* FormMethods::customMethod(const Object& object, std::string_view methodName) const {
+    auto found = byObject_.find(&object);
+    return found == byObject_.end() ? nullptr : found->second.custom.find(methodName);
+}
+
+}  // namespace host

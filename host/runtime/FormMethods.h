@@ -1,0 +1,49 @@
+#pragma once
+// The methods a form's program installs: event methods and custom methods per object of the
+// form, found by object and method name (method names without regard to letter case).
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "host/api/Arguments.h"
+#include "host/api/DynArray.h"
+#include "host/api/FormProgram.h"
+
+namespace host {
+
+class FormInstance;
+class Object;
+
+using EventMethod = std::function<void(Event&)>;
+using CustomMethod = std::function<void(Arguments&)>;
+
+class FormMethods final : public MethodTable {
+public:
+    explicit FormMethods(FormInstance& form) : form_(form) {}
+
+    void onEvent(std::string_view objectName, std::string_view eventName, EventMethod method) override;
+    void onCustom(std::string_view objectName, std::string_view methodName, CustomMethod method) override;
+
+    const EventMethod* eventMethod(const Object& object, std::string_view eventName) const;
+    const CustomMethod* customMethod(const Object& object, std::string_view methodName) const;
+
+    // Installing on an object the form does not have is a fault of the program; the opening
+    // reports these and refuses the form.
+    const std::vector<std::string>& faults() const { return faults_; }
+
+private:
+    struct ObjectMethods {
+        DynArray<EventMethod> events;
+        DynArray<CustomMethod> custom;
+    };
+    ObjectMethods* methodsFor(std::string_view objectName, std::string_view methodName);
+
+    FormInstance& form_;
+    std::unordered_map<const Object*, ObjectMethods> byObject_;
+    std::vector<std::string> faults_;
+};
+
+}  // namespace host

@@ -1,0 +1,112 @@
+#include "host/runtime/Object.h"
+
+#include <algorithm>
+
+#include "host/runtime/FormInstance.h"
+
+namespace host {
+
+Object* Object::page() {
+    Object* object = this;
+    while (object != nullptr && !object->is(classes::page)) object = object->parent;
+    return object;
+}
+
+std::string Object::fullName() const {
+    if (is(classes::form) || is(classes::page) || parent == nullptr || parent->is(classes::form)) return name;
+    return parent->fullName() + "." + name;
+}
+
+bool Object::isWithin(const Object& container) const {
+    for (const Object* object = this; object != nullptr; object = object->parent)
+        if (object == &container) return true;
+    return false;
+}
+
+Object& Object::addChild(std::shared_ptr<Object> child) {
+    child->parent = this;
+    child->form = form;
+    children.push_back(std::move(child));
+    return *children.back();
+}
+
+Point Object::pagePosition() const {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    // The page's own rect is its size; positions start inside it.
+    for (const Object* object = this; object != nullptr && !object->is(classes::page) && !object->is(classes::form);
+         object = object->parent) {
+        x += object->rect.x;
+        y += object->rect.y;
+    }
+    return {x, y};
+}
+
+Rect Object::pageRect() const {
+    Point position = pagePosition();
+    return {position.x(), position.y(), rect.width, rect.height};
+}
+
+std::size_t Object::indexInParent() const {
+    if (parent == nullptr) return 0;
+    const auto& siblings = parent->children;
+    for (std::size_t index = 0; index < siblings.size(); ++index)
+        if (siblings[index].get() == this) return index;
+    return 0;
+}
+
+void Object::assignText(std::string newText) {
+    text = std::move(newText);
+    colorRuns.assign(1, ColorRun{text.size(), font.color});
+    auto length = static_cast<std::int32_t>(text.size());
+    cursorPosition = std::min(cursorPosition, length);
+    markerPosition = cursorPosition;
+    markChanged();
+}
+
+Color Object::colorAt(std::size_t index) const {
+    std::size_t start = 0;
+    for (const ColorRun& run : colorRuns) {
+        if (index < start + run.length) return run.color;
+        start += run.length;
+    }
+    return font.color;
+}
+
+void Object::colorRange(std::size_t begin, std::size_t end, Color color) {
+    end = std::min(end, text.size());
+    if (begin >= end) return;
+    // Rebuild the runs character by character around the range; texts are short.
+    std::vector<ColorRun> runs;
+    auto append = [&runs](Color runColor) {
+        if (!runs.empty() && runs.back().color == runColor)
+            ++runs.back().length;
+        else
+            runs.push_back({1, runColor});
+    };
+    for (std::size_t index = 0; index < text.size(); ++index)
+        append(index >= begin && index < end ? color : colorAt(index));
+    colorRuns = std::move(runs);
+    markChanged();
+}
+
+std::size_t Object::selectionBegin() const {
+    return static_cast<std::size_t>(std::max(0, std::min(cursorPosition, markerPosition)));
+}
+
+std::size_t Object::selectionEnd() const {
+    return std::min(static_cast<std::size_t>(std::max(0, std::max(cursorPosition, markerPosition))), text.size());
+}
+
+void Object::markChanged() {
+    changed = true;
+    if (form != nullptr) form->changed = true;
+}
+
+Object* enclosing(Object& object, std::string_view className) {
+    for (Object* candidate = &object; candidate != nullptr; candidate = candidate->parent)
+        if (candidate->is(className)) return candidate;
+    return nullptr;
+}
+
+}  // namespace host

@@ -1,0 +1,39 @@
+#include "host/runtime/ObjectAccess.h"
+
+#include "host/runtime/FormInstance.h"
+
+namespace host {
+
+bool isReachable(const Object& object) { return object.form != nullptr && !object.form->isClosed(); }
+
+std::shared_ptr<Object> ObjectAccess::lock(const UIObject& handle) {
+    std::shared_ptr<Object> object = handle.object_.lock();
+    if (object == nullptr || !isReachable(*object)) return nullptr;
+    return object;
+}
+
+Object* ObjectAccess::object(const UIObject& handle) { return lock(handle).get(); }
+
+UIObject ObjectAccess::handle(Host& host, Object* object) {
+    UIObject result(host);
+    bind(result, object);
+    return result;
+}
+
+void ObjectAccess::bind(UIObject& handle, Object* object) {
+    handle.object_ = object != nullptr ? object->weak_from_this() : std::weak_ptr<Object>();
+}
+
+Object* ObjectAccess::formRoot(const Form& handle) {
+    std::shared_ptr<Object> root = handle.form_.lock();
+    if (root == nullptr || !isReachable(*root)) return nullptr;
+    return root.get();
+}
+
+Form ObjectAccess::formHandle(Host& host, Object* root) {
+    Form result(host);
+    if (root != nullptr) result.form_ = root->weak_from_this();
+    return result;
+}
+
+}  // namespace host

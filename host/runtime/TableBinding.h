@@ -1,0 +1,98 @@
+#pragma once
+// Table frames and fields bound to the tables of the working directory.
+//
+// Each table is a ".db" file of the working directory holding one SQLite table; a form names
+// it as the file ("NOTEBOOK.DB") or bare ("file_db"), found without regard to letter case
+// (tableFileFor, WorkingFiles.h). What a form shows of its tables lives in its objects:
+//
+// - A table frame (TableFrameData) holds the rows of its table in rowid order, their values
+//   in the table's column order, and its current row. The fields of its Record child, the row
+//   template, are bound by fieldName alone; each shows its column of the current row.
+// - A field outside a table frame with table and fieldName shows its column of one row: the
+//   first row (in rowid order) whose filterField lies in [filterLow, filterHigh], or the first
+//   row of the table when it has no filter. FieldData::rowId names that row; with no such row
+//   the field shows an empty value and typing into it changes nothing in the table.
+//
+// Edits: typing changes a field's value and marks it modified (FieldEditing.h). A modified
+// field is written back, in one transaction, before its field moves to another row or filter
+// and when the form closes (writeEdits). A write that fails leaves the edit in the field,
+// keeps the field on its row and returns false with the reason for the status line: an edit
+// is never dropped and a table never half-written.
+//
+// Table and column names are quoted as SQL identifiers; values are always bound parameters.
+// Nothing here throws; every operation that can fail returns false with the reason in error.
+//
+// The binding keeps no state of its own beyond the working directory: everything lives in the
+// objects, so one TableBinding can serve every form of a host.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/api/Value.h"
+
+namespace host {
+
+class Object;
+
+class TableBinding {
+public:
+    explicit TableBinding(std::filesystem::path workingDirectory);
+
+    // At form opening: loads every table frame and every bound field under form (the form's
+    // root). Fields start in edit mode, except those of a table frame's row template, which
+    // are shown only until edit() is called. A table file that does not exist yet gives an
+    // empty frame or an empty field (the file chooser makes its table at the first listing);
+    // a file that is no table, or a fieldName or filterField the table lacks, is reported in
+    // error (every fault, joined by "; ") while the rest of the form is still bound.
+    bool bindForm(Object& form, std::string& error);
+
+    // Reloads everything under form that shows table (named as a form or enumFileList names
+    // it), after the table changed behind the form's back. Table frames keep their current
+    // row where it still exists (by rowid), else the nearest one. Modified fields are written
+    // first; a frame whose edit cannot be written is left as it stands.
+    bool refresh(Object& form, std::string_view table, std::string& error);
+
+    // Moves a table frame's current row by delta (-1 Up, +1 Down), clamped to the rows; the
+    // row template's fields follow. Their edits are written first; when that fails the frame
+    // stays on its row. True when the frame could move (also when clamped to the same row).
+    bool moveRow(Object& frame, std::int32_t delta, std::string& error);
+    // The same to a given row index (a click on a row).
+    bool setCurrentRow(Object& frame, std::int32_t row, std::string& error);
+
+    // Deletes every row of the frame's table in one transaction and shows none.
+    bool empty(Object& frame, std::string& error);
+
+    // Restricts a bound field to the rows whose filterField lies in [low, high] and shows the
+    // first of them (an empty value when none). A pending edit is written first; when that
+    // fails the field keeps its row, its filter and its edit.
+    bool setFilter(Object& field, const Value& low, const Value& high, std::string& error);
+
+    // Writes the edit of one field, or of every modified field under form (the close path).
+    bool writeEdit(Object& field, std::string& error);
+    bool writeEdits(Object& form, std::string& error);
+
+    // Puts every bound field under form into edit mode.
+    static void edit(Object& form);
+    // Locks the row the field shows for this form (remembered in FieldData::lockedRowId until
+    // the field moves to another row).
+    static void lockRow(Object& field);
+
+    // What a table frame shows: the value of a row-template field in row (index into the
+    // frame's rows). The current row shows the field's own value, edits included. Blank for a
+    // row out of range or a field not of the frame.
+    static Value cellValue(const Object& frame, std::int32_t row, const Object& templateField);
+    // The frame's row template (its Record child); nullptr when it has none.
+    static Object* rowTemplate(const Object& frame);
+    // How many rows fit in the frame: its height below the template's top, by the template's height.
+    static std::int32_t visibleRowCount(const Object& frame);
+
+    const std::filesystem::path& workingDirectory() const { return workingDirectory_; }
+
+private:
+    std::filesystem::path workingDirectory_;
+};
+
+}  // namespace host

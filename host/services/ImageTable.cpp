@@ -1,0 +1,229 @@
+#include "host/services/ImageTable.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <system_error>
+
+#include "host/api/Picture.h"
+#include "host/api/Text.h"
+#include "host/services/SqliteDatabase.h"
+
+namespace host {
+
+namespace {
+
+struct SourcePicture {
+    std::filesystem::path file;
+    std::vector<std::uint8_t> png;
+};
+
+// The digits a picture file is named by: "1502" of "1502.png" (".png" in any letter case);
+// nothing when the name is not digits followed by ".png".
+std::optional<std::string> codeDigitsOfFileName(const std::filesystem::path& file) {
+    const std::string name = file.filename().string();
+    constexpr std::string_view extension = ".png";
+    if (name.size() <= extension.size() ||
+        !equalsNoCase(std::string_view(name).substr(name.size() - extension.size()), extension))
+        return std::nullopt;
+    std::string digits = name.substr(0, name.size() - extension.size());
+    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+    return digits;
+}
+
+// The code the digits give when it is an image code (leading zeros allowed).
+std::optional<std::int64_t> imageCodeOf(const std::string& digits) {
+    const auto significant = digits.find_first_not_of('0');
+    if (significant == std::string::npos) return 0;
+    if (digits.size() - significant > 5) return std::nullopt;
+    const std::int64_t code = std::stoll(digits.substr(significant));
+    if (code > largestImageCode) return std::nullopt;
+    return code;
+}
+
+std::optional<std::map<std::int64_t, SourcePicture>> readSourceFolder(const std::filesystem::path& folder,
+                                                                      std::string& error) {
+    std::error_code failure;
+    if (!std::filesystem::is_directory(folder, failure)) {
+        error = folder.string() + ": no folder";
+        return std::nullopt;
+    }
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, failure)) {
+        std::error_code entryFailure;
+        if (entry.is_regular_file(entryFailure)) files.push_back(entry.path());
+    }
+    if (failure) {
+        error = folder.string() + ": " + failure.message();
+        return std::nullopt;
+    }
+    std::sort(files.begin(), files.end());  // so that the first fault reported is always the same
+
+    std::map<std::int64_t, SourcePicture> pictures;
+    for (const auto& file : files) {
+        const auto digits = codeDigitsOfFileName(file);
+        if (!digits) {
+            error = file.string() + ": the name is no image code (CODE.png, CODE a whole number)";
+            return std::nullopt;
+        }
+        const auto code = imageCodeOf(*digits);
+        if (!code) {
+            error = file.string() + ": image code " + *digits + " is outside 0 to " + std::to_string(largestImageCode);
+            return std::nullopt;
+        }
+        if (auto earlier = pictures.find(*code); earlier != pictures.end()) {
+            error = file.string() + ": image code " + std::to_string(*code) + " is also given by " +
+                    earlier->second.file.string();
+            return std::nullopt;
+        }
+        auto picture = Picture::fromPngFile(file.string());
+        if (!picture || picture->pixels().empty()) {
+            error = file.string() + ": no PNG picture";
+            return std::nullopt;
+        }
+        pictures.emplace(*code, SourcePicture{file, picture->pngBytes()});
+    }
+    return pictures;
+}
+
+bool writeImageTable(const std::filesystem::path& file, const std::map<std::int64_t, SourcePicture>& pictures,
+                     std::string& error) {
+    SqliteDatabase database;
+    if (!database.open(file, SqliteDatabase::Access::readWriteCreate)) {
+        error = database.lastError();
+        return false;
+    }
+    const bool written = database.transaction([&] {
+        // The code is the row's key: the table is kept in code order and searched by it.
+        if (!database.execute(std::string("CREATE TABLE ") + imageTableName +
+                              " (code INTEGER PRIMARY KEY, picture BLOB NOT NULL)"))
+            return false;
+        SqliteStatement insert =
+            database.prepare(std::string("INSERT INTO ") + imageTableName + " (code, picture) VALUES (?1, ?2)");
+        for (const auto& [code, picture] : pictures) {
+            insert.reset();
+            if (!insert.bind(1, Value(code)) || !insert.bindBlob(2, picture.png) || !insert.run()) {
+                error = picture.file.string() + ": " + insert.lastError();
+                return false;
+            }
+        }
+        return true;
+    });
+    if (!written && error.empty()) error = file.string() + ": " + database.lastError();
+    return written;
+}
+
+// A file name beside target that no one else uses, made with the file itself.
+std::optional<std::filesystem::path> temporaryFileBeside(const std::filesystem::path& target, std::string& error) {
+    const auto directory = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    std::string pattern = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int descriptor = mkstemp(pattern.data());
+    if (descriptor < 0) {
+        error = target.string() + ": cannot write beside it in " + directory.string();
+        return std::nullopt;
+    }
+    close(descriptor);
+    return std::filesystem::path(pattern);
+}
+
+enum class Reading { headers, decoded };
+
+std::optional<std::vector<ImageTableRow>> readImageTable(const std::filesystem::path& tableFile, Reading reading,
+                                                         std::string& error) {
+    SqliteDatabase database;
+    std::error_code failure;
+    if (!std::filesystem::is_regular_file(tableFile, failure)) {
+        error = tableFile.string() + ": no such file";
+        return std::nullopt;
+    }
+    if (!database.open(tableFile, SqliteDatabase::Access::readOnly)) {
+        error = database.lastError();
+        return std::nullopt;
+    }
+    const auto table = database.firstTable();
+    if (!table || database.columns(*table).size() < 2) {
+        error = tableFile.string() + ": no image table (a table with a code and a picture field)";
+        return std::nullopt;
+    }
+    SqliteStatement rows = database.prepare("SELECT * FROM " + SqliteDatabase::quoteIdentifier(*table) + " ORDER BY rowid");
+    if (!rows.isValid()) rows = database.prepare("SELECT * FROM " + SqliteDatabase::quoteIdentifier(*table));
+
+    std::vector<ImageTableRow> result;
+    std::set<std::int64_t> codes;
+    for (int rowNumber = 1;; ++rowNumber) {
+        const auto step = rows.step();
+        if (step == SqliteStatement::Step::error) {
+            error = tableFile.string() + ": " + rows.lastError();
+            return std::nullopt;
+        }
+        if (step == SqliteStatement::Step::done) break;
+        const std::string where = tableFile.string() + ", row " + std::to_string(rowNumber);
+        const Value code = rows.column(0);
+        if (!code.isWholeNumber()) {
+            error = where + ": field 1 is no image code";
+            return std::nullopt;
+        }
+        const std::int64_t number = *code.asWholeNumber();
+        auto picture = Picture::fromPng(rows.columnBlob(1));
+        if (!picture) {
+            error = where + " (code " + std::to_string(number) + "): field 2 is no PNG picture";
+            return std::nullopt;
+        }
+        if (reading == Reading::decoded) {
+            if (number < 0 || number > largestImageCode) {
+                error = where + ": image code " + std::to_string(number) + " is outside 0 to " +
+                        std::to_string(largestImageCode);
+                return std::nullopt;
+            }
+            if (!codes.insert(number).second) {
+                error = where + ": image code " + std::to_string(number) + " appears twice";
+                return std::nullopt;
+            }
+            if (picture->pixels().empty()) {
+                error = where + " (code " + std::to_string(number) + "): the picture does not decode";
+                return std::nullopt;
+            }
+        }
+        result.push_back(ImageTableRow{number, picture->width(), picture->height()});
+    }
+    return result;
+}
+
+}  // namespace
+
+std::optional<int> buildImageTable(const std::filesystem::path& folder, const std::filesystem::path& tableFile,
+                                   std::string& error) {
+    const auto pictures = readSourceFolder(folder, error);
+    if (!pictures) return std::nullopt;
+    const auto temporary = temporaryFileBeside(tableFile, error);
+    if (!temporary) return std::nullopt;
+
+    std::error_code failure;
+    if (!writeImageTable(*temporary, *pictures, error)) {
+        std::filesystem::remove(*temporary, failure);
+        return std::nullopt;
+    }
+    // mkstemp makes the file for its owner alone; the table is as readable as any file made.
+    using std::filesystem::perms;
+    std::filesystem::permissions(*temporary, perms::owner_read | perms::owner_write | perms::group_read | perms::others_read,
+                                 failure);
+    std::filesystem::rename(*temporary, tableFile, failure);
+    if (failure) {
+        error = tableFile.string() + ": " + failure.message();
+        std::filesystem::remove(*temporary, failure);
+        return std::nullopt;
+    }
+    return static_cast<int>(pictures->size());
+}
+
+std::optional<std::vector<ImageTableRow>> listImageTable(const std::filesystem::path& tableFile, std::string& error) {
+    return readImageTable(tableFile, Reading::headers, error);
+}
+
+std::optional<std::vector<ImageTableRow>> checkImageTable(const std::filesystem::path& tableFile, std::string& error) {
+    return readImageTable(tableFile, Reading::decoded, error);
+}
+
+}  // namespace host

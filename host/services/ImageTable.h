@@ -1,0 +1,40 @@
+#pragma once
+// Image tables: the pictures of items under their image codes, in one SQLite file holding the
+// table ovxIcons (code INTEGER, picture BLOB), rows in code order. A table is built from a
+// folder of PNG pictures named by image code ("1502.png").
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+inline constexpr const char* imageTableName = "ovxIcons";
+// Image codes are read as 16-bit signed whole numbers.
+inline constexpr std::int64_t largestImageCode = 32767;
+
+struct ImageTableRow {
+    std::int64_t code = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const ImageTableRow&) const = default;
+};
+
+// Builds tableFile from every file of folder, each of which must be a PNG picture named
+// CODE.png with CODE from 0 to largestImageCode, one file per code. The table is written to a
+// temporary file beside tableFile and renamed over it at the end, so that a failure leaves
+// tableFile as it was. The number of pictures written, or nothing with error naming the file
+// and the fault.
+std::optional<int> buildImageTable(const std::filesystem::path& folder, const std::filesystem::path& tableFile,
+                                   std::string& error);
+
+// The rows of an image table in table order, read from the picture headers; nothing with error
+// when the file is no image table or a row holds no code or no PNG picture.
+std::optional<std::vector<ImageTableRow>> listImageTable(const std::filesystem::path& tableFile, std::string& error);
+
+// As listImageTable, and every picture decodes, every code is in range and appears once.
+std::optional<std::vector<ImageTableRow>> checkImageTable(const std::filesystem::path& tableFile, std::string& error);
+
+}  // namespace host

@@ -1,0 +1,135 @@
+#include "host/services/ModuleRegistry.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+
+#include "host/api/Text.h"
+#include "host/services/WorkingFiles.h"
+
+namespace host {
+
+struct ModuleRegistry::Loaded {
+    std::string name;
+    void* handle = nullptr;
+    ModuleInstance* instance = nullptr;
+    int uses = 0;
+};
+
+namespace {
+
+using CreateModule = ModuleInstance* (*)(Host&);
+
+std::string loaderError() {
+    const char* text = dlerror();
+    return text ? text : "unknown error";
+}
+
+}  // namespace
+
+ModuleRegistry::ModuleRegistry(std::filesystem::path moduleDirectory, Host& host)
+    : moduleDirectory_(std::move(moduleDirectory)), host_(host) {}
+
+ModuleRegistry::~ModuleRegistry() {
+    while (!loaded_.empty()) {
+        auto module = std::move(loaded_.back());
+        loaded_.pop_back();
+        unload(std::move(module));
+    }
+}
+
+ModuleInstance* ModuleRegistry::acquire(std::string_view name) {
+    for (auto& module : loaded_) {
+        if (equalsNoCase(module->name, name)) {
+            ++module->uses;
+            return module->instance;
+        }
+    }
+
+    const std::string moduleName(name);
+    if (!isPlainFileName(moduleName)) {
+        error_ = "refused module name \"" + moduleName + "\"";
+        return nullptr;
+    }
+    const auto file = findWorkingFile(moduleDirectory_, moduleName + ".so");
+    if (!file) {
+        error_ = "no module " + moduleName + ".so in " + moduleDirectory_.string();
+        return nullptr;
+    }
+
+    auto module = std::make_unique<Loaded>();
+    module->name = moduleName;
+    dlerror();
+    module->handle = dlopen(file->c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module->handle) {
+        error_ = "cannot load " + file->string() + ": " + loaderError();
+        return nullptr;
+    }
+    auto create = reinterpret_cast<CreateModule>(dlsym(module->handle, moduleEntryName));
+    if (!create) {
+        error_ = file->string() + " has no entry " + moduleEntryName;
+        dlclose(module->handle);
+        return nullptr;
+    }
+    try {
+        module->instance = create(host_);
+    } catch (...) {
+        module->instance = nullptr;
+    }
+    if (!module->instance) {
+        error_ = file->string() + ": the module made no instance";
+        dlclose(module->handle);
+        return nullptr;
+    }
+
+    // Registered before its open step runs, so that a form the open step opens shares it.
+    module->uses = 1;
+    ModuleInstance* instance = module->instance;
+    loaded_.push_back(std::move(module));
+    try {
+        instance->open();
+    } catch (...) {
+        // A module reports its failures itself and returns; one that throws from its open
+        // step is broken and is not handed out.
+        error_ = file->string() + ": the module's open step failed";
+        auto broken = std::find_if(loaded_.begin(), loaded_.end(),
+                                   [&](const auto& entry) { return entry->instance == instance; });
+        if (broken != loaded_.end()) {
+            delete (*broken)->instance;
+            dlclose((*broken)->handle);
+            loaded_.erase(broken);
+        }
+        return nullptr;
+    }
+    return instance;
+}
+
+void ModuleRegistry::release(std::string_view name) {
+    auto found = std::find_if(loaded_.begin(), loaded_.end(),
+                              [&](const auto& module) { return equalsNoCase(module->name, name); });
+    if (found == loaded_.end()) return;
+    if (--(*found)->uses > 0) return;
+    // Out of the registry before the close step runs: an acquire from inside it loads anew.
+    auto module = std::move(*found);
+    loaded_.erase(found);
+    unload(std::move(module));
+}
+
+int ModuleRegistry::useCount(std::string_view name) const {
+    for (const auto& module : loaded_)
+        if (equalsNoCase(module->name, name)) return module->uses;
+    return 0;
+}
+
+void ModuleRegistry::unload(std::unique_ptr<Loaded> module) {
+    try {
+        module->instance->close();
+    } catch (...) {
+        // The instance goes regardless: its module is being unloaded.
+    }
+    delete module->instance;  // the instance's code lives in the module: delete before unloading
+    module->instance = nullptr;
+    dlclose(module->handle);
+}
+
+}  // namespace host

@@ -1,0 +1,48 @@
+#pragma once
+// Library modules by name: "<module directory>/<name>.so", loaded once and shared. The first
+// acquire of a name loads the module, creates its one instance and runs the instance's open
+// step; every further acquire returns the same instance. The release that balances the last
+// acquire runs the close step, deletes the instance and unloads the module. Names are
+// compared without regard to letter case.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/api/Library.h"
+
+namespace host {
+
+class Host;
+
+class ModuleRegistry {
+public:
+    ModuleRegistry(std::filesystem::path moduleDirectory, Host& host);
+    // Closes and unloads the modules still in use, the last loaded first.
+    ~ModuleRegistry();
+    ModuleRegistry(const ModuleRegistry&) = delete;
+    ModuleRegistry& operator=(const ModuleRegistry&) = delete;
+
+    // The shared instance, or nullptr (with lastError) when the name is refused (empty, a
+    // path separator, "..") or the module cannot be found, loaded or created.
+    ModuleInstance* acquire(std::string_view name);
+    // Balances one acquire; a name that is not in use is ignored.
+    void release(std::string_view name);
+
+    // How many acquires of name are not yet released.
+    int useCount(std::string_view name) const;
+    const std::string& lastError() const { return error_; }
+
+private:
+    struct Loaded;
+    void unload(std::unique_ptr<Loaded> module);
+
+    std::filesystem::path moduleDirectory_;
+    Host& host_;
+    std::vector<std::unique_ptr<Loaded>> loaded_;  // in load order
+    std::string error_;
+};
+
+}  // namespace host

@@ -1,0 +1,37 @@
+#include "host/services/WorkingFiles.h"
+
+#include <system_error>
+
+#include "host/api/Text.h"
+
+namespace host {
+
+bool isPlainFileName(std::string_view name) {
+    if (name.empty() || name == ".") return false;
+    if (name.find_first_of(std::string_view("/\\:\0", 4)) != std::string_view::npos) return false;
+    return name.find("..") == std::string_view::npos;
+}
+
+std::optional<std::filesystem::path> findWorkingFile(const std::filesystem::path& directory, std::string_view name) {
+    if (!isPlainFileName(name)) return std::nullopt;
+    std::error_code error;
+    const auto exact = directory / std::filesystem::path(std::string(name));
+    if (std::filesystem::is_regular_file(exact, error)) return exact;
+
+    std::filesystem::directory_iterator entries(directory, error);
+    if (error) return std::nullopt;
+    for (const auto& entry : entries) {
+        if (equalsNoCase(entry.path().filename().string(), name) && entry.is_regular_file(error)) return entry.path();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> tableFileFor(const std::filesystem::path& directory, std::string_view tableName) {
+    if (!isPlainFileName(tableName)) return std::nullopt;
+    const bool hasExtension = tableName.find('.') != std::string_view::npos;
+    const std::string fileName = hasExtension ? std::string(tableName) : std::string(tableName) + ".DB";
+    if (auto existing = findWorkingFile(directory, fileName)) return existing;
+    return directory / (hasExtension ? fileName : upper(fileName));
+}
+
+}  // namespace host

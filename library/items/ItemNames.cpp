@@ -1,0 +1,75 @@
+// Reading item names: the item code after the prefix, the mode and latching it gives, the
+// sequence number at the end of a name, and the keys the library files its entries under.
+// Everything here works on texts alone.
+
+#include "library/items/ItemNames.h"
+
+#include "host/api/Text.h"
+
+namespace olva {
+
+namespace {
+
+constexpr std::size_t codeLength = 3;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::optional<std::int16_t> readCodeCharacters(std::string_view characters) {
+    // Only digits make a code: a sign or a blank after the prefix makes no item name.
+    if (characters.empty() || characters.size() > codeLength) return std::nullopt;
+    std::int16_t code = 0;
+    for (char c : characters) {
+        if (!isDigit(c)) return std::nullopt;
+        code = static_cast<std::int16_t>(code * 10 + (c - '0'));
+    }
+    return code;
+}
+
+std::optional<std::int16_t> readItemCode(const Instance& lib, std::string_view name) {
+    const std::string& prefix = lib.settings.ovxId;
+    const std::size_t position = host::search(name, prefix);
+    if (position == 0) return std::nullopt;
+    const std::string_view tail = name.substr(position - 1);
+    if (tail.size() < prefix.size() + codeLength) return std::nullopt;
+    return readCodeCharacters(tail.substr(prefix.size(), codeLength));
+}
+
+std::int16_t modeOfCode(const Instance& lib, std::int16_t code) {
+    const Settings& settings = lib.settings;
+    if (code >= settings.mode4Begins) return 4;
+    if (code >= settings.mode3Begins) return 3;
+    if (code >= settings.mode2Begins) return 2;
+    return 1;
+}
+
+std::int16_t modeOfName(const Instance& lib, std::string_view name) {
+    const auto code = readItemCode(lib, name);
+    return code ? modeOfCode(lib, *code) : std::int16_t{0};
+}
+
+bool isLatchable(const Instance& lib, std::string_view name) {
+    const auto code = readItemCode(lib, name);
+    return code && *code > lib.settings.mode3Begins;
+}
+
+bool hasItemPrefix(const Instance& lib, std::string_view name) { return host::search(name, lib.settings.ovxId) != 0; }
+
+std::int16_t getOvxId(std::string_view text) {
+    if (text.size() < 2) return 0;
+    return host::toSmallInt(text.substr(text.size() - 2)).value_or(0);
+}
+
+std::string formKeyText(std::int16_t formKey) { return std::to_string(formKey); }
+
+std::string groupKey(std::int16_t formKey, std::string_view containerPath) {
+    std::string key = formKeyText(formKey);
+    key += '.';
+    key += containerPath;
+    return key;
+}
+
+std::string objectKey(std::int16_t formKey, std::string_view fullName) { return groupKey(formKey, fullName); }
+
+}  // namespace olva

@@ -1,0 +1,92 @@
+// Opening and closing the library: the fixed settings, and the whole image table read into
+// the picture cache, with the cursor kept open for codes that painting finds later.
+
+#include "library/items/Lifecycle.h"
+
+#include <limits>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+namespace olva {
+
+void setLibrarySettings(Settings& settings) {
+    settings.calendarSun = defCalendarSun;
+    settings.calendarMon = defCalendarMon;
+    settings.calendarStart = 1;
+    settings.ovxId = "ovx";
+    settings.ovxImagesDb = "ovxIcons";
+    settings.mode2Begins = 400;
+    settings.mode3Begins = 500;
+    settings.mode4Begins = 900;
+    settings.statusTranslate[ovxNoFocus + ovxOff] = 1000;
+    settings.statusTranslate[ovxNoFocus + ovxOn] = 7000;
+    settings.statusTranslate[ovxInFocus + ovxOff] = 5000;
+    settings.statusTranslate[ovxInFocus + ovxOn] = 9000;
+    settings.statusTranslate[ovxDown] = 3000;
+}
+
+namespace {
+
+constexpr const char* openingTitle = "ovxLib; open";
+
+using ImageCache = std::unordered_map<std::int32_t, host::Picture>;
+
+// Every record of the table into a cache, a later record under a code replacing an earlier
+// one; nothing when a record holds no image code or no picture.
+std::optional<ImageCache> readImageTable(host::TCursor& cursor) {
+    ImageCache cache;
+    bool readable = true;
+    cursor.scan([&](host::TCursor& record) {
+        const host::Value code = record(1);
+        const host::Value picture = record(2);
+        const auto number = code.isWholeNumber() ? code.asWholeNumber() : std::nullopt;
+        if (!number || *number < std::numeric_limits<std::int16_t>::min() ||
+            *number > std::numeric_limits<std::int16_t>::max() || !picture.isPicture()) {
+            readable = false;
+            return false;
+        }
+        const auto imageCode = static_cast<std::int32_t>(*number);
+        cache.insert_or_assign(imageCode, picture.asPicture()->tagged(std::to_string(imageCode)));
+        return true;
+    });
+    if (!readable) return std::nullopt;
+    return cache;
+}
+
+}  // namespace
+
+void openLibrary(Instance& lib) {
+    lib.olvaInitOkay = false;
+    setLibrarySettings(lib.settings);
+    lib.settings.ovxImagesDb += ".db";
+    const std::string& tableName = lib.settings.ovxImagesDb;
+
+    if (!lib.host.isFile(tableName)) {
+        lib.host.msgInfo(openingTitle, "unable to locate " + tableName);
+        return;
+    }
+    lib.tcImages = std::make_unique<host::TCursor>(lib.host);
+    if (!lib.tcImages->open(tableName)) {
+        lib.tcImages.reset();
+        lib.host.msgInfo(openingTitle, "unable to open tCursor on " + tableName);
+        return;
+    }
+    auto cache = readImageTable(*lib.tcImages);
+    if (!cache) {
+        // A table that cannot be read whole is not used at all: the library then behaves as
+        // without an image table, and no later search finds half of it.
+        lib.tcImages.reset();
+        lib.host.msgInfo(openingTitle, "unable to read " + tableName);
+        return;
+    }
+    lib.ovxImageArray = std::move(*cache);
+    lib.olvaInitOkay = true;
+}
+
+void closeLibrary(Instance& lib) {
+    if (lib.olvaInitOkay && lib.tcImages) lib.tcImages->close();
+}
+
+}  // namespace olva

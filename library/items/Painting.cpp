@@ -1,0 +1,108 @@
+// The paint batch and its painting: every item's new image state is collected first and all
+// of them are drawn in one pass with screen updates held, so no intermediate look is seen.
+
+#include "library/items/Painting.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/api/Text.h"
+#include "library/items/ItemNames.h"
+
+namespace olva {
+
+namespace {
+
+constexpr std::int32_t notFoundPauseMilliseconds = 500;
+
+// The image state's offset; a state outside 2 to 6 has none (no step writes one).
+std::optional<std::int16_t> offsetOfState(const Instance& lib, std::int16_t imageState) {
+    if (imageState < ovxNoFocus || imageState > ovxDown) return std::nullopt;
+    return lib.settings.statusTranslate[imageState];
+}
+
+// The code characters after the first prefix, as getBmp reads them: three at most, fewer
+// where the name ends.
+std::optional<std::int16_t> codeAfterPrefix(const Instance& lib, std::string_view name) {
+    const std::size_t position = host::search(name, lib.settings.ovxId);
+    if (position == 0) return std::nullopt;
+    return readCodeCharacters(host::subStr(name, position + lib.settings.ovxId.size(), 3));
+}
+
+// A picture of the image table under code, cached from now on; nothing when the table has none.
+const host::Picture* findInImageTable(Instance& lib, std::int32_t imageCode) {
+    if (!lib.tcImages || !lib.tcImages->isOpen()) return nullptr;
+    if (!lib.tcImages->qLocate(host::Value(static_cast<std::int64_t>(imageCode)))) return nullptr;
+    const host::Value field = (*lib.tcImages)(2);
+    const host::Picture* picture = field.asPicture();
+    if (!picture) return nullptr;
+    auto [entry, added] = lib.ovxImageArray.insert_or_assign(imageCode, picture->tagged(std::to_string(imageCode)));
+    return &entry->second;
+}
+
+host::Picture reportNotFound(Instance& lib, std::string_view name, const std::string& imageCodeText) {
+    lib.host.beep();
+    lib.host.message("ovxLib; getBmp(..), " + std::string(name) + " code: " + imageCodeText + " not found");
+    lib.host.sleep(notFoundPauseMilliseconds);
+    return host::Picture();
+}
+
+// The batch's entries sorted by name without regard to case: the order of the journal line.
+std::vector<std::pair<std::string, std::int16_t>> sortedEntries(const Instance& lib) {
+    std::vector<std::pair<std::string, std::int16_t>> entries;
+    entries.reserve(lib.bmpArray.size());
+    lib.bmpArray.forEach([&](const std::string& name, std::int16_t state) { entries.emplace_back(name, state); });
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& left, const auto& right) { return host::lower(left.first) < host::lower(right.first); });
+    return entries;
+}
+
+std::string journalLine(const std::vector<std::pair<std::string, std::int16_t>>& entries) {
+    std::string line = "paint";
+    for (const auto& [name, state] : entries) {
+        line += ' ';
+        line += name;
+        line += '=';
+        line += std::to_string(state);
+    }
+    return line;
+}
+
+}  // namespace
+
+void batch(Instance& lib, std::string_view itemName, std::int16_t imageState) { lib.bmpArray.set(itemName, imageState); }
+
+void emptyBatch(Instance& lib) { lib.bmpArray.empty(); }
+
+host::Picture getBmp(Instance& lib, std::string_view name, std::int16_t offset) {
+    const auto code = codeAfterPrefix(lib, name);
+    if (!code) return reportNotFound(lib, name, "");
+    const std::int32_t imageCode = std::int32_t{*code} + offset;
+
+    auto cached = lib.ovxImageArray.find(imageCode);
+    if (cached != lib.ovxImageArray.end()) return cached->second;
+    if (const host::Picture* found = findInImageTable(lib, imageCode)) return *found;
+    return reportNotFound(lib, name, std::to_string(imageCode));
+}
+
+void setAllBmps(Instance& lib) {
+    if (lib.bmpArray.isEmpty()) return;
+    // Painting can report a missing picture (a message, a pause); the batch is read once
+    // before that, so nothing seen during the pass can change what is painted.
+    const auto entries = sortedEntries(lib);
+    lib.host.journal(journalLine(entries));
+
+    lib.host.delayScreenUpdates(true);
+    for (const auto& [name, state] : entries) {
+        host::UIObject item(lib.host);
+        if (!item.attach(name)) continue;  // not on the calling form
+        const auto offset = offsetOfState(lib, state);
+        if (!offset) continue;
+        item.setPicture(getBmp(lib, name, *offset));
+    }
+    lib.host.delayScreenUpdates(false);
+}
+
+}  // namespace olva

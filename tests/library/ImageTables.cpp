@@ -1,0 +1,45 @@
+#include "ImageTables.h"
+
+#include <stdexcept>
+
+#include "host/services/SqliteDatabase.h"
+
+namespace olva::test {
+
+host::Picture colourPicture(std::uint32_t argb) {
+    const host::Picture pixels = host::Picture::fromPixels(1, 1, {argb});
+    return *host::Picture::fromPng(pixels.pngBytes());
+}
+
+void writeImageTable(const std::filesystem::path& file, const std::vector<ImageRow>& rows) {
+    std::filesystem::remove(file);
+    host::SqliteDatabase database;
+    if (!database.open(file, host::SqliteDatabase::Access::readWriteCreate) ||
+        !database.execute("CREATE TABLE ovxIcons (code INTEGER, picture BLOB)"))
+        throw std::runtime_error("cannot make " + file.string() + ": " + database.lastError());
+    const bool written = database.transaction([&] {
+        auto insert = database.prepare("INSERT INTO ovxIcons VALUES (?1, ?2)");
+        for (const ImageRow& row : rows) {
+            insert.reset();
+            const bool bound = insert.bind(1, row.code) &&
+                               (row.picture.isPicture() ? insert.bindBlob(2, row.picture.asPicture()->pngBytes())
+                                                        : insert.bind(2, row.picture));
+            if (!bound || !insert.run()) return false;
+        }
+        return true;
+    });
+    if (!written) throw std::runtime_error("cannot write " + file.string() + ": " + database.lastError());
+}
+
+std::vector<ImageRow> rowsForItems(const std::vector<std::int16_t>& itemCodes) {
+    const std::int16_t offsets[] = {1000, 3000, 5000, 7000, 9000};
+    std::vector<ImageRow> rows;
+    for (std::int16_t code : itemCodes)
+        for (std::int16_t offset : offsets) {
+            const std::uint32_t shade = 0xFF000000u | static_cast<std::uint32_t>(code + offset);
+            rows.push_back({host::Value(static_cast<std::int64_t>(code + offset)), host::Value(colourPicture(shade))});
+        }
+    return rows;
+}
+
+}  // namespace olva::test

@@ -1,0 +1,43 @@
+# Runs one scripted session and compares its transcript with the expected one, line by line.
+#   -DOLVA=<olva program> -DSCRIPT=<x.play> -DEXPECTED=<x.expected> -DACTUAL=<file to write>
+#   -DNOW=<YYYY-MM-DDTHH:MM:SS>
+#   -DWITHOUT_LIBRARY=ON -DMODULE_DIR=<modules> -DSCRATCH=<dir>: the session finds the form
+#     modules but no olva_Lib.so.
+# The session must exit 1 when the expected transcript holds an `error` line, else 0.
+
+unset(ENV{OLVA_FORM_PATH})
+unset(ENV{OLVA_MODULE_PATH})
+if(WITHOUT_LIBRARY)
+  set(modules ${SCRATCH}/modules-without-library)
+  file(REMOVE_RECURSE ${modules})
+  file(MAKE_DIRECTORY ${modules})
+  file(GLOB form_modules ${MODULE_DIR}/*.so)
+  foreach(module ${form_modules})
+    get_filename_component(module_name ${module} NAME)
+    if(NOT module_name STREQUAL "olva_Lib.so")
+      file(COPY ${module} DESTINATION ${modules})
+    endif()
+  endforeach()
+  set(ENV{OLVA_MODULE_PATH} ${modules})
+endif()
+
+execute_process(
+  COMMAND ${OLVA} play --now ${NOW} ${SCRIPT}
+  OUTPUT_VARIABLE transcript
+  ERROR_VARIABLE diagnostics
+  RESULT_VARIABLE exit_code)
+file(WRITE ${ACTUAL} "${transcript}")
+
+file(READ ${EXPECTED} expected)
+set(expected_exit 0)
+if(expected MATCHES "(^|\n)error ")
+  set(expected_exit 1)
+endif()
+
+if(NOT transcript STREQUAL expected)
+  execute_process(COMMAND diff -u ${EXPECTED} ${ACTUAL} OUTPUT_VARIABLE difference)
+  message(FATAL_ERROR "The transcript differs from ${EXPECTED} (got ${ACTUAL}):\n${difference}${diagnostics}")
+endif()
+if(NOT exit_code STREQUAL expected_exit)
+  message(FATAL_ERROR "olva play exited with ${exit_code}, expected ${expected_exit}\n${diagnostics}")
+endif()

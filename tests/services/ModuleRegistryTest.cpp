@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "host/services/ModuleRegistry.h"
+#include "services/ServiceFixtures.h"
+
+namespace {
+
+using host::ModuleRegistry;
+using Lines = std::vector<std::string>;
+
+class ModuleRegistryTest : public ::testing::Test {
+protected:
+    services_test::RecordingHost host;
+    ModuleRegistry registry{OLVA_TEST_MODULE_DIR, host};
+};
+
+TEST_F(ModuleRegistryTest, SharesOneInstanceAcrossAcquires) {
+    auto* first = registry.acquire("journalingModule");
+    ASSERT_NE(first, nullptr) << registry.lastError();
+    auto* second = registry.acquire("JOURNALINGMODULE");  // names in any letter case
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(registry.useCount("journalingModule"), 2);
+    EXPECT_EQ(host.journalLines, (Lines{"created", "open"}));
+
+    registry.release("journalingModule");
+    EXPECT_EQ(host.journalLines, (Lines{"created", "open"}));  // one use is left
+    registry.release("journalingModule");
+    EXPECT_EQ(host.journalLines, (Lines{"created", "open", "close", "deleted"}));
+    EXPECT_EQ(registry.useCount("journalingModule"), 0);
+}
+
+TEST_F(ModuleRegistryTest, LoadsAnewAfterTheLastRelease) {
+    ASSERT_NE(registry.acquire("journalingModule"), nullptr);
+    registry.release("journalingModule");
+    ASSERT_NE(registry.acquire("journalingModule"), nullptr);
+    EXPECT_EQ(host.journalLines, (Lines{"created", "open", "close", "deleted", "created", "open"}));
+    registry.release("journalingModule");
+}
+
+TEST_F(ModuleRegistryTest, ReleaseOfANameNotInUseChangesNothing) {
+    ASSERT_NE(registry.acquire("journalingModule"), nullptr);
+    registry.release("otherModule");
+    registry.release("");
+    EXPECT_EQ(registry.useCount("journalingModule"), 1);
+    EXPECT_EQ(host.journalLines, (Lines{"created", "open"}));
+    registry.release("journalingModule");
+    registry.release("journalingModule");  // one release too many
+    EXPECT_EQ(host.journalLines, (Lines{"created", "open", "close", "deleted"}));
+}
+
+TEST_F(ModuleRegistryTest, ClosesModulesStillInUseWhenItEnds) {
+    {
+        ModuleRegistry ending{OLVA_TEST_MODULE_DIR, host};
+        ASSERT_NE(ending.acquire("journalingModule"), nullptr);
+        ASSERT_NE(ending.acquire("journalingModule"), nullptr);
+    }
+    EXPECT_EQ(host.journalLines, (Lines{"created", "open", "close", "deleted"}));
+}
+
+TEST_F(ModuleRegistryTest, GivesNothingForModulesThatCannotBeLoaded) {
+    services_test::ScratchDirectory directory;
+    directory.write("broken.so", std::string("this is no shared library"));
+    std::filesystem::copy_file(std::filesystem::path(OLVA_TEST_MODULE_DIR) / "journalingModule.so",
+                               directory / "copy.so");
+    ModuleRegistry elsewhere{directory.path(), host};
+    struct Case {
+        const char* name;
+        const char* errorMentions;
+    };
+    const Case cases[] = {
+        {"missing", "no module missing.so"},
+        {"broken", "cannot load"},
+        {"", "refused"},
+        {"../journalingModule", "refused"},
+        {"sub/copy", "refused"},
+        {"..", "refused"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(elsewhere.acquire(c.name), nullptr) << c.name;
+        EXPECT_NE(elsewhere.lastError().find(c.errorMentions), std::string::npos) << c.name << ": " << elsewhere.lastError();
+        EXPECT_EQ(elsewhere.useCount(c.name), 0) << c.name;
+    }
+    EXPECT_TRUE(host.journalLines.empty());
+    // A failed name does not spoil the others.
+    EXPECT_NE(elsewhere.acquire("copy"), nullptr) << elsewhere.lastError();
+    elsewhere.release("copy");
+}
+
+TEST_F(ModuleRegistryTest, RefusesASharedLibraryWithoutTheEntry) {
+    EXPECT_EQ(registry.acquire("entrylessModule"), nullptr);
+    EXPECT_NE(registry.lastError().find("olva_create_module"), std::string::npos) << registry.lastError();
+    EXPECT_EQ(registry.useCount("entrylessModule"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "host/api/Picture.h"
+#include "services/ServiceFixtures.h"
+
+namespace {
+
+using host::Picture;
+using services_test::pngOfSize;
+
+TEST(PictureFromPng, ReadsTheSizeFromTheHeader) {
+    const auto picture = Picture::fromPng(pngOfSize(83, 16));
+    ASSERT_TRUE(picture);
+    EXPECT_FALSE(picture->isEmpty());
+    EXPECT_EQ(picture->width(), 83);
+    EXPECT_EQ(picture->height(), 16);
+}
+
+TEST(PictureFromPng, RefusesBytesThatAreNoPngHeader) {
+    auto png = pngOfSize(4, 4);
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"nothing", {}});
+    cases.push_back({"the signature alone", std::vector<std::uint8_t>(png.begin(), png.begin() + 8)});
+    cases.push_back({"a header cut short", std::vector<std::uint8_t>(png.begin(), png.begin() + 30)});
+    auto text = std::string("GIF89a this is no PNG picture at all, only some text");
+    cases.push_back({"another format", std::vector<std::uint8_t>(text.begin(), text.end())});
+    auto wrongChunk = png;
+    wrongChunk[12] = 'X';  // the first chunk must be IHDR
+    cases.push_back({"no IHDR first", wrongChunk});
+    auto zeroWidth = png;
+    zeroWidth[16] = zeroWidth[17] = zeroWidth[18] = zeroWidth[19] = 0;
+    cases.push_back({"a width of 0", zeroWidth});
+    for (auto& c : cases) EXPECT_FALSE(Picture::fromPng(c.bytes)) << c.what;
+}
+
+TEST(PictureFromPng, DecodesOnlyWhenThePixelsAreAskedFor) {
+    // A PNG whose header is sound but whose image data is cut off: reading it succeeds, as
+    // reading never decodes; the first look at its pixels finds nothing to show.
+    auto png = pngOfSize(32, 32);
+    png.resize(png.size() - 30);
+    const auto picture = Picture::fromPng(png);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width(), 32);
+    EXPECT_TRUE(picture->pixels().empty());
+    EXPECT_TRUE(picture->pixels().empty());  // asking again neither decodes again nor crashes
+}
+
+TEST(PictureFromPng, DecodesToPremultipliedArgb) {
+    const auto picture = Picture::fromPng(pngOfSize(3, 2, 0xFF102030));
+    ASSERT_TRUE(picture);
+    const auto pixels = picture->pixels();
+    ASSERT_EQ(pixels.size(), 6u);
+    for (auto pixel : pixels) EXPECT_EQ(pixel, 0xFF102030u);
+}
+
+TEST(PictureFromPng, KeepsTranslucentPixels) {
+    const auto png = Picture::fromPixels(1, 1, {0x80400000}).pngBytes();  // half red, premultiplied
+    const auto picture = Picture::fromPng(png);
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(picture->pixels().size(), 1u);
+    EXPECT_EQ(picture->pixels()[0] >> 24, 0x80u);
+}
+
+TEST(PictureFromPixels, EncodesAPngThatReadsBack) {
+    std::vector<std::uint32_t> pixels = {0xFF000000, 0xFFFFFFFF, 0xFFFF0000, 0xFF00FF00};
+    const auto picture = Picture::fromPixels(2, 2, pixels);
+    const auto again = Picture::fromPng(picture.pngBytes());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(std::vector<std::uint32_t>(again->pixels().begin(), again->pixels().end()), pixels);
+}
+
+TEST(PictureFromPixels, GivesTheEmptyPictureForAWrongSize) {
+    EXPECT_TRUE(Picture::fromPixels(2, 2, {0xFF000000}).isEmpty());
+    EXPECT_TRUE(Picture::fromPixels(0, 0, {}).isEmpty());
+    EXPECT_TRUE(Picture::fromPixels(-1, 4, {}).isEmpty());
+}
+
+TEST(PictureEmpty, HasNoSizeNoPixelsNoBytes) {
+    const Picture empty;
+    EXPECT_TRUE(empty.isEmpty());
+    EXPECT_EQ(empty.width(), 0);
+    EXPECT_EQ(empty.height(), 0);
+    EXPECT_TRUE(empty.pixels().empty());
+    EXPECT_TRUE(empty.pngBytes().empty());
+}
+
+TEST(PictureTagged, SharesThePixelsUnderAnotherNote) {
+    const auto picture = *Picture::fromPng(pngOfSize(2, 2));
+    const auto tagged = picture.tagged("1502");
+    EXPECT_EQ(tagged.tag(), "1502");
+    EXPECT_EQ(picture.tag(), "");
+    EXPECT_FALSE(tagged == picture);
+    EXPECT_TRUE(tagged == picture.tagged("1502"));
+    EXPECT_EQ(tagged.pixels().data(), picture.pixels().data());
+}
+
+TEST(PictureFromPngFile, ReadsFilesAndRefusesMissingOnes) {
+    services_test::ScratchDirectory directory;
+    directory.write("1502.png", pngOfSize(5, 7));
+    directory.write("text.png", std::string("no picture"));
+    const auto picture = Picture::fromPngFile((directory / "1502.png").string());
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->height(), 7);
+    EXPECT_FALSE(Picture::fromPngFile((directory / "text.png").string()));
+    EXPECT_FALSE(Picture::fromPngFile((directory / "missing.png").string()));
+    EXPECT_FALSE(Picture::fromPngFile(directory.path().string()));  // a folder
+}
+
+}  // namespace
