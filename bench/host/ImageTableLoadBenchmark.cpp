@@ -68,7 +68,8 @@ void loadWholeImageTable(benchmark::State& state) {
         std::map<std::int64_t, host::Picture> cache;
         if (!cursor.open("ovxIcons.db")) state.SkipWithError("cannot open the table");
         cursor.scan([&](host::TCursor& record) {
-            if (const auto* picture = record(2).asPicture()) cache[*record(1).asWholeNumber()] = *picture;
+            const host::Value picture = record(2);
+            if (picture.isPicture()) cache[record(1).asWholeNumber().value_or(-1)] = *picture.asPicture();
             return true;
         });
         benchmark::DoNotOptimize(cache);

@@ -30,7 +30,7 @@ void ItemForm::installPreFilters(host::MethodTable& methods) {
 void ItemForm::installCallbacks(host::MethodTable& methods) {
     methods.onCustom("", "ovxOperate", [this](host::Arguments& arguments) {
         auto& ovxData = host::argument<olva::OvxRecord>(arguments, 0);
-        host.journal(operateJournalLine(ovxData));
+        hostServices.journal(operateJournalLine(ovxData));
         ovxOperate(ovxData);
     });
     methods.onCustom("", "ovxRightClick", [this](host::Arguments& arguments) {
@@ -41,7 +41,7 @@ void ItemForm::installCallbacks(host::MethodTable& methods) {
 }
 
 void ItemForm::ovxRightClick(const host::UIObject& ovxUio) {
-    host.message("mouseRightClick on " + ovxUio.name());
+    hostServices.message("mouseRightClick on " + ovxUio.name());
 }
 
 void ItemForm::setDefault() {

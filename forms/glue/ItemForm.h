@@ -17,8 +17,8 @@ namespace forms {
 class ItemForm : public UtilityForm {
 public:
     // groupBoxes: the names of the form's group boxes, each of which gets the group glue.
-    ItemForm(host::Host& host, std::vector<std::string> groupBoxes)
-        : UtilityForm(host), groupBoxes_(std::move(groupBoxes)), groupGlue_(*this) {}
+    ItemForm(host::Host& services, std::vector<std::string> groupBoxes)
+        : UtilityForm(services), groupBoxes_(std::move(groupBoxes)), groupGlue_(*this) {}
 
 protected:
     // The form's answer to an operated item. The glue has already written the journal line.

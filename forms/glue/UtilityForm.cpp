@@ -18,7 +18,7 @@ void UtilityForm::open(host::Event& eventInfo) {
     ovxLibOpen = ovxLib.open(ovxLibrary) && ovxLib.as<olva::OvxLib>() != nullptr;
     if (!ovxLibOpen) {
         if (ovxLib.isOpen()) ovxLib.close();
-        host.msgInfo("error opening ovxLib", "unable to open " + std::string(ovxLibrary));
+        hostServices.msgInfo("error opening ovxLib", "unable to open " + std::string(ovxLibrary));
         return;
     }
     setUpCalls();

@@ -10,7 +10,7 @@ namespace forms {
 
 class UtilityForm : public host::FormProgram, protected FormDeclarations {
 public:
-    explicit UtilityForm(host::Host& host) : FormDeclarations(host) {}
+    explicit UtilityForm(host::Host& services) : FormDeclarations(services) {}
 
     void install(host::MethodTable& methods) final;
 

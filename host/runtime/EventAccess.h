@@ -10,6 +10,7 @@ namespace host {
 
 class EventAccess {
 public:
+    static Host* hostOf(const Event& event) { return event.host_; }
     static void setTarget(Event& event, Object* target);
     static Object* target(const Event& event);
     static void setRunning(Event& event, Object* running);

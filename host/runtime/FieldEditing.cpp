@@ -171,50 +171,50 @@ bool deleteRight(Object& object) {
     return true;
 }
 
-bool moveLeft(Object& object, bool extend) {
+bool moveCursorLeft(Object& object, bool extend) {
     clampPlaces(object);
     if (!extend && object.hasSelection()) return placeCursor(object, static_cast<std::int32_t>(object.selectionBegin()), false);
     if (object.cursorPosition == 0) return false;
     return placeCursor(object, object.cursorPosition - 1, extend);
 }
 
-bool moveRight(Object& object, bool extend) {
+bool moveCursorRight(Object& object, bool extend) {
     clampPlaces(object);
     if (!extend && object.hasSelection()) return placeCursor(object, static_cast<std::int32_t>(object.selectionEnd()), false);
     if (object.cursorPosition == textLength(object)) return false;
     return placeCursor(object, object.cursorPosition + 1, extend);
 }
 
-bool moveUp(Object& object, bool extend) {
+bool moveCursorUp(Object& object, bool extend) {
     clampPlaces(object);
     const std::int32_t line = cursorLine(object);
     if (line == 1) return false;
     return placeCursor(object, positionAt(object, line - 1, cursorColumn(object)), extend);
 }
 
-bool moveDown(Object& object, bool extend) {
+bool moveCursorDown(Object& object, bool extend) {
     clampPlaces(object);
     const std::int32_t line = cursorLine(object);
     if (line == lineCount(object)) return false;
     return placeCursor(object, positionAt(object, line + 1, cursorColumn(object)), extend);
 }
 
-bool moveBegin(Object& object, bool extend) {
+bool moveCursorToBegin(Object& object, bool extend) {
     clampPlaces(object);
     return placeCursor(object, 0, extend);
 }
 
-bool moveEnd(Object& object, bool extend) {
+bool moveCursorToEnd(Object& object, bool extend) {
     clampPlaces(object);
     return placeCursor(object, textLength(object), extend);
 }
 
-bool moveBeginLine(Object& object, bool extend) {
+bool moveCursorToLineBegin(Object& object, bool extend) {
     clampPlaces(object);
     return placeCursor(object, lineStart(object, cursorLine(object)), extend);
 }
 
-bool moveEndLine(Object& object, bool extend) {
+bool moveCursorToLineEnd(Object& object, bool extend) {
     clampPlaces(object);
     const std::int32_t line = cursorLine(object);
     return placeCursor(object, lineStart(object, line) + lineLength(object, line), extend);
@@ -253,7 +253,7 @@ void setMarkerPos(Object& object, std::int32_t position) {
     object.markChanged();
 }
 
-void selectAll(Object& object) {
+void selectWholeText(Object& object) {
     object.markerPosition = 0;
     object.cursorPosition = textLength(object);
     object.markChanged();

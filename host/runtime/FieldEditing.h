@@ -15,15 +15,16 @@
 // work on every text.
 //
 // The moves take "extend": true keeps the marker where it is and so selects from it to the
-// new cursor place (Shift with an arrow key); false drops any selection (moveLeft and
-// moveRight then go to the selection's near end). A move returns false when the cursor could
-// not go that way (moveUp on the first line, moveRight at the end...), so that the caller can
-// give the key its meaning outside the text (a row move in a table frame).
+// new cursor place (Shift with an arrow key); false drops any selection (a move left or right
+// then goes to the selection's near end). A move returns false when the cursor could not go
+// that way (up on the first line, right at the end...), so that the caller can give the key
+// its meaning outside the text (a row move in a table frame). The moves are named apart from
+// the actions that run them (moveLeft, moveEnd... in Constants.h).
 
 #include <cstdint>
 #include <string_view>
 
-#include "host/api/Geometry.h"
+#include "host/api/Constants.h"
 
 namespace host {
 
@@ -41,18 +42,18 @@ bool deleteLeft(Object& object);
 bool deleteRight(Object& object);
 
 // One character left or right; a line break counts as one character.
-bool moveLeft(Object& object, bool extend = false);
-bool moveRight(Object& object, bool extend = false);
+bool moveCursorLeft(Object& object, bool extend = false);
+bool moveCursorRight(Object& object, bool extend = false);
 // The same column of the line above or below, or that line's end when it is shorter. On the
-// first line moveUp, on the last line moveDown, leave the cursor where it is.
-bool moveUp(Object& object, bool extend = false);
-bool moveDown(Object& object, bool extend = false);
+// first line up, on the last line down, leave the cursor where it is.
+bool moveCursorUp(Object& object, bool extend = false);
+bool moveCursorDown(Object& object, bool extend = false);
 // The start or end of the whole text.
-bool moveBegin(Object& object, bool extend = false);
-bool moveEnd(Object& object, bool extend = false);
+bool moveCursorToBegin(Object& object, bool extend = false);
+bool moveCursorToEnd(Object& object, bool extend = false);
 // The start or end of the cursor's line.
-bool moveBeginLine(Object& object, bool extend = false);
-bool moveEndLine(Object& object, bool extend = false);
+bool moveCursorToLineBegin(Object& object, bool extend = false);
+bool moveCursorToLineEnd(Object& object, bool extend = false);
 
 // Cursor arithmetic on the lines of the text.
 std::int32_t lineCount(const Object& object);      // 1 for an empty text
@@ -66,7 +67,7 @@ void setCursorPos(Object& object, std::int32_t position);
 // Selects from the cursor to position (clamped to the text).
 void setMarkerPos(Object& object, std::int32_t position);
 // Selects the whole text, the marker at its start and the cursor at its end.
-void selectAll(Object& object);
+void selectWholeText(Object& object);
 
 // The font colour of the object; while a selection stands only the selection takes the colour
 // and the font colour stays as it was.

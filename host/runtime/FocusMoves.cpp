@@ -5,6 +5,7 @@
 
 #include "host/runtime/Dispatcher.h"
 #include "host/runtime/EventAccess.h"
+#include "host/runtime/FieldEditing.h"
 #include "host/runtime/FormInstance.h"
 #include "host/runtime/Runtime.h"
 
@@ -38,8 +39,10 @@ bool moveFocus(Runtime& runtime, FormInstance& form, Object& destination) {
         return false;
     }
 
+    Object* departed = form.focus();
     form.setFocus(&destination);
     destination.markChanged();
+    if (departed != nullptr && departed->is(classes::field)) leaveMemoView(*departed);
     MoveEvent arrive(runtime, "arrive");
     raiseMove(runtime, form, destination, destination, arrive);
     if (form.isClosed()) return false;

@@ -28,6 +28,7 @@ struct PointerState {
     std::vector<std::weak_ptr<Object>> chain;
     bool leftDown = false;
     bool rightDown = false;
+    bool shiftDown = false;  // Shift was held at the last press
     std::weak_ptr<Object> leftCapture;   // the object that received the left press
     std::weak_ptr<Object> rightCapture;  // the object that received the right press
 };
@@ -78,6 +79,9 @@ public:
     // handles on its objects fail from the moment it is closed.
     bool isClosed() const { return closed_; }
     void markClosed() { closed_ = true; }
+    // The close methods are running.
+    bool isClosing() const { return closing_; }
+    void markClosing() { closing_ = true; }
 
     // Something on the form changed since the last frame.
     bool changed = true;
@@ -98,6 +102,7 @@ private:
     std::unique_ptr<FormProgram> program_;
     FormMethods methods_;
     bool closed_ = false;
+    bool closing_ = false;
 };
 
 }  // namespace host

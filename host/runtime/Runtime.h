@@ -24,6 +24,7 @@ class Object;        // one object of a form's tree (Object.h)
 class ModuleRegistry;
 class Dispatcher;
 class Timers;
+class TableBinding;
 class FormProgram;
 
 enum class MouseButton { left, right };
@@ -88,6 +89,7 @@ public:
 
     Dispatcher& dispatcher();
     Timers& timers();
+    TableBinding& tables();
 
     const std::string& statusText() const { return status_; }
     bool screenUpdatesHeld() const;
@@ -116,6 +118,7 @@ public:
 
 private:
     void finishOutermostStep();
+    std::uint16_t unusedWindowHandle();
     void showChangedForms();
 
     struct State;

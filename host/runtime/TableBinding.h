@@ -11,7 +11,9 @@
 // - A field outside a table frame with table and fieldName shows its column of one row: the
 //   first row (in rowid order) whose filterField lies in [filterLow, filterHigh], or the first
 //   row of the table when it has no filter. FieldData::rowId names that row; with no such row
-//   the field shows an empty value and typing into it changes nothing in the table.
+//   the field shows an empty value, and an edit typed into it is written as a new row holding
+//   the edit and the filter's low bound in filterField (so a note typed for a number that had
+//   none is kept under that number).
 //
 // Edits: typing changes a field's value and marks it modified (FieldEditing.h). A modified
 // field is written back, in one transaction, before its field moves to another row or filter

@@ -14,6 +14,15 @@ constexpr std::size_t codeLength = 3;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+char foldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool startsWithNoCase(std::string_view text, std::string_view part) {
+    if (text.size() < part.size()) return false;
+    for (std::size_t i = 0; i < part.size(); ++i)
+        if (foldCase(text[i]) != foldCase(part[i])) return false;
+    return true;
+}
+
 }  // namespace
 
 std::optional<std::int16_t> readCodeCharacters(std::string_view characters) {
@@ -27,9 +36,18 @@ std::optional<std::int16_t> readCodeCharacters(std::string_view characters) {
     return code;
 }
 
+std::size_t prefixPosition(const Instance& lib, std::string_view name) {
+    // The prefix is found in any letter case, as the host finds names.
+    const std::string& prefix = lib.settings.ovxId;
+    if (prefix.empty() || name.size() < prefix.size()) return 0;
+    for (std::size_t start = 0; start + prefix.size() <= name.size(); ++start)
+        if (startsWithNoCase(name.substr(start), prefix)) return start + 1;
+    return 0;
+}
+
 std::optional<std::int16_t> readItemCode(const Instance& lib, std::string_view name) {
     const std::string& prefix = lib.settings.ovxId;
-    const std::size_t position = host::search(name, prefix);
+    const std::size_t position = prefixPosition(lib, name);
     if (position == 0) return std::nullopt;
     const std::string_view tail = name.substr(position - 1);
     if (tail.size() < prefix.size() + codeLength) return std::nullopt;
@@ -54,7 +72,7 @@ bool isLatchable(const Instance& lib, std::string_view name) {
     return code && *code > lib.settings.mode3Begins;
 }
 
-bool hasItemPrefix(const Instance& lib, std::string_view name) { return host::search(name, lib.settings.ovxId) != 0; }
+bool hasItemPrefix(const Instance& lib, std::string_view name) { return prefixPosition(lib, name) != 0; }
 
 std::int16_t getOvxId(std::string_view text) {
     if (text.size() < 2) return 0;

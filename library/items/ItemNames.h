@@ -22,6 +22,8 @@ std::int16_t modeOfCode(const Instance& lib, std::int16_t code);
 std::int16_t modeOfName(const Instance& lib, std::string_view name);
 // Up to three characters read as an item code: digits only; nothing otherwise.
 std::optional<std::int16_t> readCodeCharacters(std::string_view characters);
+// The place (from 1) of the first prefix in the name, in any letter case; 0 when there is none.
+std::size_t prefixPosition(const Instance& lib, std::string_view name);
 // Whether the prefix stands anywhere in the name (no test of the code characters).
 bool hasItemPrefix(const Instance& lib, std::string_view name);
 

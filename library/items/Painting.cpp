@@ -26,7 +26,7 @@ std::optional<std::int16_t> offsetOfState(const Instance& lib, std::int16_t imag
 // The code characters after the first prefix, as getBmp reads them: three at most, fewer
 // where the name ends.
 std::optional<std::int16_t> codeAfterPrefix(const Instance& lib, std::string_view name) {
-    const std::size_t position = host::search(name, lib.settings.ovxId);
+    const std::size_t position = prefixPosition(lib, name);
     if (position == 0) return std::nullopt;
     return readCodeCharacters(host::subStr(name, position + lib.settings.ovxId.size(), 3));
 }

@@ -65,7 +65,8 @@ std::optional<MonthRecord> limitCalendarRequest(const CalendarRecord& calendarDa
 // Month m of year y brought into 1 to 12, the difference carried into the year.
 YearMonth adjustDate(int year, int month);
 
-// Fills dayOne, dayMax, topTxt, dayTxt and monthString for monthX of yearX.
+// Fills dayOne, dayMax, topTxt, dayTxt and monthString for monthX of yearX, in two steps:
+// the first weekday and the length of the month, then the texts made from them.
 void assignMonthString(MonthRecord& month, const Settings& settings);
 void assignDayOneMax(MonthRecord& month, const Settings& settings);
 void assignMonthTxt(MonthRecord& month, const Settings& settings);

@@ -25,7 +25,7 @@ constexpr int shortestTimerSeconds = 5;
 std::optional<host::UIObject> childLine(host::Host& host, const host::UIObject& container, const std::string& childName) {
     if (childName.empty()) return std::nullopt;
     host::UIObject child(host);
-    if (!child.attach(container.fullName() + "." + childName)) return std::nullopt;
+    if (!child.attach(childName)) return std::nullopt;
     if (!host::equalsNoCase(child.className(), "Line")) return std::nullopt;
     return child;
 }

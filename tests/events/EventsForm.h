@@ -47,6 +47,21 @@ public:
 // The line for an operate notification, as a scripted session prints it.
 std::string operateLine(const olva::OvxRecord& record);
 
+// One step of a sequence: the input, then every line the host showed for it and the
+// library's state afterwards (EventsForm::state).
+struct Step {
+    std::string what;
+    std::function<void()> input;
+    std::vector<std::string> journal;
+    std::string state;
+};
+
+// The state line for the test form's default #ovx001 and its three groups; "-" for an absent
+// entry: stateOf(focus record, pressed item, "shown" or "hidden", active push button, active top
+// tab, active side tab).
+std::string stateOf(const std::string& focus, const std::string& pressed, const std::string& defaultLook,
+                    const std::string& button, const std::string& topTab, const std::string& sideTab);
+
 struct FormSetup {
     bool linkTabs = true;
     bool nameDefault = true;
@@ -78,6 +93,24 @@ protected:
     // Runs code in a method of the form, as the form's own methods would call the library.
     void inForm(const std::function<void()>& code);
 
+    void runSteps(const std::vector<Step>& steps);
+
+    // Delivers a mouse event to an object as the host would, with the object under the
+    // pointer as given (the host's own delivery decides these from the pointer).
+    bool deliverMouse(std::string_view method, std::string_view targetName, std::string_view hitName);
+    // Calls anyMouse inside a method of the form with an event aimed at target over hit.
+    bool callAnyMouse(std::string_view word, std::string_view targetName, std::string_view hitName,
+                      bool leftDown = true);
+
+    // The other entries called inside a method of the form with an event aimed at target.
+    bool callAnyKey(int vCharCode, std::string_view targetName);
+    bool callAnyAction(int command, std::string_view targetName);
+    bool callAnyEvent(std::string_view word, std::string_view targetName);
+    // errorCode receives the error code the library set on the event.
+    bool callAnyMove(std::string_view word, std::string_view destinationName, int* errorCode = nullptr);
+    // The form's own moveTo, from one of its methods.
+    void formMovesFocusTo(std::string_view objectName);
+
     // The journal since the last call.
     std::vector<std::string> take();
 
@@ -108,6 +141,7 @@ protected:
 
 private:
     void pointerTo(std::string_view objectName);
+    host::Point pointOn(std::string_view objectName) const;
 };
 
 }  // namespace events_test

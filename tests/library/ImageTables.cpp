@@ -6,6 +6,23 @@
 
 namespace olva::test {
 
+namespace {
+
+void bindPictureOrValue(host::SqliteStatement& statement, int index, const host::Value& value) {
+    const bool bound = value.isPicture() ? statement.bindBlob(index, value.asPicture()->pngBytes())
+                                         : statement.bind(index, value);
+    if (!bound) throw std::runtime_error("cannot bind a test value: " + statement.lastError());
+}
+
+host::SqliteDatabase openForChange(const std::filesystem::path& file) {
+    host::SqliteDatabase database;
+    if (!database.open(file, host::SqliteDatabase::Access::readWrite))
+        throw std::runtime_error("cannot open " + file.string() + ": " + database.lastError());
+    return database;
+}
+
+}  // namespace
+
 host::Picture colourPicture(std::uint32_t argb) {
     const host::Picture pixels = host::Picture::fromPixels(1, 1, {argb});
     return *host::Picture::fromPng(pixels.pngBytes());
@@ -21,14 +38,29 @@ void writeImageTable(const std::filesystem::path& file, const std::vector<ImageR
         auto insert = database.prepare("INSERT INTO ovxIcons VALUES (?1, ?2)");
         for (const ImageRow& row : rows) {
             insert.reset();
-            const bool bound = insert.bind(1, row.code) &&
-                               (row.picture.isPicture() ? insert.bindBlob(2, row.picture.asPicture()->pngBytes())
-                                                        : insert.bind(2, row.picture));
-            if (!bound || !insert.run()) return false;
+            bindPictureOrValue(insert, 1, row.code);
+            bindPictureOrValue(insert, 2, row.picture);
+            if (!insert.run()) return false;
         }
         return true;
     });
     if (!written) throw std::runtime_error("cannot write " + file.string() + ": " + database.lastError());
+}
+
+void insertImageRow(const std::filesystem::path& file, const ImageRow& row) {
+    auto database = openForChange(file);
+    auto insert = database.prepare("INSERT INTO ovxIcons VALUES (?1, ?2)");
+    bindPictureOrValue(insert, 1, row.code);
+    bindPictureOrValue(insert, 2, row.picture);
+    if (!insert.run()) throw std::runtime_error("cannot insert: " + insert.lastError());
+}
+
+void replaceImagePicture(const std::filesystem::path& file, std::int64_t code, const host::Picture& picture) {
+    auto database = openForChange(file);
+    auto update = database.prepare("UPDATE ovxIcons SET picture = ?1 WHERE code = ?2");
+    bindPictureOrValue(update, 1, host::Value(picture));
+    bindPictureOrValue(update, 2, host::Value(code));
+    if (!update.run()) throw std::runtime_error("cannot update: " + update.lastError());
 }
 
 std::vector<ImageRow> rowsForItems(const std::vector<std::int16_t>& itemCodes) {

@@ -21,6 +21,9 @@ struct ImageRow {
 
 // Writes the table file (replacing it) with the rows in order.
 void writeImageTable(const std::filesystem::path& file, const std::vector<ImageRow>& rows);
+// Changes a table in place, as another program would while the library holds it open.
+void insertImageRow(const std::filesystem::path& file, const ImageRow& row);
+void replaceImagePicture(const std::filesystem::path& file, std::int64_t code, const host::Picture& picture);
 // Every image code of the items: code + each of the five image offsets, one picture each.
 std::vector<ImageRow> rowsForItems(const std::vector<std::int16_t>& itemCodes);
 

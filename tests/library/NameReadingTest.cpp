@@ -52,7 +52,8 @@ TEST_F(NameReading, EveryNameCase) {
         {"#ovx12a_01", std::nullopt, 0, false, 1},
         {"#ovxovx502", std::nullopt, 0, false, 2},   // only the first prefix counts
         {"#btn502_01ovx", std::nullopt, 0, false, 0},
-        {"#OVX502_01", std::nullopt, 0, false, 1},   // the prefix is matched as written
+        {"#OVX502_01", 502, 3, true, 1},            // the prefix in any letter case, as names are found
+        {"#oVx004", 4, 1, false, 4},
         {"#btn502_01", std::nullopt, 0, false, 1},
         {"", std::nullopt, 0, false, 0},
         {"x", std::nullopt, 0, false, 0},

@@ -1,0 +1,38 @@
+// The events as methods see them.
+
+#include "host/api/Events.h"
+
+#include "host/runtime/Dispatcher.h"
+#include "host/runtime/EventAccess.h"
+#include "host/runtime/ObjectAccess.h"
+#include "host/runtime/Runtime.h"
+
+namespace host {
+
+namespace {
+UIObject handleOn(Host* host, const std::weak_ptr<Object>& object) {
+    std::shared_ptr<Object> locked = object.lock();
+    if (host == nullptr) return {};
+    return ObjectAccess::handle(*host, locked != nullptr && isReachable(*locked) ? locked.get() : nullptr);
+}
+}  // namespace
+
+UIObject Event::getTarget() const { return handleOn(host_, target_); }
+
+bool Event::isTargetSelf() const {
+    std::shared_ptr<Object> target = target_.lock();
+    return target != nullptr && target == running_.lock();
+}
+
+void Event::doDefault() {
+    if (auto* runtime = dynamic_cast<Runtime*>(host_))
+        runtime->dispatcher().runDefaultNow(*this);
+    else
+        defaultDone_ = true;
+}
+
+UIObject MouseEvent::getObjectHit() const { return handleOn(EventAccess::hostOf(*this), hit_); }
+
+UIObject MoveEvent::getDestination() const { return handleOn(EventAccess::hostOf(*this), destination_); }
+
+}  // namespace host

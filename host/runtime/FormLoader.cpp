@@ -1,0 +1,380 @@
+#include "host/runtime/FormLoader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "host/api/DynArray.h"
+#include "host/api/Text.h"
+#include "host/runtime/FormInstance.h"
+
+namespace host {
+
+namespace {
+
+using nlohmann::json;
+
+// A fault of a description; thrown inside the loader only and turned into its message.
+struct DescriptionFault {
+    std::string text;
+};
+
+[[noreturn]] void refuse(std::string text) { throw DescriptionFault{std::move(text)}; }
+
+constexpr std::string_view describedClasses[] = {
+    classes::box, classes::bitmap, classes::text, classes::field, classes::tableFrame,
+    classes::record, classes::line, classes::button,
+};
+
+bool isDescribedClass(std::string_view className) {
+    for (std::string_view known : describedClasses)
+        if (known == className) return true;
+    return false;
+}
+
+std::optional<json> readJson(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot be read";
+        return std::nullopt;
+    }
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    try {
+        return json::parse(text);
+    } catch (const json::parse_error& fault) {
+        error = std::string("not valid JSON: ") + fault.what();
+        return std::nullopt;
+    }
+}
+
+// Reads one object of the description; `where` names it in messages.
+class ObjectReader {
+public:
+    ObjectReader(const json& entry, std::string where, const std::filesystem::path& folder)
+        : entry_(entry), where_(std::move(where)), folder_(folder) {}
+
+    [[noreturn]] void fault(const std::string& what) const { refuse(where_ + ": " + what); }
+
+    const json* member(const char* key) const {
+        auto found = entry_.find(key);
+        return found == entry_.end() ? nullptr : &*found;
+    }
+
+    std::optional<std::string> text(const char* key) const {
+        const json* value = member(key);
+        if (value == nullptr) return std::nullopt;
+        if (!value->is_string()) fault(std::string("\"") + key + "\" is not a text");
+        return value->get<std::string>();
+    }
+
+    std::optional<bool> logical(const char* key) const {
+        const json* value = member(key);
+        if (value == nullptr) return std::nullopt;
+        if (!value->is_boolean()) fault(std::string("\"") + key + "\" is not true or false");
+        return value->get<bool>();
+    }
+
+    std::optional<std::int32_t> whole(const char* key) const {
+        const json* value = member(key);
+        if (value == nullptr) return std::nullopt;
+        if (!value->is_number_integer()) fault(std::string("\"") + key + "\" is not a whole number");
+        return value->get<std::int32_t>();
+    }
+
+    std::optional<Rect> rect(const char* key) const {
+        const json* value = member(key);
+        if (value == nullptr) return std::nullopt;
+        bool wellFormed = value->is_array() && value->size() == 4;
+        for (std::size_t index = 0; wellFormed && index < 4; ++index) wellFormed = (*value)[index].is_number_integer();
+        if (wellFormed) {
+            Rect result{(*value)[0].get<std::int32_t>(), (*value)[1].get<std::int32_t>(),
+                        (*value)[2].get<std::int32_t>(), (*value)[3].get<std::int32_t>()};
+            if (result.width >= 0 && result.height >= 0) return result;
+        }
+        fault(std::string("malformed ") + key + " (four whole numbers x, y, width, height; no negative size)");
+    }
+
+    std::optional<Point> point(const char* key) const {
+        const json* value = member(key);
+        if (value == nullptr) return std::nullopt;
+        if (!value->is_array() || value->size() != 2 || !(*value)[0].is_number_integer() ||
+            !(*value)[1].is_number_integer())
+            fault(std::string("malformed ") + key + " (two whole numbers x, y)");
+        return Point{(*value)[0].get<std::int32_t>(), (*value)[1].get<std::int32_t>()};
+    }
+
+    std::optional<Color> color(const char* key) const {
+        std::optional<std::string> written = text(key);
+        if (!written) return std::nullopt;
+        bool wellFormed = written->size() == 7 && (*written)[0] == '#';
+        for (std::size_t index = 1; wellFormed && index < 7; ++index)
+            wellFormed = std::isxdigit(static_cast<unsigned char>((*written)[index])) != 0;
+        if (!wellFormed) fault(std::string("malformed colour \"") + *written + "\" (#RRGGBB)");
+        return static_cast<Color>(std::stoul(written->substr(1), nullptr, 16));
+    }
+
+    Value value(const json& written) const {
+        if (written.is_null()) return Value();
+        if (written.is_boolean()) return Value(written.get<bool>());
+        if (written.is_number_integer()) return Value(written.get<std::int64_t>());
+        if (written.is_number()) return Value(written.get<double>());
+        if (written.is_string()) return Value(written.get<std::string>());
+        fault("a value is not a text, number or logical");
+    }
+
+    Font font(Font font) const {
+        const json* written = member("font");
+        if (written == nullptr) return font;
+        if (!written->is_object()) fault("\"font\" is not an object");
+        ObjectReader reader(*written, where_ + " font", folder_);
+        if (auto family = reader.text("family")) font.family = *family;
+        if (const json* size = reader.member("size")) {
+            if (!size->is_number() || size->get<double>() <= 0) reader.fault("\"size\" is not a positive number");
+            font.size = size->get<double>();
+        }
+        if (auto color = reader.color("color")) font.color = *color;
+        if (auto bold = reader.logical("bold")) font.bold = *bold;
+        return font;
+    }
+
+    Picture picture(const std::string& relative) const {
+        std::filesystem::path file = folder_ / relative;
+        std::optional<Picture> picture = Picture::fromPngFile(file.string());
+        if (!picture) fault("missing picture " + file.string() + " (no readable PNG file)");
+        return picture->tagged("stored");
+    }
+
+    const json& entry() const { return entry_; }
+
+private:
+    const json& entry_;
+    std::string where_;
+    const std::filesystem::path& folder_;
+};
+
+void readBitmap(const ObjectReader& reader, Object& object) {
+    if (auto picture = reader.text("picture")) object.picture = reader.picture(*picture);
+    if (auto scroll = reader.point("scroll")) object.scroll = *scroll;
+}
+
+void readText(const ObjectReader& reader, Object& object) {
+    object.font = reader.font(object.font);
+    object.assignText(reader.text("text").value_or(""));
+    if (auto align = reader.text("align")) {
+        if (*align == "left")
+            object.alignment = TextAlignment::left;
+        else if (*align == "center")
+            object.alignment = TextAlignment::center;
+        else if (*align == "right")
+            object.alignment = TextAlignment::right;
+        else
+            reader.fault("unknown align \"" + *align + "\" (left, center, right)");
+    }
+}
+
+void readBox(const ObjectReader& reader, Object& object) {
+    object.box.frame = reader.logical("frame").value_or(false);
+    object.box.fill = reader.color("fill");
+}
+
+void readLine(const ObjectReader& reader, Object& object) {
+    object.line.start = reader.point("start").value_or(Point{});
+    object.line.end = reader.point("end").value_or(Point{});
+    if (auto color = reader.color("color")) object.line.color = *color;
+    if (auto width = reader.whole("width")) object.line.width = *width;
+    if (!reader.member("rect")) {
+        const Point& a = object.line.start;
+        const Point& b = object.line.end;
+        object.rect = {std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::abs(a.x() - b.x()), std::abs(a.y() - b.y())};
+    }
+}
+
+FieldBinding readBinding(const ObjectReader& reader) {
+    FieldBinding binding;
+    binding.table = reader.text("table").value_or("");
+    binding.fieldName = reader.text("fieldName").value_or("");
+    binding.filterField = reader.text("filterField").value_or("");
+    if (const json* filter = reader.member("filter")) {
+        if (!filter->is_array() || filter->size() != 2) reader.fault("malformed filter ([low, high])");
+        binding.filterLow = reader.value((*filter)[0]);
+        binding.filterHigh = reader.value((*filter)[1]);
+    }
+    return binding;
+}
+
+void readField(const ObjectReader& reader, Object& object) {
+    object.font = reader.font(object.font);
+    FieldData& field = object.field;
+    field.label = reader.text("label").value_or("");
+    field.labelRect = reader.rect("labelRect").value_or(Rect{});
+    field.editRect = reader.rect("editRect").value_or(Rect{});
+    field.memo = reader.logical("memo").value_or(false);
+    if (const json* value = reader.member("value")) field.value = reader.value(*value);
+    field.binding = readBinding(reader);
+    object.assignText(field.value.toText());
+}
+
+void readTableFrame(const ObjectReader& reader, Object& object) {
+    object.tableFrame.table = reader.text("table").value_or("");
+    object.tableFrame.filter = readBinding(reader);
+    object.tableFrame.filter.table = object.tableFrame.table;
+}
+
+// One object read, before it is placed in the tree.
+struct Placed {
+    std::shared_ptr<Object> object;
+    int parent = -1;  // index of the parent; -1 for the page
+    std::vector<int> children;
+};
+
+std::shared_ptr<Object> readObject(const ObjectReader& reader, const std::string& className) {
+    auto object = std::make_shared<Object>(className, reader.text("name").value_or(""));
+    if (object->name.empty() && reader.member("name")) reader.fault("empty name");
+    if (object->name.find('.') != std::string::npos) reader.fault("a name may not hold a dot: " + object->name);
+    std::optional<Rect> rect = reader.rect("rect");
+    if (!rect && className != classes::line) reader.fault("missing rect");
+    if (rect) object->rect = *rect;
+    object->tabStop = reader.logical("tabStop").value_or(className == classes::field || className == classes::button);
+
+    if (className == classes::bitmap) readBitmap(reader, *object);
+    if (className == classes::text || className == classes::button) readText(reader, *object);
+    if (className == classes::box) readBox(reader, *object);
+    if (className == classes::line) readLine(reader, *object);
+    if (className == classes::field) readField(reader, *object);
+    if (className == classes::tableFrame) readTableFrame(reader, *object);
+    return object;
+}
+
+std::vector<Placed> readObjects(const json& objects, const std::filesystem::path& folder) {
+    if (!objects.is_array()) refuse("\"objects\" is not a list");
+    std::vector<Placed> placed;
+    DynArray<int> references;  // names and ids of the objects read so far -> index
+    for (std::size_t index = 0; index < objects.size(); ++index) {
+        const json& entry = objects[index];
+        std::string where = "object " + std::to_string(index + 1);
+        if (!entry.is_object()) refuse(where + ": not an object");
+        if (auto name = entry.find("name"); name != entry.end() && name->is_string())
+            where += " (" + name->get<std::string>() + ")";
+        else if (auto id = entry.find("id"); id != entry.end() && id->is_string())
+            where += " (id " + id->get<std::string>() + ")";
+        ObjectReader reader(entry, where, folder);
+
+        std::string className = reader.text("class").value_or("");
+        if (!isDescribedClass(className)) reader.fault("unknown class \"" + className + "\"");
+
+        int parent = -1;
+        if (auto parentName = reader.text("parent")) {
+            const int* found = references.find(*parentName);
+            if (found == nullptr) reader.fault("parent \"" + *parentName + "\" does not exist or comes later");
+            parent = *found;
+        }
+        std::string parentClass = parent < 0 ? std::string(classes::page) : placed[parent].object->className;
+        if (className == classes::record) {
+            if (parentClass != classes::tableFrame) reader.fault("a Record must sit in a TableFrame");
+            for (int sibling : placed[parent].children)
+                if (placed[sibling].object->is(classes::record)) reader.fault("a TableFrame holds one Record");
+        }
+
+        auto object = readObject(reader, className);
+        auto id = reader.text("id");
+        for (const std::string* reference : {&object->name, id ? &*id : nullptr}) {
+            if (reference == nullptr || reference->empty()) continue;
+            if (reference != &object->name && equalsNoCase(*reference, object->name)) continue;
+            if (references.contains(*reference)) reader.fault("duplicate name or id \"" + *reference + "\"");
+            references.set(*reference, static_cast<int>(placed.size()));
+        }
+        if (parent >= 0) placed[parent].children.push_back(static_cast<int>(placed.size()));
+        placed.push_back({std::move(object), parent, {}});
+    }
+    return placed;
+}
+
+// Adds the objects to the form in containment order, naming unnamed ones "#" + class + their
+// place in that order (the form is 1, the page 2).
+void buildTree(FormInstance& form, std::vector<Placed>& placed) {
+    int running = 2;
+    auto place = [&](auto& self, Object& parent, int index) -> void {
+        Placed& entry = placed[index];
+        ++running;
+        if (entry.object->name.empty()) entry.object->name = "#" + entry.object->className + std::to_string(running);
+        Object& object = *entry.object;
+        if (!form.adopt(parent, entry.object)) refuse("duplicate name \"" + object.name + "\"");
+        for (int child : entry.children) self(self, object, child);
+    };
+    for (int index = 0; index < static_cast<int>(placed.size()); ++index)
+        if (placed[index].parent < 0) place(place, form.page(), index);
+}
+
+std::unique_ptr<FormInstance> readForm(const json& description, const std::filesystem::path& file) {
+    if (!description.is_object()) refuse("the description is not an object");
+    ObjectReader top(description, "form", file.parent_path());
+    std::string title = top.text("title").value_or("");
+    if (title.empty()) refuse("missing title");
+    Rect pageRect{0, 0, 0, 0};
+    std::string pageName = "#Page2";
+    if (const json* page = top.member("page")) {
+        if (!page->is_object()) refuse("\"page\" is not an object");
+        ObjectReader pageReader(*page, "page", file.parent_path());
+        pageRect.width = pageReader.whole("width").value_or(0);
+        pageRect.height = pageReader.whole("height").value_or(0);
+        if (pageRect.width < 0 || pageRect.height < 0) pageReader.fault("negative size");
+        pageName = pageReader.text("name").value_or(pageName);
+    }
+    const json* objects = top.member("objects");
+    if (objects == nullptr) refuse("missing \"objects\"");
+    std::vector<Placed> placed = readObjects(*objects, file.parent_path());
+
+    auto form = std::make_unique<FormInstance>(title, file, pageName, pageRect);
+    form->setModuleName(top.text("module").value_or(""));
+    buildTree(*form, placed);
+    return form;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> findFormDescription(const std::filesystem::path& formPath,
+                                                         std::string_view titleOrFileName) {
+    std::error_code failure;
+    std::vector<std::filesystem::path> descriptions;
+    for (const auto& entry : std::filesystem::directory_iterator(formPath, failure))
+        if (entry.is_regular_file(failure) && equalsNoCase(entry.path().extension().string(), ".json"))
+            descriptions.push_back(entry.path());
+    std::sort(descriptions.begin(), descriptions.end());
+    for (const auto& file : descriptions)
+        if (equalsNoCase(file.stem().string(), titleOrFileName)) return file;
+    for (const auto& file : descriptions) {
+        std::string ignored;
+        std::optional<json> description = readJson(file, ignored);
+        if (!description || !description->is_object()) continue;
+        auto title = description->find("title");
+        if (title != description->end() && title->is_string() && equalsNoCase(title->get<std::string>(), titleOrFileName))
+            return file;
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<FormInstance> loadForm(const std::filesystem::path& description, std::string& error) {
+    std::string readError;
+    std::optional<json> parsed = readJson(description, readError);
+    if (!parsed) {
+        error = description.string() + ": " + readError;
+        return nullptr;
+    }
+    try {
+        return readForm(*parsed, description);
+    } catch (const DescriptionFault& fault) {
+        error = description.string() + ": " + fault.text;
+    } catch (const json::exception& fault) {
+        error = description.string() + ": " + fault.what();  // a number out of range, for one
+    }
+    return nullptr;
+}
+
+}  // namespace host

@@ -1,0 +1,169 @@
+// The pointer and its buttons.
+//
+// Moving the pointer raises mouseExit on every object it leaves (the deepest first) and then
+// mouseEnter on every object it enters (the outermost first); the objects under the pointer
+// are the topmost object at its place and that object's containers up to the page.
+//
+// Left button: mouseDown goes to the object under the pointer, which captures the pointer;
+// its default moves the focus there when the object takes the focus (a field on a row of a
+// table frame makes that row current first). mouseUp goes to the captured object wherever
+// the button is released; unless its default was disabled and when the pointer is still over
+// that object (or an object inside it), mouseClick follows on the same object. A Button's
+// mouseClick default raises pushButton on it.
+// Right button: mouseRightDown and mouseRightUp with the same capture and no click.
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/runtime/Dispatcher.h"
+#include "host/runtime/EventAccess.h"
+#include "host/runtime/FormInstance.h"
+#include "host/runtime/Runtime.h"
+#include "host/runtime/TableBinding.h"
+
+namespace host {
+
+namespace {
+
+std::vector<std::shared_ptr<Object>> chainFrom(Object* deepest) {
+    std::vector<std::shared_ptr<Object>> chain;
+    for (Object* object = deepest; object != nullptr && !object->is(classes::form); object = object->parent)
+        chain.push_back(object->shared_from_this());
+    return chain;
+}
+
+bool holds(const std::vector<std::shared_ptr<Object>>& chain, const Object* object) {
+    return std::any_of(chain.begin(), chain.end(), [object](const auto& entry) { return entry.get() == object; });
+}
+
+void raiseMouse(Runtime& runtime, FormInstance& form, Object& target, const char* name, Object* hit,
+                const Dispatcher::DefaultAction& defaultAction = {}, MouseEvent* into = nullptr) {
+    MouseEvent local(runtime, name);
+    MouseEvent& event = into != nullptr ? *into : local;
+    const PointerState& pointer = form.pointer();
+    EventAccess::setObjectHit(event, hit);
+    EventAccess::setButtons(event, pointer.leftDown, pointer.rightDown, pointer.shiftDown);
+    EventAccess::setPoint(event, pointer.position);
+    runtime.dispatcher().deliver(form, target, event, defaultAction);
+}
+
+void crossTo(Runtime& runtime, FormInstance& form, Object* hit) {
+    std::vector<std::shared_ptr<Object>> before;
+    for (const auto& entry : form.pointer().chain)
+        if (auto object = entry.lock()) before.push_back(std::move(object));
+    std::vector<std::shared_ptr<Object>> after = chainFrom(hit);
+
+    form.pointer().chain.assign(after.begin(), after.end());
+    for (const auto& object : before) {
+        if (holds(after, object.get())) continue;
+        raiseMouse(runtime, form, *object, "mouseExit", hit);
+        if (form.isClosed()) return;
+    }
+    for (auto object = after.rbegin(); object != after.rend(); ++object) {
+        if (holds(before, object->get())) continue;
+        raiseMouse(runtime, form, **object, "mouseEnter", hit);
+        if (form.isClosed()) return;
+    }
+}
+
+Object* underPointer(FormInstance& form, std::int32_t* tableRow = nullptr) {
+    if (!form.pointer().overForm) return nullptr;
+    HitResult hit = form.hitTest(form.pointer().position);
+    if (tableRow != nullptr) *tableRow = hit.tableRow;
+    return hit.object;
+}
+
+// The object a press gives the focus to: the one pressed when it takes the focus, or the
+// button whose caption was pressed.
+Object* focusTargetOfPress(Object& pressed) {
+    if (pressed.tabStop) return &pressed;
+    Object* button = enclosing(pressed, classes::button);
+    return button != nullptr && button->tabStop ? button : nullptr;
+}
+
+void pressDefault(Runtime& runtime, FormInstance& form, Object& pressed, std::int32_t tableRow) {
+    Object* focusTarget = focusTargetOfPress(pressed);
+    if (focusTarget == nullptr) return;
+    if (Object* frame = enclosing(pressed, classes::tableFrame); frame != nullptr && tableRow >= 0) {
+        std::string error;
+        if (!runtime.tables().setCurrentRow(*frame, tableRow, error)) {
+            if (!error.empty()) runtime.message(error);
+            return;
+        }
+    }
+    runtime.moveTo(form, *focusTarget);
+}
+
+void clickDefault(Runtime& runtime, FormInstance& form, Object& clicked) {
+    Object* button = enclosing(clicked, classes::button);
+    if (button == nullptr) return;
+    GenericEvent push(runtime, "pushButton");
+    runtime.dispatcher().deliver(form, *button, push);
+}
+
+}  // namespace
+
+void Runtime::pointerMove(FormInstance& form, Point point) {
+    Step step(*this);
+    if (form.isClosed()) return;
+    form.pointer().overForm = true;
+    form.pointer().position = point;
+    crossTo(*this, form, underPointer(form));
+}
+
+void Runtime::pointerLeave(FormInstance& form) {
+    Step step(*this);
+    if (form.isClosed()) return;
+    form.pointer().overForm = false;
+    crossTo(*this, form, nullptr);
+}
+
+void Runtime::buttonDown(FormInstance& form, MouseButton button, bool shift) {
+    Step step(*this);
+    if (form.isClosed()) return;
+    std::int32_t tableRow = -1;
+    Object* pressed = underPointer(form, &tableRow);
+    if (pressed == nullptr) return;
+    std::shared_ptr<Object> keepPressed = pressed->shared_from_this();
+    PointerState& pointer = form.pointer();
+    pointer.shiftDown = shift;
+    if (button == MouseButton::left) {
+        pointer.leftDown = true;
+        pointer.leftCapture = keepPressed;
+        raiseMouse(*this, form, *pressed, "mouseDown", pressed,
+                   [&] { pressDefault(*this, form, *pressed, tableRow); });
+    } else {
+        pointer.rightDown = true;
+        pointer.rightCapture = keepPressed;
+        raiseMouse(*this, form, *pressed, "mouseRightDown", pressed);
+    }
+}
+
+void Runtime::buttonUp(FormInstance& form, MouseButton button) {
+    Step step(*this);
+    if (form.isClosed()) return;
+    PointerState& pointer = form.pointer();
+    bool left = button == MouseButton::left;
+    if (!(left ? pointer.leftDown : pointer.rightDown)) return;
+    (left ? pointer.leftDown : pointer.rightDown) = false;
+    std::weak_ptr<Object>& captureSlot = left ? pointer.leftCapture : pointer.rightCapture;
+    std::shared_ptr<Object> captured = captureSlot.lock();
+    captureSlot.reset();
+    if (captured == nullptr || captured->form != &form) return;
+
+    Object* under = underPointer(form);
+    if (!left) {
+        raiseMouse(*this, form, *captured, "mouseRightUp", under);
+        return;
+    }
+    MouseEvent up(*this, "mouseUp");
+    raiseMouse(*this, form, *captured, "mouseUp", under, {}, &up);
+    if (form.isClosed() || up.defaultDisabled()) return;
+    under = underPointer(form);  // the up's methods may have changed the form
+    if (under == nullptr || !under->isWithin(*captured)) return;
+    raiseMouse(*this, form, *captured, "mouseClick", under, [&] { clickDefault(*this, form, *captured); });
+}
+
+}  // namespace host

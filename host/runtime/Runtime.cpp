@@ -1,0 +1,330 @@
+#include "host/runtime/Runtime.h"
+
+#include <algorithm>
+
+#include "host/api/Text.h"
+#include "host/runtime/Dispatcher.h"
+#include "host/runtime/EventAccess.h"
+#include "host/runtime/FocusMoves.h"
+#include "host/runtime/FormInstance.h"
+#include "host/runtime/FormLoader.h"
+#include "host/runtime/FormModules.h"
+#include "host/runtime/ObjectAccess.h"
+#include "host/runtime/TableBinding.h"
+#include "host/runtime/Timers.h"
+#include "host/services/FileEnumeration.h"
+#include "host/services/ModuleRegistry.h"
+#include "host/services/WorkingFiles.h"
+
+namespace host {
+
+namespace {
+
+constexpr std::uint16_t firstWindowHandle = 9100;
+constexpr std::int64_t millisecondsPerDay = 86'400'000;
+
+std::int64_t floorDivide(std::int64_t value, std::int64_t divisor) {
+    std::int64_t quotient = value / divisor;
+    return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? quotient - 1 : quotient;
+}
+
+// The date of a count of days since 1970-01-01.
+Date civilFromDays(std::int64_t days) {
+    days += 719468;
+    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const auto dayOfEra = static_cast<unsigned>(days - era * 146097);
+    const unsigned yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const unsigned monthIndex = (5 * dayOfYear + 2) / 153;
+    const unsigned day = dayOfYear - (153 * monthIndex + 2) / 5 + 1;
+    const unsigned month = monthIndex < 10 ? monthIndex + 3 : monthIndex - 9;
+    const std::int64_t year = static_cast<std::int64_t>(yearOfEra) + era * 400 + (month <= 2);
+    return Date(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
+}
+
+}  // namespace
+
+// Declared so that destruction runs from the bottom up: forms (with their programs and the
+// library handles these hold) first, then the library modules, then the form modules whose
+// code the programs ran.
+struct Runtime::State {
+    State(Runtime& runtime, const Settings& settings)
+        : formModules(settings.modulePath, runtime),
+          modules(settings.modulePath, runtime),
+          dispatcher(runtime),
+          tables(settings.workingDirectory) {}
+
+    FormModules formModules;
+    ModuleRegistry modules;
+    Dispatcher dispatcher;
+    Timers timers;
+    TableBinding tables;
+    std::uint16_t nextWindowHandle = firstWindowHandle;
+    int stepDepth = 0;
+    int screenHolds = 0;
+    std::vector<std::unique_ptr<FormInstance>> open;
+    std::vector<std::unique_ptr<FormInstance>> closed;  // freed when the outermost step ends
+};
+
+Runtime::Runtime(Settings settings, Clock& clock, Observer& observer)
+    : settings_(std::move(settings)), clock_(clock), observer_(observer),
+      state_(std::make_unique<State>(*this, settings_)) {}
+
+Runtime::~Runtime() {
+    {
+        Step step(*this);
+        while (!state_->open.empty()) closeForm(*state_->open.back());
+    }
+    state_.reset();
+}
+
+Dispatcher& Runtime::dispatcher() { return state_->dispatcher; }
+Timers& Runtime::timers() { return state_->timers; }
+TableBinding& Runtime::tables() { return state_->tables; }
+ModuleRegistry& Runtime::modules() { return state_->modules; }
+
+void Runtime::provideProgram(std::string_view moduleName, ProgramFactory factory) {
+    state_->formModules.provide(moduleName, std::move(factory));
+}
+
+// Steps.
+
+Runtime::Step::Step(Runtime& runtime) : runtime_(runtime) { ++runtime_.state_->stepDepth; }
+
+Runtime::Step::~Step() {
+    if (--runtime_.state_->stepDepth == 0) runtime_.finishOutermostStep();
+}
+
+void Runtime::finishOutermostStep() {
+    state_->closed.clear();
+    if (state_->screenHolds == 0) showChangedForms();
+}
+
+void Runtime::showChangedForms() {
+    for (const auto& form : state_->open) {
+        if (!form->changed) continue;
+        form->changed = false;
+        observer_.screenChanged(*form);
+    }
+}
+
+// Forms.
+
+FormInstance* Runtime::openForm(std::string_view titleOrFileName, std::string& error) {
+    std::optional<std::filesystem::path> description = findFormDescription(settings_.formPath, titleOrFileName);
+    if (!description) {
+        error = "no form \"" + std::string(titleOrFileName) + "\" in " + settings_.formPath.string();
+        return nullptr;
+    }
+    return openFormFile(*description, error);
+}
+
+FormInstance* Runtime::openFormFile(const std::filesystem::path& description, std::string& error) {
+    Step step(*this);
+    std::unique_ptr<FormInstance> form = loadForm(description, error);
+    if (form == nullptr) return nullptr;
+    auto refuse = [&](const std::string& fault) -> FormInstance* {
+        error = description.string() + ": " + fault;
+        return nullptr;
+    };
+
+    std::string bindError;
+    if (!state_->tables.bindForm(form->root(), bindError)) return refuse(bindError);
+
+    if (!form->moduleName().empty()) {
+        std::string moduleError;
+        std::unique_ptr<FormProgram> program = state_->formModules.createProgram(form->moduleName(), moduleError);
+        if (program == nullptr) return refuse(moduleError);
+        try {
+            program->install(form->methods());
+        } catch (const std::exception& failure) {
+            return refuse(std::string("the form's program failed to install: ") + failure.what());
+        }
+        form->setProgram(std::move(program));
+        if (!form->methods().faults().empty()) return refuse(form->methods().faults().front());
+    }
+
+    form->setWindowHandle(unusedWindowHandle());
+    FormInstance& opened = *state_->open.emplace_back(std::move(form));
+    GenericEvent formOpen(*this, "open");
+    dispatcher().deliver(opened, opened.root(), formOpen);
+    for (Object* object : opened.objectsInContainmentOrder()) {
+        if (opened.isClosed()) break;
+        GenericEvent objectOpen(*this, "open");
+        dispatcher().deliver(opened, *object, objectOpen);
+    }
+    if (opened.isClosed()) {
+        error = description.string() + ": the form closed itself while opening";
+        return nullptr;
+    }
+    observer_.formOpened(opened);
+    return &opened;
+}
+
+std::uint16_t Runtime::unusedWindowHandle() {
+    auto inUse = [this](std::uint16_t handle) {
+        auto holds = [handle](const std::unique_ptr<FormInstance>& form) { return form->windowHandle() == handle; };
+        return std::any_of(state_->open.begin(), state_->open.end(), holds) ||
+               std::any_of(state_->closed.begin(), state_->closed.end(), holds);
+    };
+    std::uint16_t handle = state_->nextWindowHandle;
+    while (inUse(handle)) handle = handle == 0xFFFF ? firstWindowHandle : static_cast<std::uint16_t>(handle + 1);
+    state_->nextWindowHandle = handle == 0xFFFF ? firstWindowHandle : static_cast<std::uint16_t>(handle + 1);
+    return handle;
+}
+
+void Runtime::closeForm(FormInstance& form) {
+    if (form.isClosed() || form.isClosing()) return;
+    Step step(*this);
+    form.markClosing();
+    GenericEvent formClose(*this, "close");
+    dispatcher().deliver(form, form.root(), formClose);
+    for (Object* object : form.objectsInContainmentOrder()) {
+        GenericEvent objectClose(*this, "close");
+        dispatcher().deliver(form, *object, objectClose);
+    }
+    std::string writeError;
+    if (!state_->tables.writeEdits(form.root(), writeError))
+        msgInfo("edits not saved", form.title() + ": " + writeError);
+
+    form.markClosed();
+    auto found = std::find_if(state_->open.begin(), state_->open.end(),
+                              [&form](const std::unique_ptr<FormInstance>& entry) { return entry.get() == &form; });
+    if (found != state_->open.end()) {
+        state_->closed.push_back(std::move(*found));
+        state_->open.erase(found);
+    }
+    observer_.formClosed(form.title(), form.windowHandle());
+}
+
+std::vector<FormInstance*> Runtime::openForms() const {
+    std::vector<FormInstance*> forms;
+    for (const auto& form : state_->open) forms.push_back(form.get());
+    return forms;
+}
+
+FormInstance* Runtime::findForm(std::string_view titleOrFileName) const {
+    for (const auto& form : state_->open)
+        if (equalsNoCase(form->title(), titleOrFileName) ||
+            equalsNoCase(form->descriptionPath().stem().string(), titleOrFileName))
+            return form.get();
+    return nullptr;
+}
+
+FormInstance* Runtime::findForm(std::uint16_t windowHandle) const {
+    for (const auto& form : state_->open)
+        if (form->windowHandle() == windowHandle) return form.get();
+    return nullptr;
+}
+
+bool Runtime::moveTo(FormInstance& form, Object& object) {
+    Step step(*this);
+    return moveFocus(*this, form, object);
+}
+
+bool Runtime::focusObject(FormInstance& form, Object& object) { return moveTo(form, object); }
+
+// Timers.
+
+void Runtime::runDueTimers() {
+    Step step(*this);
+    while (Object* object = state_->timers.takeDue(clock_.now())) {
+        FormInstance* form = object->form;
+        TimerEvent timer(*this, "timer");
+        dispatcher().deliver(*form, *object, timer);
+    }
+}
+
+void Runtime::advanceTime(std::int64_t milliseconds) {
+    Step step(*this);
+    auto* virtualClock = dynamic_cast<VirtualClock*>(&clock_);
+    if (virtualClock == nullptr) {
+        runDueTimers();
+        return;
+    }
+    const std::int64_t until = virtualClock->now() + std::max<std::int64_t>(milliseconds, 0);
+    while (std::optional<std::int64_t> due = state_->timers.nextDue()) {
+        if (*due > until) break;
+        if (*due > virtualClock->now()) virtualClock->set(*due);
+        runDueTimers();
+    }
+    if (virtualClock->now() < until) virtualClock->set(until);
+}
+
+std::optional<std::int64_t> Runtime::nextTimerDue() const { return state_->timers.nextDue(); }
+
+// Services.
+
+bool Runtime::screenUpdatesHeld() const { return state_->screenHolds > 0; }
+
+void Runtime::message(std::string_view text) {
+    status_ = std::string(text);
+    observer_.statusChanged(status_);
+}
+
+void Runtime::msgInfo(std::string_view title, std::string_view text) { observer_.infoBox(title, text); }
+
+void Runtime::beep() { observer_.beeped(); }
+
+void Runtime::sleep(std::int32_t milliseconds) {
+    std::int64_t duration = std::max<std::int32_t>(milliseconds, 0);
+    clock_.sleep(duration);
+    observer_.slept(duration);
+}
+
+void Runtime::delayScreenUpdates(bool hold) {
+    if (hold) {
+        ++state_->screenHolds;
+        return;
+    }
+    if (state_->screenHolds > 0) --state_->screenHolds;
+    if (state_->screenHolds == 0) showChangedForms();
+}
+
+TimeOfDay Runtime::time() {
+    std::int64_t now = clock_.now();
+    return TimeOfDay(now - floorDivide(now, millisecondsPerDay) * millisecondsPerDay);
+}
+
+Date Runtime::today() { return civilFromDays(floorDivide(clock_.now(), millisecondsPerDay)); }
+
+std::filesystem::path Runtime::workingDirectory() { return settings_.workingDirectory; }
+
+bool Runtime::isFile(std::string_view name) {
+    return findWorkingFile(settings_.workingDirectory, name).has_value();
+}
+
+int Runtime::enumFileList(std::string_view pattern, std::string_view table) {
+    std::optional<std::filesystem::path> tableFile = tableFileFor(settings_.workingDirectory, table);
+    if (!tableFile) return -1;
+    int added = enumerateFiles(settings_.workingDirectory, pattern, *tableFile);
+    // The forms that show the table show its new rows.
+    for (const auto& form : state_->open) {
+        std::string error;
+        if (!state_->tables.refresh(form->root(), table, error) && !error.empty()) message(error);
+    }
+    return added;
+}
+
+UIObject Runtime::self() {
+    const MethodFrame* frame = dispatcher().currentFrame();
+    return ObjectAccess::handle(*this, frame != nullptr ? frame->self : nullptr);
+}
+
+UIObject Runtime::subject() {
+    const MethodFrame* frame = dispatcher().currentFrame();
+    return ObjectAccess::handle(*this, frame != nullptr ? frame->subject : nullptr);
+}
+
+Form Runtime::currentForm() {
+    const MethodFrame* frame = dispatcher().currentFrame();
+    return ObjectAccess::formHandle(*this, frame != nullptr ? &frame->form->root() : nullptr);
+}
+
+ModuleInstance* Runtime::acquireModule(std::string_view name) { return state_->modules.acquire(name); }
+
+void Runtime::releaseModule(std::string_view name) { state_->modules.release(name); }
+
+void Runtime::journal(std::string_view line) { observer_.journal(line); }
+
+}  // namespace host

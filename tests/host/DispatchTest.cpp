@@ -1,0 +1,175 @@
+// Delivery of events: pre-filter, bubbling, disabled and early defaults, custom methods.
+
+#include "host/runtime/Dispatcher.h"
+#include "host/runtime/ObjectAccess.h"
+#include "tests/host/RuntimeFixture.h"
+
+namespace host::testing {
+namespace {
+
+using nlohmann::json;
+
+json groupForm() {
+    return json::array({
+        {{"class", "Box"}, {"name", "#group"}, {"rect", {100, 100, 3000, 1500}}},
+        {{"class", "Bitmap"}, {"name", "#item1"}, {"parent", "#group"}, {"rect", {0, 0, 1000, 500}}, {"tabStop", true}},
+        {{"class", "Text"}, {"name", "#label1"}, {"parent", "#item1"}, {"rect", {100, 100, 800, 300}}, {"text", "one"}},
+        {{"class", "Bitmap"}, {"name", "#item2"}, {"parent", "#group"}, {"rect", {1200, 0, 1000, 500}}, {"tabStop", true}},
+        {{"class", "Field"}, {"name", "#field"}, {"rect", {100, 2000, 2000, 400}}},
+        {{"class", "Button"}, {"name", "#button"}, {"rect", {3500, 2000, 1000, 400}}},
+    });
+}
+
+class DispatchTest : public RuntimeFixture {};
+
+TEST_F(DispatchTest, PreFilterRunsBeforeTheTargetsOwnMethod) {
+    std::vector<std::string> log;
+    FormInstance* form = openForm("f", groupForm(), [&](MethodTable& methods) {
+        methods.onEvent("", "mouseDown", logging(log, "form"));
+        methods.onEvent("#item1", "mouseDown", logging(log, "item1"));
+    });
+    runtime_->pointerMove(*form, centreOf(object(*form, "#item2")));  // off the label
+    runtime_->pointerMove(*form, {100 + 50, 100 + 50});
+    runtime_->buttonDown(*form, MouseButton::left);
+    EXPECT_EQ(log, (std::vector<std::string>{"form.mouseDown pre", "item1.mouseDown"}));
+}
+
+TEST_F(DispatchTest, EventsBubbleToTheNearestContainerWithAMethodButNotToTheForm) {
+    struct Case {
+        const char* methodOn;
+        const char* expectedOwner;
+    };
+    for (Case testCase : {Case{"#item1", "#item1"}, Case{"#group", "#group"}}) {
+        RuntimeFixture::SetUp();
+        std::string owner;
+        bool targetSelf = true;
+        FormInstance* form = openForm(std::string("f") + (testCase.methodOn + 1), groupForm(), [&](MethodTable& methods) {
+            methods.on<MouseEvent>(testCase.methodOn, "mouseDown", [&](MouseEvent& event) {
+                owner = runtime_->self().name();
+                targetSelf = event.isTargetSelf();
+                EXPECT_EQ(event.getTarget().name(), "#label1");
+            });
+        });
+        runtime_->pointerMove(*form, centreOf(object(*form, "#label1")));
+        runtime_->buttonDown(*form, MouseButton::left);
+        EXPECT_EQ(owner, testCase.expectedOwner);
+        EXPECT_FALSE(targetSelf) << "the label is the target, not the method's object";
+    }
+}
+
+TEST_F(DispatchTest, EventsThatDoNotBubbleReachOnlyTheirTarget) {
+    std::vector<std::string> log;
+    FormInstance* form = openForm("f", groupForm(), [&](MethodTable& methods) {
+        methods.onEvent("#group", "mouseEnter", logging(log, "group"));
+        methods.onEvent("#group", "setFocus", logging(log, "group"));
+    });
+    runtime_->pointerMove(*form, centreOf(object(*form, "#label1")));
+    runtime_->moveTo(*form, object(*form, "#item1"));
+    EXPECT_EQ(log, (std::vector<std::string>{"group.mouseEnter"})) << "only the group's own enter";
+}
+
+TEST_F(DispatchTest, DisableDefaultInThePreFilterEndsTheEvent) {
+    std::vector<std::string> log;
+    FormInstance* form = openForm("f", groupForm(), [&](MethodTable& methods) {
+        methods.onEvent("", "mouseDown", [&](Event& event) {
+            if (event.isPreFilter()) event.disableDefault();
+        });
+        methods.onEvent("#field", "mouseDown", logging(log, "field"));
+    });
+    runtime_->pointerMove(*form, centreOf(object(*form, "#field")));
+    runtime_->buttonDown(*form, MouseButton::left);
+    EXPECT_TRUE(log.empty()) << "the target's method must not run";
+    EXPECT_EQ(form->focus(), nullptr) << "the default (focus to the field) must not run";
+}
+
+TEST_F(DispatchTest, DisableDefaultInTheTargetSkipsOnlyTheDefault) {
+    std::vector<std::string> log;
+    FormInstance* form = openForm("f", groupForm(), [&](MethodTable& methods) {
+        methods.onEvent("#field", "mouseDown", [&](Event& event) {
+            log.push_back("field");
+            event.disableDefault();
+        });
+    });
+    runtime_->pointerMove(*form, centreOf(object(*form, "#field")));
+    runtime_->buttonDown(*form, MouseButton::left);
+    EXPECT_EQ(log, (std::vector<std::string>{"field"}));
+    EXPECT_EQ(form->focus(), nullptr);
+}
+
+TEST_F(DispatchTest, DoDefaultRunsTheDefaultAtThatPointAndOnlyOnce) {
+    std::vector<std::string> log;
+    FormInstance* form = nullptr;
+    form = openForm("f", groupForm(), [&](MethodTable& methods) {
+        methods.onEvent("#field", "mouseDown", [&](Event& event) {
+            log.push_back(form->focus() == nullptr ? "before: no focus" : "before: focus");
+            event.doDefault();
+            log.push_back(form->focus() != nullptr ? "after: " + form->focus()->name : "after: no focus");
+            event.doDefault();
+        });
+        methods.onEvent("#field", "arrive", logging(log, "field"));
+    });
+    runtime_->pointerMove(*form, centreOf(object(*form, "#field")));
+    runtime_->buttonDown(*form, MouseButton::left);
+    EXPECT_EQ(log, (std::vector<std::string>{"before: no focus", "field.arrive", "after: #field"}));
+}
+
+TEST_F(DispatchTest, CustomMethodsClimbTheContainersToTheFormWithSelfAndSubject) {
+    std::string self;
+    std::string subject;
+    std::string formTitle;
+    int received = 0;
+    FormInstance* form = openForm("f", groupForm(), [&](MethodTable& methods) {
+        methods.onCustom("", "ovxOperate", [&](Arguments& arguments) {
+            self = runtime_->self().name();
+            subject = runtime_->subject().name();
+            formTitle = runtime_->currentForm().getTitle();
+            received = argument<int>(arguments, 0);
+            argument<int>(arguments, 0) = 99;
+        });
+    });
+    UIObject group = ObjectAccess::handle(*runtime_, &object(*form, "#group"));
+    int value = 7;
+    Arguments arguments{std::ref(value)};
+    EXPECT_TRUE(group.call("OVXOPERATE", arguments)) << "method names compare without regard to case";
+    EXPECT_EQ(self, "#Form1");
+    EXPECT_EQ(subject, "#group");
+    EXPECT_EQ(formTitle, "f");
+    EXPECT_EQ(received, 7);
+    EXPECT_EQ(value, 99) << "a var argument comes back";
+    EXPECT_FALSE(group.call("noSuchMethod"));
+    EXPECT_FALSE(runtime_->self().isAttached()) << "no method runs any more";
+}
+
+TEST_F(DispatchTest, AMethodThatClosesItsFormEndsTheEventSafely) {
+    std::vector<std::string> log;
+    FormInstance* form = openForm("f", groupForm(), [&](MethodTable& methods) {
+        methods.onEvent("#field", "mouseDown", [&](Event& event) {
+            Form self(*runtime_);
+            ASSERT_TRUE(self.attach());
+            UIObject field(*runtime_);
+            ASSERT_TRUE(field.attach("#field"));
+            self.close();
+            log.push_back(field.isAttached() ? "field still reachable" : "field gone");
+            log.push_back(event.getTarget().isAttached() ? "target still reachable" : "target gone");
+        });
+        methods.onEvent("#field", "mouseUp", logging(log, "field"));
+    });
+    runtime_->pointerMove(*form, centreOf(object(*form, "#field")));
+    runtime_->buttonDown(*form, MouseButton::left);
+    EXPECT_EQ(log, (std::vector<std::string>{"field gone", "target gone"}));
+    EXPECT_TRUE(runtime_->openForms().empty());
+}
+
+TEST_F(DispatchTest, AThrowingMethodIsReportedAndTheHostGoesOn) {
+    FormInstance* form = openForm("f", groupForm(), [&](MethodTable& methods) {
+        methods.onEvent("#field", "mouseDown", [](Event&) { throw std::runtime_error("broken"); });
+    });
+    runtime_->pointerMove(*form, centreOf(object(*form, "#field")));
+    runtime_->buttonDown(*form, MouseButton::left);
+    ASSERT_FALSE(observer_.lines.empty());
+    EXPECT_EQ(observer_.lines.back(), "info method error | #field.mouseDown: broken");
+    EXPECT_EQ(runtime_->self().name(), "") << "the method stack unwound";
+}
+
+}  // namespace
+}  // namespace host::testing

@@ -1,0 +1,212 @@
+// Focus moves, the pointer's crossings and capture, keys and the actions they become.
+
+#include "host/runtime/EventAccess.h"
+#include "host/runtime/ObjectAccess.h"
+#include "tests/host/RuntimeFixture.h"
+
+namespace host::testing {
+namespace {
+
+using nlohmann::json;
+
+json inputForm() {
+    return json::array({
+        {{"class", "Box"}, {"name", "#outer"}, {"rect", {100, 100, 3000, 1500}}},
+        {{"class", "Box"}, {"name", "#inner"}, {"parent", "#outer"}, {"rect", {500, 500, 1000, 500}}},
+        {{"class", "Field"}, {"name", "#first"}, {"rect", {100, 2000, 1000, 300}}},
+        {{"class", "Field"}, {"name", "#second"}, {"rect", {1500, 2000, 1000, 300}}},
+        {{"class", "Field"}, {"name", "#third"}, {"rect", {3000, 2000, 1000, 300}}},
+        {{"class", "Button"}, {"name", "#push"}, {"rect", {100, 3000, 1000, 400}}},
+        {{"class", "Text"}, {"name", "#caption"}, {"parent", "#push"}, {"rect", {100, 100, 800, 200}}, {"text", "OK"}},
+    });
+}
+
+class FocusTest : public RuntimeFixture {};
+
+TEST_F(FocusTest, MoveToRaisesTheMoveEventsNestedAndInOrder) {
+    std::vector<std::string> log;
+    FormInstance* form = openForm("f", inputForm(), [&](MethodTable& methods) {
+        for (const char* name : {"#first", "#second"})
+            for (const char* event : {"depart", "canArrive", "arrive", "setFocus"})
+                methods.on<Event>(name, event, [&log, name](Event& raised) {
+                    std::string line = std::string(name) + "." + raised.name();
+                    if (auto* move = dynamic_cast<MoveEvent*>(&raised)) line += " to " + move->getDestination().name();
+                    log.push_back(line);
+                });
+    });
+    ASSERT_TRUE(runtime_->moveTo(*form, object(*form, "#first")));
+    log.push_back("-");
+    ASSERT_TRUE(runtime_->moveTo(*form, object(*form, "#second")));
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "#first.canArrive to #first", "#first.arrive to #first", "#first.setFocus", "-",
+                       "#first.depart to #second", "#second.canArrive to #second", "#second.arrive to #second",
+                       "#second.setFocus"}));
+    EXPECT_EQ(form->focus(), &object(*form, "#second"));
+    EXPECT_EQ(observer_.lines.back(), "focus #second");
+}
+
+TEST_F(FocusTest, MovingToTheFocusObjectDoesNothing) {
+    int arrivals = 0;
+    FormInstance* form = openForm("f", inputForm(), [&](MethodTable& methods) {
+        methods.onEvent("#first", "arrive", [&](Event&) { ++arrivals; });
+    });
+    EXPECT_TRUE(runtime_->moveTo(*form, object(*form, "#first")));
+    EXPECT_TRUE(runtime_->moveTo(*form, object(*form, "#first")));
+    EXPECT_EQ(arrivals, 1);
+}
+
+TEST_F(FocusTest, ARefusedArrivalKeepsTheFocusWhereItWas) {
+    std::vector<std::string> log;
+    FormInstance* form = openForm("f", inputForm(), [&](MethodTable& methods) {
+        methods.onEvent("#second", "canArrive", [](Event& event) { event.setErrorCode(cannotArrive); });
+        methods.onEvent("#second", "arrive", logging(log, "second"));
+    });
+    ASSERT_TRUE(runtime_->moveTo(*form, object(*form, "#first")));
+    EXPECT_FALSE(runtime_->moveTo(*form, object(*form, "#second")));
+    EXPECT_EQ(form->focus(), &object(*form, "#first"));
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(observer_.lines.back(), "refused #second");
+}
+
+TEST_F(FocusTest, TabAndBackTabVisitTheObjectsThatTakeTheFocusWrappingAndSkippingRefusals) {
+    FormInstance* form = openForm("f", inputForm(), [&](MethodTable& methods) {
+        methods.onEvent("#second", "canArrive", [](Event& event) { event.setErrorCode(cannotArrive); });
+    });
+    struct Step {
+        int key;
+        bool shift;
+        const char* focusAfter;
+    };
+    // Containment order of the focus takers: #first, #second (refuses), #third, #push.
+    const Step steps[] = {
+        {VK_Tab, false, "#first"}, {VK_Tab, false, "#third"},  {VK_Return, false, "#push"},
+        {VK_Tab, false, "#first"}, {VK_Tab, true, "#push"},    {VK_Tab, true, "#third"},
+        {VK_Tab, true, "#first"},
+    };
+    for (const Step& step : steps) {
+        runtime_->keyPress(*form, step.key, "", step.shift);
+        ASSERT_NE(form->focus(), nullptr);
+        EXPECT_EQ(form->focus()->name, step.focusAfter);
+    }
+}
+
+TEST_F(FocusTest, AKeyMethodThatDisablesTheDefaultKeepsTheKeyFromBecomingAnAction) {
+    std::vector<std::string> log;
+    FormInstance* form = openForm("f", inputForm(), [&](MethodTable& methods) {
+        methods.on<KeyEvent>("", "keyPhysical", [&](KeyEvent& key) {
+            if (key.isPreFilter() && key.vCharCode() == VK_Return) key.disableDefault();
+        });
+        methods.on<ActionEvent>("#first", "action", [&](ActionEvent& action) {
+            log.push_back(constantValueToName("ActionFieldCommands", action.id()).value_or("?"));
+        });
+    });
+    runtime_->moveTo(*form, object(*form, "#first"));
+    runtime_->keyPress(*form, VK_Return, "");
+    EXPECT_EQ(form->focus()->name, "#first");
+    runtime_->keyPress(*form, VK_Tab, "");
+    EXPECT_EQ(log, (std::vector<std::string>{"fieldForward"}));
+    EXPECT_EQ(form->focus()->name, "#second");
+}
+
+class PointerTest : public RuntimeFixture {};
+
+TEST_F(PointerTest, CrossingBordersRaisesExitDeepestFirstAndEnterOutermostFirst) {
+    std::vector<std::string> log;
+    FormInstance* form = openForm("f", inputForm(), [&](MethodTable& methods) {
+        methods.on<MouseEvent>("", "mouseEnter", [&](MouseEvent& event) {
+            log.push_back("enter " + event.getTarget().name() + " hit " + event.getObjectHit().name());
+        });
+        methods.on<MouseEvent>("", "mouseExit", [&](MouseEvent& event) {
+            log.push_back("exit " + event.getTarget().name() + " hit " + event.getObjectHit().name());
+        });
+    });
+    runtime_->pointerMove(*form, centreOf(object(*form, "#inner")));
+    log.push_back("-");
+    runtime_->pointerMove(*form, centreOf(object(*form, "#first")));
+    log.push_back("-");
+    runtime_->pointerMove(*form, {150, 150});  // on #outer, off #inner
+    log.push_back("-");
+    runtime_->pointerLeave(*form);
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "enter #Page2 hit #inner", "enter #outer hit #inner", "enter #inner hit #inner", "-",
+                       "exit #inner hit #first", "exit #outer hit #first", "enter #first hit #first", "-",
+                       "exit #first hit #outer", "enter #outer hit #outer", "-",
+                       "exit #outer hit ", "exit #Page2 hit "}));
+}
+
+TEST_F(PointerTest, TheUpGoesToTheObjectThatGotTheDownAndClicksOnlyOverIt) {
+    struct Case {
+        const char* releaseOver;
+        bool disableUp;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"#inner", false, {"down #inner", "up #inner hit #inner", "click #inner"}},
+        {"#first", false, {"down #inner", "up #inner hit #first"}},
+        {"#inner", true, {"down #inner", "up #inner hit #inner"}},
+    };
+    int formNumber = 0;
+    for (const Case& testCase : cases) {
+        std::vector<std::string> log;
+        FormInstance* form = openForm("p" + std::to_string(++formNumber), inputForm(), [&](MethodTable& methods) {
+            methods.on<MouseEvent>("#inner", "mouseDown", [&](MouseEvent& event) {
+                log.push_back("down " + event.getTarget().name());
+                EXPECT_TRUE(event.isLeftDown());
+            });
+            methods.on<MouseEvent>("#inner", "mouseUp", [&](MouseEvent& event) {
+                log.push_back("up " + event.getTarget().name() + " hit " + event.getObjectHit().name());
+                if (testCase.disableUp) event.disableDefault();
+            });
+            methods.on<MouseEvent>("#inner", "mouseClick", [&](MouseEvent& event) {
+                log.push_back("click " + event.getTarget().name());
+            });
+        });
+        runtime_->pointerMove(*form, centreOf(object(*form, "#inner")));
+        runtime_->buttonDown(*form, MouseButton::left);
+        runtime_->pointerMove(*form, centreOf(object(*form, testCase.releaseOver)));
+        runtime_->buttonUp(*form, MouseButton::left);
+        EXPECT_EQ(log, testCase.expected) << "release over " << testCase.releaseOver;
+    }
+}
+
+TEST_F(PointerTest, RightButtonCapturesWithoutAClick) {
+    std::vector<std::string> log;
+    FormInstance* form = openForm("f", inputForm(), [&](MethodTable& methods) {
+        for (const char* event : {"mouseRightDown", "mouseRightUp", "mouseClick", "mouseDown"})
+            methods.onEvent("#inner", event, logging(log, "inner"));
+    });
+    runtime_->pointerMove(*form, centreOf(object(*form, "#inner")));
+    runtime_->buttonDown(*form, MouseButton::right);
+    runtime_->pointerMove(*form, centreOf(object(*form, "#first")));
+    runtime_->buttonUp(*form, MouseButton::right);
+    EXPECT_EQ(log, (std::vector<std::string>{"inner.mouseRightDown", "inner.mouseRightUp"}));
+}
+
+TEST_F(PointerTest, APressFocusesWhatTakesTheFocusAndAButtonClickPushesIt) {
+    std::vector<std::string> log;
+    FormInstance* form = openForm("f", inputForm(), [&](MethodTable& methods) {
+        methods.onEvent("#push", "pushButton", logging(log, "push"));
+    });
+    click(*form, object(*form, "#inner"));
+    EXPECT_EQ(form->focus(), nullptr) << "a box takes no focus";
+    click(*form, object(*form, "#second"));
+    EXPECT_EQ(form->focus(), &object(*form, "#second"));
+    click(*form, object(*form, "#caption"));
+    EXPECT_EQ(form->focus(), &object(*form, "#push")) << "pressing a button's caption presses the button";
+    EXPECT_EQ(log, (std::vector<std::string>{"push.pushButton"}));
+}
+
+TEST_F(PointerTest, TypingGoesIntoTheFocusedField) {
+    FormInstance* form = openForm("f", inputForm());
+    runtime_->moveTo(*form, object(*form, "#first"));
+    for (const char* character : {"a", "b", "c"}) runtime_->keyPress(*form, 0, character);
+    runtime_->keyPress(*form, VK_Left, "");
+    runtime_->keyPress(*form, VK_Back, "");
+    runtime_->keyPress(*form, VK_Escape, "");
+    UIObject field = ObjectAccess::handle(*runtime_, &object(*form, "#first"));
+    EXPECT_EQ(field.value().toText(), "ac");
+    EXPECT_EQ(field.cursorPos(), 1);
+}
+
+}  // namespace
+}  // namespace host::testing

@@ -1,0 +1,151 @@
+// Timers on the virtual clock, the screen-update hold, the clock and the working files.
+
+#include <fstream>
+
+#include "host/runtime/ObjectAccess.h"
+#include "tests/host/RuntimeFixture.h"
+
+namespace host::testing {
+namespace {
+
+using nlohmann::json;
+
+json timerForm() {
+    return json::array({
+        {{"class", "Box"}, {"name", "#slow"}, {"rect", {0, 0, 100, 100}}},
+        {{"class", "Box"}, {"name", "#fast"}, {"rect", {200, 0, 100, 100}}},
+    });
+}
+
+class TimersTest : public RuntimeFixture {
+protected:
+    UIObject handle(FormInstance& form, std::string_view name) {
+        return ObjectAccess::handle(*runtime_, &object(form, name));
+    }
+    std::int64_t elapsed() const { return clock_.now() - start_; }
+    std::int64_t start_ = clock_.now();
+};
+
+TEST_F(TimersTest, TimersRunInOrderOfDueTimeAndRepeat) {
+    std::vector<std::string> log;
+    FormInstance* form = openForm("f", timerForm(), [&](MethodTable& methods) {
+        for (const char* name : {"#slow", "#fast"})
+            methods.onEvent(name, "timer", [&, name](Event&) {
+                log.push_back(std::string(name) + "@" + std::to_string(elapsed()));
+            });
+    });
+    handle(*form, "#slow").setTimer(250, true);
+    handle(*form, "#fast").setTimer(100, true);
+    runtime_->advanceTime(500);
+    EXPECT_EQ(log, (std::vector<std::string>{"#fast@100", "#fast@200", "#slow@250", "#fast@300", "#fast@400",
+                                             "#slow@500", "#fast@500"}));
+    EXPECT_EQ(elapsed(), 500);
+}
+
+TEST_F(TimersTest, AOneShotTimerRunsOnceAndAMethodMayReArmIt) {
+    std::vector<std::int64_t> runs;
+    FormInstance* form = nullptr;
+    form = openForm("f", timerForm(), [&](MethodTable& methods) {
+        methods.onEvent("#slow", "timer", [&](Event&) {
+            runs.push_back(elapsed());
+            if (runs.size() < 3) runtime_->self().setTimer(1000, false);  // re-arms, as a clock face does
+        });
+    });
+    handle(*form, "#slow").setTimer(60, false);
+    runtime_->advanceTime(10'000);
+    EXPECT_EQ(runs, (std::vector<std::int64_t>{60, 1060, 2060}));
+    EXPECT_FALSE(runtime_->nextTimerDue().has_value());
+}
+
+TEST_F(TimersTest, SettingATimerAgainReplacesTheEarlierSettingAndKillStopsIt) {
+    int runs = 0;
+    FormInstance* form = openForm("f", timerForm(), [&](MethodTable& methods) {
+        methods.onEvent("#slow", "timer", [&](Event&) { ++runs; });
+    });
+    UIObject slow = handle(*form, "#slow");
+    slow.setTimer(100, true);
+    slow.setTimer(400, true);
+    runtime_->advanceTime(399);
+    EXPECT_EQ(runs, 0);
+    runtime_->advanceTime(1);
+    EXPECT_EQ(runs, 1);
+    slow.killTimer();
+    runtime_->advanceTime(2000);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(TimersTest, TimersOfAClosedFormNoLongerRun) {
+    int runs = 0;
+    FormInstance* form = openForm("f", timerForm(), [&](MethodTable& methods) {
+        methods.onEvent("#slow", "timer", [&](Event&) { ++runs; });
+    });
+    handle(*form, "#slow").setTimer(100, true);
+    runtime_->closeForm(*form);
+    runtime_->advanceTime(1000);
+    EXPECT_EQ(runs, 0);
+}
+
+TEST_F(TimersTest, SleepMovesTheClockWithoutRunningTimers) {
+    int runs = 0;
+    FormInstance* form = openForm("f", timerForm(), [&](MethodTable& methods) {
+        methods.onEvent("#slow", "timer", [&](Event&) { ++runs; });
+    });
+    handle(*form, "#slow").setTimer(100, true);
+    runtime_->sleep(500);
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(elapsed(), 500);
+    runtime_->runDueTimers();
+    EXPECT_EQ(runs, 1) << "a timer that fell behind runs once";
+}
+
+class ServicesTest : public RuntimeFixture {};
+
+TEST_F(ServicesTest, ScreenChangesAreShownOnceTheLastHoldIsReleased) {
+    FormInstance* form = openForm("f", timerForm());
+    observer_.screenChanges = 0;
+    UIObject slow = ObjectAccess::handle(*runtime_, &object(*form, "#slow"));
+    runtime_->delayScreenUpdates(true);
+    runtime_->delayScreenUpdates(true);
+    slow.setScroll({1, 2});
+    runtime_->delayScreenUpdates(false);
+    EXPECT_EQ(observer_.screenChanges, 0) << "one hold is still in place";
+    runtime_->delayScreenUpdates(false);
+    EXPECT_EQ(observer_.screenChanges, 1);
+    runtime_->delayScreenUpdates(false);
+    EXPECT_EQ(observer_.screenChanges, 1) << "nothing changed since";
+}
+
+TEST_F(ServicesTest, ClockGivesLocalTimeAndDate) {
+    TimeOfDay now = runtime_->time();
+    EXPECT_EQ(now.hour(), 10);
+    EXPECT_EQ(now.minute(), 30);
+    EXPECT_EQ(runtime_->today(), Date(2024, 3, 5));
+    clock_.set(localMilliseconds(2000, 2, 29, 23, 59, 59) + 999);
+    EXPECT_EQ(runtime_->today(), Date(2000, 2, 29));
+    EXPECT_EQ(runtime_->time().milliSec(), 999);
+}
+
+TEST_F(ServicesTest, MessagesAndBoxesReachTheObserver) {
+    runtime_->message("hello");
+    EXPECT_EQ(runtime_->statusText(), "hello");
+    runtime_->message("");
+    runtime_->msgInfo("title", "text");
+    EXPECT_EQ(observer_.lines, (std::vector<std::string>{"status hello", "status ", "info title | text"}));
+}
+
+TEST_F(ServicesTest, IsFileSeesOnlyPlainNamesOfTheWorkingDirectory) {
+    std::ofstream(folder_ / "work" / "notes.txt") << "x";
+    std::ofstream(folder_ / "outside.txt") << "x";
+    struct Case {
+        const char* name;
+        bool exists;
+    };
+    for (Case testCase : {Case{"notes.txt", true}, Case{"NOTES.TXT", true}, Case{"missing.txt", false},
+                          Case{"../outside.txt", false}, Case{"sub/notes.txt", false}, Case{"", false}})
+        EXPECT_EQ(runtime_->isFile(testCase.name), testCase.exists) << testCase.name;
+    EXPECT_EQ(runtime_->enumFileList("../*", "file_db"), -1);
+    EXPECT_EQ(runtime_->enumFileList("*", "../file_db"), -1);
+}
+
+}  // namespace
+}  // namespace host::testing

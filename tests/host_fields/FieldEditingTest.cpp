@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/runtime/FieldEditing.h"
+#include "host/runtime/Object.h"
+
+namespace {
+
+using host::ColorRun;
+using host::Object;
+
+constexpr host::Color red = 0xFF0000;
+constexpr host::Color blue = 0x0000FF;
+
+// A field in edit mode holding text, with the cursor and the marker at the given places.
+std::shared_ptr<Object> editedField(const std::string& text, std::int32_t cursor, std::int32_t marker) {
+    auto field = std::make_shared<Object>(std::string(host::classes::field), "#notes");
+    field->field.editing = true;
+    field->assignText(text);
+    field->cursorPosition = cursor;
+    field->markerPosition = marker;
+    return field;
+}
+
+struct EditCase {
+    const char* what;
+    std::string text;
+    std::int32_t cursor;
+    std::int32_t marker;
+    std::function<bool(Object&)> edit;
+    bool changes;
+    std::string expectedText;
+    std::int32_t expectedCursor;
+    std::int32_t expectedMarker;
+};
+
+TEST(FieldEditingTest, EditsChangeTextCursorAndMarkerAsTheirTableSays) {
+    using namespace host;
+    const EditCase cases[] = {
+        {"typing at the cursor", "abc", 1, 1, [](Object& o) { return insertText(o, "XY"); }, true, "aXYbc", 3, 3},
+        {"typing into an empty text", "", 0, 0, [](Object& o) { return insertText(o, "a"); }, true, "a", 1, 1},
+        {"typing replaces the selection", "hello world", 6, 11, [](Object& o) { return insertText(o, "there"); }, true,
+         "hello there", 11, 11},
+        {"typing replaces a selection made backwards", "hello world", 5, 0, [](Object& o) { return insertText(o, "J"); },
+         true, "J world", 1, 1},
+        {"a typed line break", "ab", 1, 1, [](Object& o) { return insertText(o, "\r"); }, true, "a\rb", 2, 2},
+        {"backspace", "abc", 2, 2, deleteLeft, true, "ac", 1, 1},
+        {"backspace at the start", "abc", 0, 0, deleteLeft, false, "abc", 0, 0},
+        {"backspace joins lines", "ab\rcd", 3, 3, deleteLeft, true, "abcd", 2, 2},
+        {"backspace over a selection", "abcdef", 1, 4, deleteLeft, true, "aef", 1, 1},
+        {"delete", "abc", 1, 1, deleteRight, true, "ac", 1, 1},
+        {"delete at the end", "abc", 3, 3, deleteRight, false, "abc", 3, 3},
+        {"delete over a selection", "abcdef", 4, 1, deleteRight, true, "aef", 1, 1},
+        {"a cursor past the end is taken back to the end", "abc", 9, 9, deleteLeft, true, "ab", 2, 2},
+    };
+    for (const EditCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto field = editedField(c.text, c.cursor, c.marker);
+        EXPECT_EQ(c.edit(*field), c.changes);
+        EXPECT_EQ(field->text, c.expectedText);
+        EXPECT_EQ(field->cursorPosition, c.expectedCursor);
+        EXPECT_EQ(field->markerPosition, c.expectedMarker);
+        EXPECT_EQ(field->field.modified, c.changes);
+        if (c.changes) {
+            EXPECT_EQ(field->field.value, host::Value(c.expectedText));
+        }
+    }
+}
+
+struct MoveCase {
+    const char* what;
+    std::string text;
+    std::int32_t cursor;
+    std::int32_t marker;
+    std::function<bool(Object&)> move;
+    bool moves;
+    std::int32_t expectedCursor;
+    std::int32_t expectedMarker;
+};
+
+TEST(FieldEditingTest, CursorMovesAcrossLines) {
+    using namespace host;
+    // Lines: "first" (0-5), "ab" (6-8), "third" (9-14).
+    const std::string memo = "first\rab\rthird";
+    const MoveCase cases[] = {
+        {"left", memo, 3, 3, [](Object& o) { return moveCursorLeft(o); }, true, 2, 2},
+        {"left over a line break", memo, 6, 6, [](Object& o) { return moveCursorLeft(o); }, true, 5, 5},
+        {"left at the start", memo, 0, 0, [](Object& o) { return moveCursorLeft(o); }, false, 0, 0},
+        {"left drops a selection at its start", memo, 4, 1, [](Object& o) { return moveCursorLeft(o); }, true, 1, 1},
+        {"left with shift extends", memo, 4, 4, [](Object& o) { return moveCursorLeft(o, true); }, true, 3, 4},
+        {"right over a line break", memo, 5, 5, [](Object& o) { return moveCursorRight(o); }, true, 6, 6},
+        {"right at the end", memo, 14, 14, [](Object& o) { return moveCursorRight(o); }, false, 14, 14},
+        {"right drops a selection at its end", memo, 1, 4, [](Object& o) { return moveCursorRight(o); }, true, 4, 4},
+        {"down keeps the column", memo, 1, 1, [](Object& o) { return moveCursorDown(o); }, true, 7, 7},
+        {"down to a shorter line goes to its end", memo, 4, 4, [](Object& o) { return moveCursorDown(o); }, true, 8, 8},
+        {"down from a short line keeps its column", memo, 8, 8, [](Object& o) { return moveCursorDown(o); }, true, 11, 11},
+        {"down on the last line", memo, 10, 10, [](Object& o) { return moveCursorDown(o); }, false, 10, 10},
+        {"up keeps the column", memo, 11, 11, [](Object& o) { return moveCursorUp(o); }, true, 8, 8},
+        {"up to the first line", memo, 7, 7, [](Object& o) { return moveCursorUp(o); }, true, 1, 1},
+        {"up on the first line", memo, 3, 3, [](Object& o) { return moveCursorUp(o); }, false, 3, 3},
+        {"up with shift selects", memo, 11, 11, [](Object& o) { return moveCursorUp(o, true); }, true, 8, 11},
+        {"begin of the text", memo, 11, 11, [](Object& o) { return moveCursorToBegin(o); }, true, 0, 0},
+        {"end of the text", memo, 2, 2, [](Object& o) { return moveCursorToEnd(o); }, true, 14, 14},
+        {"end with shift selects the rest", memo, 2, 2, [](Object& o) { return moveCursorToEnd(o, true); }, true, 14, 2},
+        {"begin of the line", memo, 8, 8, [](Object& o) { return moveCursorToLineBegin(o); }, true, 6, 6},
+        {"end of the line", memo, 6, 6, [](Object& o) { return moveCursorToLineEnd(o); }, true, 8, 8},
+        {"end of the last line", memo, 9, 9, [](Object& o) { return moveCursorToLineEnd(o); }, true, 14, 14},
+        {"end of a line that ends the text while there", memo, 14, 14, [](Object& o) { return moveCursorToLineEnd(o); },
+         false, 14, 14},
+        {"down into an empty last line", "ab\r", 1, 1, [](Object& o) { return moveCursorDown(o); }, true, 3, 3},
+    };
+    for (const MoveCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto field = editedField(c.text, c.cursor, c.marker);
+        EXPECT_EQ(c.move(*field), c.moves);
+        EXPECT_EQ(field->cursorPosition, c.expectedCursor);
+        EXPECT_EQ(field->markerPosition, c.expectedMarker);
+        EXPECT_EQ(field->text, c.text) << "a move never edits";
+        EXPECT_FALSE(field->field.modified);
+    }
+}
+
+TEST(FieldEditingTest, CursorLineAndColumnCountOnTheLines) {
+    struct Case {
+        std::string text;
+        std::int32_t cursor;
+        std::int32_t line;
+        std::int32_t column;
+    };
+    const Case cases[] = {
+        {"", 0, 1, 0},         {"abc", 3, 1, 3},        {"ab\rcd", 2, 1, 2}, {"ab\rcd", 3, 2, 0},
+        {"ab\rcd", 5, 2, 2},   {"ab\r\rcd", 4, 3, 0},   {"ab\r", 3, 2, 0},   {"abc", 7, 1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "\"" << c.text << "\" cursor " << c.cursor);
+        auto field = editedField(c.text, c.cursor, c.cursor);
+        EXPECT_EQ(host::cursorLine(*field), c.line);
+        EXPECT_EQ(host::cursorColumn(*field), c.column);
+    }
+}
+
+TEST(FieldEditingTest, PlacingTheCursorClampsToTheText) {
+    struct Case {
+        const char* what;
+        std::function<void(Object&)> place;
+        std::int32_t cursor;
+        std::int32_t marker;
+    };
+    // Lines: "one" (0-3), "four" (4-8), "x" (9-10), ten characters in all; the cursor starts at 6
+    // with the marker at 2.
+    const Case cases[] = {
+        {"line 1 keeps the column", [](Object& o) { host::setCursorLine(o, 1); }, 2, 2},
+        {"line 3 is shorter than the column", [](Object& o) { host::setCursorLine(o, 3); }, 10, 10},
+        {"a line past the last is the last", [](Object& o) { host::setCursorLine(o, 9); }, 10, 10},
+        {"a line before the first is the first", [](Object& o) { host::setCursorLine(o, 0); }, 2, 2},
+        {"column on the cursor's line", [](Object& o) { host::setCursorColumn(o, 4); }, 8, 8},
+        {"a column past the line's end is its end", [](Object& o) { host::setCursorColumn(o, 40); }, 8, 8},
+        {"a negative column is the line's start", [](Object& o) { host::setCursorColumn(o, -3); }, 4, 4},
+        {"position", [](Object& o) { host::setCursorPos(o, 9); }, 9, 9},
+        {"a position past the end", [](Object& o) { host::setCursorPos(o, 99); }, 10, 10},
+        {"the marker selects from the cursor", [](Object& o) { host::setMarkerPos(o, 0); }, 6, 0},
+        {"a marker past the end", [](Object& o) { host::setMarkerPos(o, 99); }, 6, 10},
+        {"the whole text", [](Object& o) { host::selectWholeText(o); }, 10, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto field = editedField("one\rfour\rx", 6, 2);
+        c.place(*field);
+        EXPECT_EQ(field->cursorPosition, c.cursor);
+        EXPECT_EQ(field->markerPosition, c.marker);
+    }
+}
+
+TEST(FieldEditingTest, TypingNeedsEditModeOnFieldsButNotOnTexts) {
+    auto field = editedField("note", 4, 4);
+    field->field.editing = false;
+    EXPECT_FALSE(host::insertText(*field, "s"));
+    EXPECT_FALSE(host::deleteLeft(*field));
+    EXPECT_FALSE(host::deleteRight(*field));
+    EXPECT_EQ(field->text, "note");
+    EXPECT_FALSE(field->field.modified);
+    EXPECT_TRUE(host::moveCursorLeft(*field)) << "the cursor still moves in a field shown only";
+
+    auto label = std::make_shared<Object>(std::string(host::classes::text), "label");
+    label->assignText("ab");
+    label->cursorPosition = label->markerPosition = 2;
+    EXPECT_TRUE(host::insertText(*label, "c"));
+    EXPECT_EQ(label->text, "abc");
+    EXPECT_FALSE(label->field.modified) << "a text object has no table to write to";
+
+    auto bitmap = std::make_shared<Object>(std::string(host::classes::bitmap), "#ovx001");
+    EXPECT_FALSE(host::insertText(*bitmap, "x"));
+    EXPECT_TRUE(bitmap->text.empty());
+}
+
+std::vector<ColorRun> runs(std::initializer_list<ColorRun> list) { return list; }
+
+bool sameRuns(const std::vector<ColorRun>& left, const std::vector<ColorRun>& right) {
+    return std::equal(left.begin(), left.end(), right.begin(), right.end(), [](const ColorRun& a, const ColorRun& b) {
+        return a.length == b.length && a.color == b.color;
+    });
+}
+
+std::string describe(const std::vector<ColorRun>& colorRuns) {
+    std::string text;
+    for (const ColorRun& run : colorRuns) text += std::to_string(run.length) + "x" + std::to_string(run.color) + " ";
+    return text;
+}
+
+TEST(FieldEditingTest, ColourRunsFollowTheEdits) {
+    using namespace host;
+    struct Case {
+        const char* what;
+        std::int32_t cursor;
+        std::int32_t marker;
+        std::function<void(Object&)> edit;
+        std::string expectedText;
+        std::vector<ColorRun> expectedRuns;
+    };
+    // Every case starts from "abcdef" with "cd" red and the rest black.
+    const Case cases[] = {
+        {"typed inside a run takes its colour", 3, 3, [](Object& o) { insertText(o, "XY"); }, "abcXYdef",
+         runs({{2, Black}, {4, red}, {2, Black}})},
+        {"typed after a run continues it", 4, 4, [](Object& o) { insertText(o, "X"); }, "abcdXef",
+         runs({{2, Black}, {3, red}, {2, Black}})},
+        {"typed before a run takes the colour before", 2, 2, [](Object& o) { insertText(o, "X"); }, "abXcdef",
+         runs({{3, Black}, {2, red}, {2, Black}})},
+        {"typed at the start takes the first colour", 0, 0, [](Object& o) { insertText(o, "X"); }, "Xabcdef",
+         runs({{3, Black}, {2, red}, {2, Black}})},
+        {"typed over a selection takes its first colour", 2, 5, [](Object& o) { insertText(o, "Z"); }, "abZf",
+         runs({{2, Black}, {1, red}, {1, Black}})},
+        {"deleting a whole run merges its neighbours", 2, 4, [](Object& o) { deleteLeft(o); }, "abef",
+         runs({{4, Black}})},
+        {"deleting inside a run shortens it", 3, 3, [](Object& o) { deleteLeft(o); }, "abdef",
+         runs({{2, Black}, {1, red}, {2, Black}})},
+        {"a colour set on a selection colours only it", 4, 6, [](Object& o) { setTextColor(o, blue); }, "abcdef",
+         runs({{2, Black}, {2, red}, {2, blue}})},
+        {"a colour set without a selection colours all", 1, 1, [](Object& o) { setTextColor(o, blue); }, "abcdef",
+         runs({{6, blue}})},
+        {"assigning a text resets the colours", 0, 0, [](Object& o) { o.assignText("new"); }, "new", runs({{3, Black}})},
+        {"deleting everything leaves no run", 0, 6, [](Object& o) { deleteRight(o); }, "", runs({})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto field = editedField("abcdef", 0, 0);
+        field->colorRange(2, 4, red);
+        field->cursorPosition = c.cursor;
+        field->markerPosition = c.marker;
+        c.edit(*field);
+        EXPECT_EQ(field->text, c.expectedText);
+        EXPECT_TRUE(sameRuns(field->colorRuns, c.expectedRuns)) << describe(field->colorRuns);
+    }
+}
+
+TEST(FieldEditingTest, AColourOnASelectionLeavesTheFontColour) {
+    auto field = editedField("abc", 0, 2);
+    host::setTextColor(*field, red);
+    EXPECT_EQ(field->font.color, host::Black);
+    host::moveCursorToEnd(*field);
+    host::insertText(*field, "d");
+    EXPECT_EQ(field->colorAt(3), host::Black) << "typed after the black c";
+    EXPECT_EQ(field->colorAt(1), red);
+}
+
+TEST(FieldEditingTest, TypingIntoAnEmptyTextTakesTheFontColour) {
+    auto field = editedField("", 0, 0);
+    host::setTextColor(*field, blue);
+    host::insertText(*field, "ab");
+    EXPECT_TRUE(sameRuns(field->colorRuns, runs({{2, blue}}))) << describe(field->colorRuns);
+}
+
+TEST(FieldEditingTest, RunsThatNoLongerCoverTheTextAreMendedBeforeAnEdit) {
+    // A text written straight into the member, as a loader might, without its runs.
+    auto field = editedField("", 0, 0);
+    field->text = "abc";
+    field->colorRuns.clear();
+    field->cursorPosition = field->markerPosition = 3;
+    host::insertText(*field, "d");
+    EXPECT_TRUE(sameRuns(field->colorRuns, runs({{4, host::Black}}))) << describe(field->colorRuns);
+}
+
+TEST(FieldEditingTest, MemoViewOpensOnlyInEditMode) {
+    auto field = editedField("note", 0, 0);
+    field->field.editing = false;
+    EXPECT_FALSE(host::enterMemoView(*field));
+    EXPECT_FALSE(field->field.memoView);
+    field->field.editing = true;
+    EXPECT_TRUE(host::enterMemoView(*field));
+    EXPECT_TRUE(field->field.memoView);
+    EXPECT_TRUE(field->field.completeDisplay);
+    host::leaveMemoView(*field);
+    EXPECT_FALSE(field->field.memoView);
+    EXPECT_TRUE(field->field.completeDisplay) << "the whole text stays shown";
+}
+
+TEST(FieldEditingTest, LinesOfTheText) {
+    auto field = editedField("one\rfour\r", 0, 0);
+    EXPECT_EQ(host::lineCount(*field), 3);
+    EXPECT_EQ(host::lineStart(*field, 2), 4);
+    EXPECT_EQ(host::lineLength(*field, 2), 4);
+    EXPECT_EQ(host::lineStart(*field, 3), 9);
+    EXPECT_EQ(host::lineLength(*field, 3), 0);
+    EXPECT_EQ(host::lineStart(*field, 7), 9) << "past the last line is the last line";
+}
+
+}  // namespace

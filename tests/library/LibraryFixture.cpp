@@ -1,0 +1,91 @@
+#include "LibraryFixture.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+#include <stdexcept>
+
+#include "host/api/Arguments.h"
+#include "host/runtime/Dispatcher.h"
+#include "library/items/Lifecycle.h"
+
+namespace olva::test {
+
+std::ostream& operator<<(std::ostream& out, const OperateCall& call) {
+    return out << "operate item=" << call.item << " group=" << call.group << " type=" << call.type
+               << " status=" << call.status << " level=" << call.level << " level1=" << call.level1
+               << " level2=" << call.level2;
+}
+
+namespace {
+
+std::filesystem::path makeTemporaryDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "olva-library-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary directory");
+    return pattern;
+}
+
+}  // namespace
+
+LibraryFixture::LibraryFixture() : directory_(makeTemporaryDirectory()) {
+    host::Settings settings;
+    settings.formPath = directory_;
+    settings.modulePath = directory_;
+    settings.workingDirectory = directory_;
+    runtime = std::make_unique<host::Runtime>(settings, clock, observer);
+    lib = std::make_unique<Instance>(*runtime);
+    setLibrarySettings(lib->settings);
+    lib->settings.ovxImagesDb += ".db";
+}
+
+LibraryFixture::~LibraryFixture() {
+    lib.reset();
+    runtime.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+}
+
+host::FormInstance& LibraryFixture::openForm(const std::string& title, const std::string& objectsJson) {
+    const auto description = directory_ / (title + ".json");
+    std::ofstream(description) << R"({"title": ")" << title << R"(", "page": {"width": 6000, "height": 4000},)"
+                               << R"( "objects": [)" << objectsJson << "]}";
+    std::string error;
+    host::FormInstance* form = runtime->openFormFile(description, error);
+    if (form == nullptr) throw std::runtime_error("cannot open the test form: " + error);
+
+    form->methods().onCustom("", "ovxOperate", [this](host::Arguments& arguments) {
+        const OvxRecord& record = host::argument<OvxRecord>(arguments, 0);
+        operated.push_back({record.ovxUio ? record.ovxUio->name() : "", record.ovxGroupId.value_or(-1),
+                            record.ovxType.value_or(-1), record.ovxStatus.value_or(-1),
+                            record.ovxLevelId.value_or(-1), record.ovxLevel1.value_or(-1),
+                            record.ovxLevel2.value_or(-1)});
+        if (duringOperate) duringOperate();
+    });
+    form->methods().onCustom("", "ovxRightClick", [this](host::Arguments& arguments) {
+        rightClicked.push_back(host::argument<host::UIObject>(arguments, 0).name());
+    });
+    observer.lines.clear();
+    return *form;
+}
+
+void LibraryFixture::inForm(host::FormInstance& form, const std::function<void()>& step) {
+    form.methods().onCustom("", "libraryTestStep", [&step](host::Arguments&) { step(); });
+    host::Arguments none;
+    host::Runtime::Step outer(*runtime);
+    if (!runtime->dispatcher().callCustom(form.root(), "libraryTestStep", none))
+        throw std::runtime_error("the test step did not run");
+}
+
+host::UIObject LibraryFixture::object(host::FormInstance& form, const std::string& nameOrPath) {
+    host::UIObject handle(*runtime);
+    inForm(form, [&] { handle.attach(nameOrPath); });
+    return handle;
+}
+
+std::string LibraryFixture::shownCode(host::FormInstance& form, const std::string& name) {
+    host::Object* found = form.find(name);
+    if (found == nullptr) return "no such object";
+    return found->picture.tag();
+}
+
+}  // namespace olva::test
