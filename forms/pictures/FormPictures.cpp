@@ -37,10 +37,14 @@ void drawClockDial(Canvas& canvas) {
 void drawPageCorner(Canvas& canvas, bool onTheRight) {
     const int last = pageCornerSize - 1, fold = 5;
     canvas.fill(0, 0, pageCornerSize, pageCornerSize, white);
-    // The page's edges up to the fold, the fold line, and the flap turned up over the page.
+    // The page's edges up to the fold; beyond the fold line the corner is gone, dark; the
+    // flap lies turned up over the page.
     canvas.vertical(last, 0, fold - 1, black);
     canvas.horizontal(0, fold - 1, last, black);
-    for (int step = 0; step <= last - fold; ++step) canvas.point(last - step, fold + step, black);
+    for (int step = 0; step <= last - fold; ++step) {
+        const int x = last - step, y = fold + step;
+        canvas.fill(x, y, pageCornerSize - x, 1, black);
+    }
     canvas.horizontal(fold, last - 1, fold, black);
     canvas.vertical(fold, fold, last - 1, black);
     if (!onTheRight) canvas.mirror();

@@ -271,6 +271,14 @@ void setTextColor(Object& object, Color color) {
     object.markChanged();
 }
 
+void assignFieldValue(Object& field, const Value& value) {
+    field.cursorPosition = 0;
+    field.markerPosition = 0;
+    field.assignText(value.toText());
+    field.field.value = value;
+    if (field.field.binding.isBound()) field.field.modified = true;
+}
+
 bool enterMemoView(Object& field) {
     if (!field.is(classes::field) || !field.field.editing) return false;
     field.field.memoView = true;

@@ -25,6 +25,7 @@
 #include <string_view>
 
 #include "host/api/Constants.h"
+#include "host/api/Value.h"
 
 namespace host {
 
@@ -72,6 +73,10 @@ void selectWholeText(Object& object);
 // The font colour of the object; while a selection stands only the selection takes the colour
 // and the font colour stays as it was.
 void setTextColor(Object& object, Color color);
+
+// A value given to a field by a method (UIObject::setValue, setText): the field shows it, the
+// cursor goes to its start, and on a bound field it is an edit to write like a typed one.
+void assignFieldValue(Object& field, const Value& value);
 
 // Opens a memo for editing in place (the action editEnterMemoView): the field shows its whole
 // text and Enter breaks the line, until leaveMemoView (the field loses the focus). Only a

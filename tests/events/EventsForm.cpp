@@ -254,6 +254,8 @@ void EventsForm::open(FormSetup setup) {
     form = runtime->openFormFile(directory / "events.json", error);
     ASSERT_NE(form, nullptr) << error;
     ASSERT_TRUE(lib->olvaInitOkay);
+    // The set-up's last batch stays in the paint batch; each test starts from an empty one.
+    lib->bmpArray.empty();
     take();
 }
 

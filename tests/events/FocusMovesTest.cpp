@@ -130,7 +130,8 @@ TEST_F(FocusMoves, DispatchByWordAndDestination) {
     };
     const Case cases[] = {
         {"canArrive", "#ovx502_03", true, host::noError, {}},
-        {"CANARRIVE", "#ovx502_03:label", true, host::noError, {}},
+        {"CANARRIVE", "#ovx502_03", true, host::noError, {}},
+        {"canArrive", "#ovx502_03:label", false, host::noError, {}},  // no bitmap
         {"canArrive", "#logo", false, host::noError, {}},
         {"canArrive", "#plainField", false, host::noError, {}},
         {"arrive", "#plainField", false, host::noError, {}},
@@ -155,7 +156,14 @@ TEST_F(FocusMoves, APressRegistersItsMoveBeforeTheHostRaisesIt) {
     focus("#ovx002");
     take();
     press("#ovx005");
-    EXPECT_EQ(take(), (std::vector<std::string>{"focus #ovx005", "paint #ovx002=2 #ovx005=6"}));
+    EXPECT_EQ(take(), (std::vector<std::string>{"focus #ovx005", "paint #ovx001=2 #ovx002=2 #ovx005=6"}));
+}
+
+// An arrival that nobody registered paints whatever the last step left in the batch with it.
+TEST_F(FocusMoves, AnArrivalPaintsTheEntriesLeftInTheBatch) {
+    lib->bmpArray.set("#ovx004", 4);  // as an earlier step left it
+    focus("#ovx501_02");
+    EXPECT_EQ(take(), (std::vector<std::string>{"paint #ovx004=4 #ovx501_02=4", "focus #ovx501_02"}));
 }
 
 // A move the form makes during the notification runs the full departure, which empties the

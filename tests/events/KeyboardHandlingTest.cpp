@@ -58,14 +58,14 @@ TEST_F(KeyboardHandling, EnterOnAFocusedTabSelectsItSwitchesTheSideTabsAndStepsO
 
 // The side tab remembered for a main tab comes back with it, painted in the same batch.
 TEST_F(KeyboardHandling, KeyboardOnALinkedMainTabShowsTheSwitchedSideTabsAtOnce) {
-    focus("#ovx501_01");
-    givenActive("#ovxTabs_02", "#ovx502_04");
+    focus("#ovx501_02");
+    lib->linkData.set(olva::formKeyText(formKey()) + ".#ovx501_02", "#ovx502_04");
     take();
     runSteps({
-        {"Space on the active main tab", [&] { key(host::VK_Space); },
-         {"paint #ovx501_01=6", "operate item=#ovx501_01 group=1 type=3 status=1 level=1 level1=1 level2=4",
-          "paint #ovx501_01=5 #ovx502_01=3 #ovx502_04=2"},
-         stateOf("#ovx501_01", "-", "hidden", "#ovx001", "#ovx501_01", "#ovx502_01")},
+        {"Space on a main tab that remembers #ovx502_04", [&] { key(host::VK_Space); },
+         {"paint #ovx501_02=6", "operate item=#ovx501_02 group=1 type=3 status=1 level=1 level1=2 level2=4",
+          "paint #ovx501_01=2 #ovx501_02=5 #ovx502_01=2 #ovx502_04=3"},
+         stateOf("#ovx501_02", "-", "hidden", "#ovx001", "#ovx501_02", "#ovx502_04")},
     });
 }
 
@@ -79,7 +79,7 @@ TEST_F(KeyboardHandling, SpaceOperatesTheFocusedTabAndStaysOnIt) {
          stateOf("#ovx501_03", "-", "hidden", "#ovx001", "#ovx501_03", "#ovx502_01")},
         {"Space again on the now active tab", [&] { key(host::VK_Space); },
          {"paint #ovx501_03=6", "operate item=#ovx501_03 group=1 type=3 status=1 level=1 level1=3 level2=1",
-          "paint #ovx501_03=5 #ovx502_01=3"},
+          "paint #ovx501_03=5"},
          stateOf("#ovx501_03", "-", "hidden", "#ovx001", "#ovx501_03", "#ovx502_01")},
     });
     EXPECT_EQ(hostFocus(), "#ovx501_03");

@@ -25,11 +25,12 @@ TEST_F(MouseHandling, TabPressedDraggedOutAndBackThenReleasedInside) {
         {"down on #ovx501_03", [&] { press("#ovx501_03"); },
          {"focus #ovx501_03", "paint #ovx002=2 #ovx501_03=6"},
          stateOf("#ovx501_03", "#ovx501_03", "hidden", "#ovx002", "#ovx501_01", "#ovx502_01")},
+        // A crossing adds to the press's batch and paints all of it.
         {"pointer leaves the tab", [&] { hoverNowhere(); },
-         {"paint #ovx501_03=4"},
+         {"paint #ovx002=2 #ovx501_03=4"},
          stateOf("#ovx501_03", "#ovx501_03", "hidden", "#ovx002", "#ovx501_01", "#ovx502_01")},
         {"pointer comes back", [&] { hover("#ovx501_03"); },
-         {"paint #ovx501_03=6"},
+         {"paint #ovx002=2 #ovx501_03=6"},
          stateOf("#ovx501_03", "#ovx501_03", "hidden", "#ovx002", "#ovx501_01", "#ovx502_01")},
         {"up inside", [&] { release(); },
          {operate501_03, "paint #ovx501_01=2 #ovx501_03=5 #ovx502_01=3"},
@@ -47,7 +48,7 @@ TEST_F(MouseHandling, TabReleasedOutsideRestoresItsLookAndKeepsTheFocus) {
          {"focus #ovx501_03", "paint #ovx002=2 #ovx501_03=6"},
          stateOf("#ovx501_03", "#ovx501_03", "hidden", "#ovx002", "#ovx501_01", "#ovx502_01")},
         {"up over empty space", [&] { releaseOver("#plainField"); },
-         {"paint #ovx501_03=4", "paint #ovx501_03=4"},
+         {"paint #ovx002=2 #ovx501_03=4", "paint #ovx501_03=4"},
          stateOf("#ovx501_03", "-", "hidden", "#ovx002", "#ovx501_01", "#ovx502_01")},
     });
 }
@@ -149,7 +150,7 @@ TEST_F(MouseHandling, ReleasingTheActiveTabNotifiesAgainAndLeavesItOn) {
          stateOf("#ovx501_01", "#ovx501_01", "hidden", "#ovx001", "#ovx501_01", "#ovx502_01")},
         {"up inside", [&] { release(); },
          {"operate item=#ovx501_01 group=1 type=3 status=1 level=1 level1=1 level2=1",
-          "paint #ovx501_01=5 #ovx502_01=3"},
+          "paint #ovx501_01=5"},
          stateOf("#ovx501_01", "-", "hidden", "#ovx001", "#ovx501_01", "#ovx502_01")},
     });
 }
@@ -266,7 +267,7 @@ TEST_F(MouseHandling, APressOnTheGroupBoxBetweenItemsIsNotForwarded) {
 // A completed click that reaches the library operates the item in one step.
 TEST_F(MouseHandling, ClickWithoutAPrecedingDownOperatesTheItem) {
     EXPECT_TRUE(deliverMouse("mouseClick", "#ovx002", "#ovx002"));
-    EXPECT_EQ(take(), (std::vector<std::string>{"focus #ovx002", "paint #ovx001=2 #ovx002=6",
+    EXPECT_EQ(take(), (std::vector<std::string>{"focus #ovx002", "paint #ovx002=6",
                                                 "operate item=#ovx002 group=1 type=1 status=1 level=1 level1=2 level2=0",
                                                 "paint #ovx002=4"}));
     EXPECT_EQ(state(), stateOf("#ovx002", "-", "hidden", "#ovx002", "#ovx501_01", "#ovx502_01"));

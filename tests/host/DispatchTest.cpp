@@ -166,8 +166,9 @@ TEST_F(DispatchTest, AThrowingMethodIsReportedAndTheHostGoesOn) {
     });
     runtime_->pointerMove(*form, centreOf(object(*form, "#field")));
     runtime_->buttonDown(*form, MouseButton::left);
-    ASSERT_FALSE(observer_.lines.empty());
-    EXPECT_EQ(observer_.lines.back(), "info method error | #field.mouseDown: broken");
+    EXPECT_EQ(observer_.lines, (std::vector<std::string>{"open f", "info method error | #field.mouseDown: broken",
+                                                         "focus #field"}))
+        << "the failure is reported and the default, not disabled, still runs";
     EXPECT_EQ(runtime_->self().name(), "") << "the method stack unwound";
 }
 

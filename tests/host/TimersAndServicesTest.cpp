@@ -22,7 +22,7 @@ protected:
     UIObject handle(FormInstance& form, std::string_view name) {
         return ObjectAccess::handle(*runtime_, &object(form, name));
     }
-    std::int64_t elapsed() const { return clock_.now() - start_; }
+    std::int64_t elapsed() { return clock_.now() - start_; }
     std::int64_t start_ = clock_.now();
 };
 

@@ -249,6 +249,43 @@ TEST_F(TableBindingTest, AnEditForANoteNumberWithoutARowMakesItsRow) {
     EXPECT_EQ(form.notes->text, "a new note");
 }
 
+TEST_F(TableBindingTest, AnEditOfARowDeletedBehindTheFormIsWrittenAsANewRow) {
+    TestForm form = makeForm();
+    bind(form);
+    retype(*form.notes, "still wanted");
+    {
+        SqliteDatabase notebook = openDatabase("NOTEBOOK.DB");
+        ASSERT_TRUE(notebook.execute("DELETE FROM notebook WHERE Number = 11"));
+    }
+    std::string error;
+    ASSERT_TRUE(tables.writeEdits(*form.root, error)) << error;
+    EXPECT_EQ(storedNotes(11), std::vector<std::string>{"still wanted"});
+}
+
+TEST_F(TableBindingTest, AValueGivenByAMethodIsWrittenLikeATypedOne) {
+    TestForm form = makeForm();
+    bind(form);
+    host::assignFieldValue(*form.notes, Value("from a method"));
+    EXPECT_EQ(form.notes->text, "from a method");
+    std::string error;
+    ASSERT_TRUE(tables.setFilter(*form.notes, Value(12), Value(12), error)) << error;
+    EXPECT_EQ(storedNotes(11), std::vector<std::string>{"from a method"});
+}
+
+TEST_F(TableBindingTest, AnEditTypedIntoAnEmptyFrameMakesAFirstRow) {
+    TestForm form = makeForm();
+    bind(form);
+    std::string error;
+    ASSERT_TRUE(tables.empty(*form.fileList, error)) << error;
+    TableBinding::edit(*form.root);
+    ASSERT_TRUE(host::insertText(*form.nameField, "first.fsl"));
+    ASSERT_TRUE(tables.writeEdits(*form.root, error)) << error;
+    EXPECT_EQ(storedFileCount(), 1);
+    ASSERT_EQ(form.fileList->tableFrame.rows.size(), 1u);
+    EXPECT_EQ(form.fileList->tableFrame.currentRow, 0);
+    EXPECT_EQ(form.nameField->text, "first.fsl");
+}
+
 TEST_F(TableBindingTest, AnUntouchedFieldWritesNothing) {
     TestForm form = makeForm();
     bind(form);

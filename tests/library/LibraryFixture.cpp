@@ -5,7 +5,10 @@
 #include <ostream>
 #include <stdexcept>
 
+#include <algorithm>
+
 #include "host/api/Arguments.h"
+#include "host/api/Text.h"
 #include "host/runtime/Dispatcher.h"
 #include "library/items/Lifecycle.h"
 
@@ -68,12 +71,24 @@ host::FormInstance& LibraryFixture::openForm(const std::string& title, const std
     return *form;
 }
 
-void LibraryFixture::inForm(host::FormInstance& form, const std::function<void()>& step) {
-    form.methods().onCustom("", "libraryTestStep", [&step](host::Arguments&) { step(); });
+void LibraryFixture::inForm(host::FormInstance& form, const std::function<void()>& step, const std::string& ownerName) {
+    host::Object* owner = ownerName.empty() ? &form.root() : form.find(ownerName);
+    if (owner == nullptr) throw std::runtime_error("no object " + ownerName + " for the test step");
+    form.methods().onCustom(ownerName, "libraryTestStep", [&step](host::Arguments&) { step(); });
     host::Arguments none;
     host::Runtime::Step outer(*runtime);
-    if (!runtime->dispatcher().callCustom(form.root(), "libraryTestStep", none))
+    if (!runtime->dispatcher().callCustom(*owner, "libraryTestStep", none))
         throw std::runtime_error("the test step did not run");
+}
+
+std::string LibraryFixture::batchText() const {
+    std::vector<std::pair<std::string, std::int16_t>> entries;
+    lib->bmpArray.forEach([&](const std::string& name, std::int16_t state) { entries.emplace_back(name, state); });
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& left, const auto& right) { return host::lower(left.first) < host::lower(right.first); });
+    std::string text;
+    for (const auto& [name, state] : entries) text += (text.empty() ? "" : " ") + name + "=" + std::to_string(state);
+    return text;
 }
 
 host::UIObject LibraryFixture::object(host::FormInstance& form, const std::string& nameOrPath) {

@@ -46,12 +46,15 @@ protected:
 
     // Writes a description whose objects are the given JSON array elements and opens it.
     host::FormInstance& openForm(const std::string& title, const std::string& objectsJson);
-    // Runs step inside a method of the form (self and the current form are the form).
-    void inForm(host::FormInstance& form, const std::function<void()>& step);
+    // Runs step inside a method of the form (self and the current form are the form), or of
+    // one of its objects (self is that object; the form's methods are found up its containers).
+    void inForm(host::FormInstance& form, const std::function<void()>& step, const std::string& ownerName = "");
     // A handle on an object of the form, bound as the form's own method would bind it.
     host::UIObject object(host::FormInstance& form, const std::string& nameOrPath);
     // The image code tag of the picture an object shows ("1502"), "stored" or "" for none.
     std::string shownCode(host::FormInstance& form, const std::string& name);
+    // The paint batch as a journal line would list it (sorted, without regard to case).
+    std::string batchText() const;
 
     host::VirtualClock clock{0};
     RecordingObserver observer;
