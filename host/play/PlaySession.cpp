@@ -226,7 +226,7 @@ PlaySession::Problem PlaySession::show(const ScriptLine& line) {
     else if (what == "text" && !object.empty()) problem = showText(object);
     else if (what == "lines" && !object.empty()) problem = showLines(object);
     else if (what == "scroll" && !object.empty()) problem = showScroll(object);
-    else problem = "unknown: show items, show state, or show text, lines or scroll with an object";
+    else problem = "show what? items, state, or text, lines or scroll with an object";
     if (problem) return "show: " + *problem;
     return std::nullopt;
 }

@@ -20,9 +20,9 @@ namespace {
 // the face waits for the turn of the next one.
 constexpr int shortestTimerSeconds = 5;
 
-// The child of container named childName, bound by its path so that a name used elsewhere
-// on the form cannot be taken for it.
-std::optional<host::UIObject> childLine(host::Host& host, const host::UIObject& container, const std::string& childName) {
+// The line named childName; nothing when there is no such object or it is no line. Names are
+// unique on a form, so the bare name finds the child.
+std::optional<host::UIObject> childLine(host::Host& host, const std::string& childName) {
     if (childName.empty()) return std::nullopt;
     host::UIObject child(host);
     if (!child.attach(childName)) return std::nullopt;
@@ -58,9 +58,9 @@ std::int32_t frameOffset(std::int32_t fullLength, int frame, int frames) {
 
 void clockSetHands(Instance& lib, std::int16_t lHrs, std::int16_t lMins) {
     host::UIObject face = lib.host.self();
-    std::optional<host::UIObject> minuteHand = childLine(lib.host, face, face.first());
+    std::optional<host::UIObject> minuteHand = childLine(lib.host, face.first());
     if (!minuteHand) return;
-    std::optional<host::UIObject> hourHand = childLine(lib.host, face, minuteHand->next());
+    std::optional<host::UIObject> hourHand = childLine(lib.host, minuteHand->next());
     if (!hourHand) return;
 
     const host::TimeOfDay now = lib.host.time();

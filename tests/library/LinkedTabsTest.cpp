@@ -35,9 +35,9 @@ protected:
     // The sub-group's entries of the batch: what the link work painted.
     std::string subGroupBatch() const {
         std::string text;
-        for (const std::string& entry : {"#ovx502_01", "#ovx502_02", "#ovx502_03", "#ovx502_04", "#ovx502_05", "#ovx502_06"})
+        for (const char* entry : {"#ovx502_01", "#ovx502_02", "#ovx502_03", "#ovx502_04", "#ovx502_05", "#ovx502_06"})
             if (const std::int16_t* state = lib->bmpArray.find(entry))
-                text += (text.empty() ? "" : " ") + entry + "=" + std::to_string(*state);
+                text += (text.empty() ? "" : " ") + std::string(entry) + "=" + std::to_string(*state);
         return text;
     }
     std::string memory(const std::string& mainTab) const {
@@ -106,6 +106,17 @@ TEST_F(LinkedTabs, ReoperatingTheActiveMainTabLeavesTheSubGroupAsItStands) {
     EXPECT_EQ(memory("#ovx501_03"), "#ovx502_06");
 }
 
+TEST_F(LinkedTabs, AMainGroupWithoutActiveItemCountsAsReoperated) {
+    // With no active item in its group, the operated tab was "active" itself: the sub-group
+    // stays as it stands and is reported so.
+    ASSERT_TRUE(link("#ovxTabs_01", "#ovxTabs_02"));
+    setActive(sideTabs, "#ovx502_04");
+    operate("#ovx501_02");
+    EXPECT_EQ(subGroupBatch(), "");
+    EXPECT_EQ(active(sideTabs), "#ovx502_04");
+    EXPECT_EQ(operated.back(), (OperateCall{"#ovx501_02", 1, 3, 1, 1, 2, 4}));
+}
+
 TEST_F(LinkedTabs, AMainTabWithoutMemorySwitchesToTheFirstSubTab) {
     openLikeTheTemplate();
     operate("#ovx502_05");
@@ -162,6 +173,7 @@ TEST_F(LinkedTabs, RelinkingAMainGroupDropsTheEarlierSubGroupsUpLink) {
 TEST_F(LinkedTabs, InAChainTheMiddleGroupCountsAsMain) {
     ASSERT_TRUE(link("#ovxTabs_01", "#ovxTabs_02"));
     ASSERT_TRUE(link("#ovxTabs_02", "#ovxTabs_03"));
+    setActive("#Page2.#Box45.#ovxTabs_02", "#ovx502_01");
     setActive("#Page2.#ovxTabs_03", "#ovx503_02");
     operate("#ovx502_03");
     EXPECT_EQ(operated.back(), (OperateCall{"#ovx502_03", 2, 3, 1, 1, 3, 1}));

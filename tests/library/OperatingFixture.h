@@ -21,7 +21,7 @@ struct Operation {
     bool withMode = true;
     bool withGroup = true;
     bool withCurrentActive = true;
-    std::string ownerName;  // the object whose method operates; the form when empty
+    std::string ownerName{};  // the object whose method operates; the form when empty
 };
 
 class OperatingFixture : public LibraryFixture {

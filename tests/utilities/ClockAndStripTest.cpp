@@ -74,14 +74,13 @@ TEST_F(ClockFace, AFaceWithoutTwoLinesIsLeftAlone) {
 
 class PictureStrip : public utilities_test::UtilityForm {
 protected:
-    // Every pause, with the time since the start and the strip's scroll position before it.
+    // Every pause, with the time from now to its beginning and the strip's scroll position.
     void watch(std::string_view stripName) {
         const std::int64_t start = clockTime();
-        observer.describeMoment = [this, start, name = std::string(stripName)] {
-            return "+" + std::to_string(clockTime() - start) + " " + pointText(object(name).scroll);
+        observer.describeMoment = [this, start, name = std::string(stripName)](std::int64_t pause) {
+            return "+" + std::to_string(clockTime() - pause - start) + " " + pointText(object(name).scroll);
         };
     }
-    std::int64_t startTime = 0;
 };
 
 TEST_F(PictureStrip, ScrollsHorizontallyFrameByFrameAndBack) {

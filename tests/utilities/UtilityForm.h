@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,14 +32,16 @@
 
 namespace utilities_test {
 
-// Writes down every pause with the clock's time before it and a note the test asks for.
+// Writes down every pause, after a note that the test makes of the moment it began (the host
+// tells of a pause once the clock has moved on by it).
 class PauseObserver final : public host::Observer {
 public:
-    std::function<std::string()> describeMoment;
+    std::function<std::string(std::int64_t pause)> describeMoment;
     std::vector<std::string> pauses;
 
     void slept(std::int64_t milliseconds) override {
-        pauses.push_back((describeMoment ? describeMoment() : std::string()) + " sleep " + std::to_string(milliseconds));
+        pauses.push_back((describeMoment ? describeMoment(milliseconds) : std::string()) + " sleep " +
+                         std::to_string(milliseconds));
     }
 };
 

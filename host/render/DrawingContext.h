@@ -1,0 +1,49 @@
+#pragma once
+// What every drawing step needs: the Cairo context of the frame, the scale, the form (for
+// its focus and pointer) and, while the copies of a table frame's row are drawn, the row.
+
+#include <cairo.h>
+
+#include <vector>
+
+#include "host/api/Constants.h"
+#include "host/render/PixelGeometry.h"
+
+namespace host {
+class FormInstance;
+class Object;
+struct TableRow;
+}  // namespace host
+
+namespace host::render {
+
+// One copy of a table frame's row template and the row of the table it shows.
+struct RowCopy {
+    const Object* frame = nullptr;
+    const TableRow* row = nullptr;  // nullptr for a copy past the last row
+    bool isCurrent = false;         // the frame's current row: its fields show their own text
+    bool isHighlighted = false;     // drawn on the selection colour
+};
+
+struct DrawingContext {
+    cairo_t* cairo = nullptr;
+    int scale = 1;
+    const FormInstance* form = nullptr;
+    // Only objects whose visible bounds meet one of these are drawn; none means all.
+    const std::vector<PixelRect>* onlyWithin = nullptr;
+    const RowCopy* rowCopy = nullptr;  // set inside a table frame's row copies
+
+    bool hasFocus(const Object& object) const;
+    // The focus is on object or on something inside it.
+    bool holdsFocus(const Object& object) const;
+    bool isWanted(const PixelRect& visibleBounds) const;
+};
+
+// Small Cairo steps shared by the drawing of every class.
+void setSourceColor(cairo_t* cairo, Color color);
+void fillRect(cairo_t* cairo, const PixelRect& rect, Color color);
+void clipTo(cairo_t* cairo, const PixelRect& rect);
+// A frame of the given thickness just inside rect.
+void strokeInside(cairo_t* cairo, const PixelRect& rect, int thickness, Color color);
+
+}  // namespace host::render
