@@ -71,6 +71,7 @@ public:
     Object* focus() const { return focus_; }
     void setFocus(Object* object) { focus_ = object; }
     PointerState& pointer() { return pointer_; }
+    const PointerState& pointer() const { return pointer_; }
 
     FormMethods& methods() { return methods_; }
     void setProgram(std::unique_ptr<FormProgram> program) { program_ = std::move(program); }

@@ -1,5 +1,8 @@
 #include "library/events/Navigation.h"
 
+#include <optional>
+#include <string>
+
 #include "host/api/Text.h"
 #include "host/api/UIObject.h"
 #include "library/events/FocusLooks.h"

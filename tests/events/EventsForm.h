@@ -7,7 +7,7 @@
 // #ovx501_01..04 in #ovxTabs_01 with "Top N" labels; side tabs #ovx502_01..06 in #ovxTabs_02
 // inside #Box45 with "Side N" labels; the fields #listField (shows the default push button
 // while it has the focus, as a file list does), #plainField and #hookField (runs test code in
-// a method of the form). The form's open initialises each group with its first item on, links
+// a method of the form), and #logo, a bitmap that is no item. The form's open initialises each group with its first item on, links
 // the top tabs to the side tabs and names #ovx001 the default push button.
 
 #include <gtest/gtest.h>

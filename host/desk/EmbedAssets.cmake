@@ -1,0 +1,26 @@
+# Writes the desk's page and script into a header as raw string literals.
+#   cmake -DPAGE=desk.html -DSCRIPT=desk.js -DOUTPUT=PageAssets.generated.h -P EmbedAssets.cmake
+set(delimiter "olva_asset")
+
+function(embed variable file into)
+  file(READ ${file} content)
+  string(FIND "${content}" ")${delimiter}\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${file} holds the text )${delimiter}\" and cannot be embedded")
+  endif()
+  set(${into} "${${into}}inline constexpr std::string_view ${variable} = R\"${delimiter}(${content})${delimiter}\";\n\n" PARENT_SCOPE)
+endfunction()
+
+set(header "#pragma once\n// Generated from host/desk/page/ at build time; edit the page and script there.\n\n#include <string_view>\n\nnamespace host::desk::assets {\n\n")
+embed(page ${PAGE} header)
+embed(script ${SCRIPT} header)
+string(APPEND header "}  // namespace host::desk::assets\n")
+
+# Rewrite only on a change, so that a rebuild compiles nothing that did not change.
+if(EXISTS ${OUTPUT})
+  file(READ ${OUTPUT} previous)
+  if(previous STREQUAL header)
+    return()
+  endif()
+endif()
+file(WRITE ${OUTPUT} "${header}")

@@ -1,0 +1,123 @@
+#include "host/desk/PageState.h"
+
+#include <algorithm>
+
+namespace host::desk {
+
+void PageState::changed() {
+    ++state_.version;
+    changed_.notify_all();
+}
+
+void PageState::setOpenableForms(std::vector<std::string> titles) {
+    std::lock_guard lock(mutex_);
+    state_.openableForms = std::move(titles);
+    changed();
+}
+
+void PageState::addWindow(WindowView window) {
+    std::lock_guard lock(mutex_);
+    state_.windows.push_back(std::move(window));
+    state_.windowsVersion = state_.version + 1;
+    changed();
+}
+
+void PageState::removeWindow(std::uint16_t handle) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(state_.windows, [handle](const WindowView& window) { return window.handle == handle; });
+    state_.frames.erase(handle);
+    state_.windowsVersion = state_.version + 1;
+    changed();
+}
+
+void PageState::publishFrame(std::uint16_t handle, int scale, std::shared_ptr<const std::string> pngBase64,
+                             InputTag input) {
+    std::lock_guard lock(mutex_);
+    state_.frames[handle] = FrameView{nextFrameNumber_++, scale, std::move(pngBase64), std::move(input)};
+    changed();
+}
+
+void PageState::setStatus(std::string text) {
+    std::lock_guard lock(mutex_);
+    state_.status = std::move(text);
+    state_.statusVersion = state_.version + 1;
+    changed();
+}
+
+void PageState::beep() {
+    std::lock_guard lock(mutex_);
+    ++state_.beeps;
+    changed();
+}
+
+void PageState::setNotice(std::string text) {
+    std::lock_guard lock(mutex_);
+    state_.notice = std::move(text);
+    state_.noticeVersion = state_.version + 1;
+    changed();
+}
+
+bool PageState::showDialogAndWait(std::string title, std::string text) {
+    std::unique_lock lock(mutex_);
+    if (state_.stopping) return false;
+    const std::uint64_t id = nextDialogId_++;
+    state_.dialog = DialogView{id, std::move(title), std::move(text)};
+    state_.dialogVersion = state_.version + 1;
+    changed();
+    changed_.wait(lock, [&] { return state_.stopping || !state_.dialog || state_.dialog->id != id; });
+    return !state_.stopping;
+}
+
+bool PageState::closeDialog(std::uint64_t id) {
+    std::lock_guard lock(mutex_);
+    if (!state_.dialog || state_.dialog->id != id) return false;
+    state_.dialog.reset();
+    state_.dialogVersion = state_.version + 1;
+    changed();
+    return true;
+}
+
+PageSnapshot PageState::snapshotAfter(std::uint64_t seenVersion, std::chrono::milliseconds wait) const {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, wait, [&] { return state_.stopping || state_.version > seenVersion; });
+    return state_;
+}
+
+PageSnapshot PageState::snapshot() const {
+    std::lock_guard lock(mutex_);
+    return state_;
+}
+
+bool PageState::hasWindow(std::uint16_t handle) const {
+    std::lock_guard lock(mutex_);
+    return std::any_of(state_.windows.begin(), state_.windows.end(),
+                       [handle](const WindowView& window) { return window.handle == handle; });
+}
+
+bool PageState::isOpenable(const std::string& title) const {
+    std::lock_guard lock(mutex_);
+    return std::find(state_.openableForms.begin(), state_.openableForms.end(), title) != state_.openableForms.end();
+}
+
+int PageState::scale() const {
+    std::lock_guard lock(mutex_);
+    return scale_;
+}
+
+void PageState::setScale(int scale) {
+    std::lock_guard lock(mutex_);
+    scale_ = scale;
+}
+
+void PageState::stop() {
+    std::lock_guard lock(mutex_);
+    state_.stopping = true;
+    changed();
+}
+
+bool PageState::isStopping() const {
+    std::lock_guard lock(mutex_);
+    return state_.stopping;
+}
+
+}  // namespace host::desk

@@ -1,0 +1,108 @@
+#pragma once
+// What the page shows, shared between the event thread, which writes it, and the server's
+// threads, which read it for the page: the open windows and their latest frames, the status
+// line, the information box, the forms that can be opened, and notes of the desk itself.
+// Every change moves a version on and wakes the readers; a reader sends the page only what
+// is newer than what it sent before, so a slow page skips stale frames and never falls behind.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host::desk {
+
+// The input that a frame answers: the page's own name for itself and its running number for
+// the input, so that the page can tell how long its input took to show.
+struct InputTag {
+    std::string page;
+    std::uint64_t sequence = 0;
+};
+
+struct WindowView {
+    std::uint16_t handle = 0;
+    std::string title;
+    std::int32_t width = 0;  // page pixels at scale 1
+    std::int32_t height = 0;
+};
+
+struct FrameView {
+    std::uint64_t number = 0;  // running number over all frames of the desk
+    int scale = 1;
+    std::shared_ptr<const std::string> pngBase64;
+    InputTag input;
+};
+
+struct DialogView {
+    std::uint64_t id = 0;
+    std::string title;
+    std::string text;
+};
+
+struct PageSnapshot {
+    std::uint64_t version = 0;
+    std::vector<std::string> openableForms;
+    std::uint64_t windowsVersion = 0;
+    std::vector<WindowView> windows;  // in the order they opened
+    std::map<std::uint16_t, FrameView> frames;
+    std::uint64_t statusVersion = 0;
+    std::string status;
+    std::uint64_t dialogVersion = 0;
+    std::optional<DialogView> dialog;
+    std::uint64_t noticeVersion = 0;
+    std::string notice;
+    std::uint64_t beeps = 0;
+    bool stopping = false;
+};
+
+class PageState {
+public:
+    // Written by the event thread.
+    void setOpenableForms(std::vector<std::string> titles);
+    void addWindow(WindowView window);
+    void removeWindow(std::uint16_t handle);
+    void publishFrame(std::uint16_t handle, int scale, std::shared_ptr<const std::string> pngBase64, InputTag input);
+    void setStatus(std::string text);
+    void beep();
+    // A note of the desk itself for the person (a form that failed to open), not a host message.
+    void setNotice(std::string text);
+
+    // Shows the box and waits until the page closes it, or until the desk stops; false when
+    // it was not closed by the person.
+    bool showDialogAndWait(std::string title, std::string text);
+
+    // Read by the server's threads.
+    // A copy of the state once its version is beyond seenVersion, or when the wait runs out
+    // or the desk stops.
+    PageSnapshot snapshotAfter(std::uint64_t seenVersion, std::chrono::milliseconds wait) const;
+    PageSnapshot snapshot() const;
+    // Closes the box the page shows; false when no box with that id is open.
+    bool closeDialog(std::uint64_t id);
+    bool hasWindow(std::uint16_t handle) const;
+    bool isOpenable(const std::string& title) const;
+
+    // The scale at which frames are drawn (1 or 2), as the page asks for its screen.
+    int scale() const;
+    void setScale(int scale);
+
+    // Wakes every waiter for good: readers end their streams, an open box returns.
+    void stop();
+    bool isStopping() const;
+
+private:
+    void changed();  // with the mutex held
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    PageSnapshot state_;
+    std::uint64_t nextFrameNumber_ = 1;
+    std::uint64_t nextDialogId_ = 1;
+    int scale_ = 1;
+};
+
+}  // namespace host::desk

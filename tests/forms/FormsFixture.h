@@ -1,0 +1,157 @@
+#pragma once
+// A host on a virtual clock that runs the built forms: descriptions and pictures from the
+// build tree's form path, modules from its module path, and a fresh copy of the
+// demonstration data as the working directory. An observer writes down what the host shows,
+// one line each, as a scripted session's transcript does.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/runtime/FormInstance.h"
+#include "host/runtime/Runtime.h"
+
+namespace forms::testing {
+
+inline const std::filesystem::path buildTree = OLVA_TEST_BUILD_DIR;
+inline const std::filesystem::path formPath = buildTree / "share/olva/forms";
+inline const std::filesystem::path modulePath = buildTree / "lib/olva";
+inline const std::filesystem::path demoData = buildTree / "share/olva/demo";
+
+class RecordingObserver final : public host::Observer {
+public:
+    void statusChanged(std::string_view text) override {
+        lines.push_back(text.empty() ? std::string("status") : "status " + std::string(text));
+    }
+    void infoBox(std::string_view title, std::string_view text) override {
+        lines.push_back("info " + std::string(title) + " | " + std::string(text));
+    }
+    void beeped() override { lines.emplace_back("beep"); }
+    void slept(std::int64_t milliseconds) override { lines.push_back("sleep " + std::to_string(milliseconds)); }
+    void formClosed(std::string_view title, std::uint16_t) override { lines.push_back("close " + std::string(title)); }
+    void journal(std::string_view line) override { lines.emplace_back(line); }
+
+    // The lines recorded since the last call, which forgets them.
+    std::vector<std::string> take() {
+        std::vector<std::string> taken;
+        taken.swap(lines);
+        return taken;
+    }
+    // The recorded lines that begin with prefix.
+    std::vector<std::string> linesStartingWith(std::string_view prefix) const {
+        std::vector<std::string> found;
+        for (const auto& line : lines)
+            if (line.starts_with(prefix)) found.push_back(line);
+        return found;
+    }
+
+    std::vector<std::string> lines;
+};
+
+class FormsFixture : public ::testing::Test {
+protected:
+    FormsFixture() {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("olva_forms_" + std::to_string(::getpid()) + "_" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        std::filesystem::copy(demoData, workingDirectory(), std::filesystem::copy_options::recursive);
+        start(modulePath);
+    }
+    ~FormsFixture() override {
+        runtime_.reset();
+        std::filesystem::remove_all(folder_);
+    }
+
+    std::filesystem::path workingDirectory() const { return folder_ / "work"; }
+
+    // Starts the host anew on a module path that holds the form modules but not olva_Lib.
+    void startWithoutLibrary() {
+        const auto modules = folder_ / "modules-without-library";
+        std::filesystem::create_directories(modules);
+        for (const auto& entry : std::filesystem::directory_iterator(modulePath))
+            if (entry.path().stem() != "olva_Lib") std::filesystem::create_symlink(entry.path(), modules / entry.path().filename());
+        start(modules);
+    }
+
+    host::FormInstance& open(std::string_view title) {
+        std::string error;
+        host::FormInstance* form = runtime_->openForm(title, error);
+        if (form == nullptr) throw std::runtime_error("cannot open " + std::string(title) + ": " + error);
+        return *form;
+    }
+
+    host::Object& object(host::FormInstance& form, std::string_view name) {
+        host::Object* found = form.find(name);
+        if (found == nullptr) throw std::runtime_error("no object " + std::string(name) + " on " + form.title());
+        return *found;
+    }
+
+    static host::Point centreOf(const host::Object& object) {
+        const host::Rect rect = object.pageRect();
+        return {rect.x + rect.width / 2, rect.y + rect.height / 2};
+    }
+
+    void press(host::FormInstance& form, host::Point point, host::MouseButton button = host::MouseButton::left) {
+        runtime_->pointerMove(form, point);
+        runtime_->buttonDown(form, button);
+    }
+    void click(host::FormInstance& form, std::string_view name, host::MouseButton button = host::MouseButton::left) {
+        press(form, centreOf(object(form, name)), button);
+        runtime_->buttonUp(form, button);
+    }
+    void key(host::FormInstance& form, int vCharCode, bool shift = false) {
+        runtime_->keyPress(form, vCharCode, "", shift);
+    }
+    void focus(host::FormInstance& form, std::string_view name) { runtime_->focusObject(form, object(form, name)); }
+    std::string focusName(host::FormInstance& form) { return form.focus() != nullptr ? form.focus()->name : ""; }
+
+    // The note of where an object's picture came from: an image code, "stored" or "".
+    std::string pictureTag(host::FormInstance& form, std::string_view name) {
+        return object(form, name).picture.tag();
+    }
+    // A text object's text or a field's value.
+    std::string textOf(host::FormInstance& form, std::string_view name) {
+        const host::Object& found = object(form, name);
+        return found.is("Field") ? found.field.value.toText() : found.text;
+    }
+    // An item's label: the text object inside it.
+    std::string labelOf(host::FormInstance& form, std::string_view item) {
+        const host::Object& found = object(form, item);
+        return found.children.empty() ? std::string("(no label)") : found.children.front()->text;
+    }
+    // The names a table frame lists, in its order.
+    std::vector<std::string> listedNames(host::FormInstance& form, std::string_view tableFrame) {
+        const host::TableFrameData& frame = object(form, tableFrame).tableFrame;
+        std::size_t nameColumn = 0;
+        for (std::size_t column = 0; column < frame.columns.size(); ++column)
+            if (frame.columns[column] == "Name") nameColumn = column;
+        std::vector<std::string> names;
+        for (const auto& row : frame.rows) names.push_back(row.values.at(nameColumn).toText());
+        return names;
+    }
+
+    std::filesystem::path folder_;
+    host::VirtualClock clock_{host::localMilliseconds(2024, 3, 5, 10, 30, 0)};
+    RecordingObserver observer_;
+    std::unique_ptr<host::Runtime> runtime_;
+
+private:
+    void start(const std::filesystem::path& modules) {
+        runtime_.reset();
+        host::Settings settings;
+        settings.formPath = formPath;
+        settings.modulePath = modules;
+        settings.workingDirectory = workingDirectory();
+        runtime_ = std::make_unique<host::Runtime>(settings, clock_, observer_);
+    }
+};
+
+}  // namespace forms::testing
