@@ -1,18 +1,128 @@
-// Placeholder until the shot command is built: it refuses to run.
+// olva shot: opens one form without a screen, on a virtual clock, in a fresh copy of the
+// demonstration data (or a directory of the user's), and writes its picture as PNG once its
+// open methods have run.
 
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <memory>
+#include <string>
 
 #include "app/Commands.h"
+#include "host/play/SessionDirectory.h"
+#include "host/play/StartTime.h"
+#include "host/render/FormRenderer.h"
+#include "host/runtime/Clock.h"
+#include "host/runtime/FormInstance.h"
+#include "host/runtime/Observer.h"
+#include "host/runtime/Runtime.h"
+#include "host/runtime/Settings.h"
 
 namespace app {
 
+namespace {
+
+struct ShotOptions {
+    std::string form;
+    std::string output;
+    int scale = 1;
+    std::string directory;
+    std::string now;
+};
+
+constexpr int pictureWritten = 0;
+constexpr int shotFailed = 1;
+
+// Nobody is in front of a shot: information boxes are closed at once and noted on stderr, so
+// that a form that could not set itself up says why.
+class ShotObserver final : public host::Observer {
+public:
+    void infoBox(std::string_view title, std::string_view text) override {
+        std::cerr << "olva shot: information box \"" << title << "\": " << text << "\n";
+    }
+};
+
+bool writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    {
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        if (!file) return false;
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        file.close();
+        if (file) return true;
+    }
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);  // no half-written picture is left behind
+    return false;
+}
+
+int shot(const ShotOptions& options) {
+    std::int64_t startTime = host::RealClock().now();
+    if (!options.now.empty()) {
+        auto moment = host::play::readStartTime(options.now);
+        if (!moment) {
+            std::cerr << "olva shot: --now wants YYYY-MM-DDTHH:MM:SS, a valid local time: " << options.now << "\n";
+            return shotFailed;
+        }
+        startTime = *moment;
+    }
+
+    std::string error;
+    auto directory = options.directory.empty()
+                         ? host::play::SessionDirectory::copyOf(host::Settings::home() / "share/olva/demo", error)
+                         : host::play::SessionDirectory::existing(options.directory);
+    if (!directory.isValid()) {
+        std::cerr << "olva shot: " << error << "\n";
+        return shotFailed;
+    }
+    if (!std::filesystem::is_directory(directory.path())) {
+        std::cerr << "olva shot: no directory " << directory.path().string() << "\n";
+        return shotFailed;
+    }
+
+    std::vector<std::uint8_t> png;
+    {
+        host::VirtualClock clock(startTime);
+        ShotObserver observer;
+        host::Runtime runtime(host::Settings::installed(directory.path()), clock, observer);
+        host::FormInstance* form = runtime.openForm(options.form, error);
+        if (form == nullptr) {
+            std::cerr << "olva shot: cannot open " << options.form << ": " << error << "\n";
+            return shotFailed;
+        }
+        if (runtime.findForm(form->windowHandle()) != form) {
+            std::cerr << "olva shot: " << options.form << " closed itself while opening\n";
+            return shotFailed;
+        }
+        png = host::render::encodePng(host::render::renderForm(*form, options.scale));
+        auto forms = runtime.openForms();
+        for (auto open = forms.rbegin(); open != forms.rend(); ++open)
+            if (runtime.findForm((*open)->windowHandle()) == *open) runtime.closeForm(**open);
+    }  // the forms close before the session's directory goes
+
+    if (png.empty()) {
+        std::cerr << "olva shot: the picture of " << options.form << " could not be encoded\n";
+        return shotFailed;
+    }
+    if (!writeFile(options.output, png)) {
+        std::cerr << "olva shot: cannot write " << options.output << "\n";
+        return shotFailed;
+    }
+    return pictureWritten;
+}
+
+}  // namespace
+
 void addShotCommand(CLI::App& olva) {
-    auto* command = olva.add_subcommand("shot", "not built yet");
-    command->allow_extras();
-    command->callback([] {
-        std::cerr << "olva shot: not built yet\n";
-        std::exit(2);
-    });
+    auto options = std::make_shared<ShotOptions>();
+    auto* command = olva.add_subcommand("shot", "open a form headless and write a picture of it");
+    command->add_option("FORM", options->form, "the form, by title (\"Demo #1\") or file name (ovx_Base)")->required();
+    command->add_option("-o,--output", options->output, "the PNG file to write")->required();
+    command->add_option("--scale", options->scale, "pixels per form pixel: 1 or 2")
+        ->check(CLI::IsMember({1, 2}));
+    command->add_option("--dir", options->directory,
+                        "working directory of the form (default: a fresh copy of the demonstration data)");
+    command->add_option("--now", options->now, "the virtual clock's time, YYYY-MM-DDTHH:MM:SS local time");
+    command->callback([options] { std::exit(shot(*options)); });
 }
 
 }  // namespace app

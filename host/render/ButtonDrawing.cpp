@@ -10,17 +10,12 @@
 
 namespace host::render {
 
-namespace {
-
-bool isHeldDown(const DrawingContext& context, const Object& button) {
-    if (context.form == nullptr) return false;
-    const PointerState& pointer = context.form->pointer();
-    if (!pointer.leftDown || pointer.leftCapture.lock().get() != &button) return false;
+bool isButtonHeldDown(const FormInstance& form, const Object& button) {
+    const PointerState& pointer = form.pointer();
+    if (!button.is(classes::button) || !pointer.leftDown || pointer.leftCapture.lock().get() != &button) return false;
     return std::any_of(pointer.chain.begin(), pointer.chain.end(),
                        [&](const std::weak_ptr<Object>& object) { return object.lock().get() == &button; });
 }
-
-}  // namespace
 
 void drawButton(const DrawingContext& context, const Object& button, const PixelRect& rect) {
     cairo_t* cairo = context.cairo;
@@ -31,7 +26,7 @@ void drawButton(const DrawingContext& context, const Object& button, const Pixel
         face = {rect.x + context.scale, rect.y + context.scale, rect.width - 2 * context.scale,
                 rect.height - 2 * context.scale};
     }
-    if (isHeldDown(context, button)) {
+    if (context.form != nullptr && isButtonHeldDown(*context.form, button)) {
         strokeInside(cairo, face, context.scale, palette::shadowEdge);
     } else {
         drawRaisedEdge(cairo, face, context.scale);

@@ -10,8 +10,9 @@
 #include "host/render/DrawingContext.h"
 
 namespace host {
+class FormInstance;
 class Object;
-}
+}  // namespace host
 
 namespace host::render {
 
@@ -25,6 +26,8 @@ void drawTableFrame(const DrawingContext& context, const Object& frame, const Pi
 // focus is in the frame, on grey otherwise.
 void drawRecord(const DrawingContext& context, const PixelRect& rect);
 void drawButton(const DrawingContext& context, const Object& button, const PixelRect& rect);
+// A push button shows pressed while the left button went down on it and the pointer is over it.
+bool isButtonHeldDown(const FormInstance& form, const Object& button);
 // A line runs from start to end, points in twips relative to its container, whose top left
 // corner is at containerOrigin on the page.
 void drawLine(const DrawingContext& context, const Object& line, Point containerOrigin);

@@ -1,7 +1,7 @@
 #include "library/events/KeyboardHandling.h"
 
-#include <string>
 #include <optional>
+#include <string>
 
 #include "host/api/Constants.h"
 #include "host/api/Text.h"

@@ -1,0 +1,42 @@
+#pragma once
+// The server-sent events of one page connection: from each new snapshot of the page state,
+// the events for what changed since the last one it sent. The first snapshot sends
+// everything, so a page that connects (or reconnects) starts from the whole state.
+//
+//   event: forms    data: {"forms":["ovx_Base","Demo #1",...]}
+//   event: windows  data: {"windows":[{"window":9100,"title":"ovx_Base","width":307,"height":253}]}
+//   event: frame    data: {"window":9100,"frame":12,"scale":1,"page":"p1","input":5,"png":"<base64>"}
+//   event: status   data: {"text":"open up CUSTOMER.FSL"}
+//   event: dialog   data: {"dialog":{"id":1,"title":"Help","text":"Not available"}} or {"dialog":null}
+//   event: notice   data: {"text":"..."}
+//   event: beep     data: {}
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "host/desk/PageState.h"
+
+namespace host::desk {
+
+class EventStream {
+public:
+    // The text to send for what is new in snapshot; empty when nothing is.
+    std::string eventsFor(const PageSnapshot& snapshot);
+    std::uint64_t seenVersion() const { return seenVersion_; }
+
+    // A comment line that keeps the connection open through idle stretches.
+    static std::string keepAlive();
+
+private:
+    bool started_ = false;
+    std::uint64_t seenVersion_ = 0;
+    std::uint64_t windowsVersion_ = 0;
+    std::uint64_t statusVersion_ = 0;
+    std::uint64_t dialogVersion_ = 0;
+    std::uint64_t noticeVersion_ = 0;
+    std::uint64_t beeps_ = 0;
+    std::map<std::uint16_t, std::uint64_t> framesSent_;  // window -> number of the frame sent last
+};
+
+}  // namespace host::desk

@@ -1,0 +1,17 @@
+#pragma once
+// The keys of the page: a browser's key value (KeyboardEvent.key) as the physical key the host
+// takes, on a US keyboard as scripted sessions type them.
+
+#include <optional>
+#include <string_view>
+
+#include "host/play/KeyNames.h"
+
+namespace host::desk {
+
+// Named keys (Enter, Tab, " ", the arrows, Escape, F1, Backspace, Delete, Home, End; Shift
+// held as given) and any one printable character (its own key and Shift state); nothing for
+// every other key, which the page keeps for the browser.
+std::optional<play::KeyStroke> keyOfPage(std::string_view key, bool shift);
+
+}  // namespace host::desk

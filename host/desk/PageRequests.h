@@ -1,0 +1,54 @@
+#pragma once
+// The requests the page posts, read from their JSON bodies and checked before anything acts
+// on them: a body that is not what its request needs is refused whole.
+//
+//   /api/input   {"window":9100,"type":"move","x":12.5,"y":40,"page":"p1","seq":7}
+//                type move | press | release (x, y; button "left" or "right"; shift) | leave
+//                | key (key: the browser's key value; shift)
+//   /api/open    {"form":"Demo #1"}
+//   /api/close   {"window":9100}
+//   /api/dialog  {"id":3}              closes the information box
+//   /api/scale   {"scale":2}           the page's device pixel ratio, 1 or 2
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "host/api/Geometry.h"
+#include "host/desk/PageState.h"
+#include "host/play/KeyNames.h"
+#include "host/runtime/Runtime.h"
+
+namespace host::desk {
+
+struct PointerInput {
+    enum class Kind { move, press, release, leave };
+    Kind kind = Kind::move;
+    Point point;  // on the form's page, in twips
+    MouseButton button = MouseButton::left;
+    bool shift = false;
+};
+
+struct KeyInput {
+    play::KeyStroke stroke;
+};
+
+struct PageInput {
+    std::uint16_t window = 0;
+    std::variant<PointerInput, KeyInput> input;
+    InputTag tag;
+};
+
+// Each gives nothing, with error saying what is wrong, for a body it cannot take.
+std::optional<PageInput> readInputRequest(std::string_view body, std::string& error);
+std::optional<std::string> readOpenRequest(std::string_view body, std::string& error);
+std::optional<std::uint16_t> readCloseRequest(std::string_view body, std::string& error);
+std::optional<std::uint64_t> readDialogRequest(std::string_view body, std::string& error);
+std::optional<int> readScaleRequest(std::string_view body, std::string& error);
+
+// A position on the page's picture of a form, in page pixels at scale 1, in twips.
+Point twipsOfPagePixels(double x, double y);
+
+}  // namespace host::desk

@@ -1,0 +1,42 @@
+// A module for the runtime's tests: a library instance that counts its open and close steps
+// in the host's journal, and a form program that opens that library in its form's open.
+
+#include <memory>
+
+#include "host/api/FormProgram.h"
+#include "host/api/Host.h"
+#include "host/api/Library.h"
+
+namespace {
+
+class CountingInstance : public host::ModuleInstance {
+public:
+    explicit CountingInstance(host::Host& host) : host_(host) {}
+    void open() override { host_.journal("library open"); }
+    void close() override { host_.journal("library close"); }
+
+private:
+    host::Host& host_;
+};
+
+class LibraryUser : public host::FormProgram {
+public:
+    explicit LibraryUser(host::Host& host) : library_(host) {}
+    void install(host::MethodTable& methods) override {
+        methods.onEvent("", "open", [this](host::Event& event) {
+            if (!event.isPreFilter()) library_.open("host_test_module");
+        });
+        methods.onEvent("", "close", [this](host::Event& event) {
+            if (!event.isPreFilter()) library_.close();
+        });
+    }
+
+private:
+    host::Library library_;
+};
+
+}  // namespace
+
+extern "C" host::ModuleInstance* olva_create_module(host::Host& host) { return new CountingInstance(host); }
+
+extern "C" host::FormProgram* olva_create_form_program(host::Host& host) { return new LibraryUser(host); }
