@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/api/Constants.h"
+#include "host/api/Text.h"
 #include "tests/forms/FormsFixture.h"
 
 namespace forms::testing {
@@ -51,12 +52,12 @@ TEST_F(UtilityFormsTest, MonthButtonsPageFromTheMonthOfOpening) {
 
 TEST_F(UtilityFormsTest, PageCornersMoveAllThreeMonths) {
     host::FormInstance& form = open("Demo #4");
-    EXPECT_EQ(monthLine(textOf(form, "#calendar")), " February March April");
+    EXPECT_EQ(monthLine(textOf(form, "#calendar")), "February March April");
     click(form, "#Bitmap11");
-    EXPECT_EQ(monthLine(textOf(form, "#calendar")), " March April May");
+    EXPECT_EQ(monthLine(textOf(form, "#calendar")), "March April May");
     click(form, "#Bitmap12");
     click(form, "#Bitmap12");
-    EXPECT_EQ(monthLine(textOf(form, "#calendar")), " January February March");
+    EXPECT_EQ(monthLine(textOf(form, "#calendar")), "January February March");
 }
 
 TEST_F(UtilityFormsTest, TheClockFaceSetsItsHandsOnOpeningAndEveryMinute) {
@@ -127,7 +128,7 @@ TEST_F(UtilityFormsTest, WithoutTheLibraryTheCalendarsKeepTheirStoredText) {
 
     host::FormInstance& threeMonths = open("Demo #4");
     EXPECT_EQ(firstLineTrimmed(textOf(threeMonths, "#calendar")), "~ 1994 ~");
-    EXPECT_EQ(monthLine(textOf(threeMonths, "#calendar")), " June July August");
+    EXPECT_EQ(monthLine(textOf(threeMonths, "#calendar")), "June July August");
 }
 
 }  // namespace
