@@ -27,7 +27,8 @@ FormInstance* runningForm(Runtime& runtime) {
 
 bool Form::attach() {
     auto* runtime = dynamic_cast<Runtime*>(host_);
-    FormInstance* form = runtime != nullptr ? runningForm(*runtime) : nullptr;
+    if (runtime == nullptr) return false;
+    FormInstance* form = runningForm(*runtime);
     *this = ObjectAccess::formHandle(*host_, form != nullptr ? &form->root() : nullptr);
     return form != nullptr;
 }

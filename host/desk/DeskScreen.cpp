@@ -1,0 +1,68 @@
+#include "host/desk/DeskScreen.h"
+
+#include <iostream>
+#include <memory>
+
+#include "host/api/Geometry.h"
+#include "host/desk/Base64.h"
+#include "host/runtime/FormInstance.h"
+#include "host/runtime/Runtime.h"
+
+namespace host::desk {
+
+void DeskScreen::statusChanged(std::string_view text) { page_.setStatus(std::string(text)); }
+
+void DeskScreen::infoBox(std::string_view title, std::string_view text) {
+    // A box that comes while the desk stops (edits that could not be saved) has no page to
+    // show it: it goes where the person who stopped the desk can read it.
+    if (!page_.showDialogAndWait(std::string(title), std::string(text)))
+        std::cerr << "olva desk: " << title << ": " << text << std::endl;
+}
+
+void DeskScreen::beeped() { page_.beep(); }
+
+void DeskScreen::slept(std::int64_t) {
+    if (runtime_ == nullptr || page_.isStopping() || runtime_->screenUpdatesHeld()) return;
+    for (FormInstance* form : runtime_->openForms()) {
+        if (!form->changed) continue;
+        form->changed = false;
+        publishFrame(*form, false);
+    }
+}
+
+void DeskScreen::formOpened(FormInstance& form) {
+    const Rect& page = form.page().rect;
+    page_.addWindow({form.windowHandle(), form.title(), page.width / twipsPerPixel, page.height / twipsPerPixel});
+    windows_.insert(form.windowHandle());
+    publishFrame(form, true);
+}
+
+void DeskScreen::formClosed(std::string_view, std::uint16_t windowHandle) {
+    painter_.forget(windowHandle);
+    windows_.erase(windowHandle);
+    page_.removeWindow(windowHandle);
+}
+
+void DeskScreen::screenChanged(FormInstance& form) {
+    if (page_.isStopping()) return;
+    publishFrame(form, false);
+}
+
+void DeskScreen::repaintAll() {
+    if (runtime_ == nullptr) return;
+    for (FormInstance* form : runtime_->openForms()) publishFrame(*form, true);
+}
+
+void DeskScreen::publishFrame(FormInstance& form, bool whole) {
+    // The open methods of a form may release held updates before the form has its window;
+    // its first frame follows when it gets one, with every change marked until then.
+    if (!windows_.contains(form.windowHandle())) return;
+    if (whole) painter_.forget(form.windowHandle());
+    const int scale = page_.scale();
+    std::vector<std::uint8_t> png = painter_.paint(form, scale);
+    if (png.empty()) return;
+    page_.publishFrame(form.windowHandle(), scale, std::make_shared<const std::string>(base64Of(png)),
+                       currentInput_);
+}
+
+}  // namespace host::desk

@@ -1,0 +1,67 @@
+#include "host/desk/PageCommands.h"
+
+#include "host/runtime/FormInstance.h"
+
+namespace host::desk {
+
+namespace {
+
+void handlePointer(Runtime& runtime, std::uint16_t window, const PointerInput& pointer) {
+    FormInstance* form = runtime.findForm(window);
+    switch (pointer.kind) {
+    case PointerInput::Kind::leave: runtime.pointerLeave(*form); return;
+    case PointerInput::Kind::move: runtime.pointerMove(*form, pointer.point); return;
+    case PointerInput::Kind::press:
+    case PointerInput::Kind::release: break;
+    }
+    runtime.pointerMove(*form, pointer.point);
+    // Crossing into the place may have run methods that closed the form.
+    form = runtime.findForm(window);
+    if (form == nullptr) return;
+    if (pointer.kind == PointerInput::Kind::press)
+        runtime.buttonDown(*form, pointer.button, pointer.shift);
+    else
+        runtime.buttonUp(*form, pointer.button);
+}
+
+}  // namespace
+
+EventThread::Task inputTask(PageInput input, DeskScreen& screen) {
+    return [input = std::move(input), &screen](Runtime& runtime) {
+        FormInstance* form = runtime.findForm(input.window);
+        if (form == nullptr) return;
+        screen.beginInput(input.tag);
+        if (const auto* pointer = std::get_if<PointerInput>(&input.input)) {
+            handlePointer(runtime, input.window, *pointer);
+        } else {
+            const play::KeyStroke& stroke = std::get<KeyInput>(input.input).stroke;
+            runtime.keyPress(*form, stroke.vCharCode, stroke.character, stroke.shift);
+        }
+    };
+}
+
+EventThread::Task openTask(std::string title, PageState& page) {
+    return [title = std::move(title), &page](Runtime& runtime) {
+        if (runtime.findForm(title) != nullptr) return;
+        std::string error;
+        if (runtime.openForm(title, error) == nullptr) page.setNotice("cannot open " + title + ": " + error);
+    };
+}
+
+EventThread::Task closeTask(std::uint16_t window) {
+    return [window](Runtime& runtime) {
+        if (FormInstance* form = runtime.findForm(window)) runtime.closeForm(*form);
+    };
+}
+
+EventThread::Task repaintTask(DeskScreen& screen) {
+    return [&screen](Runtime&) { screen.repaintAll(); };
+}
+
+std::string coalescingKeyOf(const PageInput& input) {
+    const auto* pointer = std::get_if<PointerInput>(&input.input);
+    if (pointer == nullptr || pointer->kind != PointerInput::Kind::move) return {};
+    return "move " + std::to_string(input.window);
+}
+
+}  // namespace host::desk

@@ -1,0 +1,25 @@
+#pragma once
+// What each request of the page does to the host, as tasks for the event thread. A task
+// looks its form up again when it runs: the form may have closed while the task waited.
+
+#include <cstdint>
+#include <string>
+
+#include "host/desk/DeskScreen.h"
+#include "host/desk/EventThread.h"
+#include "host/desk/PageRequests.h"
+
+namespace host::desk {
+
+// Pointer and keys, as the Runtime's input calls; a press or release first moves the pointer
+// to where it happened.
+EventThread::Task inputTask(PageInput input, DeskScreen& screen);
+// Opens the form unless it is open already (one window per form); a failure becomes a notice.
+EventThread::Task openTask(std::string title, PageState& page);
+EventThread::Task closeTask(std::uint16_t window);
+EventThread::Task repaintTask(DeskScreen& screen);
+
+// Pointer moves of one window replace each other while they wait.
+std::string coalescingKeyOf(const PageInput& input);
+
+}  // namespace host::desk

@@ -1,0 +1,29 @@
+#include "host/desk/RequestGuard.h"
+
+#include <array>
+
+#include "host/api/Text.h"
+#include "host/desk/AccessToken.h"
+
+namespace host::desk {
+
+RequestGuard::RequestGuard(std::string token, int port, std::string bindAddress)
+    : token_(std::move(token)), port_(std::to_string(port)), bindAddress_(std::move(bindAddress)) {}
+
+bool RequestGuard::isHostAllowed(std::string_view hostHeader) const {
+    const std::size_t colon = hostHeader.rfind(':');
+    if (colon == std::string_view::npos || hostHeader.substr(colon + 1) != port_) return false;
+    const std::string_view name = hostHeader.substr(0, colon);
+    const std::array<std::string_view, 2> loopbackNames{"127.0.0.1", "localhost"};
+    for (std::string_view allowed : loopbackNames)
+        if (equalsNoCase(name, allowed)) return true;
+    const bool wildcard = bindAddress_ == "0.0.0.0" || bindAddress_ == "::" || bindAddress_.empty();
+    return !wildcard && equalsNoCase(name, bindAddress_);
+}
+
+bool RequestGuard::isTokenValid(std::optional<std::string_view> queryToken,
+                                std::optional<std::string_view> headerToken) const {
+    return (queryToken && tokensMatch(token_, *queryToken)) || (headerToken && tokensMatch(token_, *headerToken));
+}
+
+}  // namespace host::desk
