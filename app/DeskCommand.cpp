@@ -1,17 +1,41 @@
-// Placeholder until the desk command is built: it refuses to run.
+// olva desk: the forms in a local web page, on real time, with the person's own data.
 
 #include <iostream>
+#include <memory>
 
 #include "app/Commands.h"
+#include "host/desk/Desk.h"
 
 namespace app {
 
+namespace {
+
+struct DeskArguments {
+    std::string directory;
+    int port = 0;
+    std::string bindAddress = "127.0.0.1";
+    std::vector<std::string> forms;
+};
+
+}  // namespace
+
 void addDeskCommand(CLI::App& olva) {
-    auto* command = olva.add_subcommand("desk", "not built yet");
-    command->allow_extras();
-    command->callback([] {
-        std::cerr << "olva desk: not built yet\n";
-        std::exit(2);
+    auto arguments = std::make_shared<DeskArguments>();
+    auto* command = olva.add_subcommand("desk", "show the forms in a local web page");
+    command->add_option("--dir", arguments->directory,
+                        "the data directory (default: ${XDG_DATA_HOME:-~/.local/share}/olva/desk, made from the "
+                        "demonstration data on first start)");
+    command->add_option("--port", arguments->port, "the port to listen on (default: a free one)")
+        ->check(CLI::Range(0, 65535));
+    command->add_option("--bind", arguments->bindAddress, "the address to listen on (default: 127.0.0.1 only)");
+    command->add_option("FORM", arguments->forms, "forms to open at start, by title or file name (default: ovx_Base)");
+    command->callback([arguments] {
+        host::desk::DeskOptions options;
+        if (!arguments->directory.empty()) options.directory = arguments->directory;
+        options.port = arguments->port;
+        options.bindAddress = arguments->bindAddress;
+        options.forms = arguments->forms;
+        std::exit(host::desk::runDesk(options, std::cout, std::cerr));
     });
 }
 

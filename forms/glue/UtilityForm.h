@@ -11,6 +11,7 @@ namespace forms {
 class UtilityForm : public host::FormProgram, protected FormDeclarations {
 public:
     explicit UtilityForm(host::Host& services) : FormDeclarations(services) {}
+    ~UtilityForm() override;
 
     void install(host::MethodTable& methods) final;
 

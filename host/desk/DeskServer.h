@@ -26,27 +26,28 @@ inline constexpr std::size_t largestRequestBody = 16 * 1024;
 
 class DeskServer {
 public:
-    DeskServer(PageState& page, EventThread& events, DeskScreen& screen);
+    DeskServer(PageState& page, EventThread& events, DeskScreen& screen, std::string token);
     ~DeskServer();
     DeskServer(const DeskServer&) = delete;
     DeskServer& operator=(const DeskServer&) = delete;
 
     // Binds address and port (0 picks a free one); the port bound, or -1 on failure.
     int bind(const std::string& address, int port);
-    // Serves until stop(), on the calling thread. Call after bind and before stop.
-    void serve(const std::string& token);
+    // Serves until stop(), on the calling thread; false when it could not. Call after bind.
+    bool serve();
     void stop();
 
 private:
+    void addChecks();
     void addRoutes();
+    void addPosts();
 
     PageState& page_;
     EventThread& events_;
     DeskScreen& screen_;
+    std::string token_;
     std::unique_ptr<httplib::Server> server_;
-    std::string address_;
-    int port_ = -1;
-    std::unique_ptr<RequestGuard> guard_;
+    std::unique_ptr<RequestGuard> guard_;  // made once the port is known
 };
 
 }  // namespace host::desk

@@ -24,6 +24,7 @@ public:
     // The text to send for what is new in snapshot; empty when nothing is.
     std::string eventsFor(const PageSnapshot& snapshot);
     std::uint64_t seenVersion() const { return seenVersion_; }
+    bool hasStarted() const { return started_; }
 
     // A comment line that keeps the connection open through idle stretches.
     static std::string keepAlive();

@@ -29,9 +29,17 @@ LineLayout layoutFor(cairo_t* cairo, const Font& font, int scale) {
     return layout;
 }
 
+double advanceOf(cairo_t* cairo, std::string_view piece) {
+    if (piece.empty()) return 0;
+    std::string utf8 = asUtf8(piece);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cairo, utf8.c_str(), &extents);
+    return extents.x_advance;
+}
+
 struct Line {
     std::size_t begin = 0;
-    std::size_t end = 0;  // the line break, or the end of the text
+    std::size_t end = 0;  // the line break, the blank the line wraps at, or the end of the text
 };
 
 std::vector<Line> linesOf(std::string_view text) {
@@ -48,12 +56,29 @@ std::vector<Line> linesOf(std::string_view text) {
     }
 }
 
-double advanceOf(cairo_t* cairo, std::string_view piece) {
-    if (piece.empty()) return 0;
-    std::string utf8 = asUtf8(piece);
-    cairo_text_extents_t extents;
-    cairo_text_extents(cairo, utf8.c_str(), &extents);
-    return extents.x_advance;
+// One line broken at blanks into lines no wider than width; a word wider than width stands
+// alone on its line.
+void wrapLine(cairo_t* cairo, std::string_view text, const Line& line, double width, std::vector<Line>& into) {
+    std::size_t begin = line.begin;
+    while (advanceOf(cairo, text.substr(begin, line.end - begin)) > width) {
+        std::size_t wrapAt = std::string_view::npos;
+        for (std::size_t blank = text.find(' ', begin + 1); blank < line.end; blank = text.find(' ', blank + 1)) {
+            if (wrapAt != std::string_view::npos && advanceOf(cairo, text.substr(begin, blank - begin)) > width) break;
+            wrapAt = blank;
+        }
+        if (wrapAt == std::string_view::npos) break;
+        into.push_back({begin, wrapAt});
+        begin = wrapAt + 1;
+    }
+    into.push_back({begin, line.end});
+}
+
+std::vector<Line> shownLinesOf(cairo_t* cairo, const TextBlock& block, const PixelRect& area, const LineLayout& layout) {
+    std::vector<Line> lines = linesOf(block.text);
+    if (!block.wrapsWords || area.height < 2 * layout.pitch) return lines;
+    std::vector<Line> wrapped;
+    for (const Line& line : lines) wrapLine(cairo, block.text, line, area.width, wrapped);
+    return wrapped;
 }
 
 // The colour of each character: from its run, else the font colour.
@@ -138,7 +163,7 @@ void drawTextBlock(const DrawingContext& context, const PixelRect& area, const T
     cairo_save(cairo);
     clipTo(cairo, area);
     LineLayout layout = layoutFor(cairo, block.font, context.scale);
-    std::vector<Line> lines = linesOf(block.text);
+    std::vector<Line> lines = shownLinesOf(cairo, block, area, layout);
     std::size_t first = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(0, block.firstLine)), 0, lines.size() - 1);
     int top = area.y;
     if (block.centredVertically) {

@@ -21,6 +21,10 @@ struct TextBlock {
     Font font;
     TextAlignment alignment = TextAlignment::left;
     bool centredVertically = false;
+    // Lines wider than the area break at their last blank that fits, as a text object wraps
+    // its words in its frame; only where the area has room for more than one line, so that a
+    // one-line label stays one line however long it is.
+    bool wrapsWords = false;
     std::int32_t firstLine = 0;          // lines above it are scrolled out of sight
     std::optional<Color> colorOverride;  // every character in this colour (a highlighted row)
     // The selection [begin, end) to show, and the cursor to show, as character positions.

@@ -56,7 +56,9 @@ TEST(DemoData, NotebookHoldsOneShortNoteForEveryPairOfTopAndSideTab) {
             EXPECT_LE(lines.size(), 6u) << number;
             for (const auto& line : lines) EXPECT_LE(line.size(), 26u) << number << ": " << line;
             const std::string& label = sideTabLabels[topTab - 1][sideTab - 1];
-            if (!label.empty()) EXPECT_NE(lines.front().find(label), std::string::npos) << number;
+            if (!label.empty()) {
+                EXPECT_NE(lines.front().find(label), std::string::npos) << number;
+            }
         }
     }
 }

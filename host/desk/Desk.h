@@ -1,0 +1,27 @@
+#pragma once
+// `olva desk`: the host on its event thread, on real time, behind a local web page. It opens
+// its forms, prints the page's address with the token, and serves until it is interrupted
+// (SIGINT, SIGTERM); then it closes the forms, which writes their edits.
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace host::desk {
+
+struct DeskOptions {
+    std::optional<std::filesystem::path> directory;  // the data directory; the default when none
+    int port = 0;                                    // 0: a free port
+    std::string bindAddress = "127.0.0.1";
+    std::vector<std::string> forms;  // opened at start; the template when none
+};
+
+// Exit codes: 0 the desk ran and was stopped, 2 it could not start.
+int runDesk(const DeskOptions& options, std::ostream& out, std::ostream& err);
+
+// The forms the page offers: the template and the four demonstration forms.
+const std::vector<std::string>& offeredForms();
+
+}  // namespace host::desk

@@ -1,0 +1,156 @@
+// The painter that keeps a form's frame: it draws again only where something changed, and
+// its frame is always the one a full drawing gives.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "host/render/FormPainter.h"
+#include "host/render/FormRenderer.h"
+#include "render/DemoForm.h"
+#include "render/PixelChecks.h"
+
+namespace host::render {
+namespace {
+
+using testing::countDifferences;
+using testing::DemoForm;
+using testing::FormInCode;
+using testing::framePixelsOf;
+
+void expectSameAsFullDrawing(const FormPainter& painter, const FormInstance& form) {
+    Frame full = renderForm(form, painter.scale());
+    ASSERT_EQ(painter.frame().width, full.width);
+    ASSERT_EQ(painter.frame().height, full.height);
+    EXPECT_EQ(countDifferences(painter.frame(), full, full.bounds()), 0);
+}
+
+PixelRect unionOf(const std::vector<PixelRect>& areas) {
+    PixelRect all;
+    for (const PixelRect& area : areas) all = all.united(area);
+    return all;
+}
+
+// A small form with something of every kind that changes.
+struct SmallForm {
+    FormInCode code{3000, 1500};
+    Object& box = code.add(classes::box, {150, 150, 900, 600});
+    Object& bitmap = code.add(box, classes::bitmap, {75, 75, 300, 150});
+    Object& label = code.add(bitmap, classes::text, {15, 15, 270, 120});
+    Object& field = code.add(classes::field, {1200, 150, 1500, 430});
+    Object& hand = code.add(box, classes::line, {0, 0, 0, 0});
+    Object& button = code.add(classes::button, {1200, 900, 900, 300});
+
+    SmallForm() {
+        box.box = {true, White};
+        bitmap.picture = testing::numberedPicture(20, 10);
+        label.font = field.font = Font{"DejaVu Sans", 8, Black, false};
+        label.assignText("Tab");
+        field.field.editRect = {480, 80, 930, 270};
+        field.assignText("42");
+        hand.line.start = {450, 450};
+        hand.line.end = {600, 300};
+    }
+};
+
+TEST(FormPainter, FirstPaintDrawsEverythingAndAnUnchangedFormNothing) {
+    for (int scale : {1, 2}) {
+        SmallForm small;
+        FormPainter painter(scale);
+        std::vector<PixelRect> first = painter.paint(small.code.form());
+        ASSERT_EQ(first.size(), 1u);
+        EXPECT_EQ(first.front(), renderForm(small.code.form(), scale).bounds());
+        expectSameAsFullDrawing(painter, small.code.form());
+        EXPECT_TRUE(painter.paint(small.code.form()).empty());
+        EXPECT_FALSE(small.label.changed) << "the painter clears the marks it has drawn";
+    }
+}
+
+TEST(FormPainter, DrawsAgainOnlyWhereTheChangeIsAndEndsWithTheFullPicture) {
+    struct Case {
+        const char* change;
+        std::function<void(SmallForm&)> make;
+        // Where the change shows: the areas drawn again lie within it.
+        std::function<PixelRect(SmallForm&)> where;
+    };
+    auto around = [](const Object& object) { return framePixelsOf(object, 1); };
+    const Case cases[] = {
+        {"a label's text", [](SmallForm& form) { form.label.assignText("Other"); },
+         [&](SmallForm& form) { return around(form.label); }},
+        {"a bitmap's picture", [](SmallForm& form) {
+             form.bitmap.picture = testing::plainPicture(20, 10, Red);
+             form.bitmap.markChanged();
+         },
+         [&](SmallForm& form) { return around(form.bitmap); }},
+        {"a bitmap's scroll", [](SmallForm& form) {
+             form.bitmap.scroll = {4, 0};
+             form.bitmap.markChanged();
+         },
+         [&](SmallForm& form) { return around(form.bitmap); }},
+        {"the focus, without a mark", [](SmallForm& form) { form.code.form().setFocus(&form.field); },
+         [&](SmallForm& form) { return around(form.field); }},
+        {"a moved line end", [](SmallForm& form) {
+             form.hand.line.end = {300, 600};
+             form.hand.markChanged();
+         },
+         [&](SmallForm& form) { return around(form.box); }},
+        {"a moved bitmap, unmarked", [](SmallForm& form) { form.bitmap.rect.x = 450; },
+         [&](SmallForm& form) { return around(form.box); }},
+        {"a button held down", [](SmallForm& form) {
+             PointerState& pointer = form.code.form().pointer();
+             pointer.leftDown = true;
+             pointer.leftCapture = form.button.shared_from_this();
+             pointer.chain = {form.button.shared_from_this()};
+         },
+         [&](SmallForm& form) { return around(form.button); }},
+        {"an object taken away", [](SmallForm& form) { form.bitmap.children.clear(); },
+         [&](SmallForm& form) { return around(form.bitmap); }},
+    };
+    for (const Case& sample : cases) {
+        SCOPED_TRACE(sample.change);
+        SmallForm small;
+        FormPainter painter(1);
+        painter.paint(small.code.form());
+        sample.make(small);
+        std::vector<PixelRect> areas = painter.paint(small.code.form());
+        ASSERT_FALSE(areas.empty()) << "the change was not drawn";
+        PixelRect where = sample.where(small);
+        EXPECT_EQ(unionOf(areas).intersection(where), unionOf(areas)) << "drew more than the change";
+        expectSameAsFullDrawing(painter, small.code.form());
+        EXPECT_TRUE(painter.paint(small.code.form()).empty());
+    }
+}
+
+TEST(FormPainter, FollowsRealInputOnTheTemplateForm) {
+    DemoForm demo(DemoForm::may18th1994());
+    FormInstance& form = demo.open("ovx_Base");
+    FormPainter painter(2);
+    painter.paint(form);
+    Object* thirdTab = form.find("#ovx501_03");
+    ASSERT_NE(thirdTab, nullptr);
+    Rect onPage = thirdTab->pageRect();
+    demo.runtime().pointerMove(form, {onPage.x + onPage.width / 2, onPage.y + onPage.height / 2});
+    demo.runtime().buttonDown(form, MouseButton::left);
+    std::vector<PixelRect> pressed = painter.paint(form);
+    EXPECT_FALSE(pressed.empty());
+    expectSameAsFullDrawing(painter, form);
+    demo.runtime().buttonUp(form, MouseButton::left);
+    std::vector<PixelRect> released = painter.paint(form);
+    EXPECT_FALSE(released.empty());
+    expectSameAsFullDrawing(painter, form);
+    EXPECT_TRUE(painter.paint(form).empty());
+}
+
+TEST(MergedAreas, JoinsOverlappingRectanglesAndDropsEmptyOnes) {
+    std::vector<PixelRect> merged = mergedAreas({{0, 0, 10, 10}, {5, 5, 10, 10}, {30, 30, 2, 2}, {40, 40, 0, 5}});
+    ASSERT_EQ(merged.size(), 2u);
+    EXPECT_EQ(merged[0], (PixelRect{0, 0, 15, 15}));
+    EXPECT_EQ(merged[1], (PixelRect{30, 30, 2, 2}));
+    // A join can make a rectangle meet one it did not meet before.
+    merged = mergedAreas({{0, 0, 4, 4}, {10, 0, 4, 4}, {2, 2, 10, 1}});
+    ASSERT_EQ(merged.size(), 1u);
+    EXPECT_EQ(merged[0], (PixelRect{0, 0, 14, 4}));
+}
+
+}  // namespace
+}  // namespace host::render
