@@ -5,6 +5,9 @@
 //
 // Exit status 0, or 1 with the file that could not be written on stderr.
 
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -100,5 +103,9 @@ int main(int argc, char** argv) {
             written = write(picture, imageTableFolder) && written;
         }
     }
+    // Cairo and fontconfig keep their font caches to the end of the process; handing them back
+    // keeps leak checkers quiet about memory that is not lost.
+    cairo_debug_reset_static_data();
+    FcFini();
     return written ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <functional>
 
@@ -45,6 +46,14 @@ constexpr std::array<KnownRequest, 8> knownRequests{{
     {"POST", "/api/dialog"},
     {"POST", "/api/scale"},
 }};
+
+std::size_t bodyLength(const Request& request) {
+    const std::string length = request.get_header_value("Content-Length");
+    std::size_t value = 0;
+    auto [end, error] = std::from_chars(length.data(), length.data() + length.size(), value);
+    if (length.empty()) return 0;
+    return error == std::errc() && end == length.data() + length.size() ? value : largestRequestBody + 1;
+}
 
 bool isKnownRequest(const Request& request) {
     for (const KnownRequest& known : knownRequests)
@@ -115,6 +124,10 @@ void DeskServer::addChecks() {
                                   valueIfPresent(request.has_header("X-Olva-Token"), headerToken)))
             return refuse(response, 403, "no valid token");
         if (!isKnownRequest(request)) return refuse(response, 400, "the desk has no such request");
+        // A body of unknown length could grow without bound before it is checked: every body
+        // the page sends says its length, and a length beyond the limit is refused unread.
+        if (request.has_header("Transfer-Encoding")) return refuse(response, 411, "a body must state its length");
+        if (bodyLength(request) > largestRequestBody) return refuse(response, 413, "the body is too large");
         return HandlerResponse::Unhandled;
     });
     server_->set_post_routing_handler([](const Request&, Response& response) {

@@ -47,47 +47,60 @@ std::string rowValue(const Object& field, const RowCopy& copy) {
     return {};
 }
 
+// The value in area; marks: the selection and cursor show (the field has the focus for
+// typing); lightOnSelection: the value stands on the selection colour of a highlighted row.
+struct ValueLook {
+    bool ownText = true;  // the field's own text and colours, else a row's value in the font colour
+    bool marks = false;
+    bool lightOnSelection = false;
+};
+
 void drawValue(const DrawingContext& context, const Object& field, const PixelRect& area, std::string_view text,
-               bool showsOwnText) {
+               ValueLook look) {
     TextBlock value;
     value.text = text;
     value.font = field.font;
     value.alignment = field.alignment;
     value.centredVertically = !field.field.memo;
-    if (showsOwnText) {
+    if (look.ownText) {
         value.colorRuns = &field.colorRuns;
         value.firstLine = field.field.memo ? field.field.firstLine : 0;
-        if (context.hasFocus(field)) {
-            value.selectionBegin = field.selectionBegin();
-            value.selectionEnd = field.selectionEnd();
-            value.cursor = static_cast<std::size_t>(std::max(0, field.cursorPosition));
-        }
     }
-    if (context.rowCopy != nullptr && context.rowCopy->isHighlighted && !context.hasFocus(field))
-        value.colorOverride = palette::selectionText;
+    if (look.marks) {
+        value.selectionBegin = field.selectionBegin();
+        value.selectionEnd = field.selectionEnd();
+        value.cursor = static_cast<std::size_t>(std::max(0, field.cursorPosition));
+    }
+    if (look.lightOnSelection) value.colorOverride = palette::selectionText;
     int margin = textMargin * context.scale;
     drawTextBlock(context, {area.x + margin, area.y, area.width - 2 * margin, area.height}, value);
+}
+
+// A cell of one row copy. The current row's cell that is being edited shows as a white edit
+// cell with the cursor; otherwise the row reads as a list's selection.
+void drawCell(const DrawingContext& context, const Object& field, const PixelRect& rect, const RowCopy& copy) {
+    if (!copy.isCurrent) {
+        std::string value = rowValue(field, copy);
+        drawValue(context, field, rect, value, {false, false, false});
+        return;
+    }
+    if (context.hasFocus(field) && field.field.editing) {
+        fillRect(context.cairo, rect, palette::editBackground);
+        drawValue(context, field, rect, field.text, {true, true, false});
+        return;
+    }
+    drawValue(context, field, rect, field.text, {true, false, copy.isHighlighted});
 }
 
 }  // namespace
 
 void drawField(const DrawingContext& context, const Object& field, const PixelRect& rect) {
-    if (context.rowCopy != nullptr) {
-        const RowCopy& copy = *context.rowCopy;
-        if (copy.isCurrent) {
-            if (context.hasFocus(field)) fillRect(context.cairo, rect, palette::editBackground);
-            drawValue(context, field, rect, field.text, true);
-        } else {
-            std::string value = rowValue(field, copy);
-            drawValue(context, field, rect, value, false);
-        }
-        return;
-    }
+    if (context.rowCopy != nullptr) return drawCell(context, field, rect, *context.rowCopy);
     drawLabel(context, field, rect);
     PixelRect region = editRegion(field, rect, context.scale);
     fillRect(context.cairo, region, palette::editBackground);
     drawSunkenEdge(context.cairo, region, context.scale);
-    drawValue(context, field, insideEdge(region, context.scale), field.text, true);
+    drawValue(context, field, insideEdge(region, context.scale), field.text, {true, context.hasFocus(field), false});
 }
 
 }  // namespace host::render

@@ -30,6 +30,8 @@ struct PointerState {
     bool rightDown = false;
     bool shiftDown = false;  // Shift was held at the last press
     std::weak_ptr<Object> leftCapture;   // the object that received the left press
+    // The left press may still end in a click: no key has been pressed on the form since.
+    bool clickPending = false;
     std::weak_ptr<Object> rightCapture;  // the object that received the right press
 };
 

@@ -10,6 +10,8 @@
 //   Esc, F1, the rest    nothing
 // The action's default does what its name says on the focus object; the focus moves across
 // the whole form, the others work on texts, fields and table frames.
+//
+// A key pressed while the left button is held cancels the click that press would have made.
 
 #include <memory>
 #include <string>
@@ -110,6 +112,7 @@ void Runtime::raiseAction(FormInstance& form, Object& object, int command) {
 void Runtime::keyPress(FormInstance& form, int vCharCode, std::string_view character, bool shift) {
     Step step(*this);
     if (form.isClosed()) return;
+    form.pointer().clickPending = false;
     Object& target = form.focus() != nullptr ? *form.focus() : form.root();
     std::shared_ptr<Object> keepTarget = target.shared_from_this();
     std::string typed(character);

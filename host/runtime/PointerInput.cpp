@@ -8,8 +8,10 @@
 // its default moves the focus there when the object takes the focus (a field on a row of a
 // table frame makes that row current first). mouseUp goes to the captured object wherever
 // the button is released; unless its default was disabled and when the pointer is still over
-// that object (or an object inside it), mouseClick follows on the same object. A Button's
-// mouseClick default raises pushButton on it.
+// that object (or an object inside it), mouseClick follows on the same object. A key pressed
+// while the button is held ends the press as a click: the release then raises mouseUp alone
+// (the key may already have operated what was pressed). A Button's mouseClick default raises
+// pushButton on it.
 // Right button: mouseRightDown and mouseRightUp with the same capture and no click.
 
 #include <algorithm>
@@ -132,6 +134,7 @@ void Runtime::buttonDown(FormInstance& form, MouseButton button, bool shift) {
     if (button == MouseButton::left) {
         pointer.leftDown = true;
         pointer.leftCapture = keepPressed;
+        pointer.clickPending = true;
         raiseMouse(*this, form, *pressed, "mouseDown", pressed,
                    [&] { pressDefault(*this, form, *pressed, tableRow); });
     } else {
@@ -151,6 +154,8 @@ void Runtime::buttonUp(FormInstance& form, MouseButton button) {
     std::weak_ptr<Object>& captureSlot = left ? pointer.leftCapture : pointer.rightCapture;
     std::shared_ptr<Object> captured = captureSlot.lock();
     captureSlot.reset();
+    const bool clickPending = left && pointer.clickPending;
+    if (left) pointer.clickPending = false;
     if (captured == nullptr || captured->form != &form) return;
 
     Object* under = underPointer(form);
@@ -160,7 +165,7 @@ void Runtime::buttonUp(FormInstance& form, MouseButton button) {
     }
     MouseEvent up(*this, "mouseUp");
     raiseMouse(*this, form, *captured, "mouseUp", under, {}, &up);
-    if (form.isClosed() || up.defaultDisabled()) return;
+    if (form.isClosed() || up.defaultDisabled() || !clickPending) return;
     under = underPointer(form);  // the up's methods may have changed the form
     if (under == nullptr || !under->isWithin(*captured)) return;
     raiseMouse(*this, form, *captured, "mouseClick", under, [&] { clickDefault(*this, form, *captured); });

@@ -89,7 +89,12 @@ void Runtime::provideProgram(std::string_view moduleName, ProgramFactory factory
 
 // Steps.
 
-Runtime::Step::Step(Runtime& runtime) : runtime_(runtime) { ++runtime_.state_->stepDepth; }
+// A library module released during a step may still have its code on the stack (a form that
+// closes itself from inside a call into the library), so modules are unloaded only when the
+// outermost step ends, after the forms closed during it are freed.
+Runtime::Step::Step(Runtime& runtime) : runtime_(runtime) {
+    if (++runtime_.state_->stepDepth == 1) runtime_.state_->modules.holdUnloading();
+}
 
 Runtime::Step::~Step() {
     if (--runtime_.state_->stepDepth == 0) runtime_.finishOutermostStep();
@@ -97,6 +102,7 @@ Runtime::Step::~Step() {
 
 void Runtime::finishOutermostStep() {
     state_->closed.clear();
+    state_->modules.unloadHeld();
     if (state_->screenHolds == 0) showChangedForms();
 }
 

@@ -74,8 +74,9 @@ public:
     void provideProgram(std::string_view moduleName, ProgramFactory factory);
 
     // One input step or service call from outside; nested steps share the outermost one.
-    // When the outermost step ends, forms closed during it are freed and changed forms are
-    // shown (unless screen updates are held).
+    // When the outermost step ends, forms closed during it are freed, library modules whose
+    // last use was released during it are closed and unloaded, and changed forms are shown
+    // (unless screen updates are held).
     class Step {
     public:
         explicit Step(Runtime& runtime);

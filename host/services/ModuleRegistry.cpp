@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "host/api/Text.h"
 #include "host/services/WorkingFiles.h"
@@ -107,12 +108,26 @@ ModuleInstance* ModuleRegistry::acquire(std::string_view name) {
 void ModuleRegistry::release(std::string_view name) {
     auto found = std::find_if(loaded_.begin(), loaded_.end(),
                               [&](const auto& module) { return equalsNoCase(module->name, name); });
-    if (found == loaded_.end()) return;
-    if (--(*found)->uses > 0) return;
+    if (found == loaded_.end() || (*found)->uses == 0) return;
+    if (--(*found)->uses > 0 || unloadingHeld_) return;
     // Out of the registry before the close step runs: an acquire from inside it loads anew.
     auto module = std::move(*found);
     loaded_.erase(found);
     unload(std::move(module));
+}
+
+void ModuleRegistry::holdUnloading() { unloadingHeld_ = true; }
+
+void ModuleRegistry::unloadHeld() {
+    unloadingHeld_ = false;
+    // One at a time, searching afresh: a close step may acquire or release modules itself.
+    for (;;) {
+        auto unused = std::find_if(loaded_.rbegin(), loaded_.rend(), [](const auto& module) { return module->uses == 0; });
+        if (unused == loaded_.rend()) return;
+        auto module = std::move(*unused);
+        loaded_.erase(std::next(unused).base());
+        unload(std::move(module));
+    }
 }
 
 int ModuleRegistry::useCount(std::string_view name) const {

@@ -2,8 +2,8 @@
 // Library modules by name: "<module directory>/<name>.so", loaded once and shared. The first
 // acquire of a name loads the module, creates its one instance and runs the instance's open
 // step; every further acquire returns the same instance. The release that balances the last
-// acquire runs the close step, deletes the instance and unloads the module. Names are
-// compared without regard to letter case.
+// acquire runs the close step, deletes the instance and unloads the module, at once or, while
+// unloading is held, when the hold ends. Names are compared without regard to letter case.
 
 #include <filesystem>
 #include <memory>
@@ -31,6 +31,15 @@ public:
     // Balances one acquire; a name that is not in use is ignored.
     void release(std::string_view name);
 
+    // While unloading is held, a module whose last use is released stays loaded and its
+    // instance alive: its code may still be running further up the stack, as when a form
+    // closes itself from inside a call into the module. An acquire before the hold ends takes
+    // the same instance back into use, without a new open step.
+    void holdUnloading();
+    // Ends the hold: runs the close step of every module released meanwhile and unloads it,
+    // the last loaded first.
+    void unloadHeld();
+
     // How many acquires of name are not yet released.
     int useCount(std::string_view name) const;
     const std::string& lastError() const { return error_; }
@@ -41,7 +50,8 @@ private:
 
     std::filesystem::path moduleDirectory_;
     Host& host_;
-    std::vector<std::unique_ptr<Loaded>> loaded_;  // in load order
+    std::vector<std::unique_ptr<Loaded>> loaded_;  // in load order; unused ones wait for unloadHeld
+    bool unloadingHeld_ = false;
     std::string error_;
 };
 

@@ -1,22 +1,36 @@
 // A module for the runtime's tests: a library instance that counts its open and close steps
-// in the host's journal, and a form program that opens that library in its form's open.
+// in the host's journal and calls back into the form that calls it, and a form program that
+// opens that library in its form's open.
 
 #include <memory>
+#include <string>
 
 #include "host/api/FormProgram.h"
 #include "host/api/Host.h"
 #include "host/api/Library.h"
+#include "host/api/UIObject.h"
+#include "tests/host/CallingBackModule.h"
 
 namespace {
 
-class CountingInstance : public host::ModuleInstance {
+class CountingInstance : public host::ModuleInstance, public host::testing::CallingBackModule {
 public:
     explicit CountingInstance(host::Host& host) : host_(host) {}
     void open() override { host_.journal("library open"); }
     void close() override { host_.journal("library close"); }
 
+    void callBack(std::string_view method) override {
+        const std::string name(method);
+        host_.journal("call " + name);
+        host_.self().call(name);
+        // The instance's own state after the form's method: it must still be alive here.
+        ++callsBack_;
+        host_.journal("back from " + name + " " + std::to_string(callsBack_));
+    }
+
 private:
     host::Host& host_;
+    int callsBack_ = 0;
 };
 
 class LibraryUser : public host::FormProgram {

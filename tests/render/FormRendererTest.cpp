@@ -131,6 +131,30 @@ TEST_P(FormRendererTest, TextsStayInsideTheirRectangleInTheColoursOfTheirRuns) {
     EXPECT_GT(countPixels(frame, lastLetters, isDark), 0);
 }
 
+TEST_P(FormRendererTest, TextsWrapTheirWordsOnlyWhereTheirFrameHoldsMoreThanOneLine) {
+    struct Case {
+        std::int32_t height;  // twips
+        bool wraps;
+    };
+    const Case cases[] = {{495, true}, {195, false}};
+    for (const Case& sample : cases) {
+        SCOPED_TRACE(sample.height);
+        FormInCode code(3000, 900);
+        Object& caption = code.add(classes::text, {150, 150, 1110, sample.height});
+        caption.font = Font{"DejaVu Sans", 8, Black, false};
+        caption.assignText("click on the camera");
+        Frame frame = renderForm(code.form(), scale());
+        PixelRect rect = framePixelsOf(caption, scale());
+        PixelRect firstLine{rect.x, rect.y, rect.width, 13 * scale()};
+        PixelRect below{rect.x, rect.y + 14 * scale(), rect.width, rect.height - 14 * scale()};
+        PixelRect rightEnd{rect.right() - 4 * scale(), rect.y, 4 * scale(), 13 * scale()};
+        EXPECT_GT(countPixels(frame, firstLine, isDark), 0);
+        EXPECT_EQ(countPixels(frame, below, isDark) > 0, sample.wraps) << "a second line";
+        // Unwrapped, the line runs on to the frame's edge and is cut there.
+        EXPECT_EQ(countPixels(frame, rightEnd, isDark) > 0, !sample.wraps);
+    }
+}
+
 TEST(FormRenderer, TextsAreDrawnAtTheFramesResolution) {
     // At scale 2 a glyph is drawn anew, not its scale 1 picture doubled: some 2 x 2 block of
     // a letter holds pixels of different shades.

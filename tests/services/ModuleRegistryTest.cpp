@@ -57,6 +57,46 @@ TEST_F(ModuleRegistryTest, ClosesModulesStillInUseWhenItEnds) {
     EXPECT_EQ(host.journalLines, (Lines{"created", "open", "close", "deleted"}));
 }
 
+// While unloading is held, the last release leaves the instance alive until the hold ends;
+// an acquire before then takes the same instance back, and then nothing is closed.
+TEST_F(ModuleRegistryTest, AHeldUnloadWaitsForTheEndOfTheHold) {
+    struct Case {
+        const char* what;
+        bool acquireAgainWhileHeld;
+        Lines atTheEndOfTheHold;
+        int usesAfterwards;
+    };
+    const Case cases[] = {
+        {"released only", false, {"created", "open", "close", "deleted"}, 0},
+        {"released and acquired again", true, {"created", "open"}, 1},
+    };
+    for (const Case& c : cases) {
+        host.journalLines.clear();
+        ModuleRegistry held{OLVA_TEST_MODULE_DIR, host};
+        auto* instance = held.acquire("journalingModule");
+        ASSERT_NE(instance, nullptr) << held.lastError();
+        held.holdUnloading();
+        held.release("journalingModule");
+        held.release("journalingModule");  // one too many changes nothing
+        EXPECT_EQ(host.journalLines, (Lines{"created", "open"})) << c.what;
+        EXPECT_EQ(held.useCount("journalingModule"), 0) << c.what;
+        if (c.acquireAgainWhileHeld) {
+            EXPECT_EQ(held.acquire("JournalingModule"), instance) << c.what;
+        }
+        held.unloadHeld();
+        EXPECT_EQ(host.journalLines, c.atTheEndOfTheHold) << c.what;
+        EXPECT_EQ(held.useCount("journalingModule"), c.usesAfterwards) << c.what;
+    }
+}
+
+TEST_F(ModuleRegistryTest, WithoutAHoldTheLastReleaseUnloadsAtOnceAgain) {
+    ASSERT_NE(registry.acquire("journalingModule"), nullptr);
+    registry.holdUnloading();
+    registry.unloadHeld();
+    registry.release("journalingModule");
+    EXPECT_EQ(host.journalLines, (Lines{"created", "open", "close", "deleted"}));
+}
+
 TEST_F(ModuleRegistryTest, GivesNothingForModulesThatCannotBeLoaded) {
     services_test::ScratchDirectory directory;
     directory.write("broken.so", std::string("this is no shared library"));

@@ -26,7 +26,7 @@
   const dialogOk = document.getElementById('dialog-ok');
 
   const windows = new Map();  // window handle -> view
-  let openedCount = 0;        // places new windows in a cascade
+  let cascade = 0;  // where the next window goes when the desk is full
   let topLayer = 1;
   let dialog = null;
   let scale = 0;
@@ -106,10 +106,8 @@
     canvas.style.height = `${description.height}px`;
     element.append(titleBar, canvas);
 
-    const place = openedCount++ % 8;
-    element.style.left = `${16 + place * 28}px`;
-    element.style.top = `${16 + place * 28}px`;
     desk.append(element);
+    placeFree(element);
 
     const view = {
       handle: description.window, title: description.title, element, canvas,
@@ -124,6 +122,32 @@
     element.addEventListener('pointerdown', () => activate(view), true);
     activate(view);
     return view;
+  }
+
+  // Puts a new window at the first place of a grid where it covers no other window, or in a
+  // cascade when the desk is full.
+  function placeFree(element) {
+    const step = 24;
+    const width = element.offsetWidth;
+    const height = element.offsetHeight;
+    const others = [...windows.values()].map((view) => ({
+      left: view.element.offsetLeft, top: view.element.offsetTop,
+      right: view.element.offsetLeft + view.element.offsetWidth,
+      bottom: view.element.offsetTop + view.element.offsetHeight,
+    }));
+    const overlaps = (left, top) => others.some((other) =>
+      left < other.right && left + width > other.left && top < other.bottom && top + height > other.top);
+    for (let top = 16; top + height <= Math.max(desk.clientHeight, height + 16); top += step) {
+      for (let left = 16; left + width <= Math.max(desk.clientWidth, width + 16); left += step) {
+        if (overlaps(left, top)) continue;
+        element.style.left = `${left}px`;
+        element.style.top = `${top}px`;
+        return;
+      }
+    }
+    const place = cascade++ % 8;
+    element.style.left = `${16 + place * step}px`;
+    element.style.top = `${16 + place * step}px`;
   }
 
   function activate(view) {

@@ -1,0 +1,213 @@
+// What every browser test needs: a desk started on a free port with a data directory of its
+// own, Debian's chromium driven by playwright-core, and the page's windows seen through their
+// pixels. Places on a form are taken from its description, in twips, as the host has them.
+
+import { spawn } from 'node:child_process';
+import { createHash } from 'node:crypto';
+import { once } from 'node:events';
+import { accessSync, constants, readFileSync } from 'node:fs';
+import { mkdtemp } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { delimiter, join } from 'node:path';
+import { createInterface } from 'node:readline';
+
+import { chromium } from 'playwright-core';
+
+export const twipsPerPixel = 15;
+
+const olvaHome = process.env.OLVA_HOME;
+const olvaProgram = process.env.OLVA_BIN ?? (olvaHome && join(olvaHome, 'bin', 'olva'));
+
+// The chromium on PATH; the tests never download a browser of their own.
+function chromiumOnPath() {
+  for (const folder of (process.env.PATH ?? '').split(delimiter)) {
+    const candidate = join(folder, 'chromium');
+    try {
+      accessSync(candidate, constants.X_OK);
+      return candidate;
+    } catch {
+      // not in this folder
+    }
+  }
+  return '/usr/bin/chromium';
+}
+
+export async function launchBrowser() {
+  return chromium.launch({
+    executablePath: chromiumOnPath(),
+    headless: true,
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync'],
+  });
+}
+
+export async function freshDataDirectory() {
+  return join(await mkdtemp(join(tmpdir(), 'olva-desk-test-')), 'data');
+}
+
+// Starts `olva desk` and resolves once it has printed its address.
+export async function startDesk({ directory, forms = [] } = {}) {
+  if (!olvaProgram) throw new Error('set OLVA_HOME (the build tree) or OLVA_BIN (the olva program)');
+  const dataDirectory = directory ?? await freshDataDirectory();
+  const child = spawn(olvaProgram, ['desk', '--dir', dataDirectory, '--port', '0', ...forms],
+    { stdio: ['ignore', 'pipe', 'pipe'] });
+  let errors = '';
+  child.stderr.on('data', (chunk) => { errors += chunk; });
+  const exited = once(child, 'exit');
+
+  const address = await new Promise((resolve, reject) => {
+    const lines = createInterface({ input: child.stdout });
+    lines.on('line', (line) => {
+      if (/^http:\/\/127\.0\.0\.1:\d+\/\?token=[0-9a-f]{32}$/.test(line)) resolve(line);
+    });
+    child.on('exit', (code) => reject(new Error(`olva desk ended (${code}) before it printed its address: ${errors}`)));
+  });
+  const url = new URL(address);
+  return {
+    address,
+    origin: url.origin,
+    port: Number(url.port),
+    token: url.searchParams.get('token'),
+    directory: dataDirectory,
+    errors: () => errors,
+    // Stops the desk as a person does (SIGTERM) and gives its exit code.
+    async stop() {
+      if (child.exitCode !== null) return child.exitCode;
+      child.kill('SIGTERM');
+      const [code] = await exited;
+      return code;
+    },
+  };
+}
+
+// The place of each object of a form's description on the page, in twips: rects are relative
+// to the parent, which is named by its name or its id.
+export function formPlaces(fileName) {
+  const description = JSON.parse(readFileSync(join(olvaHome, 'share', 'olva', 'forms', `${fileName}.json`), 'utf8'));
+  const places = new Map();
+  for (const object of description.objects) {
+    const [x, y, width, height] = object.rect;
+    const parent = object.parent ? places.get(object.parent.toLowerCase()) : { x: 0, y: 0 };
+    const place = { x: parent.x + x, y: parent.y + y, width, height };
+    for (const key of [object.name, object.id]) if (key) places.set(key.toLowerCase(), place);
+  }
+  return {
+    title: description.title,
+    rect(key) {
+      const place = places.get(key.toLowerCase());
+      if (!place) throw new Error(`${fileName} has no object ${key}`);
+      return place;
+    },
+    centre(key) {
+      const place = this.rect(key);
+      return { x: place.x + place.width / 2, y: place.y + place.height / 2 };
+    },
+  };
+}
+
+export function sortedPercentile(sorted, fraction) {
+  return sorted[Math.min(sorted.length - 1, Math.ceil(fraction * sorted.length) - 1)];
+}
+
+// The desk's page in one browser tab.
+export class DeskPage {
+  constructor(page) {
+    this.page = page;
+  }
+
+  static async open(browser, desk, { deviceScaleFactor = 1 } = {}) {
+    const page = await browser.newPage({ viewport: { width: 1400, height: 900 }, deviceScaleFactor });
+    await page.goto(desk.address);
+    const opened = new DeskPage(page);
+    await opened.waitUntil(() => window.olvaDesk !== undefined);
+    return opened;
+  }
+
+  // Polls a condition in the page. (The page's content security policy forbids the eval
+  // behind Playwright's waitForFunction, and the tests keep that policy in force.)
+  async waitUntil(condition, argument, { timeout = 10_000 } = {}) {
+    const giveUp = Date.now() + timeout;
+    for (;;) {
+      const value = await this.page.evaluate(condition, argument);
+      if (value) return value;
+      if (Date.now() > giveUp) throw new Error(`timed out waiting for ${condition}`);
+      await new Promise((resolve) => setTimeout(resolve, 10));
+    }
+  }
+
+  async close() { await this.page.close(); }
+
+  canvasOf(title) { return this.page.locator(`section.window[data-title="${title}"] canvas`); }
+
+  async frame(title) { return this.page.evaluate((name) => window.olvaDesk.frame(name), title); }
+
+  async waitForWindow(title) {
+    await this.waitUntil((name) => window.olvaDesk.frame(name) > 0, title);
+  }
+
+  async waitForNoWindow(title) {
+    await this.waitUntil((name) => !window.olvaDesk.windows().some((view) => view.title === name), title);
+  }
+
+  async openForm(title) {
+    await this.page.locator(`#forms button[data-form="${title}"]`).click();
+    await this.waitForWindow(title);
+    await this.settle(title);
+  }
+
+  // Waits until every input has been sent and the window has shown no new frame for a while.
+  async settle(title, quietMilliseconds = 150) {
+    let last = -1;
+    let quietSince = Date.now();
+    for (;;) {
+      const [frame, idle] = await this.page.evaluate(
+        (name) => [window.olvaDesk.frame(name), window.olvaDesk.idle()], title);
+      if (frame !== last || !idle) {
+        last = frame;
+        quietSince = Date.now();
+      } else if (Date.now() - quietSince >= quietMilliseconds) {
+        return frame;
+      }
+      await new Promise((resolve) => setTimeout(resolve, 10));
+    }
+  }
+
+  // Where a point of the form (twips) is on the screen.
+  async screenPoint(title, point) {
+    const box = await this.canvasOf(title).boundingBox();
+    return { x: box.x + point.x / twipsPerPixel, y: box.y + point.y / twipsPerPixel };
+  }
+
+  async click(title, point, { button = 'left' } = {}) {
+    const at = await this.screenPoint(title, point);
+    await this.page.mouse.click(at.x, at.y, { button });
+    await this.settle(title);
+  }
+
+  async press(title, key) {
+    await this.page.keyboard.press(key);
+    await this.settle(title);
+  }
+
+  // The window's pixels inside a rect of the form (twips), as a digest to compare.
+  async pixels(title, rect) {
+    const pixels = await this.page.evaluate(([name, area, perPixel]) => {
+      const canvas = document.querySelector(`section.window[data-title="${name}"] canvas`);
+      const scale = canvas.width / parseFloat(canvas.style.width);
+      const x = Math.floor(area.x / perPixel * scale);
+      const y = Math.floor(area.y / perPixel * scale);
+      const width = Math.max(1, Math.floor(area.width / perPixel * scale));
+      const height = Math.max(1, Math.floor(area.height / perPixel * scale));
+      const data = canvas.getContext('2d').getImageData(x, y, width, height).data;
+      let text = '';
+      for (let index = 0; index < data.length; index += 4) {
+        text += ((data[index] << 16) | (data[index + 1] << 8) | data[index + 2]).toString(16).padStart(6, '0');
+      }
+      return text;
+    }, [title, rect, twipsPerPixel]);
+    return createHash('sha256').update(pixels).digest('hex').slice(0, 16);
+  }
+
+  async status() { return this.page.evaluate(() => window.olvaDesk.status()); }
+  async dialog() { return this.page.evaluate(() => window.olvaDesk.dialog()); }
+}

@@ -1,0 +1,73 @@
+// The file chooser on the desk: Ok names the file in the status line, Help shows its box (which
+// holds the host until it is closed), Cancel closes the form.
+
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import { DeskPage, formPlaces, launchBrowser, startDesk } from './desk.mjs';
+
+const chooser = formPlaces('sample_1');
+const title = chooser.title;
+let desk;
+let browser;
+let page;
+
+before(async () => {
+  desk = await startDesk();
+  browser = await launchBrowser();
+  page = await DeskPage.open(browser, desk);
+  await page.waitForWindow('ovx_Base');
+});
+
+after(async () => {
+  await browser?.close();
+  assert.equal(await desk?.stop(), 0, desk?.errors());
+});
+
+test('Ok shows "open up " and the current file in the status line', async () => {
+  await page.openForm(title);
+  await page.click(title, chooser.centre('#ovx001'));
+  assert.match(await page.status(), /^open up \S+\.FSL$/);
+
+  // Another kind lists other files: Ok then names one of those.
+  await page.click(title, chooser.centre('#ovx502_06'));
+  await page.click(title, chooser.centre('#ovx001'));
+  assert.match(await page.status(), /^open up \S+\.DB$/);
+});
+
+test('Help shows the "Help" box, which holds the host until the page closes it', async () => {
+  await page.openForm(title);
+  await page.click(title, chooser.centre('#ovx004'), { button: 'right' });
+  assert.equal(await page.status(), 'mouseRightClick on #ovx004');
+  await page.click(title, chooser.centre('#ovx004'));
+  assert.deepEqual(await page.dialog(), { title: 'Help', text: 'Not available' });
+
+  // While the box is open the event thread waits: a click on Ok is queued, not handled, and
+  // runs once the box is closed.
+  const ok = chooser.centre('#ovx001');
+  await page.page.evaluate(async ([point, perPixel]) => {
+    const token = new URLSearchParams(location.search).get('token');
+    const window = globalThis.olvaDesk.windows().find((view) => view.title === 'Demo #1').window;
+    for (const type of ['press', 'release']) {
+      await fetch('/api/input', {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/json', 'X-Olva-Token': token },
+        body: JSON.stringify({ window, type, button: 'left', x: point.x / perPixel, y: point.y / perPixel }),
+      });
+    }
+  }, [ok, 15]);
+  await page.settle(title);
+  assert.equal(await page.status(), 'mouseRightClick on #ovx004', 'nothing ran while the box was open');
+
+  await page.page.locator('#dialog-ok').click();
+  await page.waitUntil(() => window.olvaDesk.dialog() === null);
+  await page.waitUntil(() => window.olvaDesk.status().startsWith('open up '));
+});
+
+test('Cancel closes the form and its window', async () => {
+  await page.openForm(title);
+  await page.click(title, chooser.centre('#ovx002'));
+  await page.waitForNoWindow(title);
+  // The form can be opened again.
+  await page.openForm(title);
+});
