@@ -56,6 +56,10 @@ bool writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t
 }
 
 int shot(const ShotOptions& options) {
+    if (options.scale != 1 && options.scale != 2) {
+        std::cerr << "olva shot: --scale is 1 or 2, not " << options.scale << "\n";
+        return shotFailed;
+    }
     std::int64_t startTime = host::RealClock().now();
     if (!options.now.empty()) {
         auto moment = host::play::readStartTime(options.now);
@@ -117,8 +121,7 @@ void addShotCommand(CLI::App& olva) {
     auto* command = olva.add_subcommand("shot", "open a form headless and write a picture of it");
     command->add_option("FORM", options->form, "the form, by title (\"Demo #1\") or file name (ovx_Base)")->required();
     command->add_option("-o,--output", options->output, "the PNG file to write")->required();
-    command->add_option("--scale", options->scale, "pixels per form pixel: 1 or 2")
-        ->check(CLI::IsMember({1, 2}));
+    command->add_option("--scale", options->scale, "frame pixels per form pixel: 1 or 2");
     command->add_option("--dir", options->directory,
                         "working directory of the form (default: a fresh copy of the demonstration data)");
     command->add_option("--now", options->now, "the virtual clock's time, YYYY-MM-DDTHH:MM:SS local time");

@@ -13,7 +13,9 @@ before(async () => { desk = await startDesk(); });
 after(async () => { assert.equal(await desk?.stop(), 0, desk?.errors()); });
 
 // One request without the browser's help, so that any header can be set.
-function send({ method = 'GET', path = '/', headers = {}, body }) {
+// A body goes with its length unless chunked is asked for.
+function send({ method = 'GET', path = '/', headers = {}, body, chunked = false }) {
+  if (body !== undefined && !chunked) headers = Object.assign({ 'Content-Length': String(Buffer.byteLength(body)) }, headers);
   return new Promise((resolve, reject) => {
     const outgoing = request({ host: '127.0.0.1', port: desk.port, method, path, headers }, (response) => {
       let text = '';
@@ -50,17 +52,16 @@ test('requests are refused or served by their token, Host, path and body', async
       body: '{"form":"../../etc/passwd"}', status: 400 },
     { why: 'input for a window that is not open', method: 'POST', path: () => withToken('/api/input'),
       body: '{"window":1,"type":"key","key":"Enter"}', status: 400 },
-    { why: 'a body beyond 16 KiB', method: 'POST', path: () => withToken('/api/input'),
-      headers: () => ({ 'Content-Length': String(bigBody.length) }), body: bigBody, status: 413 },
-    { why: 'a body of unstated length', method: 'POST', path: () => withToken('/api/input'), body: bigBody,
-      status: 411 },
+    { why: 'a body beyond 16 KiB', method: 'POST', path: () => withToken('/api/input'), body: bigBody, status: 413 },
+    { why: 'a body of unstated length', method: 'POST', path: () => withToken('/api/input'), body: '{}',
+      chunked: true, status: 411 },
     { why: 'a dialog that is not open', method: 'POST', path: () => withToken('/api/dialog'), body: '{"id":5}',
       status: 400 },
   ];
   for (const entry of cases) {
     const path = typeof entry.path === 'function' ? entry.path() : entry.path;
     const headers = Object.assign({ 'Content-Type': 'application/json' }, entry.headers ? entry.headers() : {});
-    const answer = await send({ method: entry.method, path, headers, body: entry.body });
+    const answer = await send({ method: entry.method, path, headers, body: entry.body, chunked: entry.chunked });
     assert.equal(answer.status, entry.status, `${entry.why}: ${answer.text}`);
   }
 });

@@ -282,6 +282,36 @@ TEST_F(KeyboardHandling, AKeyEndsAMousePress) {
     EXPECT_TRUE(take().empty());
 }
 
+// The same through the host's own input: the key operates the pressed item once, and the
+// release that follows neither paints nor operates it again.
+TEST_F(KeyboardHandling, AKeyEndsAMousePressAndTheReleaseMakesNoClick) {
+    struct Case {
+        const char* item;
+        std::vector<std::string> keyJournal;
+        std::string stateAfterwards;
+    };
+    const Case cases[] = {
+        {"#ovx002",
+         {"paint #ovx002=6", operate002, "paint #ovx002=4"},
+         stateOf("#ovx002", "-", "hidden", "#ovx002", "#ovx501_01", "#ovx502_01")},
+        {"#ovx501_03",
+         {"paint #ovx501_03=6", "operate item=#ovx501_03 group=1 type=3 status=1 level=1 level1=3 level2=1",
+          "paint #ovx501_01=2 #ovx501_03=5 #ovx502_01=3"},
+         stateOf("#ovx501_03", "-", "hidden", "#ovx001", "#ovx501_03", "#ovx502_01")},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.item);
+        open();
+        press(testCase.item);
+        take();
+        key(host::VK_Space);
+        EXPECT_EQ(take(), testCase.keyJournal);
+        release();
+        EXPECT_EQ(take(), std::vector<std::string>{}) << "the release after the key";
+        EXPECT_EQ(state(), testCase.stateAfterwards);
+    }
+}
+
 // A keyboard move off the pressed item ends its press without operating it.
 TEST_F(KeyboardHandling, AMoveOffThePressedItemEndsThePress) {
     press("#ovx002");

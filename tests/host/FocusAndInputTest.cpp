@@ -169,6 +169,40 @@ TEST_F(PointerTest, TheUpGoesToTheObjectThatGotTheDownAndClicksOnlyOverIt) {
     }
 }
 
+// A press and its release make a click only when no key was pressed on the form in between;
+// the release itself still reaches the pressed object.
+TEST_F(PointerTest, AKeyPressedDuringAPressCancelsItsClick) {
+    struct Case {
+        const char* input;  // d: left down, u: left up, k: a key
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"du", {"inner.mouseDown", "inner.mouseUp", "inner.mouseClick"}},
+        {"dku", {"inner.mouseDown", "key", "inner.mouseUp"}},
+        {"dkku", {"inner.mouseDown", "key", "key", "inner.mouseUp"}},
+        {"kdu", {"key", "inner.mouseDown", "inner.mouseUp", "inner.mouseClick"}},
+        // The cancellation ends with its press.
+        {"dkudu", {"inner.mouseDown", "key", "inner.mouseUp", "inner.mouseDown", "inner.mouseUp", "inner.mouseClick"}},
+        {"duk", {"inner.mouseDown", "inner.mouseUp", "inner.mouseClick", "key"}},
+    };
+    int formNumber = 0;
+    for (const Case& testCase : cases) {
+        std::vector<std::string> log;
+        FormInstance* form = openForm("k" + std::to_string(++formNumber), inputForm(), [&](MethodTable& methods) {
+            for (const char* event : {"mouseDown", "mouseUp", "mouseClick"})
+                methods.onEvent("#inner", event, logging(log, "inner"));
+            methods.onEvent("", "keyPhysical", [&log](Event&) { log.push_back("key"); });
+        });
+        runtime_->pointerMove(*form, centreOf(object(*form, "#inner")));
+        for (const char* step = testCase.input; *step != '\0'; ++step) {
+            if (*step == 'd') runtime_->buttonDown(*form, MouseButton::left);
+            if (*step == 'u') runtime_->buttonUp(*form, MouseButton::left);
+            if (*step == 'k') runtime_->keyPress(*form, VK_Space, " ");
+        }
+        EXPECT_EQ(log, testCase.expected) << testCase.input;
+    }
+}
+
 TEST_F(PointerTest, RightButtonCapturesWithoutAClick) {
     std::vector<std::string> log;
     FormInstance* form = openForm("f", inputForm(), [&](MethodTable& methods) {

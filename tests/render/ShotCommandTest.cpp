@@ -102,6 +102,7 @@ TEST_F(ShotCommand, RefusesWithAMessageAndExitCodeOne) {
     const Case cases[] = {
         {"unknown form", "'Demo #9' -o " + (folder_ / "a.png").string(), "Demo #9"},
         {"unwritable output", "'Demo #1' -o " + (folder_ / "missing/a.png").string(), "cannot write"},
+        {"scale out of range", "'Demo #1' --scale 3 -o " + (folder_ / "a.png").string(), "--scale"},
         {"bad time", "'Demo #3' -o " + (folder_ / "a.png").string() + " --now 1994-13-01T00:00:00", "--now"},
         {"missing directory", "'Demo #1' --dir " + (folder_ / "nowhere").string() + " -o " + (folder_ / "a.png").string(),
          "nowhere"},

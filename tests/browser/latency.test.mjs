@@ -1,0 +1,52 @@
+// From the press of the pointer on a tab to the new frame drawn in the page: 200 presses on
+// the template's top tabs, the 95th percentile at most 16 ms.
+
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import { DeskPage, formPlaces, launchBrowser, sortedPercentile, startDesk } from './desk.mjs';
+
+const template = formPlaces('ovx_Base');
+const title = template.title;
+const presses = 200;
+const longestAtTheNinetyFifth = 16;
+let desk;
+let browser;
+
+before(async () => {
+  desk = await startDesk();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  assert.equal(await desk?.stop(), 0, desk?.errors());
+});
+
+test(`${presses} presses on tabs show their frame within ${longestAtTheNinetyFifth} ms (95th percentile)`, async () => {
+  const page = await DeskPage.open(browser, desk);
+  await page.waitForWindow(title);
+  await page.settle(title);
+  const tabs = [await page.screenPoint(title, template.centre('#ovx501_01')),
+    await page.screenPoint(title, template.centre('#ovx501_02'))];
+
+  for (let press = 0; press < presses; ++press) {
+    const tab = tabs[press % tabs.length];
+    await page.page.mouse.move(tab.x, tab.y);
+    await page.page.mouse.down();
+    await page.waitUntil((count) => window.olvaDesk.pressLatencies().length > count, press);
+    await page.page.mouse.up();
+  }
+  await page.settle(title);
+
+  const latencies = (await page.page.evaluate(() => window.olvaDesk.pressLatencies())).sort((a, b) => a - b);
+  assert.equal(latencies.length, presses);
+  const figures = {
+    median: sortedPercentile(latencies, 0.5),
+    p95: sortedPercentile(latencies, 0.95),
+    max: latencies[latencies.length - 1],
+  };
+  console.log(`press to frame over ${presses} presses: median ${figures.median.toFixed(2)} ms, ` +
+    `95th percentile ${figures.p95.toFixed(2)} ms, longest ${figures.max.toFixed(2)} ms`);
+  assert.ok(figures.p95 <= longestAtTheNinetyFifth, `95th percentile ${figures.p95.toFixed(2)} ms`);
+});
