@@ -1,7 +1,6 @@
 #include "host/desk/DeskScreen.h"
 
 #include <iostream>
-#include <chrono>
 #include <memory>
 
 #include "host/api/Geometry.h"
@@ -60,15 +59,10 @@ void DeskScreen::publishFrame(FormInstance& form, bool whole) {
     if (!windows_.contains(form.windowHandle())) return;
     if (whole) painter_.forget(form.windowHandle());
     const int scale = page_.scale();
-    auto t0 = std::chrono::steady_clock::now();
     std::vector<std::uint8_t> png = painter_.paint(form, scale);
-    auto t1 = std::chrono::steady_clock::now();
     if (png.empty()) return;
-    auto b = std::make_shared<const std::string>(base64Of(png));
-    auto t2 = std::chrono::steady_clock::now();
-    page_.publishFrame(form.windowHandle(), scale, b,
+    page_.publishFrame(form.windowHandle(), scale, std::make_shared<const std::string>(base64Of(png)),
                        currentInput_);
-    std::cerr << "paint+png " << std::chrono::duration<double, std::milli>(t1 - t0).count() << " b64 " << std::chrono::duration<double, std::milli>(t2 - t1).count() << " size " << png.size() << " input " << currentInput_.sequence << "\n";
 }
 
 }  // namespace host::desk

@@ -30,10 +30,29 @@ void PageState::removeWindow(std::uint16_t handle) {
     changed();
 }
 
-void PageState::publishFrame(std::uint16_t handle, int scale, std::shared_ptr<const std::string> pngBase64,
-                             InputTag input) {
+void PageState::publishWholeFrame(std::uint16_t handle, int scale, std::shared_ptr<const render::Frame> pixels,
+                                  InputTag input) {
     std::lock_guard lock(mutex_);
-    state_.frames[handle] = FrameView{nextFrameNumber_++, scale, std::move(pngBase64), std::move(input)};
+    WindowPicture& picture = state_.frames[handle];
+    picture.number = nextFrameNumber_++;
+    picture.scale = scale;
+    picture.pixels = std::move(pixels);
+    picture.input = std::move(input);
+    picture.updates.clear();
+    changed();
+}
+
+void PageState::publishUpdate(std::uint16_t handle, std::shared_ptr<const render::Frame> pixels,
+                              std::vector<FramePatch> patches, InputTag input) {
+    std::lock_guard lock(mutex_);
+    WindowPicture& picture = state_.frames[handle];
+    // Frame numbers run over every window, so each update says which frame it follows.
+    FrameUpdate update{nextFrameNumber_++, picture.number, std::move(patches), input};
+    picture.number = update.number;
+    picture.pixels = std::move(pixels);
+    picture.input = std::move(input);
+    picture.updates.push_back(std::move(update));
+    if (picture.updates.size() > updatesKept) picture.updates.pop_front();
     changed();
 }
 

@@ -8,12 +8,15 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "host/render/Frame.h"
 
 namespace host::desk {
 
@@ -31,11 +34,29 @@ struct WindowView {
     std::int32_t height = 0;
 };
 
-struct FrameView {
+// Part of a window's picture drawn again: its place in the frame's pixels and its PNG.
+struct FramePatch {
+    render::PixelRect area;
+    std::shared_ptr<const std::string> pngBase64;
+};
+
+// One frame that changed only in places: the patches that bring the frame before it up to date.
+struct FrameUpdate {
+    std::uint64_t number = 0;
+    std::uint64_t follows = 0;  // the number of the window's frame it updates
+    std::vector<FramePatch> patches;
+    InputTag input;
+};
+
+// A window's picture: the whole of its latest frame, and the updates since the last frame
+// that was new as a whole, so that a page that saw the frame before an update needs only
+// its patches. A page further behind, or new, gets the whole picture.
+struct WindowPicture {
     std::uint64_t number = 0;  // running number over all frames of the desk
     int scale = 1;
-    std::shared_ptr<const std::string> pngBase64;
+    std::shared_ptr<const render::Frame> pixels;
     InputTag input;
+    std::deque<FrameUpdate> updates;  // oldest first, each following the one before, the last at number
 };
 
 struct DialogView {
@@ -49,7 +70,7 @@ struct PageSnapshot {
     std::vector<std::string> openableForms;
     std::uint64_t windowsVersion = 0;
     std::vector<WindowView> windows;  // in the order they opened
-    std::map<std::uint16_t, FrameView> frames;
+    std::map<std::uint16_t, WindowPicture> frames;
     std::uint64_t statusVersion = 0;
     std::string status;
     std::uint64_t dialogVersion = 0;
@@ -66,7 +87,12 @@ public:
     void setOpenableForms(std::vector<std::string> titles);
     void addWindow(WindowView window);
     void removeWindow(std::uint16_t handle);
-    void publishFrame(std::uint16_t handle, int scale, std::shared_ptr<const std::string> pngBase64, InputTag input);
+    // A frame new as a whole (the first of a window, or at another scale).
+    void publishWholeFrame(std::uint16_t handle, int scale, std::shared_ptr<const render::Frame> pixels,
+                           InputTag input);
+    // A frame that changed in the places of patches.
+    void publishUpdate(std::uint16_t handle, std::shared_ptr<const render::Frame> pixels,
+                       std::vector<FramePatch> patches, InputTag input);
     void setStatus(std::string text);
     void beep();
     // A note of the desk itself for the person (a form that failed to open), not a host message.
@@ -104,5 +130,8 @@ private:
     std::uint64_t nextDialogId_ = 1;
     int scale_ = 1;
 };
+
+// How many updates a window keeps for the pages that are a little behind.
+inline constexpr std::size_t updatesKept = 32;
 
 }  // namespace host::desk
