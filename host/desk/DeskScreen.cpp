@@ -5,6 +5,7 @@
 
 #include "host/api/Geometry.h"
 #include "host/desk/Base64.h"
+#include "host/render/FormRenderer.h"
 #include "host/runtime/FormInstance.h"
 #include "host/runtime/Runtime.h"
 
@@ -59,10 +60,19 @@ void DeskScreen::publishFrame(FormInstance& form, bool whole) {
     if (!windows_.contains(form.windowHandle())) return;
     if (whole) painter_.forget(form.windowHandle());
     const int scale = page_.scale();
-    std::vector<std::uint8_t> png = painter_.paint(form, scale);
-    if (png.empty()) return;
-    page_.publishFrame(form.windowHandle(), scale, std::make_shared<const std::string>(base64Of(png)),
-                       currentInput_);
+    FramePainter::Painted painted = painter_.paint(form, scale);
+    if (painted.frame == nullptr) return;
+    auto pixels = std::make_shared<const render::Frame>(*painted.frame);
+    if (painted.whole) {
+        // Encoded by the stream of each page that needs it: the event thread goes on at once.
+        page_.publishWholeFrame(form.windowHandle(), scale, std::move(pixels), currentInput_);
+        return;
+    }
+    // Only the areas drawn again travel: a small PNG encodes in a fraction of a whole one.
+    std::vector<FramePatch> patches;
+    for (const render::PixelRect& area : painted.areas)
+        patches.push_back({area, std::make_shared<const std::string>(base64Of(render::encodePng(*painted.frame, area)))});
+    page_.publishUpdate(form.windowHandle(), std::move(pixels), std::move(patches), currentInput_);
 }
 
 }  // namespace host::desk

@@ -170,6 +170,7 @@ void DeskServer::addPosts() {
         std::optional<PageInput> input = readInputRequest(request.body, error);
         if (!input) return answerFault(response, error);
         if (!page_.hasWindow(input->window)) return answerFault(response, "no window " + std::to_string(input->window));
+        if (inputOrder_.isStale(*input)) return answerDone(response);
         std::string key = coalescingKeyOf(*input);
         events_.post(inputTask(std::move(*input), screen_), std::move(key));
         answerDone(response);

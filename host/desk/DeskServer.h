@@ -12,6 +12,7 @@
 
 #include "host/desk/DeskScreen.h"
 #include "host/desk/EventThread.h"
+#include "host/desk/InputOrder.h"
 #include "host/desk/PageState.h"
 #include "host/desk/RequestGuard.h"
 
@@ -48,6 +49,7 @@ private:
     std::string token_;
     std::unique_ptr<httplib::Server> server_;
     std::unique_ptr<RequestGuard> guard_;  // made once the port is known
+    InputOrder inputOrder_;
 };
 
 }  // namespace host::desk

@@ -1,6 +1,13 @@
 #include "host/desk/EventStream.h"
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 #include <nlohmann/json.hpp>
+
+#include "host/desk/Base64.h"
+#include "host/render/FormRenderer.h"
 
 namespace host::desk {
 
@@ -26,17 +33,51 @@ std::string windowsEvent(const PageSnapshot& snapshot) {
     return event("windows", jsonText(nlohmann::json{{"windows", windows}}));
 }
 
-// Written by hand around the picture, which is long and needs no escaping (base64).
-std::string frameEvent(std::uint16_t handle, const FrameView& frame) {
-    nlohmann::json head{{"window", handle},
-                        {"frame", frame.number},
-                        {"scale", frame.scale},
-                        {"page", frame.input.page},
-                        {"input", frame.input.sequence}};
+struct PatchText {
+    render::PixelRect area;
+    const std::string* pngBase64;
+};
+
+// Written by hand around the pictures, which are long and need no escaping (base64).
+std::string frameEvent(std::uint16_t handle, std::uint64_t number, std::optional<std::uint64_t> follows,
+                       int scale, const InputTag& input, const std::vector<PatchText>& patches) {
+    nlohmann::json head{{"window", handle}, {"frame", number}, {"scale", scale}, {"whole", !follows},
+                        {"page", input.page}, {"input", input.sequence}};
+    if (follows) head["follows"] = *follows;
     std::string data = jsonText(head);
     data.pop_back();  // the closing brace
-    data.append(",\"png\":\"").append(frame.pngBase64 ? *frame.pngBase64 : std::string()).append("\"}");
+    data.append(",\"patches\":[");
+    for (std::size_t index = 0; index < patches.size(); ++index) {
+        const PatchText& patch = patches[index];
+        if (index > 0) data.push_back(',');
+        data.append(jsonText({{"x", patch.area.x}, {"y", patch.area.y}}));
+        data.pop_back();
+        data.append(",\"png\":\"").append(*patch.pngBase64).append("\"}");
+    }
+    data.append("]}");
     return event("frame", data);
+}
+
+// The whole picture, for a page that has none of the frames its updates follow.
+std::string wholeFrameEvent(std::uint16_t handle, const WindowPicture& picture) {
+    if (picture.pixels == nullptr) return {};
+    const std::string png = base64Of(render::encodePng(*picture.pixels));
+    return frameEvent(handle, picture.number, std::nullopt, picture.scale, picture.input,
+                      {{picture.pixels->bounds(), &png}});
+}
+
+// The updates after the frame the page has, when it has one they follow.
+std::optional<std::string> updateEvents(std::uint16_t handle, const WindowPicture& picture, std::uint64_t sent) {
+    auto first = std::find_if(picture.updates.begin(), picture.updates.end(),
+                              [sent](const FrameUpdate& update) { return update.follows == sent; });
+    if (sent == 0 || first == picture.updates.end()) return std::nullopt;
+    std::string text;
+    for (auto update = first; update != picture.updates.end(); ++update) {
+        std::vector<PatchText> patches;
+        for (const FramePatch& patch : update->patches) patches.push_back({patch.area, patch.pngBase64.get()});
+        text += frameEvent(handle, update->number, update->follows, picture.scale, update->input, patches);
+    }
+    return text;
 }
 
 std::string dialogEvent(const PageSnapshot& snapshot) {
@@ -60,11 +101,12 @@ std::string EventStream::eventsFor(const PageSnapshot& snapshot) {
         text += windowsEvent(snapshot);
         std::erase_if(framesSent_, [&](const auto& sent) { return !snapshot.frames.contains(sent.first); });
     }
-    for (const auto& [handle, frame] : snapshot.frames) {
-        auto sent = framesSent_.find(handle);
-        if (sent != framesSent_.end() && sent->second >= frame.number) continue;
-        framesSent_[handle] = frame.number;
-        text += frameEvent(handle, frame);
+    for (const auto& [handle, picture] : snapshot.frames) {
+        std::uint64_t& sent = framesSent_[handle];
+        if (sent >= picture.number) continue;
+        std::optional<std::string> updates = updateEvents(handle, picture, sent);
+        text += updates ? *updates : wholeFrameEvent(handle, picture);
+        sent = picture.number;
     }
     if (first || snapshot.statusVersion > statusVersion_) {
         statusVersion_ = snapshot.statusVersion;

@@ -5,7 +5,10 @@
 //
 //   event: forms    data: {"forms":["ovx_Base","Demo #1",...]}
 //   event: windows  data: {"windows":[{"window":9100,"title":"ovx_Base","width":307,"height":253}]}
-//   event: frame    data: {"window":9100,"frame":12,"scale":1,"page":"p1","input":5,"png":"<base64>"}
+//   event: frame    data: {"window":9100,"frame":12,"scale":1,"whole":false,"follows":9,"page":"p1","input":5,
+//                          "patches":[{"x":14,"y":8,"png":"<base64>"},...]}
+//                   a whole frame ("whole":true, no "follows") has one patch: the picture at 0, 0;
+//                   an update has the patches (frame pixels) that bring frame "follows" up to date.
 //   event: status   data: {"text":"open up CUSTOMER.FSL"}
 //   event: dialog   data: {"dialog":{"id":1,"title":"Help","text":"Not available"}} or {"dialog":null}
 //   event: notice   data: {"text":"..."}
@@ -37,7 +40,7 @@ private:
     std::uint64_t dialogVersion_ = 0;
     std::uint64_t noticeVersion_ = 0;
     std::uint64_t beeps_ = 0;
-    std::map<std::uint16_t, std::uint64_t> framesSent_;  // window -> number of the frame sent last
+    std::map<std::uint16_t, std::uint64_t> framesSent_;  // window -> number of the frame the page has
 };
 
 }  // namespace host::desk

@@ -1,15 +1,19 @@
 #include "host/desk/FramePainter.h"
 
-#include "host/render/FormRenderer.h"
 #include "host/runtime/FormInstance.h"
 
 namespace host::desk {
 
-std::vector<std::uint8_t> FramePainter::paint(FormInstance& form, int scale) {
+FramePainter::Painted FramePainter::paint(FormInstance& form, int scale) {
     std::unique_ptr<render::FormPainter>& painter = painters_[form.windowHandle()];
-    if (painter == nullptr || painter->scale() != scale) painter = std::make_unique<render::FormPainter>(scale);
-    if (painter->paint(form).empty()) return {};
-    return render::encodePng(painter->frame());
+    const bool whole = painter == nullptr || painter->scale() != scale;
+    if (whole) painter = std::make_unique<render::FormPainter>(scale);
+    Painted painted;
+    painted.areas = painter->paint(form);
+    if (painted.areas.empty()) return {};
+    painted.frame = &painter->frame();
+    painted.whole = whole || (painted.areas.size() == 1 && painted.areas.front() == painter->frame().bounds());
+    return painted;
 }
 
 void FramePainter::forget(std::uint16_t window) { painters_.erase(window); }

@@ -17,9 +17,13 @@ namespace host::desk {
 
 class FramePainter {
 public:
-    // The form's picture at scale as PNG when anything on it changed since its last frame
-    // (a first frame, or one at another scale, always); empty otherwise.
-    std::vector<std::uint8_t> paint(FormInstance& form, int scale);
+    struct Painted {
+        const render::Frame* frame = nullptr;  // the whole picture; nullptr when nothing changed
+        bool whole = false;                    // drawn anew as a whole (first, or at another scale)
+        std::vector<render::PixelRect> areas;  // what was drawn again otherwise
+    };
+    // Brings the form's picture at scale up to date.
+    Painted paint(FormInstance& form, int scale);
     // The window closed: its handle may come back for another form.
     void forget(std::uint16_t window);
 

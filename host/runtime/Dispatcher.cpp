@@ -44,15 +44,15 @@ void Dispatcher::deliver(FormInstance& form, Object& target, Event& event, const
 
     Object& formObject = form.root();
     if (&target != &formObject) {
-        if (const EventMethod* preFilter = form.methods().eventMethod(formObject, event.name())) {
+        if (const auto preFilter = form.methods().eventMethod(formObject, event.name())) {
             EventAccess::setPreFilter(event, true);
             runEventMethod(form, formObject, *preFilter, event);
             EventAccess::setPreFilter(event, false);
             if (event.defaultDisabled() || !isOpen(form, target)) return;
         }
     }
-    if (Object* owner = methodOwner(form, target, event.name())) {
-        runEventMethod(form, *owner, *form.methods().eventMethod(*owner, event.name()), event);
+    if (const MethodOwner owner = methodOwner(form, target, event.name()); owner.object != nullptr) {
+        runEventMethod(form, *owner.object, *owner.method, event);
         if (!isOpen(form, target)) return;
     }
     if (!event.defaultDisabled() && !EventAccess::defaultDone(event) && defaultAction) {
@@ -71,19 +71,22 @@ void Dispatcher::runDefaultNow(Event& event) {
     }
 }
 
-Object* Dispatcher::methodOwner(FormInstance& form, Object& target, std::string_view eventName) const {
+Dispatcher::MethodOwner Dispatcher::methodOwner(FormInstance& form, Object& target, std::string_view eventName) const {
     const FormMethods& methods = form.methods();
-    if (target.is(classes::form)) return methods.eventMethod(target, eventName) != nullptr ? &target : nullptr;
+    if (target.is(classes::form)) {
+        if (auto method = methods.eventMethod(target, eventName)) return {&target, std::move(method)};
+        return {};
+    }
     bool bubbles = eventBubbles(eventName);
     for (Object* object = &target; object != nullptr && !object->is(classes::form); object = object->parent) {
-        if (methods.eventMethod(*object, eventName) != nullptr) return object;
+        if (auto method = methods.eventMethod(*object, eventName)) return {object, std::move(method)};
         if (!bubbles) break;
     }
-    return nullptr;
+    return {};
 }
 
-void Dispatcher::runEventMethod(FormInstance& form, Object& owner, const EventMethod& method, Event& event) {
-    EventMethod running = method;  // the table entry must not be what runs if the table changes
+// The caller holds the method it passes, so that it stays alive if the table changes meanwhile.
+void Dispatcher::runEventMethod(FormInstance& form, Object& owner, const EventMethod& running, Event& event) {
     std::shared_ptr<Object> keepOwner = owner.shared_from_this();
     frames_.push_back({&form, &owner, &owner});
     PopOnExit<std::vector<MethodFrame>> popFrame{frames_};
@@ -100,14 +103,13 @@ bool Dispatcher::callCustom(Object& subject, std::string_view methodName, Argume
     FormInstance* form = subject.form;
     if (form == nullptr || form->isClosed()) return false;
     for (Object* owner = &subject; owner != nullptr; owner = owner->parent) {
-        const CustomMethod* found = form->methods().customMethod(*owner, methodName);
-        if (found == nullptr) continue;
-        CustomMethod running = *found;
+        const std::shared_ptr<const CustomMethod> running = form->methods().customMethod(*owner, methodName);
+        if (running == nullptr) continue;
         std::shared_ptr<Object> keepSubject = subject.shared_from_this();
         frames_.push_back({form, owner, &subject});
         PopOnExit<std::vector<MethodFrame>> popFrame{frames_};
         try {
-            running(arguments);
+            (*running)(arguments);
         } catch (const std::exception& failure) {
             reportFailure(*owner, methodName, failure.what());
         }

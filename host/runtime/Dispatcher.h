@@ -17,6 +17,7 @@
 // form is still open and stops delivering when it is not.
 
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -61,7 +62,12 @@ private:
         const DefaultAction* defaultAction;
     };
 
-    Object* methodOwner(FormInstance& form, Object& target, std::string_view eventName) const;
+    // The object whose method handles an event aimed at target, and that method.
+    struct MethodOwner {
+        Object* object = nullptr;
+        std::shared_ptr<const EventMethod> method;
+    };
+    MethodOwner methodOwner(FormInstance& form, Object& target, std::string_view eventName) const;
     void runEventMethod(FormInstance& form, Object& owner, const EventMethod& method, Event& event);
     void reportFailure(const Object& owner, std::string_view methodName, const char* what);
 

@@ -82,13 +82,18 @@ bool FormInstance::adopt(Object& parent, std::shared_ptr<Object> child) {
 
 Object* FormInstance::find(std::string_view nameOrPath) const {
     if (nameOrPath.empty()) return nullptr;
-    std::vector<std::string> parts = breakApart(nameOrPath, ".");
-    Object* const* found = byName_.find(parts.back());
+    // The last name finds the object; the path's earlier names, read from the right, must be
+    // its containers, nearest first.
+    std::size_t dot = nameOrPath.rfind('.');
+    const std::string_view name = dot == std::string_view::npos ? nameOrPath : nameOrPath.substr(dot + 1);
+    Object* const* found = byName_.find(name);
     if (found == nullptr) return nullptr;
-    // The path's earlier names must be the object's containers, nearest last.
     Object* container = (*found)->parent;
-    for (std::size_t index = parts.size() - 1; index-- > 0;) {
-        if (container == nullptr || !equalsNoCase(container->name, parts[index])) return nullptr;
+    while (dot != std::string_view::npos) {
+        const std::string_view path = nameOrPath.substr(0, dot);
+        dot = path.rfind('.');
+        const std::string_view containerName = dot == std::string_view::npos ? path : path.substr(dot + 1);
+        if (container == nullptr || !equalsNoCase(container->name, containerName)) return nullptr;
         container = container->parent;
     }
     return *found;

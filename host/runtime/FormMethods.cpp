@@ -15,21 +15,27 @@ FormMethods::ObjectMethods* FormMethods::methodsFor(std::string_view objectName,
 }
 
 void FormMethods::onEvent(std::string_view objectName, std::string_view eventName, EventMethod method) {
-    if (ObjectMethods* methods = methodsFor(objectName, eventName)) methods->events.set(eventName, std::move(method));
+    if (ObjectMethods* methods = methodsFor(objectName, eventName))
+        methods->events.set(eventName, std::make_shared<const EventMethod>(std::move(method)));
 }
 
 void FormMethods::onCustom(std::string_view objectName, std::string_view methodName, CustomMethod method) {
-    if (ObjectMethods* methods = methodsFor(objectName, methodName)) methods->custom.set(methodName, std::move(method));
+    if (ObjectMethods* methods = methodsFor(objectName, methodName))
+        methods->custom.set(methodName, std::make_shared<const CustomMethod>(std::move(method)));
 }
 
-const EventMethod* FormMethods::eventMethod(const Object& object, std::string_view eventName) const {
+std::shared_ptr<const EventMethod> FormMethods::eventMethod(const Object& object, std::string_view eventName) const {
     auto found = byObject_.find(&object);
-    return found == byObject_.end() ? nullptr : found->second.events.find(eventName);
+    if (found == byObject_.end()) return nullptr;
+    const auto* method = found->second.events.find(eventName);
+    return method != nullptr ? *method : nullptr;
 }
 
-const CustomMethod* FormMethods::customMethod(const Object& object, std::string_view methodName) const {
+std::shared_ptr<const CustomMethod> FormMethods::customMethod(const Object& object, std::string_view methodName) const {
     auto found = byObject_.find(&object);
-    return found == byObject_.end() ? nullptr : found->second.custom.find(methodName);
+    if (found == byObject_.end()) return nullptr;
+    const auto* method = found->second.custom.find(methodName);
+    return method != nullptr ? *method : nullptr;
 }
 
 }  // namespace host

@@ -3,6 +3,7 @@
 // form, found by object and method name (method names without regard to letter case).
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -27,8 +28,10 @@ public:
     void onEvent(std::string_view objectName, std::string_view eventName, EventMethod method) override;
     void onCustom(std::string_view objectName, std::string_view methodName, CustomMethod method) override;
 
-    const EventMethod* eventMethod(const Object& object, std::string_view eventName) const;
-    const CustomMethod* customMethod(const Object& object, std::string_view methodName) const;
+    // The method installed under that name, or nullptr. Shared, so that the caller can keep
+    // the method that runs alive even when the method replaces itself in the table.
+    std::shared_ptr<const EventMethod> eventMethod(const Object& object, std::string_view eventName) const;
+    std::shared_ptr<const CustomMethod> customMethod(const Object& object, std::string_view methodName) const;
 
     // Installing on an object the form does not have is a fault of the program; the opening
     // reports these and refuses the form.
@@ -36,8 +39,8 @@ public:
 
 private:
     struct ObjectMethods {
-        DynArray<EventMethod> events;
-        DynArray<CustomMethod> custom;
+        DynArray<std::shared_ptr<const EventMethod>> events;
+        DynArray<std::shared_ptr<const CustomMethod>> custom;
     };
     ObjectMethods* methodsFor(std::string_view objectName, std::string_view methodName);
 

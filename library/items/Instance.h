@@ -13,6 +13,7 @@
 #include "host/api/TCursor.h"
 #include "host/api/UIObject.h"
 #include "host/api/Value.h"
+#include "library/items/TabStopTable.h"
 
 namespace olva {
 
@@ -52,7 +53,7 @@ struct Instance {
     host::DynArray<host::UIObject> mausRightPressed;  // form key -> item under a right press
     host::DynArray<std::string> defaultOvx;         // form key -> the default push button
     host::DynArray<bool> defaultSet;                // form key -> present while the default is shown
-    host::DynArray<bool> ovxTabStop;                // object key -> tab stop or not
+    TabStopTable ovxTabStop;                        // object key -> tab stop or not
     host::DynArray<std::string> linkDown;           // main group key -> sub-group full name
     host::DynArray<std::string> linkUp;             // sub-group key -> main group full name
     host::DynArray<std::string> linkData;           // form key "." main tab -> sub-tab to switch on

@@ -2,11 +2,9 @@
 // A host on a virtual clock that runs the built forms: descriptions and pictures from the
 // build tree's form path, modules from its module path, and a fresh copy of the
 // demonstration data as the working directory. An observer writes down what the host shows,
-// one line each, as a scripted session's transcript does.
+// one line each, as a scripted session's transcript does, with the forms that close.
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -16,6 +14,8 @@
 
 #include "host/runtime/FormInstance.h"
 #include "host/runtime/Runtime.h"
+#include "support/RecordingObserver.h"
+#include "support/ScratchDirectory.h"
 
 namespace forms::testing {
 
@@ -24,51 +24,13 @@ inline const std::filesystem::path formPath = buildTree / "share/olva/forms";
 inline const std::filesystem::path modulePath = buildTree / "lib/olva";
 inline const std::filesystem::path demoData = buildTree / "share/olva/demo";
 
-class RecordingObserver final : public host::Observer {
-public:
-    void statusChanged(std::string_view text) override {
-        lines.push_back(text.empty() ? std::string("status") : "status " + std::string(text));
-    }
-    void infoBox(std::string_view title, std::string_view text) override {
-        lines.push_back("info " + std::string(title) + " | " + std::string(text));
-    }
-    void beeped() override { lines.emplace_back("beep"); }
-    void slept(std::int64_t milliseconds) override { lines.push_back("sleep " + std::to_string(milliseconds)); }
-    void formClosed(std::string_view title, std::uint16_t) override { lines.push_back("close " + std::string(title)); }
-    void journal(std::string_view line) override { lines.emplace_back(line); }
-
-    // The lines recorded since the last call, which forgets them.
-    std::vector<std::string> take() {
-        std::vector<std::string> taken;
-        taken.swap(lines);
-        return taken;
-    }
-    // The recorded lines that begin with prefix.
-    std::vector<std::string> linesStartingWith(std::string_view prefix) const {
-        std::vector<std::string> found;
-        for (const auto& line : lines)
-            if (line.starts_with(prefix)) found.push_back(line);
-        return found;
-    }
-
-    std::vector<std::string> lines;
-};
-
 class FormsFixture : public ::testing::Test {
 protected:
     FormsFixture() {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("olva_forms_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
         std::filesystem::copy(demoData, workingDirectory(), std::filesystem::copy_options::recursive);
         start(modulePath);
     }
-    ~FormsFixture() override {
-        runtime_.reset();
-        std::filesystem::remove_all(folder_);
-    }
+    ~FormsFixture() override { runtime_.reset(); }
 
     std::filesystem::path workingDirectory() const { return folder_ / "work"; }
 
@@ -138,9 +100,9 @@ protected:
         return names;
     }
 
-    std::filesystem::path folder_;
+    olva::test::ScratchDirectory folder_{"forms"};
     host::VirtualClock clock_{host::localMilliseconds(2024, 3, 5, 10, 30, 0)};
-    RecordingObserver observer_;
+    olva::test::RecordingObserver observer_{{.closedForms = true}};
     std::unique_ptr<host::Runtime> runtime_;
 
 private:

@@ -1,6 +1,5 @@
 #include "LibraryFixture.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <ostream>
 #include <stdexcept>
@@ -20,21 +19,11 @@ std::ostream& operator<<(std::ostream& out, const OperateCall& call) {
                << " level2=" << call.level2;
 }
 
-namespace {
-
-std::filesystem::path makeTemporaryDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "olva-library-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary directory");
-    return pattern;
-}
-
-}  // namespace
-
-LibraryFixture::LibraryFixture() : directory_(makeTemporaryDirectory()) {
+LibraryFixture::LibraryFixture() {
     host::Settings settings;
-    settings.formPath = directory_;
-    settings.modulePath = directory_;
-    settings.workingDirectory = directory_;
+    settings.formPath = directory();
+    settings.modulePath = directory();
+    settings.workingDirectory = directory();
     runtime = std::make_unique<host::Runtime>(settings, clock, observer);
     lib = std::make_unique<Instance>(*runtime);
     setLibrarySettings(lib->settings);
@@ -44,8 +33,6 @@ LibraryFixture::LibraryFixture() : directory_(makeTemporaryDirectory()) {
 LibraryFixture::~LibraryFixture() {
     lib.reset();
     runtime.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
 }
 
 host::FormInstance& LibraryFixture::openForm(const std::string& title, const std::string& objectsJson) {

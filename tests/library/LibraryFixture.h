@@ -13,12 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "RecordingObserver.h"
 #include "host/runtime/Clock.h"
 #include "host/runtime/FormInstance.h"
 #include "host/runtime/Runtime.h"
 #include "library/OvxLib.h"
 #include "library/items/Instance.h"
+#include "support/RecordingObserver.h"
+#include "support/ScratchDirectory.h"
 
 namespace olva::test {
 
@@ -41,7 +42,7 @@ protected:
     ~LibraryFixture() override;
 
     // The working directory, which holds the tables and the form descriptions.
-    const std::filesystem::path& directory() const { return directory_; }
+    const std::filesystem::path& directory() const { return directory_.path(); }
     std::filesystem::path imageTableFile() const { return directory_ / "ovxIcons.db"; }
 
     // Writes a description whose objects are the given JSON array elements and opens it.
@@ -57,7 +58,7 @@ protected:
     std::string batchText() const;
 
     host::VirtualClock clock{0};
-    RecordingObserver observer;
+    RecordingObserver observer{{.focusMoves = true}};
     std::unique_ptr<host::Runtime> runtime;
     std::unique_ptr<Instance> lib;
 
@@ -68,7 +69,7 @@ protected:
     std::function<void()> duringOperate;
 
 private:
-    std::filesystem::path directory_;
+    ScratchDirectory directory_{"library"};
 };
 
 }  // namespace olva::test

@@ -7,7 +7,7 @@
 
 #include "library/items/ItemNames.h"
 #include "library/items/Lifecycle.h"
-#include "TextOnlyHost.h"
+#include "support/FormlessHost.h"
 
 namespace olva {
 namespace {
@@ -23,7 +23,7 @@ struct NameCase {
 class NameReading : public ::testing::Test {
 protected:
     NameReading() : lib(host) { setLibrarySettings(lib.settings); }
-    test::TextOnlyHost host;
+    test::FormlessHost host;
     Instance lib;
 };
 

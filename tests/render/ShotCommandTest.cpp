@@ -4,7 +4,6 @@
 
 #include <cairo.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include <sstream>
 
 #include "render/PixelChecks.h"
+#include "support/ScratchDirectory.h"
 
 namespace host::render {
 namespace {
@@ -20,14 +20,6 @@ namespace fs = std::filesystem;
 
 class ShotCommand : public ::testing::Test {
 protected:
-    ShotCommand() {
-        folder_ = fs::temp_directory_path() / ("olva_shot_" + std::to_string(::getpid()) + "_" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    ~ShotCommand() override { fs::remove_all(folder_); }
-
     // Runs olva shot with arguments (already quoted for the shell); the exit code.
     int shot(const std::string& arguments) {
         std::string command = std::string(OLVA_TEST_BUILD_DIR) + "/bin/olva shot " + arguments + " 2>" +
@@ -60,7 +52,7 @@ protected:
         return frame;
     }
 
-    fs::path folder_;
+    olva::test::ScratchDirectory folder_{"shot"};
 };
 
 TEST_F(ShotCommand, WritesThePictureOfTheOpenedFormAtEachScale) {

@@ -3,7 +3,8 @@
 #include "host/services/FileEnumeration.h"
 #include "host/services/SqliteDatabase.h"
 #include "host/services/WorkingFiles.h"
-#include "services/ServiceFixtures.h"
+#include "support/ScratchDirectory.h"
+#include "support/ValuePrinting.h"
 
 namespace {
 
@@ -71,8 +72,8 @@ protected:
         return rows;
     }
 
-    services_test::ScratchDirectory directory;
-    services_test::ScratchDirectory tables;  // elsewhere, so that the table is not listed itself
+    olva::test::ScratchDirectory directory{"services"};
+    olva::test::ScratchDirectory tables{"services"};  // elsewhere, so that the table is not listed itself
 };
 
 TEST_F(FileEnumerationTest, AddsOneRowPerMatchingFileSortedByName) {
@@ -162,7 +163,7 @@ TEST_F(FileEnumerationTest, ReportsADirectoryThatCannotBeRead) {
 }
 
 TEST(TableFileFor, AppendsDbAndKeepsTheSpellingOfAnExistingFile) {
-    services_test::ScratchDirectory directory;
+    olva::test::ScratchDirectory directory{"services"};
     EXPECT_EQ(host::tableFileFor(directory.path(), "file_db"), directory / "FILE_DB.DB");
     EXPECT_EQ(host::tableFileFor(directory.path(), "notes.db"), directory / "notes.db");
     directory.write("File_Db.db", std::string());

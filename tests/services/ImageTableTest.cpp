@@ -3,12 +3,15 @@
 #include "host/api/TCursor.h"
 #include "host/services/ImageTable.h"
 #include "host/services/SqliteDatabase.h"
-#include "services/ServiceFixtures.h"
+#include "support/FormlessHost.h"
+#include "support/PlainPicture.h"
+#include "support/ScratchDirectory.h"
+#include "support/ValuePrinting.h"
 
 namespace {
 
 using host::ImageTableRow;
-using services_test::pngOfSize;
+using olva::test::pngOfSize;
 
 class ImageTableTest : public ::testing::Test {
 protected:
@@ -26,8 +29,8 @@ protected:
         return rows.value_or(std::vector<ImageTableRow>{});
     }
 
-    services_test::ScratchDirectory pictures;
-    services_test::ScratchDirectory output;
+    olva::test::ScratchDirectory pictures{"services"};
+    olva::test::ScratchDirectory output{"services"};
     std::filesystem::path table = output / "ovxIcons.db";
 };
 
@@ -42,7 +45,7 @@ TEST_F(ImageTableTest, BuildsRowsInCodeOrder) {
 TEST_F(ImageTableTest, BuiltTableReadsThroughATableCursor) {
     std::string error;
     ASSERT_TRUE(host::buildImageTable(pictures.path(), table, error)) << error;
-    services_test::RecordingHost host{output.path()};
+    olva::test::FormlessHost host{output.path()};
     host::TCursor cursor{host};
     ASSERT_TRUE(cursor.open("ovxIcons.db")) << cursor.lastError();
     ASSERT_TRUE(cursor.qLocate(host::Value(1502)));
@@ -68,7 +71,7 @@ TEST_F(ImageTableTest, RefusesBadPicturesAndWritesNothing) {
         {"README", "", "no image code"},
     };
     for (const auto& c : cases) {
-        services_test::ScratchDirectory folder;
+        olva::test::ScratchDirectory folder{"services"};
         for (const auto& name : pictures.fileNames())
             std::filesystem::copy_file(pictures / name, folder / name);
         folder.write(c.file, c.content.empty() ? pngOfSize(2, 2) : std::vector<std::uint8_t>(c.content.begin(), c.content.end()));

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "host/services/ModuleRegistry.h"
-#include "services/ServiceFixtures.h"
+#include "support/FormlessHost.h"
+#include "support/ScratchDirectory.h"
+#include "support/ValuePrinting.h"
 
 namespace {
 
@@ -10,7 +12,7 @@ using Lines = std::vector<std::string>;
 
 class ModuleRegistryTest : public ::testing::Test {
 protected:
-    services_test::RecordingHost host;
+    olva::test::FormlessHost host;
     ModuleRegistry registry{OLVA_TEST_MODULE_DIR, host};
 };
 
@@ -98,7 +100,7 @@ TEST_F(ModuleRegistryTest, WithoutAHoldTheLastReleaseUnloadsAtOnceAgain) {
 }
 
 TEST_F(ModuleRegistryTest, GivesNothingForModulesThatCannotBeLoaded) {
-    services_test::ScratchDirectory directory;
+    olva::test::ScratchDirectory directory{"services"};
     directory.write("broken.so", std::string("this is no shared library"));
     std::filesystem::copy_file(std::filesystem::path(OLVA_TEST_MODULE_DIR) / "journalingModule.so",
                                directory / "copy.so");

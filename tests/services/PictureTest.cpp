@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "host/api/Picture.h"
-#include "services/ServiceFixtures.h"
+#include "support/PlainPicture.h"
+#include "support/ScratchDirectory.h"
+#include "support/ValuePrinting.h"
 
 namespace {
 
 using host::Picture;
-using services_test::pngOfSize;
+using olva::test::pngOfSize;
 
 TEST(PictureFromPng, ReadsTheSizeFromTheHeader) {
     const auto picture = Picture::fromPng(pngOfSize(83, 16));
@@ -99,7 +101,7 @@ TEST(PictureTagged, SharesThePixelsUnderAnotherNote) {
 }
 
 TEST(PictureFromPngFile, ReadsFilesAndRefusesMissingOnes) {
-    services_test::ScratchDirectory directory;
+    olva::test::ScratchDirectory directory{"services"};
     directory.write("1502.png", pngOfSize(5, 7));
     directory.write("text.png", std::string("no picture"));
     const auto picture = Picture::fromPngFile((directory / "1502.png").string());

@@ -3,7 +3,8 @@
 #include <stdexcept>
 
 #include "host/services/SqliteDatabase.h"
-#include "services/ServiceFixtures.h"
+#include "support/ScratchDirectory.h"
+#include "support/ValuePrinting.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ protected:
         return statement.bind(1, Value(number)) && statement.bind(2, note) && statement.run();
     }
 
-    services_test::ScratchDirectory directory;
+    olva::test::ScratchDirectory directory{"services"};
     std::filesystem::path file = directory / "NOTEBOOK.DB";
     SqliteDatabase database;
 };
@@ -120,7 +121,7 @@ TEST_F(SqliteDatabaseTest, ReadOnlyOpeningRefusesWrites) {
 }
 
 TEST(SqliteDatabaseOpen, RefusesFilesThatAreNoDatabase) {
-    services_test::ScratchDirectory directory;
+    olva::test::ScratchDirectory directory{"services"};
     directory.write("text.db", std::string(512, 't'));
     SqliteDatabase database;
     EXPECT_FALSE(database.open(directory / "text.db", SqliteDatabase::Access::readOnly));

@@ -2,14 +2,17 @@
 
 #include "host/api/TCursor.h"
 #include "host/services/SqliteDatabase.h"
-#include "services/ServiceFixtures.h"
+#include "support/FormlessHost.h"
+#include "support/PlainPicture.h"
+#include "support/ScratchDirectory.h"
+#include "support/ValuePrinting.h"
 
 namespace {
 
 using host::SqliteDatabase;
 using host::TCursor;
 using host::Value;
-using services_test::pngOfSize;
+using olva::test::pngOfSize;
 
 // A working directory with an image table whose rows are out of code order, so that table
 // order and code order differ.
@@ -34,8 +37,8 @@ protected:
         ASSERT_TRUE(insert.run());
     }
 
-    services_test::ScratchDirectory directory;
-    services_test::RecordingHost host{directory.path()};
+    olva::test::ScratchDirectory directory{"services"};
+    olva::test::FormlessHost host{directory.path()};
     TCursor cursor{host};
 };
 
@@ -140,7 +143,7 @@ TEST_F(TCursorTest, RefusesNamesThatLeaveTheWorkingDirectory) {
     // A table beside the working directory that a name with a path could reach.
     const auto outside = directory / "outside";
     std::filesystem::create_directory(outside);
-    services_test::RecordingHost outsideHost{outside};
+    olva::test::FormlessHost outsideHost{outside};
     TCursor outsideCursor{outsideHost};
     for (const char* name : {"../ovxIcons.db", "./ovxIcons.db", "..", "sub/ovxIcons.db", "..\\ovxIcons.db", ""}) {
         EXPECT_FALSE(outsideCursor.open(name)) << name;

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "host/api/Value.h"
-#include "services/ServiceFixtures.h"
+#include "support/ValuePrinting.h"
 
 namespace {
 

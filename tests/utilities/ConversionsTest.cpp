@@ -8,6 +8,7 @@
 
 #include "host/runtime/EventAccess.h"
 #include "library/utilities/Conversions.h"
+#include "support/FormlessHost.h"
 #include "utilities/UtilityFixtures.h"
 
 namespace {
@@ -104,7 +105,7 @@ TEST(Conversions, EveryHexTextOfADecimalReadsBack) {
 
 class ValueStore : public ::testing::Test {
 protected:
-    utilities_test::FormlessHost host;
+    olva::test::FormlessHost host;
     olva::Instance lib{host};
 };
 
@@ -142,7 +143,7 @@ protected:
         host::EventAccess::setActionId(event, command);
         return olva::getActionName(event);
     }
-    utilities_test::FormlessHost host;
+    olva::test::FormlessHost host;
 };
 
 TEST_F(ActionNames, AKnownActionShowsItsClassAndCommand) {

@@ -1,46 +1,16 @@
 #pragma once
-// Fixtures of the utility tests: a host without forms for the operations that need none, the
-// library settings as the opening sets them, and the calendar text built from its lines.
+// Fixtures of the utility tests: the library settings as the opening sets them, and the
+// calendar text built from its lines.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "host/api/Host.h"
-#include "host/api/Value.h"
 #include "library/items/Instance.h"
-
-namespace host {
-// Values show in failure messages as their text and kind.
-inline void PrintTo(const Value& value, std::ostream* out) {
-    *out << (value.isAssigned() ? "\"" + value.toText() + "\"" : std::string("(unassigned)"))
-         << (value.isText() ? " (text)" : value.isNumber() ? " (number)" : value.isDate() ? " (date)" : "");
-}
-}  // namespace host
+#include "support/ValuePrinting.h"
 
 namespace utilities_test {
-
-// A host without forms: it shows nothing and has no objects.
-class FormlessHost final : public host::Host {
-public:
-    void message(std::string_view) override {}
-    void msgInfo(std::string_view, std::string_view) override {}
-    void beep() override {}
-    void sleep(std::int32_t) override {}
-    void delayScreenUpdates(bool) override {}
-    host::TimeOfDay time() override { return {}; }
-    host::Date today() override { return {}; }
-    std::filesystem::path workingDirectory() override { return {}; }
-    bool isFile(std::string_view) override { return false; }
-    int enumFileList(std::string_view, std::string_view) override { return -1; }
-    host::UIObject self() override { return host::UIObject(*this); }
-    host::UIObject subject() override { return host::UIObject(*this); }
-    host::Form currentForm() override { return host::Form(*this); }
-    host::ModuleInstance* acquireModule(std::string_view) override { return nullptr; }
-    void releaseModule(std::string_view) override {}
-    void journal(std::string_view) override {}
-};
 
 // The calendar settings as the library's opening sets them: the week starts on Monday.
 inline olva::Settings openingSettings() {

@@ -1,6 +1,5 @@
 #include "utilities/UtilityForm.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 
@@ -20,12 +19,6 @@ constexpr const char* moduleName = "utilityForm";
 constexpr std::int16_t hourHandLength = 120;
 constexpr std::int16_t minuteHandLength = 180;
 constexpr std::int16_t stripDelay = 10;
-
-std::filesystem::path makeScratchDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "olva-utilities-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch directory");
-    return pattern;
-}
 
 // A strip of four frames, each of its own colour, side by side or one above the other.
 void writeStrip(const std::filesystem::path& file, bool sideBySide) {
@@ -97,15 +90,15 @@ private:
 
 }  // namespace
 
-UtilityForm::UtilityForm() : directory(makeScratchDirectory()) {
+UtilityForm::UtilityForm() {
     std::ofstream(directory / "utilities.json") << description("Utilities");
     std::ofstream(directory / "other.json") << description("Other");
     writeStrip(directory / "strip.png", true);
     writeStrip(directory / "tallStrip.png", false);
     host::Settings settings;
-    settings.formPath = directory;
-    settings.modulePath = directory;
-    settings.workingDirectory = directory;
+    settings.formPath = directory.path();
+    settings.modulePath = directory.path();
+    settings.workingDirectory = directory.path();
     runtime = std::make_unique<host::Runtime>(settings, clock, observer);
     lib = std::make_unique<olva::Instance>(*runtime);
     lib->settings = openingSettings();
@@ -116,8 +109,6 @@ UtilityForm::~UtilityForm() {
         if (open) runtime->closeForm(*open);
     lib.reset();
     runtime.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(directory, ignored);
 }
 
 void UtilityForm::SetUp() {

@@ -29,6 +29,7 @@
 #include "host/runtime/Runtime.h"
 #include "library/OvxLib.h"
 #include "library/items/Instance.h"
+#include "support/ScratchDirectory.h"
 
 namespace utilities_test {
 
@@ -70,7 +71,7 @@ protected:
 
     host::VirtualClock clock{host::localMilliseconds(1994, 5, 18, 9, 30, 0)};
     PauseObserver observer;
-    std::filesystem::path directory;
+    olva::test::ScratchDirectory directory{"utilities"};
     std::unique_ptr<host::Runtime> runtime;
     std::unique_ptr<olva::Instance> lib;
     host::FormInstance* form = nullptr;

@@ -36,44 +36,62 @@
   const pressesWaiting = [];
   const pressLatencies = [];
 
-  // Requests leave one at a time, in order; a pointer move still waiting is replaced by the
-  // next move of the same window.
+  // Requests leave one at a time, in order. Pointer moves go apart from them, at once, one at
+  // a time and only the latest while one is on its way: a press never waits for a move. (The
+  // desk drops a move that arrives after a later input; a press carries its own position.)
   const outbox = [];
   let sending = false;
+  let moveOnItsWay = false;
+  let nextMove = null;
 
-  function send(path, body, coalescing) {
-    const last = outbox[outbox.length - 1];
-    if (coalescing && last && last.coalescing === coalescing) {
-      outbox[outbox.length - 1] = { path, body, coalescing };
-    } else {
-      outbox.push({ path, body, coalescing });
-    }
+  function send(path, body) {
+    outbox.push({ path, body });
     if (!sending) pump();
+  }
+
+  async function post(path, body) {
+    try {
+      const response = await fetch(path, {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/json', 'X-Olva-Token': token },
+        body: JSON.stringify(body),
+      });
+      if (!response.ok && response.status !== 400) showNotice(`the desk answered ${response.status}`);
+    } catch (failure) {
+      showNotice('the desk cannot be reached');
+    }
   }
 
   async function pump() {
     sending = true;
     while (outbox.length > 0) {
       const request = outbox.shift();
-      try {
-        const response = await fetch(request.path, {
-          method: 'POST',
-          headers: { 'Content-Type': 'application/json', 'X-Olva-Token': token },
-          body: JSON.stringify(request.body),
-        });
-        if (!response.ok && response.status !== 400) showNotice(`the desk answered ${response.status}`);
-      } catch (failure) {
-        showNotice('the desk cannot be reached');
-      }
+      await post(request.path, request.body);
     }
     sending = false;
+  }
+
+  async function sendMove(body) {
+    if (moveOnItsWay) {
+      nextMove = body;
+      return;
+    }
+    moveOnItsWay = true;
+    await post('/api/input', body);
+    moveOnItsWay = false;
+    if (nextMove) {
+      const latest = nextMove;
+      nextMove = null;
+      sendMove(latest);
+    }
   }
 
   function sendInput(view, fields, eventTime) {
     const sequence = ++inputSequence;
     if (fields.type === 'press') pressesWaiting.push({ sequence, time: eventTime });
     const body = Object.assign({ window: view.handle, page: pageName, seq: sequence }, fields);
-    send('/api/input', body, fields.type === 'move' ? `move ${view.handle}` : undefined);
+    if (fields.type === 'move') sendMove(body);
+    else send('/api/input', body);
   }
 
   function showNotice(text) { noticeLine.textContent = text; }
@@ -112,7 +130,7 @@
     const view = {
       handle: description.window, title: description.title, element, canvas,
       context: canvas.getContext('2d'), width: description.width, height: description.height,
-      frameRequested: 0, frameShown: 0,
+      frameShown: 0, drawing: Promise.resolve(),
     };
     closeButton.addEventListener('click', () => send('/api/close', { window: view.handle }));
     closeButton.addEventListener('pointerdown', (event) => event.stopPropagation());
@@ -235,34 +253,38 @@
 
   // Frames.
 
-  function bytesOf(base64) {
-    const binary = atob(base64);
-    const bytes = new Uint8Array(binary.length);
-    for (let index = 0; index < binary.length; ++index) bytes[index] = binary.charCodeAt(index);
-    return bytes;
+  // Frames of one window are drawn in the order they came: an update draws its patches over
+  // the frame it follows.
+  function showFrame(frame) {
+    const view = windows.get(frame.window);
+    if (!view) return;
+    view.drawing = view.drawing.then(() => drawFrame(view, frame)).catch(() => {});
   }
 
-  async function showFrame(frame) {
-    const view = windows.get(frame.window);
-    if (!view || frame.frame <= view.frameRequested) return;
-    view.frameRequested = frame.frame;
-    const picture = await createImageBitmap(new Blob([bytesOf(frame.png)], { type: 'image/png' }));
-    // A later frame may have been decoded and drawn meanwhile.
-    if (frame.frame < view.frameShown || windows.get(frame.window) !== view) {
-      picture.close();
-      return;
-    }
+  async function drawFrame(view, frame) {
+    if (windows.get(view.handle) !== view) return;
+    // An image decodes a small PNG sooner than createImageBitmap hands one back.
+    const pictures = await Promise.all(frame.patches.map(async (patch) => {
+      const image = new Image();
+      image.src = `data:image/png;base64,${patch.png}`;
+      await image.decode();
+      return image;
+    }));
     const canvas = view.canvas;
-    if (canvas.width !== picture.width || canvas.height !== picture.height) {
-      canvas.width = picture.width;
-      canvas.height = picture.height;
+    if (frame.whole) {
+      const picture = pictures[0];
+      if (canvas.width !== picture.width || canvas.height !== picture.height) {
+        canvas.width = picture.width;
+        canvas.height = picture.height;
+      }
+      view.width = picture.width / frame.scale;
+      view.height = picture.height / frame.scale;
+      canvas.style.width = `${view.width}px`;
+      canvas.style.height = `${view.height}px`;
     }
-    view.width = picture.width / frame.scale;
-    view.height = picture.height / frame.scale;
-    canvas.style.width = `${view.width}px`;
-    canvas.style.height = `${view.height}px`;
-    view.context.drawImage(picture, 0, 0);
-    picture.close();
+    frame.patches.forEach((patch, index) => {
+      view.context.drawImage(pictures[index], patch.x, patch.y);
+    });
     view.frameShown = frame.frame;
     if (frame.page === pageName) noteAnswered(frame.input);
   }
@@ -350,7 +372,7 @@
     const on = (name, handle) => events.addEventListener(name, (event) => handle(JSON.parse(event.data)));
     on('forms', (data) => showForms(data.forms));
     on('windows', (data) => showWindows(data.windows));
-    on('frame', (frame) => { showFrame(frame); });
+    on('frame', showFrame);
     on('status', (data) => { statusLine.textContent = data.text; });
     on('dialog', (data) => showDialog(data.dialog));
     on('notice', (data) => showNotice(data.text));
@@ -373,7 +395,7 @@
     dialog: () => (dialog ? { title: dialog.title, text: dialog.text } : null),
     notice: () => noticeLine.textContent,
     pressLatencies: () => pressLatencies.slice(),
-    idle: () => outbox.length === 0 && !sending,
+    idle: () => outbox.length === 0 && !sending && !moveOnItsWay,
   };
 
   followScreen();

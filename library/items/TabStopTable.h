@@ -1,0 +1,50 @@
+#pragma once
+// The tab-stop registry: object key (form key, ".", the object's full name) -> whether the
+// object is a tab stop. Entries are filed per form, so that the lookup for a form without
+// entries, the usual case, ends at once.
+
+#include <string_view>
+
+#include "host/api/DynArray.h"
+
+namespace olva {
+
+class TabStopTable {
+public:
+    void set(std::string_view objectKey, bool tabStop) {
+        const auto [formKey, fullName] = split(objectKey);
+        host::DynArray<bool>* entries = byForm_.find(formKey);
+        if (entries == nullptr) {
+            byForm_.set(formKey, {});
+            entries = byForm_.find(formKey);
+        }
+        entries->set(fullName, tabStop);
+    }
+    const bool* find(std::string_view objectKey) const {
+        const auto [formKey, fullName] = split(objectKey);
+        const host::DynArray<bool>* entries = byForm_.find(formKey);
+        return entries != nullptr ? entries->find(fullName) : nullptr;
+    }
+    bool contains(std::string_view objectKey) const { return find(objectKey) != nullptr; }
+    void empty() { byForm_.empty(); }
+    bool isEmpty() const { return byForm_.isEmpty(); }
+
+    // The form's entries by full name; nullptr when the form has none.
+    const host::DynArray<bool>* entriesOf(std::string_view formKey) const { return byForm_.find(formKey); }
+
+private:
+    struct Parts {
+        std::string_view formKey;
+        std::string_view fullName;
+    };
+    // An object key without a dot is a form key alone.
+    static Parts split(std::string_view objectKey) {
+        const std::size_t dot = objectKey.find('.');
+        if (dot == std::string_view::npos) return {objectKey, {}};
+        return {objectKey.substr(0, dot), objectKey.substr(dot + 1)};
+    }
+
+    host::DynArray<host::DynArray<bool>> byForm_;
+};
+
+}  // namespace olva

@@ -1,0 +1,192 @@
+// What the desk takes from a request: the Host header and token, the bodies of the page's
+// requests, the page's keys, and the order of a page's pointer moves.
+
+#include <gtest/gtest.h>
+
+#include "host/api/Constants.h"
+#include "host/desk/AccessToken.h"
+#include "host/desk/InputOrder.h"
+#include "host/desk/PageKeys.h"
+#include "host/desk/PageRequests.h"
+#include "host/desk/RequestGuard.h"
+
+namespace host::desk {
+namespace {
+
+constexpr std::string_view token = "0123456789abcdef0123456789abcdef";
+
+TEST(AccessTokenTest, IsThirtyTwoHexDigitsAndDifferentEachTime) {
+    const std::string first = makeAccessToken();
+    EXPECT_EQ(first.size(), 32u);
+    EXPECT_EQ(first.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_NE(first, makeAccessToken());
+}
+
+TEST(RequestGuardTest, TakesOnlyHostHeadersThatNameTheDesk) {
+    struct Case {
+        std::string bind;
+        std::string host;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"127.0.0.1", "127.0.0.1:8040", true},
+        {"127.0.0.1", "localhost:8040", true},
+        {"127.0.0.1", "LocalHost:8040", true},
+        {"127.0.0.1", "127.0.0.1:8041", false},  // another port
+        {"127.0.0.1", "127.0.0.1", false},       // no port
+        {"127.0.0.1", "", false},
+        {"127.0.0.1", "evil.example:8040", false},
+        {"127.0.0.1", "localhost.evil.example:8040", false},
+        {"127.0.0.1", "127.0.0.1:8040:8040", false},
+        {"192.168.1.5", "192.168.1.5:8040", true},  // the address given with --bind
+        {"0.0.0.0", "0.0.0.0:8040", false},          // a wildcard is no name
+        {"0.0.0.0", "127.0.0.1:8040", true},
+    };
+    for (const Case& entry : cases) {
+        RequestGuard guard(std::string(token), 8040, entry.bind);
+        EXPECT_EQ(guard.isHostAllowed(entry.host), entry.allowed) << entry.bind << " / " << entry.host;
+    }
+}
+
+TEST(RequestGuardTest, TakesTheTokenFromTheQueryOrTheHeader) {
+    RequestGuard guard(std::string(token), 8040, "127.0.0.1");
+    const std::string wrong = "0123456789abcdef0123456789abcdee";
+    EXPECT_TRUE(guard.isTokenValid(token, std::nullopt));
+    EXPECT_TRUE(guard.isTokenValid(std::nullopt, token));
+    EXPECT_TRUE(guard.isTokenValid(wrong, token));
+    EXPECT_FALSE(guard.isTokenValid(std::nullopt, std::nullopt));
+    EXPECT_FALSE(guard.isTokenValid(wrong, std::nullopt));
+    EXPECT_FALSE(guard.isTokenValid(token.substr(0, 31), std::nullopt));
+    EXPECT_FALSE(guard.isTokenValid(std::string(token) + "0", std::nullopt));
+    EXPECT_FALSE(guard.isTokenValid(std::string_view(), std::string_view()));
+}
+
+TEST(PageRequestsTest, ReadsPointerInputInTwips) {
+    std::string error;
+    auto press = readInputRequest(
+        R"({"window":9100,"type":"press","x":10.5,"y":2,"button":"right","shift":true,"page":"p1","seq":7})", error);
+    ASSERT_TRUE(press) << error;
+    EXPECT_EQ(press->window, 9100);
+    EXPECT_EQ(press->tag.page, "p1");
+    EXPECT_EQ(press->tag.sequence, 7u);
+    const auto& pointer = std::get<PointerInput>(press->input);
+    EXPECT_EQ(pointer.kind, PointerInput::Kind::press);
+    EXPECT_EQ(pointer.point, Point(158, 30));  // 10.5 px = 157.5 twips, rounded away from zero
+    EXPECT_EQ(pointer.button, MouseButton::right);
+    EXPECT_TRUE(pointer.shift);
+
+    auto leave = readInputRequest(R"({"window":1,"type":"leave"})", error);
+    ASSERT_TRUE(leave) << error;
+    EXPECT_EQ(std::get<PointerInput>(leave->input).kind, PointerInput::Kind::leave);
+    EXPECT_EQ(twipsOfPagePixels(-1.2, 0.04), Point(-18, 1));
+}
+
+TEST(PageRequestsTest, ReadsKeysAsTheHostsKeys) {
+    std::string error;
+    auto key = readInputRequest(R"({"window":9100,"type":"key","key":"Tab","shift":true})", error);
+    ASSERT_TRUE(key) << error;
+    EXPECT_EQ(std::get<KeyInput>(key->input).stroke, (play::KeyStroke{VK_Tab, "", true}));
+}
+
+TEST(PageRequestsTest, RefusesWhatIsNotARequestOfThePage) {
+    const char* bodies[] = {
+        "",
+        "not json",
+        "[1,2]",
+        R"({"type":"move","x":1,"y":1})",                       // no window
+        R"({"window":-1,"type":"move","x":1,"y":1})",           // not a window handle
+        R"({"window":70000,"type":"move","x":1,"y":1})",        // beyond 16 bits
+        R"({"window":"9100","type":"move","x":1,"y":1})",       // a text, not a number
+        R"({"window":9100.5,"type":"move","x":1,"y":1})",
+        R"({"window":9100,"type":"drag","x":1,"y":1})",         // unknown type
+        R"({"window":9100,"x":1,"y":1})",                       // no type
+        R"({"window":9100,"type":"move","x":1})",               // no y
+        R"({"window":9100,"type":"move","x":"1","y":1})",
+        R"({"window":9100,"type":"move","x":1e9,"y":1})",       // no place on any form
+        R"({"window":9100,"type":"press","x":1,"y":1})",        // no button
+        R"({"window":9100,"type":"press","x":1,"y":1,"button":"middle"})",
+        R"({"window":9100,"type":"key"})",
+        R"({"window":9100,"type":"key","key":"F5"})",           // a key the host does not take
+        R"({"window":9100,"type":"key","key":"Shift"})",
+        R"({"window":9100,"type":"key","key":"ab"})",
+        R"({"window":9100,"type":"key","key":"\u0007"})",
+        R"({"window":9100,"type":"leave","page":"has space"})",
+        R"({"window":9100,"type":"leave","page":"p","seq":-3})",
+        R"({"window":9100,"type":"leave","page":"0123456789012345678901234567890123"})",
+    };
+    for (const char* body : bodies) {
+        std::string error;
+        EXPECT_FALSE(readInputRequest(body, error)) << body;
+        EXPECT_FALSE(error.empty()) << body;
+    }
+}
+
+TEST(PageRequestsTest, ReadsTheOtherRequestsAndRefusesTheirFaults) {
+    std::string error;
+    EXPECT_EQ(readOpenRequest(R"({"form":"Demo #1"})", error), "Demo #1");
+    EXPECT_FALSE(readOpenRequest(R"({"form":""})", error));
+    EXPECT_FALSE(readOpenRequest(R"({"form":3})", error));
+    EXPECT_EQ(readCloseRequest(R"({"window":9101})", error), 9101);
+    EXPECT_FALSE(readCloseRequest(R"({})", error));
+    EXPECT_EQ(readDialogRequest(R"({"id":4})", error), 4u);
+    EXPECT_FALSE(readDialogRequest(R"({"id":"4"})", error));
+    EXPECT_EQ(readScaleRequest(R"({"scale":2})", error), 2);
+    for (const char* body : {R"({"scale":0})", R"({"scale":3})", R"({"scale":1.5})", R"({})"})
+        EXPECT_FALSE(readScaleRequest(body, error)) << body;
+}
+
+TEST(PageKeysTest, NamedKeysAndPrintableCharactersBecomeTheHostsKeys) {
+    struct Case {
+        std::string_view key;
+        bool shift;
+        play::KeyStroke stroke;
+    };
+    const Case cases[] = {
+        {"Enter", false, {VK_Return, "", false}},
+        {" ", false, {VK_Space, " ", false}},
+        {"Tab", true, {VK_Tab, "", true}},
+        {"ArrowLeft", false, {VK_Left, "", false}},
+        {"ArrowRight", false, {VK_Right, "", false}},
+        {"ArrowUp", false, {VK_Up, "", false}},
+        {"ArrowDown", false, {VK_Down, "", false}},
+        {"Escape", false, {VK_Escape, "", false}},
+        {"F1", false, {VK_F1, "", false}},
+        {"Backspace", false, {VK_Back, "", false}},
+        {"Delete", false, {VK_Delete, "", false}},
+        {"a", false, {'A', "a", false}},
+        {"A", true, {'A', "A", true}},
+        {"7", false, {'7', "7", false}},
+        {"?", true, {191, "?", true}},
+        {"\xC3\xA9", false, {0, "\xC3\xA9", false}},  // é: typed on a key without a code
+    };
+    for (const Case& entry : cases) {
+        auto stroke = keyOfPage(entry.key, entry.shift);
+        ASSERT_TRUE(stroke) << entry.key;
+        EXPECT_EQ(*stroke, entry.stroke) << entry.key;
+    }
+    for (std::string_view other : {"", "Shift", "Control", "F5", "PageDown", "ab", "\x1b"})
+        EXPECT_FALSE(keyOfPage(other, false)) << other;
+}
+
+PageInput inputOfPage(std::string page, std::uint64_t sequence, PointerInput::Kind kind) {
+    PageInput input;
+    input.window = 9100;
+    input.tag = {std::move(page), sequence};
+    input.input = PointerInput{kind, Point(0, 0), MouseButton::left, false};
+    return input;
+}
+
+TEST(InputOrderTest, DropsOnlyMovesOvertakenByALaterInputOfTheSamePage) {
+    using Kind = PointerInput::Kind;
+    InputOrder order;
+    EXPECT_FALSE(order.isStale(inputOfPage("p1", 1, Kind::move)));
+    EXPECT_FALSE(order.isStale(inputOfPage("p1", 3, Kind::press)));
+    EXPECT_TRUE(order.isStale(inputOfPage("p1", 2, Kind::move)));      // the press came first
+    EXPECT_FALSE(order.isStale(inputOfPage("p2", 2, Kind::move)));     // another page
+    EXPECT_FALSE(order.isStale(inputOfPage("p1", 2, Kind::release)));  // never a press or release
+    EXPECT_FALSE(order.isStale(inputOfPage("p1", 4, Kind::move)));
+    EXPECT_FALSE(order.isStale(inputOfPage("", 0, Kind::move)));       // untagged input is taken
+}
+
+}  // namespace
+}  // namespace host::desk
