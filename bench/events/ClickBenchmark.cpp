@@ -101,6 +101,12 @@ private:
     std::int64_t& notifications_;
 };
 
+// The host of the benchmark shows nothing and keeps no journal.
+class SilentObserver final : public host::Observer {
+public:
+    bool wantsJournal() const override { return false; }
+};
+
 long residentKiB() {
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
@@ -121,7 +127,7 @@ void ClickOnLinkedMainTab(benchmark::State& state) {
     std::ofstream(directory / "clicks.json") << description();
 
     host::VirtualClock clock(host::localMilliseconds(2024, 5, 6, 9, 30, 0));
-    host::Observer observer;
+    SilentObserver observer;
     host::Settings settings;
     settings.formPath = settings.modulePath = settings.workingDirectory = directory;
     {

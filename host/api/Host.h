@@ -45,13 +45,16 @@ public:
     virtual Form currentForm() = 0;
 
     // Library modules, shared by name: the first acquire loads the module and runs its open
-    // step; the release that balances the last acquire runs its close step and unloads it.
+    // step; the release that balances the last acquire runs its close step and unloads it
+    // (once the event being handled has ended, since the module's code may still be running).
     // nullptr when the module cannot be found or loaded.
     virtual class ModuleInstance* acquireModule(std::string_view name) = 0;
     virtual void releaseModule(std::string_view name) = 0;
 
     // A line for the session's journal (the transcript of a scripted session).
     virtual void journal(std::string_view line) = 0;
+    // Whether anyone reads the journal: a caller may skip building lines nobody records.
+    virtual bool journalWanted() const { return true; }
 };
 
 }  // namespace host

@@ -14,6 +14,8 @@ namespace host::desk {
 void DeskScreen::statusChanged(std::string_view text) { page_.setStatus(std::string(text)); }
 
 void DeskScreen::infoBox(std::string_view title, std::string_view text) {
+    // The person sees the forms as they stand behind the box, not as they were before the step.
+    showPendingFrames();
     // A box that comes while the desk stops (edits that could not be saved) has no page to
     // show it: it goes where the person who stopped the desk can read it.
     if (!page_.showDialogAndWait(std::string(title), std::string(text)))
@@ -22,7 +24,9 @@ void DeskScreen::infoBox(std::string_view title, std::string_view text) {
 
 void DeskScreen::beeped() { page_.beep(); }
 
-void DeskScreen::slept(std::int64_t) {
+void DeskScreen::slept(std::int64_t) { showPendingFrames(); }
+
+void DeskScreen::showPendingFrames() {
     if (runtime_ == nullptr || page_.isStopping() || runtime_->screenUpdatesHeld()) return;
     for (FormInstance* form : runtime_->openForms()) {
         if (!form->changed) continue;

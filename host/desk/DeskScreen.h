@@ -39,6 +39,8 @@ public:
     void screenChanged(FormInstance& form) override;
 
 private:
+    // The frames of forms changed during a step that has not ended, unless updates are held.
+    void showPendingFrames();
     void publishFrame(FormInstance& form, bool whole);
 
     PageState& page_;

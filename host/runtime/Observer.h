@@ -22,6 +22,8 @@ public:
     virtual void formOpened(FormInstance& /*form*/) {}
     virtual void formClosed(std::string_view /*title*/, std::uint16_t /*windowHandle*/) {}
     virtual void journal(std::string_view /*line*/) {}
+    // False when journal lines are thrown away: the host then tells its callers not to build them.
+    virtual bool wantsJournal() const { return true; }
     // Objects of the form changed and screen updates are not held: a new frame is due.
     virtual void screenChanged(FormInstance& /*form*/) {}
 };

@@ -116,6 +116,7 @@ public:
     ModuleInstance* acquireModule(std::string_view name) override;
     void releaseModule(std::string_view name) override;
     void journal(std::string_view line) override;
+    bool journalWanted() const override { return observer_.wantsJournal(); }
 
 private:
     void finishOutermostStep();

@@ -49,13 +49,24 @@ host::Picture reportNotFound(Instance& lib, std::string_view name, const std::st
     return host::Picture();
 }
 
-// The batch's entries sorted by name without regard to case: the order of the journal line.
+char foldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool lessNoCase(const std::string& left, const std::string& right) {
+    return std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end(),
+                                        [](char a, char b) {
+                                            return static_cast<unsigned char>(foldCase(a)) <
+                                                   static_cast<unsigned char>(foldCase(b));
+                                        });
+}
+
+// The batch's entries sorted by name without regard to case: the order of painting and of the
+// journal line.
 std::vector<std::pair<std::string, std::int16_t>> sortedEntries(const Instance& lib) {
     std::vector<std::pair<std::string, std::int16_t>> entries;
     entries.reserve(lib.bmpArray.size());
     lib.bmpArray.forEach([&](const std::string& name, std::int16_t state) { entries.emplace_back(name, state); });
     std::sort(entries.begin(), entries.end(),
-              [](const auto& left, const auto& right) { return host::lower(left.first) < host::lower(right.first); });
+              [](const auto& left, const auto& right) { return lessNoCase(left.first, right.first); });
     return entries;
 }
 
@@ -92,7 +103,7 @@ void setAllBmps(Instance& lib) {
     // Painting can report a missing picture (a message, a pause); the batch is read once
     // before that, so nothing seen during the pass can change what is painted.
     const auto entries = sortedEntries(lib);
-    lib.host.journal(journalLine(entries));
+    if (lib.host.journalWanted()) lib.host.journal(journalLine(entries));
 
     lib.host.delayScreenUpdates(true);
     for (const auto& [name, state] : entries) {

@@ -1,0 +1,124 @@
+// The events a page connection receives: everything at first, then only what changed, with
+// the patches of a frame when the page has the frame they follow and the whole picture when not.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "host/desk/EventStream.h"
+
+namespace host::desk {
+namespace {
+
+using nlohmann::json;
+
+struct Event {
+    std::string name;
+    json data;
+};
+
+std::vector<Event> eventsIn(const std::string& text) {
+    std::vector<Event> events;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find("\n\n", start);
+        std::string block = text.substr(start, end - start);
+        start = end + 2;
+        if (block.starts_with(":")) continue;
+        std::size_t newline = block.find('\n');
+        events.push_back({block.substr(7, newline - 7), json::parse(block.substr(newline + 7))});
+    }
+    return events;
+}
+
+std::vector<std::string> namesOf(const std::vector<Event>& events) {
+    std::vector<std::string> names;
+    for (const Event& event : events) names.push_back(event.name);
+    return names;
+}
+
+std::shared_ptr<const render::Frame> solidFrame(int width, int height) {
+    auto frame = std::make_shared<render::Frame>();
+    frame->width = width;
+    frame->height = height;
+    frame->stride = width * 4;
+    frame->pixels.assign(static_cast<std::size_t>(width * height), 0xFFC0C0C0u);
+    return frame;
+}
+
+FramePatch patchAt(int x, int y) { return {{x, y, 2, 2}, std::make_shared<const std::string>("UE5H")}; }
+
+class EventStreamTest : public ::testing::Test {
+protected:
+    EventStreamTest() {
+        page_.setOpenableForms({"ovx_Base", "Demo #1"});
+        page_.addWindow({9100, "ovx_Base", 4, 3});
+        page_.publishWholeFrame(9100, 1, solidFrame(4, 3), {"p1", 1});
+    }
+    std::vector<Event> next(EventStream& stream) { return eventsIn(stream.eventsFor(page_.snapshot())); }
+
+    PageState page_;
+};
+
+TEST_F(EventStreamTest, AFirstConnectionGetsTheWholeState) {
+    EventStream stream;
+    auto events = next(stream);
+    EXPECT_EQ(namesOf(events), (std::vector<std::string>{"forms", "windows", "frame", "status", "dialog"}));
+    EXPECT_EQ(events[0].data["forms"], json({"ovx_Base", "Demo #1"}));
+    EXPECT_EQ(events[1].data["windows"][0]["title"], "ovx_Base");
+    const json& frame = events[2].data;
+    EXPECT_TRUE(frame["whole"].get<bool>());
+    EXPECT_EQ(frame["patches"].size(), 1u);
+    EXPECT_TRUE(frame["patches"][0]["png"].get<std::string>().starts_with("iVBORw0KGgo"));  // PNG signature
+    EXPECT_EQ(events[4].data["dialog"], nullptr);
+    EXPECT_TRUE(next(stream).empty()) << "nothing changed since";
+}
+
+TEST_F(EventStreamTest, APageThatHasTheFrameGetsOnlyThePatchesInOrder) {
+    EventStream stream;
+    next(stream);
+    page_.publishUpdate(9100, solidFrame(4, 3), {patchAt(0, 0)}, {"p1", 2});
+    page_.publishUpdate(9100, solidFrame(4, 3), {patchAt(2, 1), patchAt(0, 2)}, {"p1", 3});
+    auto events = next(stream);
+    ASSERT_EQ(namesOf(events), (std::vector<std::string>{"frame", "frame"}));
+    EXPECT_FALSE(events[0].data["whole"].get<bool>());
+    EXPECT_EQ(events[1].data["follows"], events[0].data["frame"]);
+    EXPECT_EQ(events[1].data["input"], 3);
+    EXPECT_EQ(events[1].data["patches"][0]["x"], 2);
+    EXPECT_EQ(events[1].data["patches"][1]["png"], "UE5H");
+}
+
+TEST_F(EventStreamTest, APageTooFarBehindOrNewGetsTheWholePicture) {
+    EventStream behind;
+    next(behind);
+    for (std::uint64_t input = 2; input < 2 + updatesKept + 1; ++input)
+        page_.publishUpdate(9100, solidFrame(4, 3), {patchAt(0, 0)}, {"p1", input});
+    auto events = next(behind);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_TRUE(events[0].data["whole"].get<bool>());
+
+    EventStream fresh;
+    auto first = next(fresh);
+    ASSERT_EQ(first[2].name, "frame");
+    EXPECT_TRUE(first[2].data["whole"].get<bool>());
+}
+
+TEST_F(EventStreamTest, StatusDialogWindowsAndBrokenTextAreSentWhenTheyChange) {
+    EventStream stream;
+    next(stream);
+    page_.setStatus("open up \xFF.FSL");  // a byte that is no UTF-8 is replaced, not thrown on
+    auto status = next(stream);
+    ASSERT_EQ(namesOf(status), std::vector<std::string>{"status"});
+    EXPECT_TRUE(status[0].data["text"].get<std::string>().starts_with("open up "));
+
+    page_.removeWindow(9100);
+    auto windows = next(stream);
+    ASSERT_EQ(namesOf(windows), std::vector<std::string>{"windows"});
+    EXPECT_TRUE(windows[0].data["windows"].empty());
+
+    page_.beep();
+    EXPECT_EQ(namesOf(next(stream)), std::vector<std::string>{"beep"});
+}
+
+}  // namespace
+}  // namespace host::desk
