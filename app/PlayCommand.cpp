@@ -6,16 +6,16 @@
 #include <string>
 
 #include "app/Commands.h"
+#include "app/SessionOptions.h"
 #include "host/play/PlaySession.h"
 #include "host/play/ScriptReader.h"
-#include "host/play/SessionDirectory.h"
-#include "host/play/StartTime.h"
-#include "host/runtime/Clock.h"
 #include "host/runtime/Settings.h"
 
 namespace app {
 
 namespace {
+
+constexpr std::string_view commandName = "olva play";
 
 struct PlayOptions {
     std::string directory;
@@ -36,38 +36,21 @@ std::optional<std::vector<host::play::ScriptLine>> readScriptNamed(const std::st
 }
 
 int play(const PlayOptions& options) {
-    std::int64_t startTime = 0;
-    if (options.now.empty()) {
-        startTime = host::RealClock().now();
-    } else if (auto moment = host::play::readStartTime(options.now)) {
-        startTime = *moment;
-    } else {
-        std::cerr << "olva play: --now wants YYYY-MM-DDTHH:MM:SS, a valid local time: " << options.now << "\n";
-        return sessionNotStarted;
-    }
+    const auto startTime = startTimeOption(commandName, options.now);
+    if (!startTime) return sessionNotStarted;
 
     auto script = readScriptNamed(options.script);
     if (!script) {
-        std::cerr << "olva play: cannot read the script " << options.script << "\n";
+        std::cerr << commandName << ": cannot read the script " << options.script << "\n";
         return sessionNotStarted;
     }
 
-    std::string error;
-    auto directory = options.directory.empty()
-                         ? host::play::SessionDirectory::copyOf(host::Settings::home() / "share/olva/demo", error)
-                         : host::play::SessionDirectory::existing(options.directory);
-    if (!directory.isValid()) {
-        std::cerr << "olva play: " << error << "\n";
-        return sessionNotStarted;
-    }
-    if (!std::filesystem::is_directory(directory.path())) {
-        std::cerr << "olva play: no directory " << directory.path().string() << "\n";
-        return sessionNotStarted;
-    }
+    const auto directory = sessionDirectoryOption(commandName, options.directory);
+    if (!directory) return sessionNotStarted;
 
     bool carriedOut = false;
     {
-        host::play::PlaySession session(host::Settings::installed(directory.path()), startTime, std::cout);
+        host::play::PlaySession session(host::Settings::installed(directory->path()), *startTime, std::cout);
         carriedOut = session.run(*script);
     }  // the session ends, closing its forms, before its directory goes
     std::cout.flush();

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "app/Commands.h"
-#include "host/play/SessionDirectory.h"
-#include "host/play/StartTime.h"
+#include "app/SessionOptions.h"
+#include "host/play/ClosingForms.h"
 #include "host/render/FormRenderer.h"
 #include "host/runtime/Clock.h"
 #include "host/runtime/FormInstance.h"
@@ -21,6 +21,8 @@
 namespace app {
 
 namespace {
+
+constexpr std::string_view commandName = "olva shot";
 
 struct ShotOptions {
     std::string form;
@@ -38,7 +40,7 @@ constexpr int shotFailed = 1;
 class ShotObserver final : public host::Observer {
 public:
     void infoBox(std::string_view title, std::string_view text) override {
-        std::cerr << "olva shot: information box \"" << title << "\": " << text << "\n";
+        std::cerr << commandName << ": information box \"" << title << "\": " << text << "\n";
     }
 };
 
@@ -57,58 +59,39 @@ bool writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t
 
 int shot(const ShotOptions& options) {
     if (options.scale != 1 && options.scale != 2) {
-        std::cerr << "olva shot: --scale is 1 or 2, not " << options.scale << "\n";
+        std::cerr << commandName << ": --scale is 1 or 2, not " << options.scale << "\n";
         return shotFailed;
     }
-    std::int64_t startTime = host::RealClock().now();
-    if (!options.now.empty()) {
-        auto moment = host::play::readStartTime(options.now);
-        if (!moment) {
-            std::cerr << "olva shot: --now wants YYYY-MM-DDTHH:MM:SS, a valid local time: " << options.now << "\n";
-            return shotFailed;
-        }
-        startTime = *moment;
-    }
-
-    std::string error;
-    auto directory = options.directory.empty()
-                         ? host::play::SessionDirectory::copyOf(host::Settings::home() / "share/olva/demo", error)
-                         : host::play::SessionDirectory::existing(options.directory);
-    if (!directory.isValid()) {
-        std::cerr << "olva shot: " << error << "\n";
-        return shotFailed;
-    }
-    if (!std::filesystem::is_directory(directory.path())) {
-        std::cerr << "olva shot: no directory " << directory.path().string() << "\n";
-        return shotFailed;
-    }
+    const auto startTime = startTimeOption(commandName, options.now);
+    if (!startTime) return shotFailed;
+    const auto directory = sessionDirectoryOption(commandName, options.directory);
+    if (!directory) return shotFailed;
 
     std::vector<std::uint8_t> png;
     {
-        host::VirtualClock clock(startTime);
+        host::VirtualClock clock(*startTime);
         ShotObserver observer;
-        host::Runtime runtime(host::Settings::installed(directory.path()), clock, observer);
+        host::Runtime runtime(host::Settings::installed(directory->path()), clock, observer);
+        std::string error;
         host::FormInstance* form = runtime.openForm(options.form, error);
         if (form == nullptr) {
-            std::cerr << "olva shot: cannot open " << options.form << ": " << error << "\n";
+            std::cerr << commandName << ": cannot open " << options.form << ": " << error << "\n";
             return shotFailed;
         }
         if (runtime.findForm(form->windowHandle()) != form) {
-            std::cerr << "olva shot: " << options.form << " closed itself while opening\n";
+            std::cerr << commandName << ": " << options.form << " closed itself while opening\n";
             return shotFailed;
         }
         png = host::render::encodePng(host::render::renderForm(*form, options.scale));
-        auto forms = runtime.openForms();
-        for (auto open = forms.rbegin(); open != forms.rend(); ++open)
-            if (runtime.findForm((*open)->windowHandle()) == *open) runtime.closeForm(**open);
+        host::play::closeOpenForms(runtime);
     }  // the forms close before the session's directory goes
 
     if (png.empty()) {
-        std::cerr << "olva shot: the picture of " << options.form << " could not be encoded\n";
+        std::cerr << commandName << ": the picture of " << options.form << " could not be encoded\n";
         return shotFailed;
     }
     if (!writeFile(options.output, png)) {
-        std::cerr << "olva shot: cannot write " << options.output << "\n";
+        std::cerr << commandName << ": cannot write " << options.output << "\n";
         return shotFailed;
     }
     return pictureWritten;

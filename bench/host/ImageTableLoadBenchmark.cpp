@@ -8,44 +8,19 @@
 #include <filesystem>
 #include <map>
 
-#include "host/api/Host.h"
 #include "host/api/TCursor.h"
 #include "host/services/SqliteDatabase.h"
+#include "support/FormlessHost.h"
+#include "support/PlainPicture.h"
+#include "support/ScratchDirectory.h"
 
 namespace {
 
-class BenchmarkHost final : public host::Host {
-public:
-    explicit BenchmarkHost(std::filesystem::path directory) : directory_(std::move(directory)) {}
-    void message(std::string_view) override {}
-    void msgInfo(std::string_view, std::string_view) override {}
-    void beep() override {}
-    void sleep(std::int32_t) override {}
-    void delayScreenUpdates(bool) override {}
-    host::TimeOfDay time() override { return {}; }
-    host::Date today() override { return {}; }
-    std::filesystem::path workingDirectory() override { return directory_; }
-    bool isFile(std::string_view) override { return false; }
-    int enumFileList(std::string_view, std::string_view) override { return -1; }
-    host::UIObject self() override { return host::UIObject(*this); }
-    host::UIObject subject() override { return host::UIObject(*this); }
-    host::Form currentForm() override { return host::Form(*this); }
-    host::ModuleInstance* acquireModule(std::string_view) override { return nullptr; }
-    void releaseModule(std::string_view) override {}
-    void journal(std::string_view) override {}
-
-private:
-    std::filesystem::path directory_;
-};
-
 // An image table of count pictures of 83 x 16 pixels, like the items' own.
-std::filesystem::path makeImageTable(int count) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "olva-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    const std::filesystem::path directory = pattern;
+void writeImageTable(const std::filesystem::path& file, int count) {
     host::SqliteDatabase database;
-    if (!database.open(directory / "ovxIcons.db", host::SqliteDatabase::Access::readWriteCreate)) std::abort();
-    const auto png = host::Picture::fromPixels(83, 16, std::vector<std::uint32_t>(83 * 16, 0xFF808080)).pngBytes();
+    if (!database.open(file, host::SqliteDatabase::Access::readWriteCreate)) std::abort();
+    const auto png = olva::test::pngOfSize(83, 16, 0xFF808080);
     database.transaction([&] {
         database.execute("CREATE TABLE ovxIcons (code INTEGER PRIMARY KEY, picture BLOB)");
         auto insert = database.prepare("INSERT INTO ovxIcons VALUES (?1, ?2)");
@@ -57,12 +32,12 @@ std::filesystem::path makeImageTable(int count) {
         }
         return true;
     });
-    return directory;
 }
 
 void loadWholeImageTable(benchmark::State& state) {
-    const auto directory = makeImageTable(static_cast<int>(state.range(0)));
-    BenchmarkHost host(directory);
+    const olva::test::ScratchDirectory directory("bench");
+    writeImageTable(directory / "ovxIcons.db", static_cast<int>(state.range(0)));
+    olva::test::FormlessHost host(directory.path());
     for (auto _ : state) {
         host::TCursor cursor(host);
         std::map<std::int64_t, host::Picture> cache;
@@ -74,7 +49,6 @@ void loadWholeImageTable(benchmark::State& state) {
         });
         benchmark::DoNotOptimize(cache);
     }
-    std::filesystem::remove_all(directory);
 }
 BENCHMARK(loadWholeImageTable)->Arg(5000)->Unit(benchmark::kMillisecond);
 

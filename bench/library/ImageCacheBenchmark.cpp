@@ -3,9 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -15,6 +13,8 @@
 #include "host/services/ImageTable.h"
 #include "library/items/Lifecycle.h"
 #include "library/items/Painting.h"
+#include "support/PlainPicture.h"
+#include "support/ScratchDirectory.h"
 
 namespace {
 
@@ -25,31 +25,21 @@ constexpr int offsets[] = {1000, 3000, 5000, 7000, 9000};
 class FullImageTable {
 public:
     FullImageTable() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "olva-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary directory");
-        directory_ = pattern;
-        const auto pictures = directory_ / "pictures";
-        std::filesystem::create_directory(pictures);
+        std::filesystem::create_directory(directory_ / "pictures");
         for (int code = 0; code < itemCodes; ++code)
-            for (int offset : offsets) writeSmallPng(pictures / (std::to_string(code + offset) + ".png"), code + offset);
+            for (int offset : offsets) {
+                const int imageCode = code + offset;
+                directory_.write("pictures/" + std::to_string(imageCode) + ".png",
+                                 olva::test::pngOfSize(16, 16, 0xFF000000u | static_cast<std::uint32_t>(imageCode)));
+            }
         std::string error;
-        if (!host::buildImageTable(pictures, directory_ / "ovxIcons.db", error))
+        if (!host::buildImageTable(directory_ / "pictures", directory_ / "ovxIcons.db", error))
             throw std::runtime_error("cannot build the image table: " + error);
     }
-    ~FullImageTable() {
-        std::error_code ignored;
-        std::filesystem::remove_all(directory_, ignored);
-    }
-    const std::filesystem::path& directory() const { return directory_; }
+    const std::filesystem::path& directory() const { return directory_.path(); }
 
 private:
-    static void writeSmallPng(const std::filesystem::path& file, int shade) {
-        std::vector<std::uint32_t> pixels(16 * 16, 0xFF000000u | static_cast<std::uint32_t>(shade));
-        const auto bytes = host::Picture::fromPixels(16, 16, std::move(pixels)).pngBytes();
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
-    }
-    std::filesystem::path directory_;
+    olva::test::ScratchDirectory directory_{"bench"};
 };
 
 const FullImageTable& fullImageTable() {

@@ -13,26 +13,40 @@ namespace detail {
 
 constexpr char foldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
+constexpr std::size_t hashNoCase(std::string_view key) {
+    std::size_t hash = 1469598103934665603ULL;  // FNV-1a over the folded characters
+    for (char c : key) {
+        hash ^= static_cast<unsigned char>(foldCase(c));
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
+// A stored key with its hash, worked out once when the entry is made: a lookup then hashes
+// only the text it looks for, however many entries it meets on the way.
+struct StoredKey {
+    explicit StoredKey(std::string_view key) : text(key), hash(hashNoCase(key)) {}
+    std::string text;
+    std::size_t hash;
+};
+
 struct NoCaseHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view key) const noexcept {
-        std::size_t hash = 1469598103934665603ULL;  // FNV-1a over the folded characters
-        for (char c : key) {
-            hash ^= static_cast<unsigned char>(foldCase(c));
-            hash *= 1099511628211ULL;
-        }
-        return hash;
-    }
+    std::size_t operator()(const StoredKey& key) const noexcept { return key.hash; }
+    std::size_t operator()(std::string_view key) const noexcept { return hashNoCase(key); }
 };
 
 struct NoCaseEqual {
     using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const noexcept {
+    static bool equal(std::string_view a, std::string_view b) noexcept {
         if (a.size() != b.size()) return false;
         for (std::size_t i = 0; i < a.size(); ++i)
             if (foldCase(a[i]) != foldCase(b[i])) return false;
         return true;
     }
+    bool operator()(const StoredKey& a, const StoredKey& b) const noexcept { return a.hash == b.hash && equal(a.text, b.text); }
+    bool operator()(const StoredKey& a, std::string_view b) const noexcept { return equal(a.text, b); }
+    bool operator()(std::string_view a, const StoredKey& b) const noexcept { return equal(a, b.text); }
 };
 
 }  // namespace detail
@@ -58,7 +72,7 @@ public:
         if (it != entries_.end())
             it->second = std::move(value);
         else
-            entries_.emplace(std::string(key), std::move(value));
+            entries_.emplace(detail::StoredKey(key), std::move(value));
     }
 
     void removeItem(std::string_view key) {
@@ -72,17 +86,17 @@ public:
     // Visits every key and value, in no set order.
     template <class F>
     void forEach(F&& visit) const {
-        for (const auto& [key, value] : entries_) visit(key, value);
+        for (const auto& [key, value] : entries_) visit(key.text, value);
     }
     std::vector<std::string> keys() const {
         std::vector<std::string> result;
         result.reserve(entries_.size());
-        for (const auto& entry : entries_) result.push_back(entry.first);
+        for (const auto& entry : entries_) result.push_back(entry.first.text);
         return result;
     }
 
 private:
-    std::unordered_map<std::string, V, detail::NoCaseHash, detail::NoCaseEqual> entries_;
+    std::unordered_map<detail::StoredKey, V, detail::NoCaseHash, detail::NoCaseEqual> entries_;
 };
 
 }  // namespace host

@@ -1,15 +1,14 @@
 #include "host/desk/Desk.h"
 
 #include <algorithm>
-#include <csignal>
 #include <future>
 #include <thread>
 
 #include <pthread.h>
 #include <signal.h>
 
-#include "host/desk/DataDirectory.h"
 #include "host/desk/AccessToken.h"
+#include "host/desk/DataDirectory.h"
 #include "host/desk/DeskScreen.h"
 #include "host/desk/DeskServer.h"
 #include "host/desk/EventThread.h"

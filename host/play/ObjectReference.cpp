@@ -1,25 +1,12 @@
 #include "host/play/ObjectReference.h"
 
-#include <charconv>
-#include <optional>
+#include "host/play/WholeNumber.h"
 
 namespace host::play {
 
 namespace {
 
 constexpr std::string_view labelSuffix = ":label";
-
-std::optional<std::int32_t> wholeNumber(std::string_view text) {
-    std::int32_t number = 0;
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, number);
-    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
-    return number;
-}
-
-bool endsWith(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
 
 }  // namespace
 
@@ -36,13 +23,13 @@ std::variant<ObjectReference, std::string> readObjectReference(std::string_view 
         const std::string_view coordinates = written.substr(1);
         const auto comma = coordinates.find(',');
         if (comma == std::string_view::npos) return "a point is written @X,Y: " + std::string(written);
-        auto x = wholeNumber(coordinates.substr(0, comma));
-        auto y = wholeNumber(coordinates.substr(comma + 1));
+        auto x = wholeNumber<std::int32_t>(coordinates.substr(0, comma));
+        auto y = wholeNumber<std::int32_t>(coordinates.substr(comma + 1));
         if (!x || !y) return "a point is written @X,Y: " + std::string(written);
         return ObjectReference{ObjectAtPoint{Point(*x, *y)}};
     }
 
-    if (endsWith(written, labelSuffix)) {
+    if (written.ends_with(labelSuffix)) {
         const std::string_view path = written.substr(0, written.size() - labelSuffix.size());
         if (path.empty()) return "no object given before :label";
         return ObjectReference{FirstChildOf{std::string(path)}};

@@ -1,11 +1,11 @@
 #include "host/play/PlaySession.h"
 
-#include <charconv>
-
 #include "host/api/StateReport.h"
+#include "host/play/ClosingForms.h"
 #include "host/play/FormObjects.h"
 #include "host/play/KeyNames.h"
 #include "host/play/ShowLines.h"
+#include "host/play/WholeNumber.h"
 #include "host/runtime/FormInstance.h"
 #include "host/runtime/Object.h"
 #include "host/services/ModuleRegistry.h"
@@ -17,10 +17,8 @@ namespace {
 constexpr std::string_view itemLibrary = "olva_Lib";
 
 std::optional<std::int64_t> milliseconds(std::string_view text) {
-    std::int64_t number = 0;
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, number);
-    if (text.empty() || error != std::errc() || stop != end || number < 0) return std::nullopt;
+    auto number = wholeNumber<std::int64_t>(text);
+    if (!number || *number < 0) return std::nullopt;
     return number;
 }
 
@@ -31,11 +29,7 @@ PlaySession::PlaySession(Settings settings, std::int64_t startTime, std::ostream
 
 PlaySession::~PlaySession() {
     transcript_.fallSilent();
-    auto forms = runtime_.openForms();
-    for (auto form = forms.rbegin(); form != forms.rend(); ++form) {
-        // A form's close method may close others: close only those still open.
-        if (runtime_.findForm((*form)->windowHandle()) == *form) runtime_.closeForm(**form);
-    }
+    closeOpenForms(runtime_);
 }
 
 const std::vector<PlaySession::CommandEntry>& PlaySession::commandTable() {

@@ -13,6 +13,10 @@ class DeskScreenTest : public ::testing::Test {
 protected:
     DeskScreenTest() : form_("Demo #9", "demo9.json", "#Page2", Rect{0, 0, 300, 150}) {
         form_.setWindowHandle(9100);
+        auto box = std::make_shared<Object>(std::string(classes::box), "#box");
+        box->rect = Rect{30, 30, 60, 45};
+        box_ = box.get();
+        form_.adopt(form_.page(), std::move(box));
     }
     std::uint64_t frameNumber() {
         PageSnapshot snapshot = page_.snapshot();
@@ -23,6 +27,7 @@ protected:
     PageState page_;
     DeskScreen screen_{page_};
     FormInstance form_;
+    Object* box_ = nullptr;
 };
 
 TEST_F(DeskScreenTest, AFormGetsItsWindowAndAWholeFirstFrameWhenItHasOpened) {
@@ -46,8 +51,8 @@ TEST_F(DeskScreenTest, LaterFramesComeOnlyWhenSomethingChangedAndCarryTheirInput
     screen_.screenChanged(form_);
     EXPECT_EQ(frameNumber(), first) << "nothing changed";
 
-    form_.page().box.fill = 0x00FF00;
-    form_.page().markChanged();
+    box_->box.fill = 0x00FF00;  // a change in one place travels as a patch of that place
+    box_->markChanged();
     screen_.beginInput({"p1", 12});
     screen_.screenChanged(form_);
     PageSnapshot snapshot = page_.snapshot();
@@ -55,7 +60,8 @@ TEST_F(DeskScreenTest, LaterFramesComeOnlyWhenSomethingChangedAndCarryTheirInput
     ASSERT_EQ(picture.updates.size(), 1u);
     EXPECT_EQ(picture.updates[0].follows, first);
     EXPECT_EQ(picture.updates[0].input.sequence, 12u);
-    EXPECT_FALSE(picture.updates[0].patches.empty());
+    ASSERT_EQ(picture.updates[0].patches.size(), 1u);
+    EXPECT_EQ(picture.updates[0].patches[0].area, (render::PixelRect{2, 2, 4, 3}));
 }
 
 TEST_F(DeskScreenTest, ScaleTwoDrawsTwiceTheSizeAndAClosedWindowIsGone) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "host/play/ClosingForms.h"
 #include "host/play/SessionDirectory.h"
 #include "host/runtime/Clock.h"
 #include "host/runtime/FormInstance.h"
@@ -23,9 +24,7 @@ public:
         : directory_(makeDirectory()), clock_(now),
           runtime_(std::make_unique<Runtime>(Settings::installed(directory_.path()), clock_, observer_)) {}
     ~DemoForm() {
-        auto forms = runtime_->openForms();
-        for (auto form = forms.rbegin(); form != forms.rend(); ++form)
-            if (runtime_->findForm((*form)->windowHandle()) == *form) runtime_->closeForm(**form);
+        play::closeOpenForms(*runtime_);
         runtime_.reset();  // before the directory goes
     }
 

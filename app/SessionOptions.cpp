@@ -1,0 +1,35 @@
+#include "app/SessionOptions.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include "host/play/StartTime.h"
+#include "host/runtime/Clock.h"
+#include "host/runtime/Settings.h"
+
+namespace app {
+
+std::optional<std::int64_t> startTimeOption(std::string_view command, const std::string& now) {
+    if (now.empty()) return host::RealClock().now();
+    auto moment = host::play::readStartTime(now);
+    if (!moment) std::cerr << command << ": --now wants YYYY-MM-DDTHH:MM:SS, a valid local time: " << now << "\n";
+    return moment;
+}
+
+std::optional<host::play::SessionDirectory> sessionDirectoryOption(std::string_view command, const std::string& directory) {
+    std::string error;
+    auto session = directory.empty()
+                       ? host::play::SessionDirectory::copyOf(host::Settings::home() / "share/olva/demo", error)
+                       : host::play::SessionDirectory::existing(directory);
+    if (!session.isValid()) {
+        std::cerr << command << ": " << error << "\n";
+        return std::nullopt;
+    }
+    if (!std::filesystem::is_directory(session.path())) {
+        std::cerr << command << ": no directory " << session.path().string() << "\n";
+        return std::nullopt;
+    }
+    return session;
+}
+
+}  // namespace app

@@ -1,0 +1,21 @@
+#pragma once
+// The options olva play and olva shot share: where the session works (--dir) and when its
+// virtual clock starts (--now). Each is read here; when it cannot be, the user is told why on
+// stderr under the command's name ("olva play: …") and nothing comes back.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/play/SessionDirectory.h"
+
+namespace app {
+
+// --now as local time, or the real clock's time when it is not given.
+std::optional<std::int64_t> startTimeOption(std::string_view command, const std::string& now);
+
+// --dir as the user gave it, or a fresh copy of the demonstration data when it is not given.
+std::optional<host::play::SessionDirectory> sessionDirectoryOption(std::string_view command, const std::string& directory);
+
+}  // namespace app
