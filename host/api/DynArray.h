@@ -1,6 +1,7 @@
 #pragma once
 // The host's keyed table: string keys compared without regard to letter case.
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -11,12 +12,21 @@ namespace host {
 
 namespace detail {
 
-constexpr char foldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+// Every byte with A-Z folded to a-z, looked up rather than worked out: keys are folded a
+// character at a time on every lookup.
+inline constexpr auto foldedBytes = [] {
+    std::array<unsigned char, 256> table{};
+    for (int byte = 0; byte < 256; ++byte)
+        table[byte] = static_cast<unsigned char>(byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte);
+    return table;
+}();
+
+constexpr unsigned char foldCase(char c) { return foldedBytes[static_cast<unsigned char>(c)]; }
 
 constexpr std::size_t hashNoCase(std::string_view key) {
     std::size_t hash = 1469598103934665603ULL;  // FNV-1a over the folded characters
     for (char c : key) {
-        hash ^= static_cast<unsigned char>(foldCase(c));
+        hash ^= foldCase(c);
         hash *= 1099511628211ULL;
     }
     return hash;
@@ -40,6 +50,7 @@ struct NoCaseEqual {
     using is_transparent = void;
     static bool equal(std::string_view a, std::string_view b) noexcept {
         if (a.size() != b.size()) return false;
+        if (a == b) return true;  // the usual case: the key spelled as it was stored
         for (std::size_t i = 0; i < a.size(); ++i)
             if (foldCase(a[i]) != foldCase(b[i])) return false;
         return true;

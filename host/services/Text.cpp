@@ -80,6 +80,7 @@ std::string upper(std::string_view text) {
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
+    if (a == b) return true;  // the usual case: the same spelling
     for (std::size_t i = 0; i < a.size(); ++i)
         if (lowerCharacter(a[i]) != lowerCharacter(b[i])) return false;
     return true;

@@ -7,6 +7,7 @@
 
 #include "forms/glue/UtilityForm.h"
 #include "forms/samples/common/CalendarPaging.h"
+#include "forms/samples/common/ConverterValues.h"
 
 namespace forms {
 
@@ -65,9 +66,7 @@ private:
     }
 
     void sendValues() {
-        if (!ovxLibOpen) return;
-        lib().setValue("currentHex", object("#hexValue").value());
-        lib().setValue("currentDec", object("#decValue").value());
+        if (ovxLibOpen) sendConverterValues(*this);
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include "forms/glue/UtilityForm.h"
 #include "forms/samples/common/CalendarPaging.h"
+#include "forms/samples/common/ConverterValues.h"
 
 namespace forms {
 
@@ -37,11 +38,8 @@ private:
         });
     }
 
-    // Values never stored come back blank and empty the fields.
     void fetchValues() {
-        if (!ovxLibOpen) return;
-        object("#hexValue").setValue(lib().getValue("currentHex"));
-        object("#decValue").setValue(lib().getValue("currentDec"));
+        if (ovxLibOpen) fetchConverterValues(*this);
     }
 };
 

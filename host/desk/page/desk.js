@@ -137,7 +137,8 @@
     listenToPointer(view);
     listenToKeys(view);
     dragByTitle(view, titleBar);
-    element.addEventListener('pointerdown', () => activate(view), true);
+    // A press on the picture raises the window itself, after sending the press.
+    element.addEventListener('pointerdown', (event) => { if (event.target !== canvas) activate(view); }, true);
     activate(view);
     return view;
   }
@@ -169,6 +170,8 @@
   }
 
   function activate(view) {
+    const alreadyActive = view.element.classList.contains('active') && document.activeElement === view.element;
+    if (alreadyActive) return;
     for (const other of windows.values()) other.element.classList.toggle('active', other === view);
     view.element.classList.add('active');
     view.element.style.zIndex = String(++topLayer);
@@ -202,10 +205,11 @@
       const button = buttonNames[event.button];
       if (!button || dialog) return;
       event.preventDefault();
-      activate(view);
-      canvas.setPointerCapture(event.pointerId);
+      // The press leaves first; raising the window can wait for it.
       sendInput(view, Object.assign({ type: 'press', button, shift: event.shiftKey }, formPoint(view, event)),
                 event.timeStamp);
+      canvas.setPointerCapture(event.pointerId);
+      activate(view);
     });
     canvas.addEventListener('pointerup', (event) => {
       const button = buttonNames[event.button];
