@@ -101,6 +101,9 @@ private:
     friend class ObjectAccess;
     Host* host_ = nullptr;
     std::weak_ptr<Object> object_;
+    // The same object, reached without taking a share of it; valid only while object_ has
+    // not expired (everything runs on the one event thread).
+    Object* bound_ = nullptr;
 };
 
 // A handle to a form.

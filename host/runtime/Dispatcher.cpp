@@ -32,7 +32,7 @@ struct PopOnExit {
 
 bool eventBubbles(std::string_view eventName) {
     for (std::string_view name : bubblingEvents)
-        if (equalsNoCase(name, eventName)) return true;
+        if (name.size() == eventName.size() && equalsNoCase(name, eventName)) return true;
     return false;
 }
 

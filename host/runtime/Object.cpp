@@ -12,9 +12,30 @@ Object* Object::page() {
     return object;
 }
 
+namespace {
+
+// The object whose name starts a full name: the page, or the topmost container.
+bool startsFullName(const Object& object) {
+    return object.is(classes::form) || object.is(classes::page) || object.parent == nullptr ||
+           object.parent->is(classes::form);
+}
+
+}  // namespace
+
 std::string Object::fullName() const {
-    if (is(classes::form) || is(classes::page) || parent == nullptr || parent->is(classes::form)) return name;
-    return parent->fullName() + "." + name;
+    // Measured first and then filled in from the end, so that the text is made in one piece.
+    std::size_t length = name.size();
+    for (const Object* object = this; !startsFullName(*object); object = object->parent)
+        length += 1 + object->parent->name.size();
+    std::string joined(length, '.');
+    std::size_t end = length;
+    for (const Object* object = this;; object = object->parent) {
+        end -= object->name.size();
+        std::copy(object->name.begin(), object->name.end(), joined.begin() + static_cast<std::ptrdiff_t>(end));
+        if (startsFullName(*object)) break;
+        --end;  // the dot before the name
+    }
+    return joined;
 }
 
 bool Object::isWithin(const Object& container) const {

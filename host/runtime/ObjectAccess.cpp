@@ -12,7 +12,12 @@ std::shared_ptr<Object> ObjectAccess::lock(const UIObject& handle) {
     return object;
 }
 
-Object* ObjectAccess::object(const UIObject& handle) { return lock(handle).get(); }
+// The handles' everyday path: a check that the object is still there, without the cost of
+// taking and dropping a share of it.
+Object* ObjectAccess::object(const UIObject& handle) {
+    if (handle.bound_ == nullptr || handle.object_.expired() || !isReachable(*handle.bound_)) return nullptr;
+    return handle.bound_;
+}
 
 UIObject ObjectAccess::handle(Host& host, Object* object) {
     UIObject result(host);
@@ -22,6 +27,7 @@ UIObject ObjectAccess::handle(Host& host, Object* object) {
 
 void ObjectAccess::bind(UIObject& handle, Object* object) {
     handle.object_ = object != nullptr ? object->weak_from_this() : std::weak_ptr<Object>();
+    handle.bound_ = object;
 }
 
 Object* ObjectAccess::formRoot(const Form& handle) {

@@ -31,6 +31,7 @@ namespace {
 
 std::vector<std::shared_ptr<Object>> chainFrom(Object* deepest) {
     std::vector<std::shared_ptr<Object>> chain;
+    chain.reserve(8);  // deeper trees are rare
     for (Object* object = deepest; object != nullptr && !object->is(classes::form); object = object->parent)
         chain.push_back(object->shared_from_this());
     return chain;
@@ -53,6 +54,7 @@ void raiseMouse(Runtime& runtime, FormInstance& form, Object& target, const char
 
 void crossTo(Runtime& runtime, FormInstance& form, Object* hit) {
     std::vector<std::shared_ptr<Object>> before;
+    before.reserve(form.pointer().chain.size());
     for (const auto& entry : form.pointer().chain)
         if (auto object = entry.lock()) before.push_back(std::move(object));
     std::vector<std::shared_ptr<Object>> after = chainFrom(hit);

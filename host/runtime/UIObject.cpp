@@ -50,7 +50,10 @@ bool UIObject::attach(const UIObject& other) {
 
 bool UIObject::isAttached() const { return ObjectAccess::object(*this) != nullptr; }
 
-void UIObject::detach() { object_.reset(); }
+void UIObject::detach() {
+    object_.reset();
+    bound_ = nullptr;
+}
 
 std::string UIObject::name() const { return nameOf(ObjectAccess::object(*this)); }
 

@@ -30,14 +30,15 @@ std::optional<std::string> focusedName(const Instance& lib, const OvxEvent& ovxI
     return *focused;
 }
 
-// Any bitmap is taken for an item here; the group context comes from the destination.
-bool correctMove(Instance& lib, OvxEvent& ovxInfo) {
-    if (ovxInfo.destination.className() != "Bitmap") return false;
+// Any bitmap is taken for an item here.
+bool correctMove(const OvxEvent& ovxInfo) { return ovxInfo.destination.className() == "Bitmap"; }
+
+// The group context comes from the destination; only an arrival that changes the record needs it.
+void fillMoveContext(Instance& lib, OvxEvent& ovxInfo) {
     ovxInfo.containerName = ovxInfo.destination.containerName();
     ovxInfo.fullContainerName = groupKey(*ovxInfo.form, *ovxInfo.containerName);
     const std::string* active = lib.activeItm.find(*ovxInfo.fullContainerName);
     ovxInfo.currentActive = active != nullptr ? *active : ovxInfo.destination.name();
-    return true;
 }
 
 // The focus arrives at an item Y that nobody registered: Y takes the record, and in a
@@ -83,6 +84,7 @@ void arriving(Instance& lib, OvxEvent& ovxInfo) {
     const std::string targetName = ovxInfo.target.name();
     const auto registered = focusedName(lib, ovxInfo);
     if (registered && host::equalsNoCase(*registered, targetName)) return;
+    fillMoveContext(lib, ovxInfo);
     if (registered) {
         lib.host.message(arriveNotDueToMouse);
         lib.host.sleep(arriveNotePause);
@@ -118,7 +120,7 @@ bool anyMove(Instance& lib, host::MoveEvent& eventInfo, std::string_view eventTy
         departing(lib, ovxInfo);
         return true;
     }
-    if (!correctMove(lib, ovxInfo)) return false;
+    if (!correctMove(ovxInfo)) return false;
     if (word == "canarrive") return canArrive(lib, ovxInfo, eventInfo);
     if (word == "arrive") {
         arriving(lib, ovxInfo);
