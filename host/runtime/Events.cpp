@@ -25,7 +25,7 @@ bool Event::isTargetSelf() const {
 }
 
 void Event::doDefault() {
-    if (auto* runtime = dynamic_cast<Runtime*>(host_))
+    if (Runtime* runtime = runtimeOf(host_))
         runtime->dispatcher().runDefaultNow(*this);
     else
         defaultDone_ = true;

@@ -26,7 +26,7 @@ FormInstance* runningForm(Runtime& runtime) {
 }  // namespace
 
 bool Form::attach() {
-    auto* runtime = dynamic_cast<Runtime*>(host_);
+    Runtime* runtime = runtimeOf(host_);
     if (runtime == nullptr) return false;
     FormInstance* form = runningForm(*runtime);
     *this = ObjectAccess::formHandle(*host_, form != nullptr ? &form->root() : nullptr);
@@ -34,7 +34,7 @@ bool Form::attach() {
 }
 
 bool Form::attach(std::string_view title) {
-    auto* runtime = dynamic_cast<Runtime*>(host_);
+    Runtime* runtime = runtimeOf(host_);
     if (runtime == nullptr) return false;
     // The form whose method runs wins over another open form of the same title.
     FormInstance* form = runningForm(*runtime);
@@ -57,7 +57,7 @@ std::uint16_t Form::windowHandle() const {
 
 void Form::close() {
     FormInstance* form = formBehind(*this);
-    auto* runtime = dynamic_cast<Runtime*>(host_);
+    Runtime* runtime = runtimeOf(host_);
     if (form != nullptr && runtime != nullptr) runtime->closeForm(*form);
 }
 

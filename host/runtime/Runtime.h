@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "host/api/Geometry.h"
@@ -130,5 +131,12 @@ private:
     std::string status_;
     std::unique_ptr<State> state_;
 };
+
+// The Runtime behind a handle's Host, or nullptr for another kind of Host. Runtime is final,
+// so comparing the exact type answers as a dynamic_cast would, without its search; handles ask
+// this on every operation.
+inline Runtime* runtimeOf(Host* host) {
+    return host != nullptr && typeid(*host) == typeid(Runtime) ? static_cast<Runtime*>(host) : nullptr;
+}
 
 }  // namespace host

@@ -18,8 +18,6 @@ namespace host {
 
 namespace {
 
-Runtime* runtimeOf(Host* host) { return dynamic_cast<Runtime*>(host); }
-
 // The form whose method runs, where names are resolved.
 FormInstance* currentFormOf(Host* host) {
     Runtime* runtime = runtimeOf(host);

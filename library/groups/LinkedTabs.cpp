@@ -65,29 +65,36 @@ std::string setSubTab(Instance& lib, OvxEvent& ovxInfo) {
     const std::string* storedSub = lib.linkDown.find(ovxInfo.fullContainerName.value_or(""));
     if (!storedSub) return {};
     const std::string subGroupPath = *storedSub;
-    const std::string subKey = formKeyDot(lib, ovxInfo) + subGroupPath;
+    const std::string keyStart = formKeyDot(lib, ovxInfo);
+    const std::string subKey = keyStart + subGroupPath;
     const std::string operatedTab = ovxInfo.target.name();
-    const std::string newKey = formKeyDot(lib, ovxInfo) + operatedTab;
+    const std::string newKey = keyStart + operatedTab;
 
     if (!ovxInfo.currentActive) lib.host.message(currentActiveMissing);
     // Operating the main tab that is already active leaves the sub-group as it stands: the
     // sub-tab that is on stays on and no other is drawn on.
     const bool reoperated = ovxInfo.currentActive && host::equalsNoCase(*ovxInfo.currentActive, operatedTab);
 
-    if (const std::string* subActive = lib.activeItm.find(subKey); subActive && !reoperated)
-        batch(lib, *subActive, ovxNoFocus + ovxOff);
-    if (!lib.linkData.contains(newKey)) lib.linkData.set(newKey, firstChildName(lib, subGroupPath));
-    if (!reoperated) {
-        const std::string remembered = *lib.linkData.find(newKey);
-        if (!remembered.empty()) batch(lib, remembered, ovxNoFocus + ovxOn);
+    // Entries of the tables are looked up once and then reached through these pointers, which
+    // stay good while entries are only added: nothing below removes one or re-enters the library.
+    std::string* subActive = lib.activeItm.find(subKey);
+    if (subActive && !reoperated) batch(lib, *subActive, ovxNoFocus + ovxOff);
+    std::string* remembered = lib.linkData.find(newKey);
+    if (!remembered) {
+        lib.linkData.set(newKey, firstChildName(lib, subGroupPath));
+        remembered = lib.linkData.find(newKey);
     }
+    if (!reoperated && !remembered->empty()) batch(lib, *remembered, ovxNoFocus + ovxOn);
 
-    if (!lib.activeItm.contains(subKey)) lib.activeItm.set(subKey, firstChildName(lib, subGroupPath));
-    if (ovxInfo.currentActive)
-        lib.linkData.set(formKeyDot(lib, ovxInfo) + *ovxInfo.currentActive, *lib.activeItm.find(subKey));
+    if (!subActive) {
+        lib.activeItm.set(subKey, firstChildName(lib, subGroupPath));
+        subActive = lib.activeItm.find(subKey);
+    }
+    // The main tab being left remembers its sub-tab (for the re-operated tab, that is newKey's own entry).
+    if (ovxInfo.currentActive) lib.linkData.set(keyStart + *ovxInfo.currentActive, *subActive);
 
-    const std::string switchedOn = *lib.linkData.find(newKey);
-    lib.activeItm.set(subKey, switchedOn);
+    const std::string switchedOn = *remembered;
+    *subActive = switchedOn;
     return switchedOn;
 }
 

@@ -59,18 +59,23 @@ bool lessNoCase(const std::string& left, const std::string& right) {
                                         });
 }
 
-// The batch's entries sorted by name without regard to case: the order of painting and of the
-// journal line.
-std::vector<std::pair<std::string, std::int16_t>> sortedEntries(const Instance& lib) {
-    std::vector<std::pair<std::string, std::int16_t>> entries;
+using BatchEntries = std::vector<std::pair<std::string, std::int16_t>>;
+
+BatchEntries batchEntries(const Instance& lib) {
+    BatchEntries entries;
     entries.reserve(lib.bmpArray.size());
     lib.bmpArray.forEach([&](const std::string& name, std::int16_t state) { entries.emplace_back(name, state); });
-    std::sort(entries.begin(), entries.end(),
-              [](const auto& left, const auto& right) { return lessNoCase(left.first, right.first); });
     return entries;
 }
 
-std::string journalLine(const std::vector<std::pair<std::string, std::int16_t>>& entries) {
+// Sorted by name without regard to case: the order of the journal line, and then of painting,
+// so that a journal shows the notes of missing pictures in the order of its line.
+void sortByName(BatchEntries& entries) {
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& left, const auto& right) { return lessNoCase(left.first, right.first); });
+}
+
+std::string journalLine(const BatchEntries& entries) {
     std::string line = "paint";
     for (const auto& [name, state] : entries) {
         line += ' ';
@@ -102,8 +107,11 @@ void setAllBmps(Instance& lib) {
     if (lib.bmpArray.isEmpty()) return;
     // Painting can report a missing picture (a message, a pause); the batch is read once
     // before that, so nothing seen during the pass can change what is painted.
-    const auto entries = sortedEntries(lib);
-    if (lib.host.journalWanted()) lib.host.journal(journalLine(entries));
+    BatchEntries entries = batchEntries(lib);
+    if (lib.host.journalWanted()) {
+        sortByName(entries);
+        lib.host.journal(journalLine(entries));
+    }
 
     lib.host.delayScreenUpdates(true);
     for (const auto& [name, state] : entries) {

@@ -111,6 +111,34 @@ TEST_F(Painting, AMissingPictureIsReportedAndThePaintingGoesOn) {
     EXPECT_TRUE(form.find("#ovx502_01")->picture.isEmpty());
 }
 
+// A host whose journal nobody reads gets no paint line; the items show the same pictures and a
+// missing one is still reported.
+TEST_F(Painting, WithoutAJournalReaderTheSamePicturesAreShownAndNoLineIsMade) {
+    struct Case {
+        bool journalRead;
+        Lines shown;
+    };
+    const Case cases[] = {
+        {true, {"paint #logo=2 #ovx001=2 #ovx502_02=5", "beep", "status ovxLib; getBmp(..), #logo code:  not found",
+                "sleep 500"}},
+        {false, {"beep", "status ovxLib; getBmp(..), #logo code:  not found", "sleep 500"}},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.journalRead ? "journal read" : "no journal reader");
+        observer.journalRead = testCase.journalRead;
+        auto& form = buttonsAndTabs();
+        emptyBatch(*lib);
+        batch(*lib, "#ovx502_02", ovxInFocus + ovxOn);
+        batch(*lib, "#logo", ovxNoFocus);
+        batch(*lib, "#ovx001", ovxNoFocus);
+        paint(form);
+        EXPECT_EQ(observer.take(), testCase.shown);
+        EXPECT_EQ(shownCode(form, "#ovx001"), "1001");
+        EXPECT_EQ(shownCode(form, "#ovx502_02"), "9502");
+        runtime->closeForm(form);
+    }
+}
+
 TEST_F(Painting, ABitmapWithoutThePrefixShowsAnEmptyCode) {
     auto& form = buttonsAndTabs();
     batch(*lib, "#logo", 2);

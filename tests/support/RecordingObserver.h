@@ -30,6 +30,7 @@ public:
     void focusMoved(host::FormInstance& form, std::string_view objectName) override;
     void formClosed(std::string_view title, std::uint16_t windowHandle) override;
     void journal(std::string_view line) override;
+    bool wantsJournal() const override { return journalRead; }
 
     // The lines recorded since the last call, which forgets them.
     std::vector<std::string> take();
@@ -37,6 +38,8 @@ public:
     std::vector<std::string> linesStartingWith(std::string_view prefix) const;
 
     std::vector<std::string> lines;
+    // Whether the host is told that journal lines are read; when not, none should come.
+    bool journalRead = true;
 
 private:
     Also also_;
