@@ -24,12 +24,12 @@ void UtilityForm::open(host::Event& eventInfo) {
     setUpCalls();
 }
 
-// From here on no method of the form calls the library. The handle itself is closed when the
-// host frees the closed form, after the event that closed it has finished: a form may close
-// itself from inside a library call (Cancel answered in ovxOperate), and the library must not
-// run its close step, or be unloaded, while that call is still running.
+// Closing the form closes its handle. A form may close itself from inside a library call
+// (Cancel answered in ovxOperate); the host keeps the library loaded until that event has
+// finished, so the call returns into live code.
 void UtilityForm::close(host::Event& eventInfo) {
     if (eventInfo.isPreFilter()) return;
+    if (ovxLibOpen) ovxLib.close();
     ovxLibOpen = false;
 }
 
