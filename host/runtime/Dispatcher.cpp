@@ -71,8 +71,18 @@ void Dispatcher::runDefaultNow(Event& event) {
     }
 }
 
+// The same target and event name always lead to the same owner until a method is installed,
+// so the walk up the containers is made once and its result kept with the form's methods.
 Dispatcher::MethodOwner Dispatcher::methodOwner(FormInstance& form, Object& target, std::string_view eventName) const {
-    const FormMethods& methods = form.methods();
+    FormMethods& methods = form.methods();
+    if (const MethodOwner* known = methods.knownOwner(target, eventName)) return *known;
+    MethodOwner owner = findMethodOwner(methods, target, eventName);
+    methods.rememberOwner(target, eventName, owner);
+    return owner;
+}
+
+Dispatcher::MethodOwner Dispatcher::findMethodOwner(const FormMethods& methods, Object& target,
+                                                    std::string_view eventName) const {
     if (target.is(classes::form)) {
         if (auto method = methods.eventMethod(target, eventName)) return {&target, std::move(method)};
         return {};

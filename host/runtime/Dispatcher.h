@@ -62,12 +62,10 @@ private:
         const DefaultAction* defaultAction;
     };
 
+    using MethodOwner = FormMethods::MethodOwner;
     // The object whose method handles an event aimed at target, and that method.
-    struct MethodOwner {
-        Object* object = nullptr;
-        std::shared_ptr<const EventMethod> method;
-    };
     MethodOwner methodOwner(FormInstance& form, Object& target, std::string_view eventName) const;
+    MethodOwner findMethodOwner(const FormMethods& methods, Object& target, std::string_view eventName) const;
     void runEventMethod(FormInstance& form, Object& owner, const EventMethod& method, Event& event);
     void reportFailure(const Object& owner, std::string_view methodName, const char* what);
 

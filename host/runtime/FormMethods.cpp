@@ -15,8 +15,10 @@ FormMethods::ObjectMethods* FormMethods::methodsFor(std::string_view objectName,
 }
 
 void FormMethods::onEvent(std::string_view objectName, std::string_view eventName, EventMethod method) {
-    if (ObjectMethods* methods = methodsFor(objectName, eventName))
+    if (ObjectMethods* methods = methodsFor(objectName, eventName)) {
         methods->events.set(eventName, std::make_shared<const EventMethod>(std::move(method)));
+        ownersByTarget_.clear();
+    }
 }
 
 void FormMethods::onCustom(std::string_view objectName, std::string_view methodName, CustomMethod method) {
@@ -36,6 +38,15 @@ std::shared_ptr<const CustomMethod> FormMethods::customMethod(const Object& obje
     if (found == byObject_.end()) return nullptr;
     const auto* method = found->second.custom.find(methodName);
     return method != nullptr ? *method : nullptr;
+}
+
+const FormMethods::MethodOwner* FormMethods::knownOwner(const Object& target, std::string_view eventName) const {
+    auto found = ownersByTarget_.find(&target);
+    return found != ownersByTarget_.end() ? found->second.find(eventName) : nullptr;
+}
+
+void FormMethods::rememberOwner(const Object& target, std::string_view eventName, MethodOwner owner) {
+    ownersByTarget_[&target].set(eventName, std::move(owner));
 }
 
 }  // namespace host

@@ -33,6 +33,16 @@ public:
     std::shared_ptr<const EventMethod> eventMethod(const Object& object, std::string_view eventName) const;
     std::shared_ptr<const CustomMethod> customMethod(const Object& object, std::string_view methodName) const;
 
+    // The object whose event method handles an event aimed at a target, and that method; an
+    // empty owner when none handles it. The dispatcher works an owner out once per target and
+    // event name and files it here; installing an event method forgets every owner filed.
+    struct MethodOwner {
+        Object* object = nullptr;
+        std::shared_ptr<const EventMethod> method;
+    };
+    const MethodOwner* knownOwner(const Object& target, std::string_view eventName) const;
+    void rememberOwner(const Object& target, std::string_view eventName, MethodOwner owner);
+
     // Installing on an object the form does not have is a fault of the program; the opening
     // reports these and refuses the form.
     const std::vector<std::string>& faults() const { return faults_; }
@@ -46,6 +56,7 @@ private:
 
     FormInstance& form_;
     std::unordered_map<const Object*, ObjectMethods> byObject_;
+    std::unordered_map<const Object*, DynArray<MethodOwner>> ownersByTarget_;
     std::vector<std::string> faults_;
 };
 

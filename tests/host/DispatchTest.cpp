@@ -57,6 +57,25 @@ TEST_F(DispatchTest, EventsBubbleToTheNearestContainerWithAMethodButNotToTheForm
     }
 }
 
+// The owner of an event is remembered per target; a method installed later must still be
+// found, whether the earlier delivery found a farther owner or none at all.
+TEST_F(DispatchTest, AMethodInstalledAfterADeliveryHandlesTheNextOne) {
+    std::vector<std::string> log;
+    FormInstance* form = openForm("f", groupForm(), [&](MethodTable&) {});
+    runtime_->pointerMove(*form, centreOf(object(*form, "#label1")));
+    runtime_->buttonDown(*form, MouseButton::left);
+    runtime_->buttonUp(*form, MouseButton::left);
+    EXPECT_TRUE(log.empty());
+
+    form->methods().onEvent("#group", "mouseDown", logging(log, "group"));
+    runtime_->buttonDown(*form, MouseButton::left);
+    runtime_->buttonUp(*form, MouseButton::left);
+    form->methods().onEvent("#item1", "MOUSEDOWN", logging(log, "item1"));
+    runtime_->buttonDown(*form, MouseButton::left);
+    runtime_->buttonUp(*form, MouseButton::left);
+    EXPECT_EQ(log, (std::vector<std::string>{"group.mouseDown", "item1.mouseDown"}));
+}
+
 TEST_F(DispatchTest, EventsThatDoNotBubbleReachOnlyTheirTarget) {
     std::vector<std::string> log;
     FormInstance* form = openForm("f", groupForm(), [&](MethodTable& methods) {
