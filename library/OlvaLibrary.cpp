@@ -24,20 +24,17 @@ void OlvaLibrary::open() { openLibrary(lib_); }
 void OlvaLibrary::close() { closeLibrary(lib_); }
 
 host::FormItemState OlvaLibrary::itemState(std::uint16_t windowHandle) const {
-    const std::string formKey = formKeyText(static_cast<std::int16_t>(windowHandle));
     host::FormItemState state;
-    if (const auto* focus = lib_.inFocusUio.find(formKey)) state.focusItem = *focus;
-    if (const auto* pressed = lib_.ovxPressed.find(formKey)) state.pressedItem = pressed->name();
-    if (const auto* named = lib_.defaultOvx.find(formKey)) state.defaultItem = *named;
-    state.defaultShown = lib_.defaultSet.contains(formKey);
-
-    // Group keys are the form key, ".", the group's full name: the form's own entries are those
-    // with the form key in front.
-    const std::string keyPrefix = formKey + ".";
-    lib_.activeItm.forEach([&](const std::string& key, const std::string& item) {
-        if (key.size() > keyPrefix.size() && key.compare(0, keyPrefix.size(), keyPrefix) == 0)
-            state.activeItems.emplace_back(key.substr(keyPrefix.size()), item);
-    });
+    const FormRecord* form = lib_.records.findForm(static_cast<std::int16_t>(windowHandle));
+    if (form == nullptr) return state;
+    if (form->focus != nullptr) state.focusItem = form->focus->name;
+    if (form->pressed != nullptr) state.pressedItem = form->pressed->handle.name();
+    if (form->defaultButton != nullptr) state.defaultItem = form->defaultButton->name;
+    state.defaultShown = form->defaultShown;
+    // Each group's entry under its full name as the entry's key spells it (a key that is the
+    // form key alone names no group).
+    for (const ObjectRecord& group : form->objects)
+        if (group.active != nullptr && !group.activeKeyPath.empty()) state.activeItems.emplace_back(group.activeKeyPath, group.active->name);
     std::sort(state.activeItems.begin(), state.activeItems.end(), [](const auto& left, const auto& right) {
         return host::lower(left.first) < host::lower(right.first);
     });

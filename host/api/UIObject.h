@@ -39,6 +39,11 @@ public:
     std::string next() const;           // the neighbour in the container's order; empty past the end
     std::string prev() const;
     bool sameObject(const UIObject& other) const;
+    // What tells objects apart while they exist: the same for every handle on one object,
+    // nullptr when unbound or gone. A key to file what is known of an object under.
+    const void* identity() const;
+    // The object's container, bound; unbound when it has none.
+    UIObject container() const;
     std::uint16_t windowHandle() const;  // of the object's form
 
     // Gives the object the focus; its move events run before this returns. True when it has it.

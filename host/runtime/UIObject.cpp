@@ -95,6 +95,16 @@ bool UIObject::sameObject(const UIObject& other) const {
     return object != nullptr && object == ObjectAccess::object(other);
 }
 
+const void* UIObject::identity() const { return ObjectAccess::object(*this); }
+
+UIObject UIObject::container() const {
+    Object* object = ObjectAccess::object(*this);
+    UIObject result;
+    result.host_ = host_;
+    ObjectAccess::bind(result, object != nullptr ? object->parent : nullptr);
+    return result;
+}
+
 std::uint16_t UIObject::windowHandle() const {
     Object* object = ObjectAccess::object(*this);
     return object != nullptr ? object->form->windowHandle() : 0;

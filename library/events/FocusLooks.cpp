@@ -9,22 +9,14 @@ std::int16_t lookOf(bool inFocus, bool on) {
     return static_cast<std::int16_t>((inFocus ? ovxInFocus : ovxNoFocus) + (on ? ovxOn : ovxOff));
 }
 
-std::int16_t lookWithoutFocus(Instance& lib, std::int16_t formKey, std::string_view itemName) {
-    return lookOf(false, isActiveLatchedItem(lib, formKey, itemName));
-}
+std::int16_t lookWithoutFocus(Instance& lib, ObjectRecord& item) { return lookOf(false, isActiveLatched(lib, item)); }
 
-bool isActiveItemOf(const Instance& lib, std::string_view groupKey, std::string_view itemName) {
-    const std::string* active = lib.activeItm.find(groupKey);
-    return active != nullptr && host::equalsNoCase(*active, itemName);
-}
-
-bool sameName(const host::UIObject& first, const host::UIObject& second) {
-    return host::equalsNoCase(first.name(), second.name());
-}
-
-bool focusRecordNames(const Instance& lib, std::int16_t formKey, std::string_view itemName) {
-    const std::string* focused = lib.inFocusUio.find(formKeyText(formKey));
-    return focused != nullptr && host::equalsNoCase(*focused, itemName);
+bool sameName(const ObjectRecord* object, const ObjectRecord& item) {
+    if (object == &item) return true;
+    auto shownName = [](const ObjectRecord* record) -> std::string_view {
+        return record != nullptr && record->handle.identity() != nullptr ? std::string_view(record->name) : "";
+    };
+    return host::equalsNoCase(shownName(object), shownName(&item));
 }
 
 }  // namespace olva

@@ -1,6 +1,5 @@
 #include "library/events/FocusMoves.h"
 
-#include <optional>
 #include <string>
 
 #include "host/api/Constants.h"
@@ -22,86 +21,80 @@ namespace {
 constexpr const char* arriveNotDueToMouse = "arrive, not due to mouse";
 constexpr std::int32_t arriveNotePause = 800;
 
-std::string formKeyOf(const OvxEvent& ovxInfo) { return formKeyText(*ovxInfo.form); }
+enum class MoveWord { depart, canArrive, arrive, other };
 
-std::optional<std::string> focusedName(const Instance& lib, const OvxEvent& ovxInfo) {
-    const std::string* focused = lib.inFocusUio.find(formKeyOf(ovxInfo));
-    if (focused == nullptr) return std::nullopt;
-    return *focused;
+MoveWord moveWordOf(std::string_view eventType) {
+    if (host::equalsNoCase(eventType, "depart")) return MoveWord::depart;
+    if (host::equalsNoCase(eventType, "canarrive")) return MoveWord::canArrive;
+    if (host::equalsNoCase(eventType, "arrive")) return MoveWord::arrive;
+    return MoveWord::other;
 }
+
+// One move event: its working record and the records of its form and destination.
+struct MoveStep {
+    OvxEvent info;
+    FormRecord& form;
+    ObjectRecord* destination = nullptr;
+};
 
 // Any bitmap is taken for an item here.
-bool correctMove(const OvxEvent& ovxInfo) { return ovxInfo.destination.className() == "Bitmap"; }
-
-// The group context comes from the destination; only an arrival that changes the record needs it.
-void fillMoveContext(Instance& lib, OvxEvent& ovxInfo) {
-    ovxInfo.containerName = ovxInfo.destination.containerName();
-    ovxInfo.fullContainerName = groupKey(*ovxInfo.form, *ovxInfo.containerName);
-    const std::string* active = lib.activeItm.find(*ovxInfo.fullContainerName);
-    ovxInfo.currentActive = active != nullptr ? *active : ovxInfo.destination.name();
-}
+bool correctMove(const MoveStep& step) { return step.destination != nullptr && step.destination->isBitmap; }
 
 // The focus arrives at an item Y that nobody registered: Y takes the record, and in a
 // push-button group also the group's active entry from the button that had it.
-void registerArrivingItem(Instance& lib, OvxEvent& ovxInfo) {
-    const host::UIObject arriving = ovxInfo.destination;
-    const std::string arrivingName = arriving.name();
-    const std::string arrivingGroup = groupKey(*ovxInfo.form, arriving.containerName());
-    const bool latches = isLatchable(lib, arrivingName);
-    lib.inFocusUio.set(formKeyOf(ovxInfo), arrivingName);
-    if (const std::string* entry = lib.activeItm.find(arrivingGroup)) {
-        const std::string activeName = *entry;
-        const bool stayOn = latches && !host::equalsNoCase(activeName, arrivingName);
-        batch(lib, activeName, lookOf(false, stayOn));
-    }
-    batch(lib, arrivingName, lookOf(true, latches && isActiveItemOf(lib, arrivingGroup, arrivingName)));
-    if (!latches) lib.activeItm.set(arrivingGroup, arrivingName);
+void registerArrivingItem(Instance& lib, MoveStep& step, ObjectRecord& arriving) {
+    const bool latches = arriving.reading.latches;
+    step.form.focus = &arriving;
+    ObjectRecord* group = arriving.container;  // a bitmap always stands in a container
+    ObjectRecord* active = group != nullptr ? group->active : nullptr;
+    if (active != nullptr) batch(lib, *active, lookOf(false, latches && active != &arriving));
+    batch(lib, arriving, lookOf(true, latches && active == &arriving));
+    if (!latches && group != nullptr) setActive(*group, arriving);
 }
 
 // The focus leaves the items for something else: a push-button group keeps no active entry.
-void releaseFocus(Instance& lib, OvxEvent& ovxInfo, const std::string& departingName) {
-    if (!isLatchable(lib, departingName)) {
-        if (const auto departingGroup = groupKeyOfItem(lib, *ovxInfo.form, departingName))
-            lib.activeItm.removeItem(*departingGroup);
+void releaseFocus(Instance& lib, MoveStep& step, ObjectRecord& departing) {
+    if (!departing.reading.latches) {
+        if (ObjectRecord* group = groupOfItem(lib, departing)) group->active = nullptr;
     }
-    lib.inFocusUio.removeItem(formKeyOf(ovxInfo));
+    step.form.focus = nullptr;
 }
 
-void departing(Instance& lib, OvxEvent& ovxInfo) {
-    const auto departingName = focusedName(lib, ovxInfo);
-    if (!departingName) return;
-    if (host::equalsNoCase(*departingName, ovxInfo.destination.name())) return;
+void departing(Instance& lib, MoveStep& step) {
+    ObjectRecord* departingItem = step.form.focus;
+    if (departingItem == nullptr) return;
+    if (sameName(step.destination, *departingItem)) return;
     emptyBatch(lib);
-    batch(lib, *departingName, lookWithoutFocus(lib, *ovxInfo.form, *departingName));
-    if (destinationIsOvx(lib, ovxInfo))
-        registerArrivingItem(lib, ovxInfo);
+    batch(lib, *departingItem, lookWithoutFocus(lib, *departingItem));
+    if (destinationIsOvx(lib, step.info))
+        registerArrivingItem(lib, step, *recordOf(lib, step.form, step.info.destination));
     else
-        releaseFocus(lib, ovxInfo, *departingName);
+        releaseFocus(lib, step, *departingItem);
     setAllBmps(lib);
 }
 
-void arriving(Instance& lib, OvxEvent& ovxInfo) {
-    const std::string targetName = ovxInfo.target.name();
-    const auto registered = focusedName(lib, ovxInfo);
-    if (registered && host::equalsNoCase(*registered, targetName)) return;
-    fillMoveContext(lib, ovxInfo);
-    if (registered) {
+void arriving(Instance& lib, MoveStep& step) {
+    ObjectRecord& target = *step.destination;
+    ObjectRecord* registered = step.form.focus;
+    if (registered != nullptr && sameName(registered, target)) return;
+    fillGroupContext(lib, step.info, step.form, &target);
+    if (registered != nullptr) {
         lib.host.message(arriveNotDueToMouse);
         lib.host.sleep(arriveNotePause);
         lib.host.message("");
         emptyBatch(lib);
-        batch(lib, *registered, lookWithoutFocus(lib, *ovxInfo.form, *registered));
+        batch(lib, *registered, lookWithoutFocus(lib, *registered));
     }
-    lib.inFocusUio.set(formKeyOf(ovxInfo), targetName);
-    const bool on = isLatchable(lib, targetName) && isActiveItemOf(lib, *ovxInfo.fullContainerName, targetName);
-    batch(lib, targetName, lookOf(true, on));
+    step.form.focus = &target;
+    const bool on = target.reading.latches && step.info.group->active == &target;
+    batch(lib, target, lookOf(true, on));
     setAllBmps(lib);
 }
 
 // canArrive: items without tab stop are kept from the focus.
-bool canArrive(Instance& lib, OvxEvent& ovxInfo, host::MoveEvent& eventInfo) {
-    if (!targetIsOvx(lib, ovxInfo)) return false;
-    if (!hasOvxTabStop(lib, ovxInfo)) eventInfo.setErrorCode(host::cannotArrive);
+bool canArrive(Instance& lib, MoveStep& step, host::MoveEvent& eventInfo) {
+    if (!targetIsOvx(lib, step.info)) return false;
+    if (!hasOvxTabStop(lib, step.info)) eventInfo.setErrorCode(host::cannotArrive);
     return true;
 }
 
@@ -109,24 +102,29 @@ bool canArrive(Instance& lib, OvxEvent& ovxInfo, host::MoveEvent& eventInfo) {
 
 bool anyMove(Instance& lib, host::MoveEvent& eventInfo, std::string_view eventType) {
     if (!lib.olvaInitOkay) return false;
-    OvxEvent ovxInfo;
+    MoveStep step{{}, callingForm(lib)};
+    OvxEvent& ovxInfo = step.info;
     ovxInfo.target = eventInfo.getDestination();
     ovxInfo.destination = ovxInfo.target;
-    ovxInfo.form = callingFormKey(lib);
-    ovxInfo.eventType = host::lower(eventType);
-    const std::string& word = *ovxInfo.eventType;
-
-    if (word == "depart") {
-        departing(lib, ovxInfo);
+    ovxInfo.form = step.form.key;
+    step.destination = recordOf(lib, step.form, ovxInfo.destination);
+    const MoveWord word = moveWordOf(eventType);
+    if (word == MoveWord::depart) {
+        ovxInfo.eventType = "depart";
+        departing(lib, step);
         return true;
     }
-    if (!correctMove(ovxInfo)) return false;
-    if (word == "canarrive") return canArrive(lib, ovxInfo, eventInfo);
-    if (word == "arrive") {
-        arriving(lib, ovxInfo);
+    if (!correctMove(step)) return false;
+    if (word == MoveWord::canArrive) {
+        ovxInfo.eventType = "canarrive";
+        return canArrive(lib, step, eventInfo);
+    }
+    if (word == MoveWord::arrive) {
+        ovxInfo.eventType = "arrive";
+        arriving(lib, step);
         return true;
     }
-    lib.host.message("ovxMove: unrecognised eventType - " + word);
+    lib.host.message("ovxMove: unrecognised eventType - " + host::lower(eventType));
     return true;
 }
 

@@ -1,8 +1,5 @@
 #include "library/events/KeyboardHandling.h"
 
-#include <optional>
-#include <string>
-
 #include "host/api/Constants.h"
 #include "host/api/Text.h"
 #include "library/events/FocusLooks.h"
@@ -13,7 +10,7 @@
 
 // Keys, the push of an item in one step, the push of the default push button, and the generic
 // and action entries. The notification runs the form's ovxOperate, which may call the library
-// again; the steps after it read the tables afresh.
+// again; the steps after it read the form's record afresh.
 
 namespace olva {
 
@@ -22,34 +19,25 @@ namespace {
 constexpr std::int16_t forwards = 1;
 constexpr std::int16_t backwards = -1;
 
-std::string formKeyOf(const OvxEvent& ovxInfo) { return formKeyText(*ovxInfo.form); }
-
-// Makes the named item the context's target; false when it cannot be attached.
-bool retarget(Instance& lib, OvxEvent& ovxInfo, const std::string& itemName) {
-    host::UIObject item(lib.host);
-    if (!item.attach(itemName)) return false;
-    ovxInfo.target = item;
-    setOvxMode(lib, ovxInfo);
+// Makes the item the context's target; false when it cannot be attached.
+bool retarget(Instance& lib, OvxEvent& ovxInfo, ObjectRecord& item) {
+    if (!attachRecord(lib, item)) return false;
+    ovxInfo.target = item.handle;
+    ovxInfo.mode = item.reading.mode;
     return true;
-}
-
-std::optional<std::string> entryOf(const host::DynArray<std::string>& table, const std::string& key) {
-    const std::string* entry = table.find(key);
-    if (entry == nullptr) return std::nullopt;
-    return *entry;
 }
 
 // Enter: the focused item is operated and the focus steps on; with no item focused the shown
 // default push button is pushed.
 bool enterKey(Instance& lib, OvxEvent& ovxInfo) {
-    if (const auto focused = entryOf(lib.inFocusUio, formKeyOf(ovxInfo))) {
+    FormRecord& form = formOfEvent(lib, ovxInfo);
+    if (ObjectRecord* focused = form.focus) {
         if (!retarget(lib, ovxInfo, *focused)) return false;
         btnDownUp(lib, ovxInfo);
         return moveOn(lib, forwards, ovxInfo);
     }
-    const auto defaultName = entryOf(lib.defaultOvx, formKeyOf(ovxInfo));
-    if (lib.defaultSet.contains(formKeyOf(ovxInfo)) && defaultName) {
-        if (!retarget(lib, ovxInfo, *defaultName)) return false;
+    if (form.defaultShown && form.defaultButton != nullptr) {
+        if (!retarget(lib, ovxInfo, *form.defaultButton)) return false;
         return pushDefault(lib, ovxInfo);
     }
     return false;
@@ -57,8 +45,8 @@ bool enterKey(Instance& lib, OvxEvent& ovxInfo) {
 
 // Space: the focused item is operated and keeps the focus.
 bool spaceKey(Instance& lib, OvxEvent& ovxInfo) {
-    const auto focused = entryOf(lib.inFocusUio, formKeyOf(ovxInfo));
-    if (!focused || !retarget(lib, ovxInfo, *focused)) return false;
+    ObjectRecord* focused = formOfEvent(lib, ovxInfo).focus;
+    if (focused == nullptr || !retarget(lib, ovxInfo, *focused)) return false;
     return btnDownUp(lib, ovxInfo);
 }
 
@@ -74,55 +62,51 @@ bool anyKey(Instance& lib, host::KeyEvent& eventInfo) {
     return false;
 }
 
+// The group of the context is that of the object the event came to, which the steps below
+// keep, also when the item pushed stands elsewhere.
 bool btnDownUp(Instance& lib, OvxEvent& ovxInfo) {
-    const std::string formKey = formKeyOf(ovxInfo);
-    const std::string groupKeyText = *ovxInfo.fullContainerName;
-    const std::string targetName = ovxInfo.target.name();
-    const bool latches = isLatchable(lib, targetName);
-
+    FormRecord& form = formOfEvent(lib, ovxInfo);
+    ObjectRecord& group = *ovxInfo.group;
+    ObjectRecord* target = targetOf(lib, ovxInfo);
+    if (target == nullptr) target = &recordNamed(lib, form, "");
+    const bool latches = target->reading.latches;
     emptyBatch(lib);
-    const bool tabStop = hasOvxTabStop(lib, ovxInfo);
+    const bool tabStop = hasTabStop(lib, *target);
     if (tabStop) {
-        if (const auto focused = entryOf(lib.inFocusUio, formKey))
-            batch(lib, *focused, lookWithoutFocus(lib, *ovxInfo.form, *focused));
-        lib.inFocusUio.set(formKey, targetName);
+        if (ObjectRecord* focused = form.focus) batch(lib, *focused, lookWithoutFocus(lib, *focused));
+        form.focus = target;
     }
-    batch(lib, targetName, ovxDown);
-    lib.ovxPressed.set(formKey, ovxInfo.target);
+    batch(lib, *target, ovxDown);
+    form.pressed = target;
     if (tabStop) {
-        if (!latches) lib.activeItm.set(groupKeyText, targetName);
+        if (!latches) setActive(group, *target);
         host::UIObject pressed = ovxInfo.target;
         pressed.moveTo();
     }
     setAllBmps(lib);
     emptyBatch(lib);
-
     initiateExternal(lib, ovxInfo);
-
-    if (latches) {
-        const auto active = entryOf(lib.activeItm, groupKeyText);
-        if (active && !host::equalsNoCase(*active, targetName)) batch(lib, *active, lookOf(false, false));
-    }
-    const bool tabStopAfterwards = hasOvxTabStop(lib, ovxInfo);
-    batch(lib, targetName, lookOf(tabStopAfterwards, latches));
-    lib.activeItm.set(groupKeyText, targetName);
-    lib.ovxPressed.removeItem(formKey);
+    if (latches && group.active != nullptr && group.active != target) batch(lib, *group.active, lookOf(false, false));
+    batch(lib, *target, lookOf(hasTabStop(lib, *target), latches));
+    setActive(group, *target);
+    form.pressed = nullptr;
     setAllBmps(lib);
     return true;
 }
 
 bool pushDefault(Instance& lib, OvxEvent& ovxInfo) {
-    const std::string formKey = formKeyOf(ovxInfo);
+    FormRecord& form = formOfEvent(lib, ovxInfo);
+    ObjectRecord* target = targetOf(lib, ovxInfo);
+    if (target == nullptr) target = &recordNamed(lib, form, "");
     emptyBatch(lib);
-    lib.ovxPressed.set(formKey, ovxInfo.target);
-    const std::string defaultName = entryOf(lib.defaultOvx, formKey).value_or(ovxInfo.target.name());
-    batch(lib, defaultName, ovxDown);
+    form.pressed = target;
+    ObjectRecord& defaultButton = form.defaultButton != nullptr ? *form.defaultButton : *target;
+    batch(lib, defaultButton, ovxDown);
     setAllBmps(lib);
-
     initiateExternal(lib, ovxInfo);
-
-    lib.ovxPressed.removeItem(formKey);
-    batch(lib, entryOf(lib.defaultOvx, formKey).value_or(defaultName), lookOf(false, true));
+    form.pressed = nullptr;
+    // The form's notification may have named another default meanwhile.
+    batch(lib, form.defaultButton != nullptr ? *form.defaultButton : defaultButton, lookOf(false, true));
     setAllBmps(lib);
     return true;
 }
@@ -136,11 +120,11 @@ bool prePushButton(Instance& lib, OvxEvent& ovxInfo) {
 bool anyEvent(Instance& lib, host::Event& eventInfo, std::string_view eventType) {
     if (!lib.olvaInitOkay) return false;
     OvxEvent ovxInfo;
-    ovxInfo.eventType = host::lower(eventType);
     ovxInfo.target = eventInfo.getTarget();
     getMoreInfo1(lib, ovxInfo);
-    if (*ovxInfo.eventType == "pushbutton") return prePushButton(lib, ovxInfo);
-    return false;
+    if (!host::equalsNoCase(eventType, "pushbutton")) return false;
+    ovxInfo.eventType = "pushbutton";
+    return prePushButton(lib, ovxInfo);
 }
 
 bool anyAction(Instance& lib, host::ActionEvent& eventInfo) {

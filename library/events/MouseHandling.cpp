@@ -1,7 +1,5 @@
 #include "library/events/MouseHandling.h"
 
-#include <string>
-
 #include "host/api/Text.h"
 #include "library/events/FocusLooks.h"
 #include "library/events/KeyboardHandling.h"
@@ -11,71 +9,82 @@
 
 // The mouse half of the item state machine. A left press shows the pressed look and takes the
 // focus; the release over the item operates it, elsewhere it puts the item back as it was.
-// Steps that call moveTo or notify the form can re-enter the library, so they work on copies
-// of the table entries they need, never on references into the tables.
+// Steps that call moveTo or notify the form can re-enter the library; the records they hold
+// stay where they are, and what the tables name is read from the form's record afresh.
 
 namespace olva {
 
 namespace {
 
-std::string formKeyOf(const OvxEvent& ovxInfo) { return formKeyText(*ovxInfo.form); }
+enum class MouseWord { down, up, click, rightDown, rightUp, enter, exit, other };
 
-// The item under the form's left press; an unbound handle when there is none.
-host::UIObject pressedItem(const Instance& lib, const OvxEvent& ovxInfo) {
-    const host::UIObject* pressed = lib.ovxPressed.find(formKeyOf(ovxInfo));
-    return pressed != nullptr ? *pressed : host::UIObject();
+struct KnownWord {
+    std::string_view text;  // lower case, as the event word is compared
+    MouseWord word;
+};
+
+constexpr KnownWord knownWords[] = {
+    {"down", MouseWord::down},         {"up", MouseWord::up},     {"click", MouseWord::click},
+    {"rightdown", MouseWord::rightDown}, {"rightup", MouseWord::rightUp}, {"enter", MouseWord::enter},
+    {"exit", MouseWord::exit},
+};
+
+const KnownWord* knownWordOf(std::string_view eventType) {
+    for (const KnownWord& known : knownWords)
+        if (host::equalsNoCase(known.text, eventType)) return &known;
+    return nullptr;
 }
 
-bool isBitmap(const host::UIObject& uio) { return uio.className() == "Bitmap"; }
-
-// The container of an object, bound, or an unbound handle when it has none.
-host::UIObject containerOf(Instance& lib, const host::UIObject& uio) {
-    host::UIObject container(lib.host);
-    if (!container.attach(uio.containerName())) container.detach();
-    return container;
-}
+// One mouse event: its working record and the records of its form, item and hit object.
+struct MouseStep {
+    OvxEvent info;
+    FormRecord& form;
+    ObjectRecord* target = nullptr;
+    ObjectRecord* hit = nullptr;
+};
 
 // Turns a press on an item's label into a press on the item; any bitmap counts as an item.
-bool correctMouse(Instance& lib, OvxEvent& ovxInfo) {
-    if (!isBitmap(ovxInfo.target)) {
-        host::UIObject container = containerOf(lib, ovxInfo.target);
-        if (!container.isAttached() || !isBitmap(container)) return false;
-        ovxInfo.target = container;
+bool correctMouse(MouseStep& step) {
+    if (step.target == nullptr) return false;
+    if (!step.target->isBitmap) {
+        ObjectRecord* container = step.target->container;
+        if (container == nullptr || !container->isBitmap) return false;
+        step.target = container;
+        step.info.target = container->handle;
     }
-    if (ovxInfo.objectHit.isAttached() && !isBitmap(ovxInfo.objectHit)) {
-        host::UIObject container = containerOf(lib, ovxInfo.objectHit);
-        if (container.isAttached() && isBitmap(container)) ovxInfo.objectHit = container;
+    if (step.hit != nullptr && !step.hit->isBitmap) {
+        ObjectRecord* container = step.hit->container;
+        if (container != nullptr && container->isBitmap) {
+            step.hit = container;
+            step.info.objectHit = container->handle;
+        }
     }
     return true;
 }
 
 // A press on a push button hides the form's default push button, shown or not.
-void resetDefaultOvx(Instance& lib, OvxEvent& ovxInfo) {
-    if (const std::string* defaultName = lib.defaultOvx.find(formKeyOf(ovxInfo)))
-        batch(lib, *defaultName, lookOf(false, false));
-    lib.defaultSet.removeItem(formKeyOf(ovxInfo));
+void resetDefaultOvx(Instance& lib, MouseStep& step) {
+    if (ObjectRecord* defaultButton = step.form.defaultButton) batch(lib, *defaultButton, lookOf(false, false));
+    step.form.defaultShown = false;
 }
 
 // The focus record moves to the target; the item that had it loses its focus look.
-void setOvxFocus(Instance& lib, OvxEvent& ovxInfo) {
-    if (const std::string* focused = lib.inFocusUio.find(formKeyOf(ovxInfo))) {
-        const std::string focusedName = *focused;
-        batch(lib, focusedName, lookWithoutFocus(lib, *ovxInfo.form, focusedName));
-    }
-    lib.inFocusUio.set(formKeyOf(ovxInfo), ovxInfo.target.name());
+void setOvxFocus(Instance& lib, MouseStep& step) {
+    if (ObjectRecord* focused = step.form.focus) batch(lib, *focused, lookWithoutFocus(lib, *focused));
+    step.form.focus = step.target;
 }
 
-bool mausDown(Instance& lib, OvxEvent& ovxInfo) {
-    const std::string targetName = ovxInfo.target.name();
-    const bool latches = isLatchable(lib, targetName);
-    if (!latches) resetDefaultOvx(lib, ovxInfo);
-    const bool tabStop = hasOvxTabStop(lib, ovxInfo);
-    if (tabStop) setOvxFocus(lib, ovxInfo);
-    batch(lib, targetName, ovxDown);
-    lib.ovxPressed.set(formKeyOf(ovxInfo), ovxInfo.target);
+bool mausDown(Instance& lib, MouseStep& step) {
+    ObjectRecord& target = *step.target;
+    const bool latches = target.reading.latches;
+    if (!latches) resetDefaultOvx(lib, step);
+    const bool tabStop = hasTabStop(lib, target);
+    if (tabStop) setOvxFocus(lib, step);
+    batch(lib, target, ovxDown);
+    step.form.pressed = &target;
     if (tabStop) {
-        if (!latches) lib.activeItm.set(*ovxInfo.fullContainerName, targetName);
-        host::UIObject pressed = ovxInfo.target;
+        if (!latches) setActive(*step.info.group, target);
+        host::UIObject pressed = target.handle;
         pressed.moveTo();
     }
     setAllBmps(lib);
@@ -84,115 +93,115 @@ bool mausDown(Instance& lib, OvxEvent& ovxInfo) {
 
 // Release over the item: a tab latches on, a push button becomes its group's active item, and
 // the form hears of it.
-void operateOvxItem(Instance& lib, OvxEvent& ovxInfo, const host::UIObject& pressed) {
-    const std::string groupKeyText = *ovxInfo.fullContainerName;
-    const std::string targetName = ovxInfo.target.name();
-    if (isLatchable(lib, targetName)) {
-        if (const std::string* active = lib.activeItm.find(groupKeyText)) {
-            const std::string activeName = *active;
-            batch(lib, activeName, lookOf(false, false));
-        }
-    }
-    lib.activeItm.set(groupKeyText, targetName);
-    const bool tabStop = uioHasTabStop(lib, *ovxInfo.form, pressed);
-    batch(lib, pressed.name(), lookOf(tabStop, isLatchable(lib, pressed.name())));
-    initiateExternal(lib, ovxInfo);
+void operateOvxItem(Instance& lib, MouseStep& step, ObjectRecord& pressed) {
+    ObjectRecord& group = *step.info.group;
+    if (step.target->reading.latches && group.active != nullptr) batch(lib, *group.active, lookOf(false, false));
+    setActive(group, *step.target);
+    batch(lib, pressed, lookOf(hasTabStop(lib, pressed), pressed.reading.latches));
+    initiateExternal(lib, step.info);
 }
 
 // Release elsewhere: the item shows again what it showed before the press.
-void restoreTab(Instance& lib, OvxEvent& ovxInfo, const host::UIObject& pressed) {
-    const bool alreadyOn = isActiveLatchedItem(lib, *ovxInfo.form, pressed.name());
-    const bool tabStop = uioHasTabStop(lib, *ovxInfo.form, pressed);
-    batch(lib, pressed.name(), lookOf(tabStop, alreadyOn));
+void restoreTab(Instance& lib, ObjectRecord& pressed) {
+    const bool alreadyOn = isActiveLatched(lib, pressed);
+    batch(lib, pressed, lookOf(hasTabStop(lib, pressed), alreadyOn));
 }
 
-bool mausUp(Instance& lib, OvxEvent& ovxInfo) {
-    const host::UIObject pressed = pressedItem(lib, ovxInfo);
-    if (sameName(ovxInfo.objectHit, pressed))
-        operateOvxItem(lib, ovxInfo, pressed);
+bool mausUp(Instance& lib, MouseStep& step) {
+    ObjectRecord& pressed = *step.form.pressed;
+    if (sameName(step.hit, pressed))
+        operateOvxItem(lib, step, pressed);
     else
-        restoreTab(lib, ovxInfo, pressed);
-    lib.ovxPressed.removeItem(formKeyOf(ovxInfo));
+        restoreTab(lib, pressed);
+    step.form.pressed = nullptr;
     setAllBmps(lib);
     return true;
 }
 
 // The pointer left the pressed item with the button held: the look a release would restore.
-bool mausExit(Instance& lib, OvxEvent& ovxInfo) {
-    const host::UIObject pressed = pressedItem(lib, ovxInfo);
-    const bool on = isLatchable(lib, pressed.name()) &&
-                    isActiveItemOf(lib, *ovxInfo.fullContainerName, pressed.name());
-    batch(lib, pressed.name(), lookOf(hasOvxTabStop(lib, ovxInfo), on));
+bool mausExit(Instance& lib, MouseStep& step) {
+    ObjectRecord& pressed = *step.form.pressed;
+    const bool on = pressed.reading.latches && step.info.group->active == &pressed;
+    batch(lib, pressed, lookOf(hasTabStop(lib, *step.target), on));
     setAllBmps(lib);
     return true;
 }
 
 // The pointer came back over the pressed item.
-bool mausEnter(Instance& lib, OvxEvent& ovxInfo) {
-    batch(lib, pressedItem(lib, ovxInfo).name(), ovxDown);
+bool mausEnter(Instance& lib, MouseStep& step) {
+    batch(lib, *step.form.pressed, ovxDown);
     setAllBmps(lib);
     return true;
 }
 
-bool mausRightDown(Instance& lib, OvxEvent& ovxInfo) {
-    lib.mausRightPressed.set(formKeyOf(ovxInfo), ovxInfo.target);
+bool mausRightDown(MouseStep& step) {
+    step.form.rightPressed = step.target;
     return true;
 }
 
-bool mausRightUp(Instance& lib, OvxEvent& ovxInfo) {
-    const host::UIObject* entry = lib.mausRightPressed.find(formKeyOf(ovxInfo));
-    if (entry == nullptr) return false;
-    const host::UIObject rightPressed = *entry;
-    lib.mausRightPressed.removeItem(formKeyOf(ovxInfo));
-    if (sameName(ovxInfo.objectHit, rightPressed)) notifyRightClick(lib, ovxInfo.objectHit);
+bool mausRightUp(Instance& lib, MouseStep& step) {
+    ObjectRecord* rightPressed = step.form.rightPressed;
+    if (rightPressed == nullptr) return false;
+    step.form.rightPressed = nullptr;
+    if (sameName(step.hit, *rightPressed)) notifyRightClick(lib, step.info.objectHit);
     return true;
 }
 
 // The host's completed click: the whole press and release in one step.
-bool mausClick(Instance& lib, OvxEvent& ovxInfo) { return btnDownUp(lib, ovxInfo); }
+bool mausClick(Instance& lib, MouseStep& step) { return btnDownUp(lib, step.info); }
 
-bool dispatchMouse(Instance& lib, OvxEvent& ovxInfo) {
-    const std::string& word = *ovxInfo.eventType;
-    if (word == "down") return mausDown(lib, ovxInfo);
-    if (word == "click") return mausClick(lib, ovxInfo);
-    if (word == "rightdown") return mausRightDown(lib, ovxInfo);
-    if (word == "rightup") return mausRightUp(lib, ovxInfo);
-    if (!lib.ovxPressed.contains(formKeyOf(ovxInfo))) return false;
-    if (word == "up") return mausUp(lib, ovxInfo);
-    if (!sameName(ovxInfo.target, pressedItem(lib, ovxInfo))) return false;
-    if (word == "exit") return mausExit(lib, ovxInfo);
-    if (word == "enter") return mausEnter(lib, ovxInfo);
+bool dispatchMouse(Instance& lib, MouseStep& step, MouseWord word) {
+    switch (word) {
+        case MouseWord::down: return mausDown(lib, step);
+        case MouseWord::click: return mausClick(lib, step);
+        case MouseWord::rightDown: return mausRightDown(step);
+        case MouseWord::rightUp: return mausRightUp(lib, step);
+        default: break;
+    }
+    if (step.form.pressed == nullptr) return false;
+    if (word == MouseWord::up) return mausUp(lib, step);
+    if (!sameName(step.target, *step.form.pressed)) return false;
+    if (word == MouseWord::exit) return mausExit(lib, step);
+    if (word == MouseWord::enter) return mausEnter(lib, step);
     return false;
 }
 
 }  // namespace
 
 bool anyMouse(Instance& lib, host::MouseEvent& eventInfo, std::string_view eventType) {
-    OvxEvent ovxInfo;
-    ovxInfo.eventType = host::lower(eventType);
+    MouseStep step{{}, callingForm(lib)};
+    OvxEvent& ovxInfo = step.info;
+    const KnownWord* known = knownWordOf(eventType);
+    ovxInfo.eventType = known != nullptr ? known->text : std::string_view();
     ovxInfo.target = eventInfo.getTarget();
     ovxInfo.objectHit = eventInfo.getObjectHit();
-    if (!correctMouse(lib, ovxInfo)) return false;
-    setOvxMode(lib, ovxInfo);
-    getMoreInfo1(lib, ovxInfo);
+    step.target = recordOf(lib, step.form, ovxInfo.target);
+    step.hit = recordOf(lib, step.form, ovxInfo.objectHit);
+    if (!correctMouse(step)) return false;
+    ovxInfo.mode = step.target->reading.mode;
+    ovxInfo.form = step.form.key;
+    fillGroupContext(lib, ovxInfo, step.form, step.target);
     emptyBatch(lib);
-    return dispatchMouse(lib, ovxInfo);
+    return dispatchMouse(lib, step, known != nullptr ? known->word : MouseWord::other);
 }
 
 bool isInOut4olva(Instance& lib, host::MouseEvent& eventInfo) {
     if (!eventInfo.isLeftDown()) return false;
-    OvxEvent ovxInfo;
-    ovxInfo.form = callingFormKey(lib);
-    const host::UIObject pressed = pressedItem(lib, ovxInfo);
-    if (!lib.ovxPressed.contains(formKeyOf(ovxInfo))) return false;
+    MouseStep step{{}, callingForm(lib)};
+    OvxEvent& ovxInfo = step.info;
+    ovxInfo.form = step.form.key;
+    ObjectRecord* pressed = step.form.pressed;
+    if (pressed == nullptr) return false;
     ovxInfo.target = eventInfo.getTarget();
     ovxInfo.objectHit = eventInfo.getObjectHit();
-    if (!sameName(ovxInfo.target, pressed)) return false;
-    ovxInfo.containerName = ovxInfo.target.containerName();
-    ovxInfo.fullContainerName = groupKey(*ovxInfo.form, *ovxInfo.containerName);
-    const bool overItem = sameName(ovxInfo.objectHit, ovxInfo.target) ||
-                          host::equalsNoCase(ovxInfo.objectHit.containerName(), pressed.fullName());
-    return overItem ? mausEnter(lib, ovxInfo) : mausExit(lib, ovxInfo);
+    step.target = recordOf(lib, step.form, ovxInfo.target);
+    step.hit = recordOf(lib, step.form, ovxInfo.objectHit);
+    // Only crossings of the pressed item's own border count.
+    if (step.target == nullptr || !sameName(step.target, *pressed)) return false;
+    fillGroupContext(lib, ovxInfo, step.form, step.target);
+    const bool overItem =
+        sameName(step.hit, *step.target) || (step.hit != nullptr && step.hit->container == pressed);
+    return overItem ? mausEnter(lib, step) : mausExit(lib, step);
 }
 
 }  // namespace olva

@@ -1,8 +1,5 @@
 #include "library/events/Navigation.h"
 
-#include <optional>
-#include <string>
-
 #include "host/api/Text.h"
 #include "host/api/UIObject.h"
 #include "library/events/FocusLooks.h"
@@ -10,96 +7,83 @@
 #include "library/items/Painting.h"
 
 // Moving the library's focus, and the host's, to the next or previous item with tab stop in
-// the focused item's group, or letting it leave the group at either end.
+// the focused item's group, or letting it leave the group at either end. The group is that of
+// the object the event came to, as the context holds it.
 
 namespace olva {
 
 namespace {
 
-std::string formKeyOf(const OvxEvent& ovxInfo) { return formKeyText(*ovxInfo.form); }
-
-std::optional<std::string> focusedName(const Instance& lib, const OvxEvent& ovxInfo) {
-    const std::string* focused = lib.inFocusUio.find(formKeyOf(ovxInfo));
-    if (focused == nullptr) return std::nullopt;
-    return *focused;
-}
-
 // Walks from the focused item through its container's order, one neighbour at a time, and
-// gives the first item with tab stop; the empty name past the end.
+// gives the first item with tab stop; nothing past the end.
 template <class Step>
-std::string firstItemWithTabStop(Instance& lib, const OvxEvent& ovxInfo, const std::string& startName,
-                                 Step neighbour) {
-    host::UIObject current(lib.host);
-    if (!current.attach(startName)) return {};
-    for (std::string name = neighbour(current); !name.empty(); name = neighbour(current)) {
-        if (!current.attach(name)) return {};
-        if (uioIsOvx(lib, current) && uioHasTabStop(lib, *ovxInfo.form, current)) return current.name();
+ObjectRecord* firstItemWithTabStop(Instance& lib, FormRecord& form, ObjectRecord& start, Step neighbour) {
+    if (!attachRecord(lib, start)) return nullptr;
+    ObjectRecord* current = &start;
+    for (std::string name = neighbour(current->handle); !name.empty(); name = neighbour(current->handle)) {
+        current = &recordNamed(lib, form, name);
+        if (!attachRecord(lib, *current)) return nullptr;
+        if (isItemRecord(*current) && hasTabStop(lib, *current)) return current;
     }
-    return {};
+    return nullptr;
 }
 
-bool isFirstOfItsContainer(Instance& lib, const std::string& itemName) {
-    host::UIObject item(lib.host);
-    host::UIObject container(lib.host);
-    if (!item.attach(itemName) || !container.attach(item.containerName())) return false;
-    return host::equalsNoCase(container.first(), item.name());
+bool isFirstOfItsContainer(Instance& lib, ObjectRecord& item) {
+    const ObjectRecord* container = groupOfItem(lib, item);
+    return container != nullptr && host::equalsNoCase(container->handle.first(), item.handle.name());
 }
 
 }  // namespace
 
 bool moveOn(Instance& lib, std::int16_t direction, OvxEvent& ovxInfo) {
-    if (!lib.inFocusUio.contains(formKeyOf(ovxInfo))) return false;
+    if (formOfEvent(lib, ovxInfo).focus == nullptr) return false;
     emptyBatch(lib);
     moveOnStep1(lib, ovxInfo);
-    const std::string name = direction > 0 ? nameOfNextOvx(lib, ovxInfo) : nameOfPrevOvx(lib, ovxInfo);
-    const bool staysInGroup = moveOnStep2(lib, ovxInfo, name);
+    ObjectRecord* next = direction > 0 ? nameOfNextOvx(lib, ovxInfo) : nameOfPrevOvx(lib, ovxInfo);
+    const bool staysInGroup = moveOnStep2(lib, ovxInfo, next);
     setAllBmps(lib);
     return staysInGroup;
 }
 
 // The focused item gives up the focus look; a press in progress on it ends unoperated.
 void moveOnStep1(Instance& lib, OvxEvent& ovxInfo) {
-    const std::string formKey = formKeyOf(ovxInfo);
-    const std::string focused = focusedName(lib, ovxInfo).value_or(std::string());
-    if (const host::UIObject* pressed = lib.ovxPressed.find(formKey);
-        pressed != nullptr && host::equalsNoCase(pressed->name(), focused))
-        lib.ovxPressed.removeItem(formKey);
+    FormRecord& form = formOfEvent(lib, ovxInfo);
+    ObjectRecord& focused = form.focus != nullptr ? *form.focus : recordNamed(lib, form, "");
+    if (form.pressed != nullptr && sameName(form.pressed, focused)) form.pressed = nullptr;
     getOvxContainer(ovxInfo);
-    const bool on = isLatchable(lib, focused) && isActiveItemOf(lib, *ovxInfo.containerName, focused);
+    const bool on = focused.reading.latches && ovxInfo.group->active == &focused;
     batch(lib, focused, lookOf(false, on));
 }
 
-// Takes the focus to the named item of the group, or, given the empty name, out of the group.
-bool moveOnStep2(Instance& lib, OvxEvent& ovxInfo, const std::string& name) {
-    const std::string formKey = formKeyOf(ovxInfo);
-    const std::string groupKeyText = *ovxInfo.containerName;
-    if (name.empty()) {
-        const std::string focused = focusedName(lib, ovxInfo).value_or(std::string());
-        if (!isLatchable(lib, focused)) lib.activeItm.removeItem(groupKeyText);
-        lib.inFocusUio.removeItem(formKey);
+// Takes the focus to the item of the group, or, given none, out of the group.
+bool moveOnStep2(Instance& lib, OvxEvent& ovxInfo, ObjectRecord* next) {
+    FormRecord& form = formOfEvent(lib, ovxInfo);
+    ObjectRecord& group = *ovxInfo.group;
+    if (next == nullptr) {
+        if (form.focus == nullptr || !form.focus->reading.latches) group.active = nullptr;
+        form.focus = nullptr;
         return false;
     }
-    host::UIObject next(lib.host);
-    next.attach(name);
-    ovxInfo.target = next;
-    lib.inFocusUio.set(formKey, name);
-    const bool latches = isLatchable(lib, name);
-    batch(lib, name, lookOf(true, latches && isActiveItemOf(lib, groupKeyText, name)));
-    if (!latches) lib.activeItm.set(groupKeyText, name);
-    next.moveTo();
+    ovxInfo.target = next->handle;
+    form.focus = next;
+    const bool latches = next->reading.latches;
+    batch(lib, *next, lookOf(true, latches && group.active == next));
+    if (!latches) setActive(group, *next);
+    host::UIObject moving = next->handle;
+    moving.moveTo();
     return true;
 }
 
-std::string nameOfNextOvx(Instance& lib, OvxEvent& ovxInfo) {
-    const auto focused = focusedName(lib, ovxInfo);
-    if (!focused) return {};
-    return firstItemWithTabStop(lib, ovxInfo, *focused, [](const host::UIObject& uio) { return uio.next(); });
+ObjectRecord* nameOfNextOvx(Instance& lib, OvxEvent& ovxInfo) {
+    FormRecord& form = formOfEvent(lib, ovxInfo);
+    if (form.focus == nullptr) return nullptr;
+    return firstItemWithTabStop(lib, form, *form.focus, [](const host::UIObject& uio) { return uio.next(); });
 }
 
-std::string nameOfPrevOvx(Instance& lib, OvxEvent& ovxInfo) {
-    const auto focused = focusedName(lib, ovxInfo);
-    if (!focused || isFirstOfItsContainer(lib, *focused)) return {};
-    return firstItemWithTabStop(lib, ovxInfo, *focused, [](const host::UIObject& uio) { return uio.prev(); });
+ObjectRecord* nameOfPrevOvx(Instance& lib, OvxEvent& ovxInfo) {
+    FormRecord& form = formOfEvent(lib, ovxInfo);
+    if (form.focus == nullptr || isFirstOfItsContainer(lib, *form.focus)) return nullptr;
+    return firstItemWithTabStop(lib, form, *form.focus, [](const host::UIObject& uio) { return uio.prev(); });
 }
 
 }  // namespace olva

@@ -26,30 +26,27 @@ void showNote(Instance& lib, std::string_view text) {
 
 // The form's named default, bound; nothing (with its note shown) when none is named or it
 // can no longer be found.
-std::optional<host::UIObject> attachDefault(Instance& lib, const std::string& formKey) {
-    const std::string* named = lib.defaultOvx.find(formKey);
-    if (!named) {
+ObjectRecord* attachDefault(Instance& lib, FormRecord& form) {
+    ObjectRecord* named = form.defaultButton;
+    if (named == nullptr) {
         showNote(lib, noDefaultNamed);
-        return std::nullopt;
+        return nullptr;
     }
-    host::UIObject button(lib.host);
-    if (!button.attach(*named)) {
+    if (!attachRecord(lib, *named)) {
         showNote(lib, defaultInvalid);
-        return std::nullopt;
+        return nullptr;
     }
-    return button;
+    return named;
 }
 
 // A push button with the library's focus gives it up, with its group's active entry; a
 // focused tab keeps both.
-void takeFocusFromPushButton(Instance& lib, std::int16_t formKey) {
-    const std::string formKeyString = formKeyText(formKey);
-    const std::string* focused = lib.inFocusUio.find(formKeyString);
-    if (!focused || isLatchable(lib, *focused)) return;
-    const std::string focusName = *focused;
-    batch(lib, focusName, ovxNoFocus + ovxOff);
-    if (const auto key = groupKeyOfItem(lib, formKey, focusName)) lib.activeItm.removeItem(*key);
-    lib.inFocusUio.removeItem(formKeyString);
+void takeFocusFromPushButton(Instance& lib, FormRecord& form) {
+    ObjectRecord* focused = form.focus;
+    if (focused == nullptr || focused->reading.latches) return;
+    batch(lib, *focused, ovxNoFocus + ovxOff);
+    if (ObjectRecord* group = groupOfItem(lib, *focused)) group->active = nullptr;
+    form.focus = nullptr;
 }
 
 }  // namespace
@@ -59,36 +56,35 @@ bool ovxDefaultAttach(Instance& lib, const host::UIObject& uio) {
         showNote(lib, onlyPushButtons);
         return false;
     }
-    host::UIObject button(lib.host);
-    if (!button.attach(uio.name())) return false;
-    lib.defaultOvx.set(formKeyText(callingFormKey(lib)), button.name());
+    FormRecord& form = callingForm(lib);
+    // Found by its name on the calling form.
+    ObjectRecord& button = recordNamed(lib, form, uio.name());
+    if (!attachRecord(lib, button)) return false;
+    form.defaultButton = &button;
     return true;
 }
 
 bool ovxDefaultOn(Instance& lib) {
-    const std::int16_t formKey = callingFormKey(lib);
-    const std::string formKeyString = formKeyText(formKey);
-    const auto button = attachDefault(lib, formKeyString);
-    if (!button) return false;
-
+    FormRecord& form = callingForm(lib);
+    ObjectRecord* button = attachDefault(lib, form);
+    if (button == nullptr) return false;
     emptyBatch(lib);
-    takeFocusFromPushButton(lib, formKey);
-    lib.defaultSet.set(formKeyString, true);
+    takeFocusFromPushButton(lib, form);
+    form.defaultShown = true;
     // When the default was the focused button, this replaces its entry: it shows the default look.
-    batch(lib, button->name(), ovxNoFocus + ovxOn);
+    batch(lib, *button, ovxNoFocus + ovxOn);
     setAllBmps(lib);
     return true;
 }
 
 bool ovxDefaultOff(Instance& lib) {
-    const std::string formKeyString = formKeyText(callingFormKey(lib));
-    if (!lib.defaultSet.contains(formKeyString)) return true;  // hiding what is not shown is no error
-    const auto button = attachDefault(lib, formKeyString);
-    if (!button) return false;
-
+    FormRecord& form = callingForm(lib);
+    if (!form.defaultShown) return true;  // hiding what is not shown is no error
+    ObjectRecord* button = attachDefault(lib, form);
+    if (button == nullptr) return false;
     emptyBatch(lib);
-    batch(lib, button->name(), ovxNoFocus);
-    lib.defaultSet.removeItem(formKeyString);
+    batch(lib, *button, ovxNoFocus);
+    form.defaultShown = false;
     setAllBmps(lib);
     return true;
 }

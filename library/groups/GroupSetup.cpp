@@ -14,7 +14,6 @@ namespace olva {
 
 namespace {
 
-constexpr std::string_view bitmapClass = "Bitmap";
 constexpr std::string_view textClass = "Text";
 
 // Binds child to the first object inside container; false when it has none.
@@ -62,18 +61,18 @@ bool setLabelText(Instance& lib, const host::UIObject& uio, const host::Value& v
 void ovxInit(Instance& lib, const host::UIObject& ovxGroup, std::int16_t uioOn) {
     host::UIObject child(lib.host);
     if (!attachFirstChild(child, ovxGroup)) return;
-    const std::string key = groupKey(callingFormKey(lib), ovxGroup.fullName());
-
+    FormRecord& form = callingForm(lib);
+    ObjectRecord* group = recordOf(lib, form, ovxGroup);
     emptyBatch(lib);
     std::int16_t number = 1;
     // The items are the bitmaps at the start of the group; the first other object ends them.
-    while (child.className() == bitmapClass) {
-        const std::string name = child.name();
+    for (ObjectRecord* item = recordOf(lib, form, child); item != nullptr && item->isBitmap;
+         item = recordOf(lib, form, child)) {
         if (number == uioOn) {
-            batch(lib, name, ovxNoFocus + ovxOn);
-            lib.activeItm.set(key, name);
+            batch(lib, *item, ovxNoFocus + ovxOn);
+            setActive(*group, *item);
         } else {
-            batch(lib, name, ovxNoFocus + ovxOff);
+            batch(lib, *item, ovxNoFocus + ovxOff);
         }
         if (!attachNextSibling(child)) break;
         ++number;

@@ -2,8 +2,8 @@
 // tab remembers the sub-tab that was on for the main tab being left and switches on the one
 // remembered for the main tab entered (its first sub-tab when it has no memory yet).
 //
-// The link tables hold lower-cased group keys and names; the active-item table is keyed by
-// the names as the host spells them. Both meet because every table ignores letter case.
+// A link joins the records of the two groups; it keeps the groups' full names in lower case,
+// as its table shows them.
 
 #include "library/groups/LinkedTabs.h"
 
@@ -19,95 +19,84 @@ constexpr const char* linkErrorTitle = "ovxLinkAttach: error";
 constexpr const char* closedLink = "attempt to create a closed link";
 constexpr const char* currentActiveMissing = "initiateExternal: ovxInfo.currentActive not assigned";
 
-// The name of the first object in the group named by path; empty when there is none.
-std::string firstChildName(Instance& lib, const std::string& groupPath) {
-    host::UIObject group(lib.host);
-    if (!group.attach(groupPath)) return {};
-    return group.first();
+// The record of the first object in the group; the nameless record when there is none.
+ObjectRecord& firstChildOf(Instance& lib, FormRecord& form, ObjectRecord& group) {
+    const std::string first = attachRecord(lib, group) ? group.handle.first() : std::string();
+    return recordNamed(lib, form, first);
 }
 
-std::string formKeyDot(Instance& lib, const OvxEvent& ovxInfo) { return formKeyText(formKeyOf(lib, ovxInfo)) + "."; }
+// What the context's currentActive names, while it is set.
+ObjectRecord* activeBefore(Instance& lib, FormRecord& form, const OvxEvent& ovxInfo) {
+    if (!ovxInfo.currentActive) return nullptr;
+    if (ovxInfo.activeBefore != nullptr) return ovxInfo.activeBefore;
+    return &recordNamed(lib, form, *ovxInfo.currentActive);
+}
 
 }  // namespace
 
 bool ovxLinkAttach(Instance& lib, const host::UIObject& mainContainer, const host::UIObject& subContainer) {
     if (!lib.olvaInitOkay) return false;
     if (!mainContainer.isAttached() || !subContainer.isAttached()) return false;
-    const std::int16_t formKey = callingFormKey(lib);
-    const std::string mainName = host::lower(mainContainer.fullName());
-    const std::string subName = host::lower(subContainer.fullName());
-    const std::string mainKey = groupKey(formKey, mainName);
-    const std::string subKey = groupKey(formKey, subName);
-
+    FormRecord& form = callingForm(lib);
+    ObjectRecord& mainGroup = *recordOf(lib, form, mainContainer);
+    ObjectRecord& subGroup = *recordOf(lib, form, subContainer);
+    std::string mainName = host::lower(mainGroup.fullName);
+    std::string subName = host::lower(subGroup.fullName);
     // A pair linked both ways would switch each other for ever; a group linked to itself is
     // the shortest such ring.
-    const std::string* subLinksDownTo = lib.linkDown.find(subKey);
-    if (mainKey == subKey || (subLinksDownTo && *subLinksDownTo == mainName)) {
+    if (&mainGroup == &subGroup || (subGroup.linkDown != nullptr && subGroup.linkDownName == mainName)) {
         lib.host.msgInfo(linkErrorTitle, closedLink);
         return false;
     }
-    if (const std::string* earlierSub = lib.linkDown.find(mainKey))
-        lib.linkUp.removeItem(formKeyText(formKey) + "." + *earlierSub);
-    lib.linkDown.set(mainKey, subName);
-    lib.linkUp.set(subKey, mainName);
+    if (ObjectRecord* earlierSub = mainGroup.linkDown) earlierSub->linkUp = nullptr;
+    mainGroup.linkDown = &subGroup;
+    mainGroup.linkDownName = std::move(subName);
+    subGroup.linkUp = &mainGroup;
+    subGroup.linkUpName = std::move(mainName);
     return true;
 }
 
 LinkedItem getLinkedUioName(Instance& lib, OvxEvent& ovxInfo) {
-    if (!ovxInfo.fullContainerName) return {};
+    if (!ovxInfo.fullContainerName || ovxInfo.group == nullptr) return {};
     // A group that is the main group of one link and the sub-group of another counts as main.
-    if (lib.linkDown.contains(*ovxInfo.fullContainerName)) return {setSubTab(lib, ovxInfo), LinkDirection::down};
-    if (lib.linkUp.contains(*ovxInfo.fullContainerName)) return {setTopTab(lib, ovxInfo), LinkDirection::up};
+    if (ovxInfo.group->linkDown != nullptr) return {setSubTab(lib, ovxInfo), LinkDirection::down};
+    if (ovxInfo.group->linkUp != nullptr) return {setTopTab(lib, ovxInfo), LinkDirection::up};
     return {};
 }
 
-std::string setSubTab(Instance& lib, OvxEvent& ovxInfo) {
-    const std::string* storedSub = lib.linkDown.find(ovxInfo.fullContainerName.value_or(""));
-    if (!storedSub) return {};
-    const std::string subGroupPath = *storedSub;
-    const std::string keyStart = formKeyDot(lib, ovxInfo);
-    const std::string subKey = keyStart + subGroupPath;
-    const std::string operatedTab = ovxInfo.target.name();
-    const std::string newKey = keyStart + operatedTab;
-
+std::string_view setSubTab(Instance& lib, OvxEvent& ovxInfo) {
+    ObjectRecord* subGroup = ovxInfo.group != nullptr ? ovxInfo.group->linkDown : nullptr;
+    if (subGroup == nullptr) return {};
+    FormRecord& form = formOfEvent(lib, ovxInfo);
+    ObjectRecord* operated = targetOf(lib, ovxInfo);
+    if (operated == nullptr) operated = &recordNamed(lib, form, "");
     if (!ovxInfo.currentActive) lib.host.message(currentActiveMissing);
+    ObjectRecord* before = activeBefore(lib, form, ovxInfo);
     // Operating the main tab that is already active leaves the sub-group as it stands: the
     // sub-tab that is on stays on and no other is drawn on.
-    const bool reoperated = ovxInfo.currentActive && host::equalsNoCase(*ovxInfo.currentActive, operatedTab);
-
-    // Entries of the tables are looked up once and then reached through these pointers, which
-    // stay good while entries are only added: nothing below removes one or re-enters the library.
-    std::string* subActive = lib.activeItm.find(subKey);
-    if (subActive && !reoperated) batch(lib, *subActive, ovxNoFocus + ovxOff);
-    std::string* remembered = lib.linkData.find(newKey);
-    if (!remembered) {
-        lib.linkData.set(newKey, firstChildName(lib, subGroupPath));
-        remembered = lib.linkData.find(newKey);
+    const bool reoperated = before == operated;
+    ObjectRecord* subActive = subGroup->active;
+    if (subActive != nullptr && !reoperated) batch(lib, *subActive, ovxNoFocus + ovxOff);
+    if (operated->linkMemory == nullptr) operated->linkMemory = &firstChildOf(lib, form, *subGroup);
+    if (!reoperated && !operated->linkMemory->name.empty()) batch(lib, *operated->linkMemory, ovxNoFocus + ovxOn);
+    if (subActive == nullptr) {
+        // The entry is made under the sub-group's key as the link spells it.
+        setActive(*subGroup, firstChildOf(lib, form, *subGroup), ovxInfo.group->linkDownName);
+        subActive = subGroup->active;
     }
-    if (!reoperated && !remembered->empty()) batch(lib, *remembered, ovxNoFocus + ovxOn);
-
-    if (!subActive) {
-        lib.activeItm.set(subKey, firstChildName(lib, subGroupPath));
-        subActive = lib.activeItm.find(subKey);
-    }
-    // The main tab being left remembers its sub-tab (for the re-operated tab, that is newKey's own entry).
-    if (ovxInfo.currentActive) lib.linkData.set(keyStart + *ovxInfo.currentActive, *subActive);
-
-    const std::string switchedOn = *remembered;
-    *subActive = switchedOn;
-    return switchedOn;
+    // The main tab being left remembers its sub-tab (for the re-operated tab, that is the
+    // operated tab's own memory, which is then what it switches on).
+    if (before != nullptr) before->linkMemory = subActive;
+    ObjectRecord& switchedOn = *operated->linkMemory;
+    subGroup->active = &switchedOn;
+    return switchedOn.name;
 }
 
-std::string setTopTab(Instance& lib, OvxEvent& ovxInfo) {
-    const std::string* storedMain = lib.linkUp.find(ovxInfo.fullContainerName.value_or(""));
-    if (!storedMain) return {};
-    const std::string mainGroupPath = *storedMain;
-    if (const std::string* mainActive = lib.activeItm.find(formKeyDot(lib, ovxInfo) + mainGroupPath)) {
-        // The name as the host spells it.
-        host::UIObject item(lib.host);
-        return item.attach(*mainActive) ? item.name() : *mainActive;
-    }
-    return firstChildName(lib, mainGroupPath);
+std::string_view setTopTab(Instance& lib, OvxEvent& ovxInfo) {
+    ObjectRecord* mainGroup = ovxInfo.group != nullptr ? ovxInfo.group->linkUp : nullptr;
+    if (mainGroup == nullptr) return {};
+    if (const ObjectRecord* mainActive = mainGroup->active) return mainActive->name;
+    return firstChildOf(lib, formOfEvent(lib, ovxInfo), *mainGroup).name;
 }
 
 }  // namespace olva

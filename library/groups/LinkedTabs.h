@@ -1,5 +1,5 @@
 #pragma once
-#include <string>
+#include <string_view>
 
 #include "host/api/UIObject.h"
 #include "library/items/Instance.h"
@@ -10,13 +10,13 @@ namespace olva {
 enum class LinkDirection { none, down, up };
 
 struct LinkedItem {
-    std::string name;  // empty when the group takes part in no link
+    std::string_view name;  // the linked item's name, held by its record; empty when the group takes part in no link
     LinkDirection direction = LinkDirection::none;
 };
 
 bool ovxLinkAttach(Instance& lib, const host::UIObject& mainContainer, const host::UIObject& subContainer);
 LinkedItem getLinkedUioName(Instance& lib, OvxEvent& ovxInfo);
-std::string setSubTab(Instance& lib, OvxEvent& ovxInfo);
-std::string setTopTab(Instance& lib, OvxEvent& ovxInfo);
+std::string_view setSubTab(Instance& lib, OvxEvent& ovxInfo);
+std::string_view setTopTab(Instance& lib, OvxEvent& ovxInfo);
 
 }  // namespace olva

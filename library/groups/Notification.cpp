@@ -19,19 +19,20 @@ constexpr std::int32_t modeNotePauseMilliseconds = 500;
 constexpr std::int16_t levelMain = 1;
 constexpr std::int16_t levelSub = 2;
 constexpr std::int16_t typeInSubGroup = 3;
+constexpr std::string_view ovxOperate = "ovxOperate";
+constexpr std::string_view ovxRightClick = "ovxRightClick";
 
 // The operated item as the form's pressed entry names it, and its group's number.
 void fillItem(Instance& lib, const OvxEvent& ovxInfo, OvxRecord& record) {
-    const host::UIObject* pressed = lib.ovxPressed.find(formKeyText(formKeyOf(lib, ovxInfo)));
-    if (!pressed) return;
-    host::UIObject item(lib.host);
-    if (!item.attach(pressed->name())) return;
-    record.ovxGroupId = getOvxId(item.containerName());
-    record.ovxUio = item;
+    ObjectRecord* pressed = formOfEvent(lib, ovxInfo).pressed;
+    if (pressed == nullptr || !attachRecord(lib, *pressed)) return;
+    record.ovxGroupId = pressed->container != nullptr ? pressed->container->groupNumber : std::int16_t{0};
+    record.ovxUio = pressed->handle;
 }
 
-void fillLevels(const OvxEvent& ovxInfo, const LinkedItem& linked, OvxRecord& record) {
-    const std::int16_t operated = getOvxId(ovxInfo.target.name());
+void fillLevels(Instance& lib, const OvxEvent& ovxInfo, const LinkedItem& linked, OvxRecord& record) {
+    const ObjectRecord* target = targetOf(lib, ovxInfo);
+    const std::int16_t operated = target != nullptr ? target->reading.sequence : std::int16_t{0};
     switch (linked.direction) {
     case LinkDirection::none:
         record.ovxLevelId = levelMain;
@@ -81,11 +82,12 @@ void initiateExternal(Instance& lib, OvxEvent& ovxInfo) {
     if (!ovxInfo.mode) {
         lib.host.message("initiateExternal: ovxInfo.mode n/a");
         lib.host.sleep(modeNotePauseMilliseconds);
-        ovxInfo.mode = modeOfName(lib, ovxInfo.target.name());
+        const ObjectRecord* target = targetOf(lib, ovxInfo);
+        ovxInfo.mode = target != nullptr ? target->reading.mode : std::int16_t{0};
     }
 
     const LinkedItem linked = getLinkedUioName(lib, ovxInfo);
-    fillLevels(ovxInfo, linked, record);
+    fillLevels(lib, ovxInfo, linked, record);
     record.ovxStatus = 1;
 
     // The link work above stands even when the form is not called.
@@ -94,12 +96,12 @@ void initiateExternal(Instance& lib, OvxEvent& ovxInfo) {
         return;
     }
     host::Arguments arguments{std::ref(record)};
-    lib.host.self().call("ovxOperate", arguments);
+    lib.host.self().call(ovxOperate, arguments);
 }
 
 void notifyRightClick(Instance& lib, const host::UIObject& item) {
     host::Arguments arguments{item};
-    lib.host.self().call("ovxRightClick", arguments);
+    lib.host.self().call(ovxRightClick, arguments);
 }
 
 }  // namespace olva

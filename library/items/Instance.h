@@ -1,11 +1,12 @@
 #pragma once
 // The one library instance: its settings, fixed when it opens, and every table it keeps for
-// the forms that use it. All tables compare their keys without regard to letter case.
+// the forms that use it. The state itself is held in records (Records.h); the tables reach it
+// by their keys. All tables compare their keys without regard to letter case.
 
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 
 #include "host/api/DynArray.h"
 #include "host/api/Host.h"
@@ -13,6 +14,8 @@
 #include "host/api/TCursor.h"
 #include "host/api/UIObject.h"
 #include "host/api/Value.h"
+#include "library/items/Records.h"
+#include "library/items/StateTables.h"
 #include "library/items/TabStopTable.h"
 
 namespace olva {
@@ -42,25 +45,32 @@ struct Settings {
 
 struct Instance {
     explicit Instance(host::Host& hostServices) : host(hostServices) {}
+    Instance(const Instance&) = delete;
+    Instance& operator=(const Instance&) = delete;
 
     host::Host& host;
     Settings settings;
     bool olvaInitOkay = false;
 
-    host::DynArray<std::string> inFocusUio;         // form key -> item with the library's focus
-    host::DynArray<std::string> activeItm;          // group key -> the group's active item
-    host::DynArray<host::UIObject> ovxPressed;      // form key -> item under a left press or key push
-    host::DynArray<host::UIObject> mausRightPressed;  // form key -> item under a right press
-    host::DynArray<std::string> defaultOvx;         // form key -> the default push button
-    host::DynArray<bool> defaultSet;                // form key -> present while the default is shown
-    TabStopTable ovxTabStop;                        // object key -> tab stop or not
-    host::DynArray<std::string> linkDown;           // main group key -> sub-group full name
-    host::DynArray<std::string> linkUp;             // sub-group key -> main group full name
-    host::DynArray<std::string> linkData;           // form key "." main tab -> sub-tab to switch on
-    host::DynArray<host::Value> globalVariable;     // value name -> value
-    std::unordered_map<std::int32_t, host::Picture> ovxImageArray;  // image code -> picture
-    host::DynArray<std::int16_t> bmpArray;          // the paint batch: item name -> image state
-    std::unique_ptr<host::TCursor> tcImages;        // open on the image table from opening to closing
+    Records records;  // the objects the tables name, and the state, per form key
+
+    FormItemTable inFocusUio{*this, &FormRecord::focus};                 // form key -> item with the library's focus
+    ActiveItemTable activeItm{*this};                                    // group key -> the group's active item
+    FormHandleTable ovxPressed{*this, &FormRecord::pressed};             // form key -> item under a left press or key push
+    FormHandleTable mausRightPressed{*this, &FormRecord::rightPressed};  // form key -> item under a right press
+    FormItemTable defaultOvx{*this, &FormRecord::defaultButton};         // form key -> the default push button
+    DefaultShownTable defaultSet{*this};                                 // form key -> present while the default is shown
+    TabStopTable ovxTabStop;                                             // object key -> tab stop or not
+    LinkTable linkDown{*this, &ObjectRecord::linkDown, &ObjectRecord::linkDownName};  // main group key -> sub-group full name
+    LinkTable linkUp{*this, &ObjectRecord::linkUp, &ObjectRecord::linkUpName};        // sub-group key -> main group full name
+    LinkMemoryTable linkData{*this};                                     // form key "." main tab -> sub-tab to switch on
+    host::DynArray<host::Value> globalVariable;                          // value name -> value
+    ImageCache ovxImageArray;                                            // image code -> picture
+    PaintBatch bmpArray{*this};                                          // the paint batch: item -> image state
+    std::unique_ptr<host::TCursor> tcImages;  // open on the image table from opening to closing
+
+    // The journal's paint line, made again in the same text at every painting.
+    std::string paintLine;
 };
 
 }  // namespace olva

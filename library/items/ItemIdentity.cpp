@@ -1,6 +1,7 @@
 // Whether an object counts as an item, and turning an object inside an item (its label) into
 // the item itself. The members of the family differ in what they accept and in how strictly
-// they read the name; see each one.
+// they read the name; see each one. Each answers from the records, which know an object's
+// class, name and container once it has been met.
 
 #include "library/items/ItemNames.h"
 
@@ -8,64 +9,64 @@ namespace olva {
 
 namespace {
 
-constexpr std::string_view bitmapClass = "Bitmap";
-
-bool isBitmap(const host::UIObject& uio) { return uio.className() == bitmapClass; }
-
-bool isBitmapWithPrefix(const Instance& lib, const host::UIObject& uio) {
-    return isBitmap(uio) && hasItemPrefix(lib, uio.name());
-}
-
-// The object's container, bound by its path; nothing when there is none.
-std::optional<host::UIObject> containerOf(const Instance& lib, const host::UIObject& uio) {
-    host::UIObject container(lib.host);
-    if (!container.attach(uio.containerName())) return std::nullopt;
-    return container;
+bool isBitmapWithPrefix(const ObjectRecord* record) {
+    return record != nullptr && record->isBitmap && record->reading.hasPrefix;
 }
 
 }  // namespace
 
-std::optional<host::UIObject> itemOfObject(const Instance& lib, const host::UIObject& uio) {
-    if (isBitmapWithPrefix(lib, uio)) return uio;
-    auto container = containerOf(lib, uio);
-    if (!container || !isBitmapWithPrefix(lib, *container)) return std::nullopt;
-    return container;
+ObjectRecord* itemOfRecord(ObjectRecord* record) {
+    if (record == nullptr) return nullptr;
+    if (isBitmapWithPrefix(record)) return record;
+    return isBitmapWithPrefix(record->container) ? record->container : nullptr;
 }
 
-bool setOvxMode(const Instance& lib, OvxEvent& ovxInfo) {
-    ovxInfo.mode = modeOfName(lib, ovxInfo.target.name());
+std::optional<host::UIObject> itemOfObject(Instance& lib, const host::UIObject& uio) {
+    ObjectRecord* item = itemOfRecord(recordOf(lib, callingForm(lib), uio));
+    if (item == nullptr) return std::nullopt;
+    return item->handle;
+}
+
+bool isItemRecord(const ObjectRecord& record) {
+    if (!record.isBitmap) return false;
+    if (record.reading.hasPrefix) return record.reading.code.has_value();
+    // A bitmap without the prefix counts when it lies in an item; a label (a text) does not.
+    const ObjectRecord* container = record.container;
+    return container != nullptr && container->isBitmap && container->reading.code.has_value();
+}
+
+bool setOvxMode(Instance& lib, OvxEvent& ovxInfo) {
+    const ObjectRecord* target = targetOf(lib, ovxInfo);
+    ovxInfo.mode = target != nullptr ? target->reading.mode : std::int16_t{0};
     return *ovxInfo.mode != 0;
 }
 
-bool targetIsOvx(const Instance& lib, OvxEvent& ovxInfo) {
+bool targetIsOvx(Instance& lib, OvxEvent& ovxInfo) {
     ovxInfo.mode = 0;
-    auto candidate = itemOfObject(lib, ovxInfo.target);
-    if (!candidate) return false;
+    ObjectRecord* candidate = itemOfRecord(targetOf(lib, ovxInfo));
+    if (candidate == nullptr) return false;
     // The candidate stays the target even when its name then does not read.
-    ovxInfo.target = *candidate;
-    return setOvxMode(lib, ovxInfo);
+    ovxInfo.target = candidate->handle;
+    ovxInfo.mode = candidate->reading.mode;
+    return *ovxInfo.mode != 0;
 }
 
-bool destinationIsOvx(const Instance& lib, OvxEvent& ovxInfo) {
-    auto candidate = itemOfObject(lib, ovxInfo.destination);
-    if (!candidate) return false;
-    ovxInfo.destination = *candidate;
-    return readItemCode(lib, ovxInfo.destination.name()).has_value();
+bool destinationIsOvx(Instance& lib, OvxEvent& ovxInfo) {
+    ObjectRecord* candidate = itemOfRecord(recordOf(lib, formOfEvent(lib, ovxInfo), ovxInfo.destination));
+    if (candidate == nullptr) return false;
+    ovxInfo.destination = candidate->handle;
+    return candidate->reading.code.has_value();
 }
 
-bool uioIsOvx(const Instance& lib, const host::UIObject& uio) {
-    if (!isBitmap(uio)) return false;
-    if (hasItemPrefix(lib, uio.name())) return readItemCode(lib, uio.name()).has_value();
-    // A bitmap without the prefix counts when it lies in an item; a label (a text) does not.
-    auto container = containerOf(lib, uio);
-    if (!container || !isBitmap(*container)) return false;
-    return readItemCode(lib, container->name()).has_value();
+bool uioIsOvx(Instance& lib, const host::UIObject& uio) {
+    const ObjectRecord* record = recordOf(lib, callingForm(lib), uio);
+    return record != nullptr && isItemRecord(*record);
 }
 
 bool correctOvx(Instance& lib, OvxEvent& ovxInfo) {
-    auto item = itemOfObject(lib, ovxInfo.target);
-    if (!item) return false;
-    ovxInfo.target = *item;
+    ObjectRecord* item = itemOfRecord(targetOf(lib, ovxInfo));
+    if (item == nullptr) return false;
+    ovxInfo.target = item->handle;
     fillGroupContext(lib, ovxInfo);
     return true;
 }

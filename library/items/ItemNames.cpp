@@ -4,6 +4,8 @@
 
 #include "library/items/ItemNames.h"
 
+#include <algorithm>
+
 #include "host/api/Text.h"
 
 namespace olva {
@@ -77,6 +79,24 @@ bool hasItemPrefix(const Instance& lib, std::string_view name) { return prefixPo
 std::int16_t getOvxId(std::string_view text) {
     if (text.size() < 2) return 0;
     return host::toSmallInt(text.substr(text.size() - 2)).value_or(0);
+}
+
+NameReading readName(const Instance& lib, std::string_view name) {
+    NameReading reading;
+    const std::size_t position = prefixPosition(lib, name);
+    reading.hasPrefix = position != 0;
+    if (reading.hasPrefix) {
+        const std::size_t codeStart = position - 1 + lib.settings.ovxId.size();
+        const std::string_view tail = name.substr(codeStart);
+        // Painting reads what follows the prefix, three characters at most and fewer at the end;
+        // a name reads as an item only with all three.
+        reading.paintCode = readCodeCharacters(tail.substr(0, std::min(tail.size(), codeLength)));
+        if (tail.size() >= codeLength) reading.code = reading.paintCode;
+    }
+    reading.mode = reading.code ? modeOfCode(lib, *reading.code) : std::int16_t{0};
+    reading.latches = reading.code && *reading.code > lib.settings.mode3Begins;
+    reading.sequence = getOvxId(name);
+    return reading;
 }
 
 std::string formKeyText(std::int16_t formKey) { return std::to_string(formKey); }

@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "library/items/RecordLookup.h"
+
 namespace olva {
 
 void setLibrarySettings(Settings& settings) {
@@ -31,12 +33,12 @@ namespace {
 
 constexpr const char* openingTitle = "ovxLib; open";
 
-using ImageCache = std::unordered_map<std::int32_t, host::Picture>;
+using CachedPictures = ImageCache::Map;
 
 // Every record of the table into a cache, a later record under a code replacing an earlier
 // one; nothing when a record holds no image code or no picture.
-std::optional<ImageCache> readImageTable(host::TCursor& cursor) {
-    ImageCache cache;
+std::optional<CachedPictures> readImageTable(host::TCursor& cursor) {
+    CachedPictures cache;
     bool readable = true;
     cursor.scan([&](host::TCursor& record) {
         const host::Value code = record(1);
@@ -61,6 +63,7 @@ void openLibrary(Instance& lib) {
     lib.olvaInitOkay = false;
     setLibrarySettings(lib.settings);
     lib.settings.ovxImagesDb += ".db";
+    rereadNames(lib);
     const std::string& tableName = lib.settings.ovxImagesDb;
 
     if (!lib.host.isFile(tableName)) {
@@ -81,7 +84,7 @@ void openLibrary(Instance& lib) {
         lib.host.msgInfo(openingTitle, "unable to read " + tableName);
         return;
     }
-    lib.ovxImageArray = std::move(*cache);
+    lib.ovxImageArray.replace(std::move(*cache));
     lib.olvaInitOkay = true;
 }
 

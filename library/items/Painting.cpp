@@ -1,11 +1,14 @@
 // The paint batch and its painting: every item's new image state is collected first and all
 // of them are drawn in one pass with screen updates held, so no intermediate look is seen.
+// Each item keeps the pictures of its looks once found, so that painting it again costs no
+// search of the image cache.
 
 #include "library/items/Painting.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "host/api/Text.h"
@@ -16,19 +19,13 @@ namespace olva {
 namespace {
 
 constexpr std::int32_t notFoundPauseMilliseconds = 500;
+// A batch holds the items of one step: a few. More are painted from a list on the heap.
+constexpr std::size_t entriesOnTheStack = 32;
 
 // The image state's offset; a state outside 2 to 6 has none (no step writes one).
 std::optional<std::int16_t> offsetOfState(const Instance& lib, std::int16_t imageState) {
     if (imageState < ovxNoFocus || imageState > ovxDown) return std::nullopt;
     return lib.settings.statusTranslate[imageState];
-}
-
-// The code characters after the first prefix, as getBmp reads them: three at most, fewer
-// where the name ends.
-std::optional<std::int16_t> codeAfterPrefix(const Instance& lib, std::string_view name) {
-    const std::size_t position = prefixPosition(lib, name);
-    if (position == 0) return std::nullopt;
-    return readCodeCharacters(host::subStr(name, position + lib.settings.ovxId.size(), 3));
 }
 
 // A picture of the image table under code, cached from now on; nothing when the table has none.
@@ -38,90 +35,127 @@ const host::Picture* findInImageTable(Instance& lib, std::int32_t imageCode) {
     const host::Value field = (*lib.tcImages)(2);
     const host::Picture* picture = field.asPicture();
     if (!picture) return nullptr;
-    auto [entry, added] = lib.ovxImageArray.insert_or_assign(imageCode, picture->tagged(std::to_string(imageCode)));
-    return &entry->second;
+    return &lib.ovxImageArray.insert_or_assign(imageCode, picture->tagged(std::to_string(imageCode)));
 }
 
-host::Picture reportNotFound(Instance& lib, std::string_view name, const std::string& imageCodeText) {
+void reportNotFound(Instance& lib, std::string_view name, const std::string& imageCodeText) {
     lib.host.beep();
     lib.host.message("ovxLib; getBmp(..), " + std::string(name) + " code: " + imageCodeText + " not found");
     lib.host.sleep(notFoundPauseMilliseconds);
-    return host::Picture();
 }
 
-char foldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool lessNoCase(const std::string& left, const std::string& right) {
-    return std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end(),
-                                        [](char a, char b) {
-                                            return static_cast<unsigned char>(foldCase(a)) <
-                                                   static_cast<unsigned char>(foldCase(b));
-                                        });
-}
-
-using BatchEntries = std::vector<std::pair<std::string, std::int16_t>>;
-
-BatchEntries batchEntries(const Instance& lib) {
-    BatchEntries entries;
-    entries.reserve(lib.bmpArray.size());
-    lib.bmpArray.forEach([&](const std::string& name, std::int16_t state) { entries.emplace_back(name, state); });
-    return entries;
-}
-
-// Sorted by name without regard to case: the order of the journal line, and then of painting,
-// so that a journal shows the notes of missing pictures in the order of its line.
-void sortByName(BatchEntries& entries) {
-    std::sort(entries.begin(), entries.end(),
-              [](const auto& left, const auto& right) { return lessNoCase(left.first, right.first); });
-}
-
-std::string journalLine(const BatchEntries& entries) {
-    std::string line = "paint";
-    for (const auto& [name, state] : entries) {
-        line += ' ';
-        line += name;
-        line += '=';
-        line += std::to_string(state);
+// The picture of an image code of a name, or nothing (reported) when there is none.
+const host::Picture* pictureOf(Instance& lib, std::string_view name, std::optional<std::int16_t> code,
+                               std::int16_t offset) {
+    if (!code) {
+        reportNotFound(lib, name, "");
+        return nullptr;
     }
-    return line;
+    const std::int32_t imageCode = std::int32_t{*code} + offset;
+    if (const host::Picture* cached = lib.ovxImageArray.find(imageCode)) return cached;
+    if (const host::Picture* found = findInImageTable(lib, imageCode)) return found;
+    reportNotFound(lib, name, std::to_string(imageCode));
+    return nullptr;
+}
+
+// The item's look in an image state, kept with the item while the image cache stands.
+const host::Picture* lookOfItem(Instance& lib, ObjectRecord& item, std::string_view spelled, std::int16_t state,
+                                std::int16_t offset) {
+    if (item.looksVersion != lib.ovxImageArray.version()) {
+        item.looks.fill(nullptr);
+        item.looksVersion = lib.ovxImageArray.version();
+    }
+    if (const host::Picture* known = item.looks[state]) return known;
+    const host::Picture* picture = pictureOf(lib, spelled, item.reading.paintCode, offset);
+    // Finding a code in the table adds it to the cache, whose version then moves on.
+    if (picture != nullptr && item.looksVersion == lib.ovxImageArray.version()) item.looks[state] = picture;
+    return picture;
+}
+
+bool lessNoCase(std::string_view left, std::string_view right) {
+    return std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end(), [](char a, char b) {
+        return host::detail::foldCase(a) < host::detail::foldCase(b);
+    });
+}
+
+using EntryList = const PaintBatch::Entry**;
+
+void writePaintLine(Instance& lib, EntryList entries, std::size_t count) {
+    std::string& line = lib.paintLine;
+    line.assign("paint");
+    char digits[8];
+    for (std::size_t index = 0; index < count; ++index) {
+        line += ' ';
+        line += entries[index]->name();
+        line += '=';
+        const auto written = std::to_chars(digits, digits + sizeof digits, entries[index]->state);
+        line.append(digits, written.ptr);
+    }
+    lib.host.journal(line);
+}
+
+// The item an entry names on the calling form: its own record, or, for an entry made on
+// another form, the record of that name here; nullptr when the form has no such item.
+ObjectRecord* itemOnCallingForm(Instance& lib, FormRecord& callingForm, const PaintBatch::Entry& entry) {
+    ObjectRecord* item = &entry.item->form == &callingForm ? entry.item : findRecordNamed(callingForm, entry.name());
+    if (item == nullptr) {
+        host::UIObject object(lib.host);
+        if (!object.attach(entry.name())) return nullptr;
+        item = recordOf(lib, callingForm, object);
+    }
+    return item != nullptr && attachRecord(lib, *item) ? item : nullptr;
+}
+
+void paintEntries(Instance& lib, EntryList entries, std::size_t count) {
+    // Sorted by name without regard to case: the order of the journal line, and then of
+    // painting, so that a journal shows the notes of missing pictures in the order of its line.
+    if (lib.host.journalWanted()) {
+        std::sort(entries, entries + count, [](const PaintBatch::Entry* left, const PaintBatch::Entry* right) {
+            return lessNoCase(left->name(), right->name());
+        });
+        writePaintLine(lib, entries, count);
+    }
+    FormRecord& form = callingForm(lib);
+    lib.host.delayScreenUpdates(true);
+    for (std::size_t index = 0; index < count; ++index) {
+        const PaintBatch::Entry& entry = *entries[index];
+        ObjectRecord* item = itemOnCallingForm(lib, form, entry);
+        if (item == nullptr) continue;  // not on the calling form
+        const auto offset = offsetOfState(lib, entry.state);
+        if (!offset) continue;
+        const host::Picture* picture = lookOfItem(lib, *item, entry.name(), entry.state, *offset);
+        item->handle.setPicture(picture != nullptr ? *picture : host::Picture());
+    }
+    lib.host.delayScreenUpdates(false);
 }
 
 }  // namespace
 
+void batch(Instance& lib, ObjectRecord& item, std::int16_t imageState) { lib.bmpArray.put(item, imageState); }
+
 void batch(Instance& lib, std::string_view itemName, std::int16_t imageState) { lib.bmpArray.set(itemName, imageState); }
 
-void emptyBatch(Instance& lib) { lib.bmpArray.empty(); }
+void emptyBatch(Instance& lib) { lib.bmpArray.clear(); }
 
 host::Picture getBmp(Instance& lib, std::string_view name, std::int16_t offset) {
-    const auto code = codeAfterPrefix(lib, name);
-    if (!code) return reportNotFound(lib, name, "");
-    const std::int32_t imageCode = std::int32_t{*code} + offset;
-
-    auto cached = lib.ovxImageArray.find(imageCode);
-    if (cached != lib.ovxImageArray.end()) return cached->second;
-    if (const host::Picture* found = findInImageTable(lib, imageCode)) return *found;
-    return reportNotFound(lib, name, std::to_string(imageCode));
+    const host::Picture* picture = pictureOf(lib, name, readName(lib, name).paintCode, offset);
+    return picture != nullptr ? *picture : host::Picture();
 }
 
 void setAllBmps(Instance& lib) {
-    if (lib.bmpArray.isEmpty()) return;
-    // Painting can report a missing picture (a message, a pause); the batch is read once
-    // before that, so nothing seen during the pass can change what is painted.
-    BatchEntries entries = batchEntries(lib);
-    if (lib.host.journalWanted()) {
-        sortByName(entries);
-        lib.host.journal(journalLine(entries));
+    const std::vector<PaintBatch::Entry>& batched = lib.bmpArray.entries();
+    if (batched.empty()) return;
+    // Nothing that painting does (a picture assigned, a missing one reported) reaches the
+    // library again, so the entries stay as they are while the pass reads them.
+    std::array<const PaintBatch::Entry*, entriesOnTheStack> onTheStack;
+    std::vector<const PaintBatch::Entry*> onTheHeap;
+    EntryList entries = onTheStack.data();
+    if (batched.size() > entriesOnTheStack) {
+        onTheHeap.resize(batched.size());
+        entries = onTheHeap.data();
     }
-
-    lib.host.delayScreenUpdates(true);
-    for (const auto& [name, state] : entries) {
-        host::UIObject item(lib.host);
-        if (!item.attach(name)) continue;  // not on the calling form
-        const auto offset = offsetOfState(lib, state);
-        if (!offset) continue;
-        item.setPicture(getBmp(lib, name, *offset));
-    }
-    lib.host.delayScreenUpdates(false);
+    for (std::size_t index = 0; index < batched.size(); ++index) entries[index] = &batched[index];
+    paintEntries(lib, entries, batched.size());
 }
 
 }  // namespace olva

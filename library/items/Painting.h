@@ -9,7 +9,9 @@
 
 namespace olva {
 
-// Puts an item's new image state into the batch; a later entry for a name replaces the earlier.
+// Puts an item's new image state into the batch; a later entry for an item replaces the earlier.
+void batch(Instance& lib, ObjectRecord& item, std::int16_t imageState);
+// The same for the item of that name on the calling form.
 void batch(Instance& lib, std::string_view itemName, std::int16_t imageState);
 void emptyBatch(Instance& lib);
 // Paints every entry of the batch on the calling form in one screen update; keeps the entries.

@@ -1,8 +1,10 @@
 #pragma once
 // The tab-stop registry: object key (form key, ".", the object's full name) -> whether the
 // object is a tab stop. Entries are filed per form, so that the lookup for a form without
-// entries, the usual case, ends at once.
+// entries, the usual case, ends at once. Every change moves the table's version on, so that a
+// tab stop looked up once is known to hold until then.
 
+#include <cstdint>
 #include <string_view>
 
 #include "host/api/DynArray.h"
@@ -19,6 +21,7 @@ public:
             entries = byForm_.find(formKey);
         }
         entries->set(fullName, tabStop);
+        ++version_;
     }
     const bool* find(std::string_view objectKey) const {
         const auto [formKey, fullName] = split(objectKey);
@@ -26,11 +29,16 @@ public:
         return entries != nullptr ? entries->find(fullName) : nullptr;
     }
     bool contains(std::string_view objectKey) const { return find(objectKey) != nullptr; }
-    void empty() { byForm_.empty(); }
+    void empty() {
+        byForm_.empty();
+        ++version_;
+    }
     bool isEmpty() const { return byForm_.isEmpty(); }
 
     // The form's entries by full name; nullptr when the form has none.
     const host::DynArray<bool>* entriesOf(std::string_view formKey) const { return byForm_.find(formKey); }
+    // Starts at 1, so that 0 can stand for "never looked up".
+    std::uint64_t version() const { return version_; }
 
 private:
     struct Parts {
@@ -45,6 +53,7 @@ private:
     }
 
     host::DynArray<host::DynArray<bool>> byForm_;
+    std::uint64_t version_ = 1;
 };
 
 }  // namespace olva
