@@ -3,6 +3,8 @@
 // the length of a method call; the host reads back what the method did to it
 // (disableDefault, setErrorCode).
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,12 +15,24 @@
 
 namespace host {
 
+// The events the host raises, by kind: the key under which methods are filed and found,
+// worked out once from an event's name (without regard to letter case).
+enum class EventKind : std::uint8_t {
+    open, close, mouseDown, mouseUp, mouseClick, mouseRightDown, mouseRightUp, mouseEnter, mouseExit,
+    keyPhysical, action, depart, canArrive, arrive, setFocus, timer, pushButton,
+    other  // a name the host raises no event under
+};
+inline constexpr std::size_t eventKindCount = static_cast<std::size_t>(EventKind::other);
+EventKind eventKindOf(std::string_view name);
+std::string_view eventNameOf(EventKind kind);  // empty for other
+
 class Event {
 public:
     virtual ~Event() = default;
 
     // The method name the event is delivered to: "mouseDown", "arrive", "open", ...
     const std::string& name() const { return name_; }
+    EventKind kind() const { return kind_; }
     UIObject getTarget() const;
     // True while a form-level method sees an event aimed at one of the form's objects.
     bool isPreFilter() const { return preFilter_; }
@@ -36,12 +50,14 @@ public:
     int errorCode() const { return errorCode_; }
 
 protected:
-    Event(Host& host, std::string name) : host_(&host), name_(std::move(name)) {}
+    Event(Host& host, std::string name) : host_(&host), name_(std::move(name)), kind_(eventKindOf(name_)) {}
+    Event(Host& host, EventKind kind) : host_(&host), name_(eventNameOf(kind)), kind_(kind) {}
 
 private:
     friend class EventAccess;
     Host* host_;
     std::string name_;
+    EventKind kind_;
     std::weak_ptr<Object> target_;
     std::weak_ptr<Object> running_;  // the object whose method runs now
     bool preFilter_ = false;
@@ -53,11 +69,13 @@ private:
 class GenericEvent : public Event {
 public:
     GenericEvent(Host& host, std::string name) : Event(host, std::move(name)) {}
+    GenericEvent(Host& host, EventKind kind) : Event(host, kind) {}
 };
 
 class MouseEvent : public Event {
 public:
     MouseEvent(Host& host, std::string name) : Event(host, std::move(name)) {}
+    MouseEvent(Host& host, EventKind kind) : Event(host, kind) {}
     UIObject getObjectHit() const;
     bool isLeftDown() const { return leftDown_; }
     bool isRightDown() const { return rightDown_; }
@@ -76,6 +94,7 @@ private:
 class KeyEvent : public Event {
 public:
     KeyEvent(Host& host, std::string name) : Event(host, std::move(name)) {}
+    KeyEvent(Host& host, EventKind kind) : Event(host, kind) {}
     int vCharCode() const { return vCharCode_; }
     // The character typed, for printable keys; empty otherwise.
     const std::string& character() const { return character_; }
@@ -91,6 +110,7 @@ private:
 class ActionEvent : public Event {
 public:
     ActionEvent(Host& host, std::string name) : Event(host, std::move(name)) {}
+    ActionEvent(Host& host, EventKind kind) : Event(host, kind) {}
     int id() const { return id_; }
     int actionClass() const { return actionClassOf(id_); }
 
@@ -102,6 +122,7 @@ private:
 class MoveEvent : public Event {
 public:
     MoveEvent(Host& host, std::string name) : Event(host, std::move(name)) {}
+    MoveEvent(Host& host, EventKind kind) : Event(host, kind) {}
     UIObject getDestination() const;
 
 private:
@@ -112,6 +133,7 @@ private:
 class TimerEvent : public Event {
 public:
     TimerEvent(Host& host, std::string name) : Event(host, std::move(name)) {}
+    TimerEvent(Host& host, EventKind kind) : Event(host, kind) {}
 };
 
 }  // namespace host

@@ -43,6 +43,8 @@ public:
     virtual UIObject self() = 0;
     virtual UIObject subject() = 0;
     virtual Form currentForm() = 0;
+    // The window handle of the form whose method runs; 0 when none runs.
+    virtual std::uint16_t currentWindowHandle() { return currentForm().windowHandle(); }
 
     // Library modules, shared by name: the first acquire loads the module and runs its open
     // step; the release that balances the last acquire runs its close step and unloads it

@@ -36,6 +36,25 @@ bool eventBubbles(std::string_view eventName) {
     return false;
 }
 
+bool eventBubbles(EventKind kind) {
+    switch (kind) {
+        case EventKind::mouseDown:
+        case EventKind::mouseUp:
+        case EventKind::mouseClick:
+        case EventKind::mouseRightDown:
+        case EventKind::mouseRightUp:
+        case EventKind::keyPhysical:
+        case EventKind::action:
+        case EventKind::depart:
+        case EventKind::canArrive:
+        case EventKind::arrive:
+        case EventKind::pushButton:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void Dispatcher::deliver(FormInstance& form, Object& target, Event& event, const DefaultAction& defaultAction) {
     std::shared_ptr<Object> keepTarget = target.shared_from_this();
     EventAccess::setTarget(event, &target);
@@ -44,14 +63,14 @@ void Dispatcher::deliver(FormInstance& form, Object& target, Event& event, const
 
     Object& formObject = form.root();
     if (&target != &formObject) {
-        if (const auto preFilter = form.methods().eventMethod(formObject, event.name())) {
+        if (const auto preFilter = form.methods().eventMethod(formObject, event)) {
             EventAccess::setPreFilter(event, true);
             runEventMethod(form, formObject, *preFilter, event);
             EventAccess::setPreFilter(event, false);
             if (event.defaultDisabled() || !isOpen(form, target)) return;
         }
     }
-    if (const MethodOwner owner = methodOwner(form, target, event.name()); owner.object != nullptr) {
+    if (const MethodOwner owner = methodOwner(form, target, event); owner.object != nullptr) {
         runEventMethod(form, *owner.object, *owner.method, event);
         if (!isOpen(form, target)) return;
     }
@@ -71,25 +90,25 @@ void Dispatcher::runDefaultNow(Event& event) {
     }
 }
 
-// The same target and event name always lead to the same owner until a method is installed,
-// so the walk up the containers is made once and its result kept with the form's methods.
-Dispatcher::MethodOwner Dispatcher::methodOwner(FormInstance& form, Object& target, std::string_view eventName) const {
+// The same target and event always lead to the same owner until a method is installed, so
+// the walk up the containers is made once and its result kept with the form's methods.
+Dispatcher::MethodOwner Dispatcher::methodOwner(FormInstance& form, Object& target, const Event& event) const {
     FormMethods& methods = form.methods();
-    if (const MethodOwner* known = methods.knownOwner(target, eventName)) return *known;
-    MethodOwner owner = findMethodOwner(methods, target, eventName);
-    methods.rememberOwner(target, eventName, owner);
+    if (const MethodOwner* known = methods.knownOwner(target, event.kind())) return *known;
+    MethodOwner owner = findMethodOwner(methods, target, event);
+    methods.rememberOwner(target, event.kind(), owner);
     return owner;
 }
 
 Dispatcher::MethodOwner Dispatcher::findMethodOwner(const FormMethods& methods, Object& target,
-                                                    std::string_view eventName) const {
+                                                    const Event& event) const {
     if (target.is(classes::form)) {
-        if (auto method = methods.eventMethod(target, eventName)) return {&target, std::move(method)};
+        if (auto method = methods.eventMethod(target, event)) return {&target, std::move(method)};
         return {};
     }
-    bool bubbles = eventBubbles(eventName);
+    const bool bubbles = event.kind() == EventKind::other ? eventBubbles(event.name()) : eventBubbles(event.kind());
     for (Object* object = &target; object != nullptr && !object->is(classes::form); object = object->parent) {
-        if (auto method = methods.eventMethod(*object, eventName)) return {object, std::move(method)};
+        if (auto method = methods.eventMethod(*object, event)) return {object, std::move(method)};
         if (!bubbles) break;
     }
     return {};
@@ -112,20 +131,32 @@ void Dispatcher::runEventMethod(FormInstance& form, Object& owner, const EventMe
 bool Dispatcher::callCustom(Object& subject, std::string_view methodName, Arguments& arguments) {
     FormInstance* form = subject.form;
     if (form == nullptr || form->isClosed()) return false;
-    for (Object* owner = &subject; owner != nullptr; owner = owner->parent) {
-        const std::shared_ptr<const CustomMethod> running = form->methods().customMethod(*owner, methodName);
-        if (running == nullptr) continue;
-        std::shared_ptr<Object> keepSubject = subject.shared_from_this();
-        frames_.push_back({form, owner, &subject});
-        PopOnExit<std::vector<MethodFrame>> popFrame{frames_};
-        try {
-            (*running)(arguments);
-        } catch (const std::exception& failure) {
-            reportFailure(*owner, methodName, failure.what());
-        }
-        return true;
+    const FormMethods::CustomOwner owner = customOwner(*form, subject, methodName);
+    if (owner.object == nullptr) return false;
+    std::shared_ptr<Object> keepSubject = subject.shared_from_this();
+    frames_.push_back({form, owner.object, &subject});
+    PopOnExit<std::vector<MethodFrame>> popFrame{frames_};
+    try {
+        (*owner.method)(arguments);
+    } catch (const std::exception& failure) {
+        reportFailure(*owner.object, methodName, failure.what());
     }
-    return false;
+    return true;
+}
+
+// The subject's own method, or where it lacks one its nearest container's; found once.
+FormMethods::CustomOwner Dispatcher::customOwner(FormInstance& form, Object& subject, std::string_view methodName) const {
+    FormMethods& methods = form.methods();
+    if (const FormMethods::CustomOwner* known = methods.knownCustomOwner(subject, methodName)) return *known;
+    FormMethods::CustomOwner owner;
+    for (Object* candidate = &subject; candidate != nullptr; candidate = candidate->parent) {
+        if (auto method = methods.customMethod(*candidate, methodName)) {
+            owner = {candidate, std::move(method)};
+            break;
+        }
+    }
+    methods.rememberCustomOwner(subject, methodName, owner);
+    return owner;
 }
 
 void Dispatcher::reportFailure(const Object& owner, std::string_view methodName, const char* what) {

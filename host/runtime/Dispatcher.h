@@ -38,6 +38,7 @@ struct MethodFrame {
 };
 
 bool eventBubbles(std::string_view eventName);
+bool eventBubbles(EventKind kind);
 
 class Dispatcher {
 public:
@@ -64,8 +65,9 @@ private:
 
     using MethodOwner = FormMethods::MethodOwner;
     // The object whose method handles an event aimed at target, and that method.
-    MethodOwner methodOwner(FormInstance& form, Object& target, std::string_view eventName) const;
-    MethodOwner findMethodOwner(const FormMethods& methods, Object& target, std::string_view eventName) const;
+    MethodOwner methodOwner(FormInstance& form, Object& target, const Event& event) const;
+    MethodOwner findMethodOwner(const FormMethods& methods, Object& target, const Event& event) const;
+    FormMethods::CustomOwner customOwner(FormInstance& form, Object& subject, std::string_view methodName) const;
     void runEventMethod(FormInstance& form, Object& owner, const EventMethod& method, Event& event);
     void reportFailure(const Object& owner, std::string_view methodName, const char* what);
 

@@ -26,12 +26,12 @@ bool moveFocus(Runtime& runtime, FormInstance& form, Object& destination) {
     std::shared_ptr<Object> keepDestination = destination.shared_from_this();
 
     if (Object* departing = form.focus()) {
-        MoveEvent depart(runtime, "depart");
+        MoveEvent depart(runtime, EventKind::depart);
         raiseMove(runtime, form, *departing, destination, depart);
         if (form.isClosed()) return false;
     }
 
-    MoveEvent canArrive(runtime, "canArrive");
+    MoveEvent canArrive(runtime, EventKind::canArrive);
     raiseMove(runtime, form, destination, destination, canArrive);
     if (form.isClosed()) return false;
     if (canArrive.errorCode() == cannotArrive) {
@@ -43,10 +43,10 @@ bool moveFocus(Runtime& runtime, FormInstance& form, Object& destination) {
     form.setFocus(&destination);
     destination.markChanged();
     if (departed != nullptr && departed->is(classes::field)) leaveMemoView(*departed);
-    MoveEvent arrive(runtime, "arrive");
+    MoveEvent arrive(runtime, EventKind::arrive);
     raiseMove(runtime, form, destination, destination, arrive);
     if (form.isClosed()) return false;
-    GenericEvent setFocus(runtime, "setFocus");
+    GenericEvent setFocus(runtime, EventKind::setFocus);
     runtime.dispatcher().deliver(form, destination, setFocus);
     if (form.isClosed()) return false;
     runtime.observer().focusMoved(form, destination.name);

@@ -115,8 +115,21 @@ HitResult FormInstance::hitTest(Point pagePoint) const {
     if (!page_->rect.contains(pagePoint.x(), pagePoint.y()) && !(page_->rect.width == 0 && page_->rect.height == 0))
         return result;
     result.object = page_;
-    hitWithin(*page_, {0, 0}, pagePoint, result);
+    if (!hitIndex_.isBuilt()) hitIndex_.build(*page_);
+    const Object* topmost = hitIndex_.topmostAt(pagePoint);
+    if (topmost == nullptr) return result;
+    result.object = const_cast<Object*>(topmost);
+    if (topmost->is(classes::tableFrame)) hitWithin(*topmost, topmost->pagePosition(), pagePoint, result);
     return result;
+}
+
+HitResult FormInstance::hitUnderPointer() {
+    if (!pointer_.overForm) return {};
+    if (pointer_.hitKnown) return pointer_.hit;
+    const HitResult hit = hitTest(pointer_.position);
+    pointer_.hit = hit;
+    pointer_.hitKnown = hit.object == nullptr || enclosing(*hit.object, classes::tableFrame) == nullptr;
+    return hit;
 }
 
 }  // namespace host

@@ -16,9 +16,17 @@
 #include "host/api/FormProgram.h"
 #include "host/api/Geometry.h"
 #include "host/runtime/FormMethods.h"
+#include "host/runtime/HitIndex.h"
 #include "host/runtime/Object.h"
 
 namespace host {
+
+// Where a point falls: the topmost object, and for a point on a table frame's rows the row
+// (index into the frame's rows) whose copy of the record it falls on.
+struct HitResult {
+    Object* object = nullptr;
+    std::int32_t tableRow = -1;
+};
 
 // What the pointer does over the form.
 struct PointerState {
@@ -33,13 +41,10 @@ struct PointerState {
     // The left press may still end in a click: no key has been pressed on the form since.
     bool clickPending = false;
     std::weak_ptr<Object> rightCapture;  // the object that received the right press
-};
-
-// Where a point falls: the topmost object, and for a point on a table frame's rows the row
-// (index into the frame's rows) whose copy of the record it falls on.
-struct HitResult {
-    Object* object = nullptr;
-    std::int32_t tableRow = -1;
+    // What the pointer's position hits, once found; a table frame's rows change, so a hit on
+    // one is found anew each time.
+    bool hitKnown = false;
+    HitResult hit;
 };
 
 class FormInstance {
@@ -69,6 +74,9 @@ public:
     std::vector<Object*> objectsInContainmentOrder() const;
     // The topmost object at a point of the page: the last in child order, the deepest.
     HitResult hitTest(Point pagePoint) const;
+    // What the pointer's position hits (nothing while the pointer is off the form), found once
+    // for each position.
+    HitResult hitUnderPointer();
 
     Object* focus() const { return focus_; }
     void setFocus(Object* object) { focus_ = object; }
@@ -99,6 +107,7 @@ private:
     std::shared_ptr<Object> root_;
     Object* page_ = nullptr;
     DynArray<Object*> byName_;
+    mutable HitIndex hitIndex_;
     Object* focus_ = nullptr;
     PointerState pointer_;
     // The methods capture the program: declared after it, they are destroyed before it.

@@ -14,39 +14,74 @@ FormMethods::ObjectMethods* FormMethods::methodsFor(std::string_view objectName,
     return &byObject_[object];
 }
 
+const FormMethods::ObjectMethods* FormMethods::methodsOf(const Object& object) const {
+    auto found = byObject_.find(&object);
+    return found != byObject_.end() ? &found->second : nullptr;
+}
+
+void FormMethods::forgetOwners() { ownersByTarget_.clear(); }
+
 void FormMethods::onEvent(std::string_view objectName, std::string_view eventName, EventMethod method) {
-    if (ObjectMethods* methods = methodsFor(objectName, eventName)) {
-        methods->events.set(eventName, std::make_shared<const EventMethod>(std::move(method)));
-        ownersByTarget_.clear();
-    }
+    ObjectMethods* methods = methodsFor(objectName, eventName);
+    if (methods == nullptr) return;
+    auto installed = std::make_shared<const EventMethod>(std::move(method));
+    if (const EventKind kind = eventKindOf(eventName); kind != EventKind::other)
+        methods->events[static_cast<std::size_t>(kind)] = std::move(installed);
+    else
+        methods->otherEvents.set(eventName, std::move(installed));
+    forgetOwners();
 }
 
 void FormMethods::onCustom(std::string_view objectName, std::string_view methodName, CustomMethod method) {
-    if (ObjectMethods* methods = methodsFor(objectName, methodName))
-        methods->custom.set(methodName, std::make_shared<const CustomMethod>(std::move(method)));
+    ObjectMethods* methods = methodsFor(objectName, methodName);
+    if (methods == nullptr) return;
+    methods->custom.set(methodName, std::make_shared<const CustomMethod>(std::move(method)));
+    forgetOwners();
+}
+
+std::shared_ptr<const EventMethod> FormMethods::eventMethod(const Object& object, const Event& event) const {
+    if (event.kind() == EventKind::other) return eventMethod(object, event.name());
+    const ObjectMethods* methods = methodsOf(object);
+    return methods != nullptr ? methods->events[static_cast<std::size_t>(event.kind())] : nullptr;
 }
 
 std::shared_ptr<const EventMethod> FormMethods::eventMethod(const Object& object, std::string_view eventName) const {
-    auto found = byObject_.find(&object);
-    if (found == byObject_.end()) return nullptr;
-    const auto* method = found->second.events.find(eventName);
+    const ObjectMethods* methods = methodsOf(object);
+    if (methods == nullptr) return nullptr;
+    if (const EventKind kind = eventKindOf(eventName); kind != EventKind::other)
+        return methods->events[static_cast<std::size_t>(kind)];
+    const auto* method = methods->otherEvents.find(eventName);
     return method != nullptr ? *method : nullptr;
 }
 
 std::shared_ptr<const CustomMethod> FormMethods::customMethod(const Object& object, std::string_view methodName) const {
-    auto found = byObject_.find(&object);
-    if (found == byObject_.end()) return nullptr;
-    const auto* method = found->second.custom.find(methodName);
+    const ObjectMethods* methods = methodsOf(object);
+    if (methods == nullptr) return nullptr;
+    const auto* method = methods->custom.find(methodName);
     return method != nullptr ? *method : nullptr;
 }
 
-const FormMethods::MethodOwner* FormMethods::knownOwner(const Object& target, std::string_view eventName) const {
+const FormMethods::MethodOwner* FormMethods::knownOwner(const Object& target, EventKind kind) const {
+    if (kind == EventKind::other) return nullptr;
     auto found = ownersByTarget_.find(&target);
-    return found != ownersByTarget_.end() ? found->second.find(eventName) : nullptr;
+    if (found == ownersByTarget_.end() || !found->second.known[static_cast<std::size_t>(kind)]) return nullptr;
+    return &found->second.owners[static_cast<std::size_t>(kind)];
 }
 
-void FormMethods::rememberOwner(const Object& target, std::string_view eventName, MethodOwner owner) {
-    ownersByTarget_[&target].set(eventName, std::move(owner));
+void FormMethods::rememberOwner(const Object& target, EventKind kind, MethodOwner owner) {
+    if (kind == EventKind::other) return;
+    KnownOwners& known = ownersByTarget_[&target];
+    known.known[static_cast<std::size_t>(kind)] = true;
+    known.owners[static_cast<std::size_t>(kind)] = std::move(owner);
+}
+
+const FormMethods::CustomOwner* FormMethods::knownCustomOwner(const Object& subject, std::string_view methodName) const {
+    auto found = ownersByTarget_.find(&subject);
+    return found != ownersByTarget_.end() ? found->second.custom.find(methodName) : nullptr;
+}
+
+void FormMethods::rememberCustomOwner(const Object& subject, std::string_view methodName, CustomOwner owner) {
+    ownersByTarget_[&subject].custom.set(methodName, std::move(owner));
 }
 
 }  // namespace host

@@ -1,7 +1,10 @@
 #pragma once
 // The methods a form's program installs: event methods and custom methods per object of the
-// form, found by object and method name (method names without regard to letter case).
+// form, found by object and method name (method names without regard to letter case). Event
+// methods are filed by the event's kind, which each event carries, so that a delivery finds
+// its method without reading a name.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,35 +31,51 @@ public:
     void onEvent(std::string_view objectName, std::string_view eventName, EventMethod method) override;
     void onCustom(std::string_view objectName, std::string_view methodName, CustomMethod method) override;
 
-    // The method installed under that name, or nullptr. Shared, so that the caller can keep
-    // the method that runs alive even when the method replaces itself in the table.
+    // The method installed for the event on the object, or nullptr. Shared, so that the caller
+    // can keep the method that runs alive even when the method replaces itself in the table.
+    std::shared_ptr<const EventMethod> eventMethod(const Object& object, const Event& event) const;
     std::shared_ptr<const EventMethod> eventMethod(const Object& object, std::string_view eventName) const;
     std::shared_ptr<const CustomMethod> customMethod(const Object& object, std::string_view methodName) const;
 
-    // The object whose event method handles an event aimed at a target, and that method; an
-    // empty owner when none handles it. The dispatcher works an owner out once per target and
-    // event name and files it here; installing an event method forgets every owner filed.
-    struct MethodOwner {
+    // The object whose method handles an event or a call aimed at a target, and that method;
+    // an empty owner when none handles it. The dispatcher works an owner out once per target
+    // and event kind (or method name) and files it here; installing a method forgets every
+    // owner filed.
+    template <class Method>
+    struct Owner {
         Object* object = nullptr;
-        std::shared_ptr<const EventMethod> method;
+        std::shared_ptr<const Method> method;
     };
-    const MethodOwner* knownOwner(const Object& target, std::string_view eventName) const;
-    void rememberOwner(const Object& target, std::string_view eventName, MethodOwner owner);
+    using MethodOwner = Owner<EventMethod>;
+    using CustomOwner = Owner<CustomMethod>;
+    const MethodOwner* knownOwner(const Object& target, EventKind kind) const;
+    void rememberOwner(const Object& target, EventKind kind, MethodOwner owner);
+    const CustomOwner* knownCustomOwner(const Object& subject, std::string_view methodName) const;
+    void rememberCustomOwner(const Object& subject, std::string_view methodName, CustomOwner owner);
 
     // Installing on an object the form does not have is a fault of the program; the opening
     // reports these and refuses the form.
     const std::vector<std::string>& faults() const { return faults_; }
 
 private:
+    using EventMethodSlot = std::shared_ptr<const EventMethod>;
     struct ObjectMethods {
-        DynArray<std::shared_ptr<const EventMethod>> events;
+        std::array<EventMethodSlot, eventKindCount> events;  // by kind
+        DynArray<EventMethodSlot> otherEvents;                // names the host raises no event under
         DynArray<std::shared_ptr<const CustomMethod>> custom;
     };
+    struct KnownOwners {
+        std::array<bool, eventKindCount> known{};
+        std::array<MethodOwner, eventKindCount> owners;
+        DynArray<CustomOwner> custom;
+    };
     ObjectMethods* methodsFor(std::string_view objectName, std::string_view methodName);
+    const ObjectMethods* methodsOf(const Object& object) const;
+    void forgetOwners();
 
     FormInstance& form_;
     std::unordered_map<const Object*, ObjectMethods> byObject_;
-    std::unordered_map<const Object*, DynArray<MethodOwner>> ownersByTarget_;
+    std::unordered_map<const Object*, KnownOwners> ownersByTarget_;
     std::vector<std::string> faults_;
 };
 

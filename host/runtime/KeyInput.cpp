@@ -95,7 +95,7 @@ void runActionDefault(Runtime& runtime, FormInstance& form, Object& target, int 
 }
 
 void deliverAction(Runtime& runtime, FormInstance& form, Object& target, int command, const std::string& typed) {
-    ActionEvent action(runtime, "action");
+    ActionEvent action(runtime, EventKind::action);
     EventAccess::setActionId(action, command);
     runtime.dispatcher().deliver(form, target, action,
                                  [&] { runActionDefault(runtime, form, target, command, typed); });
@@ -116,7 +116,7 @@ void Runtime::keyPress(FormInstance& form, int vCharCode, std::string_view chara
     Object& target = form.focus() != nullptr ? *form.focus() : form.root();
     std::shared_ptr<Object> keepTarget = target.shared_from_this();
     std::string typed(character);
-    KeyEvent key(*this, "keyPhysical");
+    KeyEvent key(*this, EventKind::keyPhysical);
     EventAccess::setKey(key, vCharCode, typed, shift);
     dispatcher().deliver(form, target, key, [&] {
         int command = actionOfKey(target, vCharCode, typed, shift);

@@ -15,6 +15,7 @@
 // Right button: mouseRightDown and mouseRightUp with the same capture and no click.
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,21 +30,41 @@ namespace host {
 
 namespace {
 
-std::vector<std::shared_ptr<Object>> chainFrom(Object* deepest) {
-    std::vector<std::shared_ptr<Object>> chain;
-    chain.reserve(8);  // deeper trees are rare
+// The objects of a pointer chain on the stack: a form's trees are shallow (a deeper one
+// spills to the heap).
+class ChainBuffer {
+public:
+    void push(Object* object) {
+        if (count_ < onStack_.size())
+            onStack_[count_] = object;
+        else
+            spilled_.push_back(object);
+        ++count_;
+    }
+    std::size_t size() const { return count_; }
+    Object* operator[](std::size_t index) const {
+        return index < onStack_.size() ? onStack_[index] : spilled_[index - onStack_.size()];
+    }
+    bool holds(const Object* object) const {
+        for (std::size_t index = 0; index < count_; ++index)
+            if ((*this)[index] == object) return true;
+        return false;
+    }
+
+private:
+    std::array<Object*, 16> onStack_{};
+    std::vector<Object*> spilled_;
+    std::size_t count_ = 0;
+};
+
+void chainFrom(Object* deepest, ChainBuffer& chain) {
     for (Object* object = deepest; object != nullptr && !object->is(classes::form); object = object->parent)
-        chain.push_back(object->shared_from_this());
-    return chain;
+        chain.push(object);
 }
 
-bool holds(const std::vector<std::shared_ptr<Object>>& chain, const Object* object) {
-    return std::any_of(chain.begin(), chain.end(), [object](const auto& entry) { return entry.get() == object; });
-}
-
-void raiseMouse(Runtime& runtime, FormInstance& form, Object& target, const char* name, Object* hit,
+void raiseMouse(Runtime& runtime, FormInstance& form, Object& target, EventKind kind, Object* hit,
                 const Dispatcher::DefaultAction& defaultAction = {}, MouseEvent* into = nullptr) {
-    MouseEvent local(runtime, name);
+    MouseEvent local(runtime, kind);
     MouseEvent& event = into != nullptr ? *into : local;
     const PointerState& pointer = form.pointer();
     EventAccess::setObjectHit(event, hit);
@@ -52,29 +73,33 @@ void raiseMouse(Runtime& runtime, FormInstance& form, Object& target, const char
     runtime.dispatcher().deliver(form, target, event, defaultAction);
 }
 
+// A form's objects live as long as the form, and the form at least until the step ends, so
+// the chains of the crossing hold them plainly.
 void crossTo(Runtime& runtime, FormInstance& form, Object* hit) {
-    std::vector<std::shared_ptr<Object>> before;
-    before.reserve(form.pointer().chain.size());
+    ChainBuffer before;
     for (const auto& entry : form.pointer().chain)
-        if (auto object = entry.lock()) before.push_back(std::move(object));
-    std::vector<std::shared_ptr<Object>> after = chainFrom(hit);
+        if (!entry.expired()) before.push(entry.lock().get());
+    ChainBuffer after;
+    chainFrom(hit, after);
 
-    form.pointer().chain.assign(after.begin(), after.end());
-    for (const auto& object : before) {
-        if (holds(after, object.get())) continue;
-        raiseMouse(runtime, form, *object, "mouseExit", hit);
+    auto& chain = form.pointer().chain;
+    chain.resize(after.size());
+    for (std::size_t index = 0; index < after.size(); ++index)
+        if (chain[index].lock().get() != after[index]) chain[index] = after[index]->weak_from_this();
+    for (std::size_t index = 0; index < before.size(); ++index) {
+        if (after.holds(before[index])) continue;
+        raiseMouse(runtime, form, *before[index], EventKind::mouseExit, hit);
         if (form.isClosed()) return;
     }
-    for (auto object = after.rbegin(); object != after.rend(); ++object) {
-        if (holds(before, object->get())) continue;
-        raiseMouse(runtime, form, **object, "mouseEnter", hit);
+    for (std::size_t index = after.size(); index-- > 0;) {
+        if (before.holds(after[index])) continue;
+        raiseMouse(runtime, form, *after[index], EventKind::mouseEnter, hit);
         if (form.isClosed()) return;
     }
 }
 
 Object* underPointer(FormInstance& form, std::int32_t* tableRow = nullptr) {
-    if (!form.pointer().overForm) return nullptr;
-    HitResult hit = form.hitTest(form.pointer().position);
+    HitResult hit = form.hitUnderPointer();
     if (tableRow != nullptr) *tableRow = hit.tableRow;
     return hit.object;
 }
@@ -103,7 +128,7 @@ void pressDefault(Runtime& runtime, FormInstance& form, Object& pressed, std::in
 void clickDefault(Runtime& runtime, FormInstance& form, Object& clicked) {
     Object* button = enclosing(clicked, classes::button);
     if (button == nullptr) return;
-    GenericEvent push(runtime, "pushButton");
+    GenericEvent push(runtime, EventKind::pushButton);
     runtime.dispatcher().deliver(form, *button, push);
 }
 
@@ -112,8 +137,10 @@ void clickDefault(Runtime& runtime, FormInstance& form, Object& clicked) {
 void Runtime::pointerMove(FormInstance& form, Point point) {
     Step step(*this);
     if (form.isClosed()) return;
-    form.pointer().overForm = true;
-    form.pointer().position = point;
+    PointerState& pointer = form.pointer();
+    if (!pointer.overForm || pointer.position != point) pointer.hitKnown = false;
+    pointer.overForm = true;
+    pointer.position = point;
     crossTo(*this, form, underPointer(form));
 }
 
@@ -121,6 +148,7 @@ void Runtime::pointerLeave(FormInstance& form) {
     Step step(*this);
     if (form.isClosed()) return;
     form.pointer().overForm = false;
+    form.pointer().hitKnown = false;
     crossTo(*this, form, nullptr);
 }
 
@@ -137,12 +165,12 @@ void Runtime::buttonDown(FormInstance& form, MouseButton button, bool shift) {
         pointer.leftDown = true;
         pointer.leftCapture = keepPressed;
         pointer.clickPending = true;
-        raiseMouse(*this, form, *pressed, "mouseDown", pressed,
+        raiseMouse(*this, form, *pressed, EventKind::mouseDown, pressed,
                    [&] { pressDefault(*this, form, *pressed, tableRow); });
     } else {
         pointer.rightDown = true;
         pointer.rightCapture = keepPressed;
-        raiseMouse(*this, form, *pressed, "mouseRightDown", pressed);
+        raiseMouse(*this, form, *pressed, EventKind::mouseRightDown, pressed);
     }
 }
 
@@ -162,15 +190,15 @@ void Runtime::buttonUp(FormInstance& form, MouseButton button) {
 
     Object* under = underPointer(form);
     if (!left) {
-        raiseMouse(*this, form, *captured, "mouseRightUp", under);
+        raiseMouse(*this, form, *captured, EventKind::mouseRightUp, under);
         return;
     }
-    MouseEvent up(*this, "mouseUp");
-    raiseMouse(*this, form, *captured, "mouseUp", under, {}, &up);
+    MouseEvent up(*this, EventKind::mouseUp);
+    raiseMouse(*this, form, *captured, EventKind::mouseUp, under, {}, &up);
     if (form.isClosed() || up.defaultDisabled() || !clickPending) return;
     under = underPointer(form);  // the up's methods may have changed the form
     if (under == nullptr || !under->isWithin(*captured)) return;
-    raiseMouse(*this, form, *captured, "mouseClick", under, [&] { clickDefault(*this, form, *captured); });
+    raiseMouse(*this, form, *captured, EventKind::mouseClick, under, [&] { clickDefault(*this, form, *captured); });
 }
 
 }  // namespace host

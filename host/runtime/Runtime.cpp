@@ -152,11 +152,11 @@ FormInstance* Runtime::openFormFile(const std::filesystem::path& description, st
 
     form->setWindowHandle(unusedWindowHandle());
     FormInstance& opened = *state_->open.emplace_back(std::move(form));
-    GenericEvent formOpen(*this, "open");
+    GenericEvent formOpen(*this, EventKind::open);
     dispatcher().deliver(opened, opened.root(), formOpen);
     for (Object* object : opened.objectsInContainmentOrder()) {
         if (opened.isClosed()) break;
-        GenericEvent objectOpen(*this, "open");
+        GenericEvent objectOpen(*this, EventKind::open);
         dispatcher().deliver(opened, *object, objectOpen);
     }
     if (opened.isClosed()) {
@@ -183,10 +183,10 @@ void Runtime::closeForm(FormInstance& form) {
     if (form.isClosed() || form.isClosing()) return;
     Step step(*this);
     form.markClosing();
-    GenericEvent formClose(*this, "close");
+    GenericEvent formClose(*this, EventKind::close);
     dispatcher().deliver(form, form.root(), formClose);
     for (Object* object : form.objectsInContainmentOrder()) {
-        GenericEvent objectClose(*this, "close");
+        GenericEvent objectClose(*this, EventKind::close);
         dispatcher().deliver(form, *object, objectClose);
     }
     std::string writeError;
@@ -236,7 +236,7 @@ void Runtime::runDueTimers() {
     Step step(*this);
     while (Object* object = state_->timers.takeDue(clock_.now())) {
         FormInstance* form = object->form;
-        TimerEvent timer(*this, "timer");
+        TimerEvent timer(*this, EventKind::timer);
         dispatcher().deliver(*form, *object, timer);
     }
 }
@@ -325,6 +325,11 @@ UIObject Runtime::subject() {
 Form Runtime::currentForm() {
     const MethodFrame* frame = dispatcher().currentFrame();
     return ObjectAccess::formHandle(*this, frame != nullptr ? &frame->form->root() : nullptr);
+}
+
+std::uint16_t Runtime::currentWindowHandle() {
+    const MethodFrame* frame = dispatcher().currentFrame();
+    return frame != nullptr && !frame->form->isClosed() ? frame->form->windowHandle() : 0;
 }
 
 ModuleInstance* Runtime::acquireModule(std::string_view name) { return state_->modules.acquire(name); }

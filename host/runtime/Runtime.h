@@ -114,6 +114,7 @@ public:
     UIObject self() override;
     UIObject subject() override;
     Form currentForm() override;
+    std::uint16_t currentWindowHandle() override;
     ModuleInstance* acquireModule(std::string_view name) override;
     void releaseModule(std::string_view name) override;
     void journal(std::string_view line) override;

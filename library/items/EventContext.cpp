@@ -6,11 +6,7 @@
 
 namespace olva {
 
-std::int16_t callingFormKey(const Instance& lib) {
-    host::Form form(lib.host);
-    if (!form.attach()) return 0;
-    return static_cast<std::int16_t>(form.windowHandle());
-}
+std::int16_t callingFormKey(const Instance& lib) { return static_cast<std::int16_t>(lib.host.currentWindowHandle()); }
 
 std::int16_t formKeyOf(const Instance& lib, const OvxEvent& ovxInfo) {
     return ovxInfo.form ? *ovxInfo.form : callingFormKey(lib);
