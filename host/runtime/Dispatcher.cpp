@@ -56,6 +56,14 @@ bool eventBubbles(EventKind kind) {
 }
 
 void Dispatcher::deliver(FormInstance& form, Object& target, Event& event, const DefaultAction& defaultAction) {
+    if (!form.methods().anyMethodFor(event.kind())) {
+        // No method of the form sees such an event: only the host's own handling runs.
+        if (defaultAction && !event.defaultDisabled() && !EventAccess::defaultDone(event)) {
+            EventAccess::setDefaultDone(event);
+            defaultAction();
+        }
+        return;
+    }
     std::shared_ptr<Object> keepTarget = target.shared_from_this();
     EventAccess::setTarget(event, &target);
     deliveries_.push_back({&event, &defaultAction});

@@ -25,9 +25,11 @@ void FormMethods::onEvent(std::string_view objectName, std::string_view eventNam
     ObjectMethods* methods = methodsFor(objectName, eventName);
     if (methods == nullptr) return;
     auto installed = std::make_shared<const EventMethod>(std::move(method));
-    if (const EventKind kind = eventKindOf(eventName); kind != EventKind::other)
-        methods->events[static_cast<std::size_t>(kind)] = std::move(installed);
-    else
+    if (const EventKind kind = eventKindOf(eventName); kind != EventKind::other) {
+        EventMethodSlot& slot = methods->events[static_cast<std::size_t>(kind)];
+        if (slot == nullptr) ++methodsOfKind_[static_cast<std::size_t>(kind)];
+        slot = std::move(installed);
+    } else
         methods->otherEvents.set(eventName, std::move(installed));
     forgetOwners();
 }

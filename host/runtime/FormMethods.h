@@ -36,6 +36,10 @@ public:
     std::shared_ptr<const EventMethod> eventMethod(const Object& object, const Event& event) const;
     std::shared_ptr<const EventMethod> eventMethod(const Object& object, std::string_view eventName) const;
     std::shared_ptr<const CustomMethod> customMethod(const Object& object, std::string_view methodName) const;
+    // Whether any object of the form has a method for events of the kind (always, for other).
+    bool anyMethodFor(EventKind kind) const {
+        return kind == EventKind::other || methodsOfKind_[static_cast<std::size_t>(kind)] > 0;
+    }
 
     // The object whose method handles an event or a call aimed at a target, and that method;
     // an empty owner when none handles it. The dispatcher works an owner out once per target
@@ -76,6 +80,7 @@ private:
     FormInstance& form_;
     std::unordered_map<const Object*, ObjectMethods> byObject_;
     std::unordered_map<const Object*, KnownOwners> ownersByTarget_;
+    std::array<std::size_t, eventKindCount> methodsOfKind_{};
     std::vector<std::string> faults_;
 };
 

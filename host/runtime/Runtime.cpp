@@ -284,7 +284,8 @@ void Runtime::delayScreenUpdates(bool hold) {
         return;
     }
     if (state_->screenHolds > 0) --state_->screenHolds;
-    if (state_->screenHolds == 0) showChangedForms();
+    // Within a step, what changed is shown when the step ends: one frame for each input.
+    if (state_->screenHolds == 0 && state_->stepDepth == 0) showChangedForms();
 }
 
 TimeOfDay Runtime::time() {

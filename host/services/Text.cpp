@@ -78,14 +78,6 @@ std::string upper(std::string_view text) {
     return result;
 }
 
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    if (a == b) return true;  // the usual case: the same spelling
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lowerCharacter(a[i]) != lowerCharacter(b[i])) return false;
-    return true;
-}
-
 std::optional<std::int16_t> toSmallInt(std::string_view text) {
     auto number = wholeNumberIn(text, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max());
     if (!number) return std::nullopt;

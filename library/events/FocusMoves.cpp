@@ -91,10 +91,16 @@ void arriving(Instance& lib, MoveStep& step) {
     setAllBmps(lib);
 }
 
-// canArrive: items without tab stop are kept from the focus.
+// canArrive: items without tab stop are kept from the focus. The destination is an item, or
+// lies in one, when its name reads (targetIsOvx); the item's tab stop decides.
 bool canArrive(Instance& lib, MoveStep& step, host::MoveEvent& eventInfo) {
-    if (!targetIsOvx(lib, step.info)) return false;
-    if (!hasOvxTabStop(lib, step.info)) eventInfo.setErrorCode(host::cannotArrive);
+    step.info.mode = 0;
+    ObjectRecord* item = itemOfRecord(step.destination);
+    if (item == nullptr) return false;
+    step.info.target = item->handle;
+    step.info.mode = item->reading.mode;
+    if (item->reading.mode == 0) return false;
+    if (!hasTabStop(lib, *item)) eventInfo.setErrorCode(host::cannotArrive);
     return true;
 }
 
