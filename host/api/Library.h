@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 namespace host {
 
@@ -35,16 +36,23 @@ public:
     void close();
     bool isOpen() const { return instance_ != nullptr; }
 
-    // The instance as the interface the module implements.
+    // The instance as the interface the module implements. Forms ask on every call into the
+    // module, so the last answer is kept.
     template <class Interface>
     Interface* as() const {
-        return dynamic_cast<Interface*>(instance_);
+        if (askedFor_ != &typeid(Interface)) {
+            answer_ = dynamic_cast<Interface*>(instance_);
+            askedFor_ = &typeid(Interface);
+        }
+        return static_cast<Interface*>(answer_);
     }
 
 private:
     Host* host_;
     std::string name_;
     ModuleInstance* instance_ = nullptr;
+    mutable const std::type_info* askedFor_ = nullptr;
+    mutable void* answer_ = nullptr;
 };
 
 inline constexpr const char* moduleEntryName = "olva_create_module";

@@ -1,5 +1,7 @@
 #include "host/play/PlaySession.h"
 
+#include <algorithm>
+
 #include "host/api/StateReport.h"
 #include "host/play/ClosingForms.h"
 #include "host/play/FormObjects.h"
@@ -49,18 +51,16 @@ const std::vector<PlaySession::CommandEntry>& PlaySession::commandTable() {
 bool PlaySession::run(const std::vector<ScriptLine>& script) {
     bool allCarriedOut = true;
     for (const auto& line : script) allCarriedOut = runLine(line) && allCarriedOut;
+    transcript_.flush();
     return allCarriedOut;
 }
 
 bool PlaySession::runLine(const ScriptLine& line) {
     transcript_.echo(line.text);
-    Problem problem = "unknown command " + line.command;
-    for (const auto& entry : commandTable()) {
-        if (entry.name == line.command) {
-            problem = (this->*entry.command)(line);
-            break;
-        }
-    }
+    const auto& commands = commandTable();
+    const auto entry = std::find_if(commands.begin(), commands.end(),
+                                    [&](const CommandEntry& command) { return command.name == line.command; });
+    const Problem problem = entry != commands.end() ? (this->*entry->command)(line) : "unknown command " + line.command;
     if (problem) transcript_.error(*problem);
     return !problem;
 }

@@ -1,49 +1,60 @@
 #include "host/play/Transcript.h"
 
-#include <string>
+#include <charconv>
 
 #include "host/runtime/FormInstance.h"
 
 namespace host::play {
 
-namespace {
-
-std::string joined(std::string_view word, std::string_view rest) {
-    return std::string(word) + " " + std::string(rest);
-}
-
-}  // namespace
-
-void Transcript::write(std::string_view line) {
+void Transcript::writeParts(std::initializer_list<std::string_view> parts) {
     if (silent_) return;
-    output_ << line << '\n';
+    for (std::string_view part : parts) pending_.append(part);
+    pending_.push_back('\n');
+    if (pending_.size() >= flushAt) flush();
+}
+
+void Transcript::write(std::string_view line) { writeParts({line}); }
+
+void Transcript::flush() {
+    if (pending_.empty()) return;
+    output_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
     output_.flush();
+    pending_.clear();
 }
 
-void Transcript::echo(std::string_view scriptLine) { write(joined(">", scriptLine)); }
+void Transcript::echo(std::string_view scriptLine) { writeParts({"> ", scriptLine}); }
 
-void Transcript::error(std::string_view text) { write(joined("error", text)); }
+void Transcript::error(std::string_view text) { writeParts({"error ", text}); }
 
-void Transcript::statusChanged(std::string_view text) { write(text.empty() ? "status" : joined("status", text)); }
-
-void Transcript::infoBox(std::string_view title, std::string_view text) {
-    write("info " + std::string(title) + " | " + std::string(text));
+void Transcript::statusChanged(std::string_view text) {
+    if (text.empty())
+        writeParts({"status"});
+    else
+        writeParts({"status ", text});
 }
 
-void Transcript::beeped() { write("beep"); }
+void Transcript::infoBox(std::string_view title, std::string_view text) { writeParts({"info ", title, " | ", text}); }
 
-void Transcript::slept(std::int64_t milliseconds) { write(joined("sleep", std::to_string(milliseconds))); }
+void Transcript::beeped() { writeParts({"beep"}); }
 
-void Transcript::focusMoved(FormInstance&, std::string_view objectName) { write(joined("focus", objectName)); }
+void Transcript::slept(std::int64_t milliseconds) {
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, milliseconds);
+    writeParts({"sleep ", std::string_view(digits, static_cast<std::size_t>(written.ptr - digits))});
+}
 
-void Transcript::arrivalRefused(FormInstance&, std::string_view objectName) { write(joined("refused", objectName)); }
+void Transcript::focusMoved(FormInstance&, std::string_view objectName) { writeParts({"focus ", objectName}); }
+
+void Transcript::arrivalRefused(FormInstance&, std::string_view objectName) { writeParts({"refused ", objectName}); }
 
 void Transcript::formOpened(FormInstance& form) {
-    write("open " + std::string(form.title()) + " " + std::to_string(form.windowHandle()));
+    char digits[8];
+    const auto written = std::to_chars(digits, digits + sizeof digits, form.windowHandle());
+    writeParts({"open ", form.title(), " ", std::string_view(digits, static_cast<std::size_t>(written.ptr - digits))});
 }
 
-void Transcript::formClosed(std::string_view title, std::uint16_t) { write(joined("close", title)); }
+void Transcript::formClosed(std::string_view title, std::uint16_t) { writeParts({"close ", title}); }
 
-void Transcript::journal(std::string_view line) { write(line); }
+void Transcript::journal(std::string_view line) { writeParts({line}); }
 
 }  // namespace host::play

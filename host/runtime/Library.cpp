@@ -10,6 +10,7 @@ Library::~Library() { close(); }
 
 bool Library::open(std::string_view name) {
     close();
+    askedFor_ = nullptr;
     instance_ = host_->acquireModule(name);
     if (instance_ == nullptr) return false;
     name_ = std::string(name);
@@ -19,6 +20,7 @@ bool Library::open(std::string_view name) {
 void Library::close() {
     if (instance_ == nullptr) return;
     instance_ = nullptr;
+    askedFor_ = nullptr;
     host_->releaseModule(name_);
     name_.clear();
 }
