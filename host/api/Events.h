@@ -58,8 +58,11 @@ private:
     Host* host_;
     std::string name_;
     EventKind kind_;
+    // The objects an event names, each as a weak reference (the event knows when one is gone)
+    // and plainly (a handle is made of both without locking the reference).
     std::weak_ptr<Object> target_;
-    std::weak_ptr<Object> running_;  // the object whose method runs now
+    Object* targetObject_ = nullptr;
+    Object* running_ = nullptr;  // the object whose method runs now; it lives while its method runs
     bool preFilter_ = false;
     bool defaultDisabled_ = false;
     bool defaultDone_ = false;
@@ -85,6 +88,7 @@ public:
 private:
     friend class EventAccess;
     std::weak_ptr<Object> hit_;
+    Object* hitObject_ = nullptr;
     bool leftDown_ = false;
     bool rightDown_ = false;
     bool shiftDown_ = false;
@@ -128,6 +132,7 @@ public:
 private:
     friend class EventAccess;
     std::weak_ptr<Object> destination_;
+    Object* destinationObject_ = nullptr;
 };
 
 class TimerEvent : public Event {

@@ -64,7 +64,6 @@ void Dispatcher::deliver(FormInstance& form, Object& target, Event& event, const
         }
         return;
     }
-    std::shared_ptr<Object> keepTarget = target.shared_from_this();
     EventAccess::setTarget(event, &target);
     deliveries_.push_back({&event, &defaultAction});
     PopOnExit<std::vector<Delivery>> popDelivery{deliveries_};
@@ -124,7 +123,6 @@ Dispatcher::MethodOwner Dispatcher::findMethodOwner(const FormMethods& methods, 
 
 // The caller holds the method it passes, so that it stays alive if the table changes meanwhile.
 void Dispatcher::runEventMethod(FormInstance& form, Object& owner, const EventMethod& running, Event& event) {
-    std::shared_ptr<Object> keepOwner = owner.shared_from_this();
     frames_.push_back({&form, &owner, &owner});
     PopOnExit<std::vector<MethodFrame>> popFrame{frames_};
     EventAccess::setRunning(event, &owner);
@@ -141,7 +139,6 @@ bool Dispatcher::callCustom(Object& subject, std::string_view methodName, Argume
     if (form == nullptr || form->isClosed()) return false;
     const FormMethods::CustomOwner owner = customOwner(*form, subject, methodName);
     if (owner.object == nullptr) return false;
-    std::shared_ptr<Object> keepSubject = subject.shared_from_this();
     frames_.push_back({form, owner.object, &subject});
     PopOnExit<std::vector<MethodFrame>> popFrame{frames_};
     try {

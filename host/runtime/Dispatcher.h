@@ -14,7 +14,9 @@
 // alone: open, close, mouseEnter, mouseExit, setFocus, timer.
 //
 // Methods may close the form they run on; after every method the dispatcher checks that the
-// form is still open and stops delivering when it is not.
+// form is still open and stops delivering when it is not. A closed form's objects are freed
+// only when the outermost step that closed it ends (Runtime::Step), so the objects of a
+// delivery stay where they are while it runs.
 
 #include <functional>
 #include <memory>

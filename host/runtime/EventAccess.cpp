@@ -10,16 +10,22 @@ std::weak_ptr<Object> weakOf(Object* object) {
 }
 }  // namespace
 
-void EventAccess::setTarget(Event& event, Object* target) { event.target_ = weakOf(target); }
-
-Object* EventAccess::target(const Event& event) {
-    std::shared_ptr<Object> target = event.target_.lock();
-    return target != nullptr && isReachable(*target) ? target.get() : nullptr;
+void EventAccess::setTarget(Event& event, Object* target) {
+    event.target_ = weakOf(target);
+    event.targetObject_ = target;
 }
 
-void EventAccess::setRunning(Event& event, Object* running) { event.running_ = weakOf(running); }
+Object* EventAccess::target(const Event& event) {
+    Object* target = event.targetObject_;
+    return target != nullptr && !event.target_.expired() && isReachable(*target) ? target : nullptr;
+}
 
-void EventAccess::setObjectHit(MouseEvent& event, Object* hit) { event.hit_ = weakOf(hit); }
+void EventAccess::setRunning(Event& event, Object* running) { event.running_ = running; }
+
+void EventAccess::setObjectHit(MouseEvent& event, Object* hit) {
+    event.hit_ = weakOf(hit);
+    event.hitObject_ = hit;
+}
 
 void EventAccess::setButtons(MouseEvent& event, bool leftDown, bool rightDown, bool shiftDown) {
     event.leftDown_ = leftDown;
@@ -33,6 +39,9 @@ void EventAccess::setKey(KeyEvent& event, int vCharCode, std::string character, 
     event.shiftDown_ = shiftDown;
 }
 
-void EventAccess::setDestination(MoveEvent& event, Object* destination) { event.destination_ = weakOf(destination); }
+void EventAccess::setDestination(MoveEvent& event, Object* destination) {
+    event.destination_ = weakOf(destination);
+    event.destinationObject_ = destination;
+}
 
 }  // namespace host

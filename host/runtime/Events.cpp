@@ -18,10 +18,10 @@ constexpr std::string_view eventNames[eventKindCount] = {
     "canArrive",  "arrive",      "setFocus",  "timer",     "pushButton",
 };
 
-UIObject handleOn(Host* host, const std::weak_ptr<Object>& object) {
-    std::shared_ptr<Object> locked = object.lock();
+UIObject handleOn(Host* host, const std::weak_ptr<Object>& reference, Object* object) {
     if (host == nullptr) return {};
-    return ObjectAccess::handle(*host, locked != nullptr && isReachable(*locked) ? locked.get() : nullptr);
+    const bool reachable = object != nullptr && !reference.expired() && isReachable(*object);
+    return reachable ? ObjectAccess::handle(*host, reference, object) : UIObject(*host);
 }
 }  // namespace
 
@@ -35,11 +35,10 @@ std::string_view eventNameOf(EventKind kind) {
     return kind == EventKind::other ? std::string_view() : eventNames[static_cast<std::size_t>(kind)];
 }
 
-UIObject Event::getTarget() const { return handleOn(host_, target_); }
+UIObject Event::getTarget() const { return handleOn(host_, target_, targetObject_); }
 
 bool Event::isTargetSelf() const {
-    std::shared_ptr<Object> target = target_.lock();
-    return target != nullptr && target == running_.lock();
+    return targetObject_ != nullptr && !target_.expired() && targetObject_ == running_;
 }
 
 void Event::doDefault() {
@@ -49,8 +48,10 @@ void Event::doDefault() {
         defaultDone_ = true;
 }
 
-UIObject MouseEvent::getObjectHit() const { return handleOn(EventAccess::hostOf(*this), hit_); }
+UIObject MouseEvent::getObjectHit() const { return handleOn(EventAccess::hostOf(*this), hit_, hitObject_); }
 
-UIObject MoveEvent::getDestination() const { return handleOn(EventAccess::hostOf(*this), destination_); }
+UIObject MoveEvent::getDestination() const {
+    return handleOn(EventAccess::hostOf(*this), destination_, destinationObject_);
+}
 
 }  // namespace host

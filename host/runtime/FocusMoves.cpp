@@ -23,7 +23,6 @@ void raiseMove(Runtime& runtime, FormInstance& form, Object& target, Object& des
 bool moveFocus(Runtime& runtime, FormInstance& form, Object& destination) {
     if (form.isClosed() || destination.form != &form) return false;
     if (form.focus() == &destination) return true;
-    std::shared_ptr<Object> keepDestination = destination.shared_from_this();
 
     if (Object* departing = form.focus()) {
         MoveEvent depart(runtime, EventKind::depart);

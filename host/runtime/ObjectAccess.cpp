@@ -4,24 +4,22 @@
 
 namespace host {
 
-bool isReachable(const Object& object) { return object.form != nullptr && !object.form->isClosed(); }
-
 std::shared_ptr<Object> ObjectAccess::lock(const UIObject& handle) {
     std::shared_ptr<Object> object = handle.object_.lock();
     if (object == nullptr || !isReachable(*object)) return nullptr;
     return object;
 }
 
-// The handles' everyday path: a check that the object is still there, without the cost of
-// taking and dropping a share of it.
-Object* ObjectAccess::object(const UIObject& handle) {
-    if (handle.bound_ == nullptr || handle.object_.expired() || !isReachable(*handle.bound_)) return nullptr;
-    return handle.bound_;
-}
-
 UIObject ObjectAccess::handle(Host& host, Object* object) {
     UIObject result(host);
     bind(result, object);
+    return result;
+}
+
+UIObject ObjectAccess::handle(Host& host, const std::weak_ptr<Object>& reference, Object* object) {
+    UIObject result(host);
+    result.object_ = reference;
+    result.bound_ = object;
     return result;
 }
 

@@ -80,8 +80,7 @@ bool btnDownUp(Instance& lib, OvxEvent& ovxInfo) {
     form.pressed = target;
     if (tabStop) {
         if (!latches) setActive(group, *target);
-        host::UIObject pressed = ovxInfo.target;
-        pressed.moveTo();
+        ovxInfo.target.moveTo();
     }
     setAllBmps(lib);
     emptyBatch(lib);

@@ -84,8 +84,7 @@ bool mausDown(Instance& lib, MouseStep& step) {
     step.form.pressed = &target;
     if (tabStop) {
         if (!latches) setActive(*step.info.group, target);
-        host::UIObject pressed = target.handle;
-        pressed.moveTo();
+        target.handle.moveTo();
     }
     setAllBmps(lib);
     return true;

@@ -69,8 +69,7 @@ bool moveOnStep2(Instance& lib, OvxEvent& ovxInfo, ObjectRecord* next) {
     const bool latches = next->reading.latches;
     batch(lib, *next, lookOf(true, latches && group.active == next));
     if (!latches) setActive(group, *next);
-    host::UIObject moving = next->handle;
-    moving.moveTo();
+    next->handle.moveTo();
     return true;
 }
 
