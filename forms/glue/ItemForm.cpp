@@ -30,7 +30,10 @@ void ItemForm::installPreFilters(host::MethodTable& methods) {
 void ItemForm::installCallbacks(host::MethodTable& methods) {
     methods.onCustom("", "ovxOperate", [this](host::Arguments& arguments) {
         auto& ovxData = host::argument<olva::OvxRecord>(arguments, 0);
-        hostServices.journal(operateJournalLine(ovxData));
+        if (hostServices.journalWanted()) {
+            writeOperateJournalLine(ovxData, journalLine_);
+            hostServices.journal(journalLine_);
+        }
         ovxOperate(ovxData);
     });
     methods.onCustom("", "ovxRightClick", [this](host::Arguments& arguments) {

@@ -37,6 +37,7 @@ private:
 
     std::vector<std::string> groupBoxes_;
     GroupGlue groupGlue_;
+    std::string journalLine_;  // the last operate line, its room kept for the next
 };
 
 }  // namespace forms

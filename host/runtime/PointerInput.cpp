@@ -52,7 +52,7 @@ public:
     }
 
 private:
-    std::array<Object*, 16> onStack_{};
+    std::array<Object*, 16> onStack_;
     std::vector<Object*> spilled_;
     std::size_t count_ = 0;
 };

@@ -111,6 +111,7 @@ void paintEntries(Instance& lib, EntryList entries, std::size_t count) {
     // painting, so that a journal shows the notes of missing pictures in the order of its line.
     if (lib.host.journalWanted()) {
         std::sort(entries, entries + count, [](const PaintBatch::Entry* left, const PaintBatch::Entry* right) {
+            if (left->spelled.empty() && right->spelled.empty()) return left->item->foldedName < right->item->foldedName;
             return lessNoCase(left->name(), right->name());
         });
         writePaintLine(lib, entries, count);

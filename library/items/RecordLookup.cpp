@@ -2,6 +2,7 @@
 
 #include "library/items/RecordLookup.h"
 
+#include "host/api/Text.h"
 #include "library/items/Instance.h"
 #include "library/items/ItemNames.h"
 
@@ -27,6 +28,9 @@ void meet(Instance& lib, ObjectRecord& record, const host::UIObject& uio) {
 }
 
 }  // namespace
+
+ObjectRecord::ObjectRecord(FormRecord& owner, std::string_view objectName)
+    : form(owner), name(objectName), foldedName(host::lower(objectName)) {}
 
 FormRecord& Records::form(std::int16_t formKey) {
     if (FormRecord* known = findForm(formKey)) return *known;

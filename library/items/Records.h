@@ -38,12 +38,13 @@ struct NameReading {
 };
 
 struct ObjectRecord {
-    ObjectRecord(FormRecord& owner, std::string_view objectName) : form(owner), name(objectName) {}
+    ObjectRecord(FormRecord& owner, std::string_view objectName);
     ObjectRecord(const ObjectRecord&) = delete;
     ObjectRecord& operator=(const ObjectRecord&) = delete;
 
     FormRecord& form;
     const std::string name;  // as the object, or the table entry that named it first, spells it
+    const std::string foldedName;  // the name in lower case: what names are sorted by
     NameReading reading;
 
     // The object itself, once met. Nothing below is known before.
