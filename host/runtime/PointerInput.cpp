@@ -30,8 +30,8 @@ namespace host {
 
 namespace {
 
-// The objects of a pointer chain on the stack: a form's trees are shallow (a deeper one
-// spills to the heap).
+// The objects of a pointer chain, deepest first, on the stack: a form's trees are shallow (a
+// deeper one spills to the heap).
 class ChainBuffer {
 public:
     void push(Object* object) {
@@ -44,11 +44,6 @@ public:
     std::size_t size() const { return count_; }
     Object* operator[](std::size_t index) const {
         return index < onStack_.size() ? onStack_[index] : spilled_[index - onStack_.size()];
-    }
-    bool holds(const Object* object) const {
-        for (std::size_t index = 0; index < count_; ++index)
-            if ((*this)[index] == object) return true;
-        return false;
     }
 
 private:
@@ -74,25 +69,29 @@ void raiseMouse(Runtime& runtime, FormInstance& form, Object& target, EventKind 
 }
 
 // A form's objects live as long as the form, and the form at least until the step ends, so
-// the chains of the crossing hold them plainly.
+// the chains of the crossing hold them plainly. Both chains run up to the page, so what they
+// share is their outer end: the pointer leaves the objects before it and enters those after it.
 void crossTo(Runtime& runtime, FormInstance& form, Object* hit) {
     ChainBuffer before;
     for (const auto& entry : form.pointer().chain)
         if (!entry.expired()) before.push(entry.lock().get());
     ChainBuffer after;
     chainFrom(hit, after);
+    std::size_t shared = 0;
+    while (shared < before.size() && shared < after.size() &&
+           before[before.size() - 1 - shared] == after[after.size() - 1 - shared])
+        ++shared;
 
+    // The shared end stays where it was when both chains are as long.
     auto& chain = form.pointer().chain;
+    const std::size_t kept = chain.size() == after.size() && before.size() == after.size() ? shared : 0;
     chain.resize(after.size());
-    for (std::size_t index = 0; index < after.size(); ++index)
-        if (chain[index].lock().get() != after[index]) chain[index] = after[index]->weak_from_this();
-    for (std::size_t index = 0; index < before.size(); ++index) {
-        if (after.holds(before[index])) continue;
+    for (std::size_t index = 0; index + kept < after.size(); ++index) chain[index] = after[index]->weak_from_this();
+    for (std::size_t index = 0; index + shared < before.size(); ++index) {
         raiseMouse(runtime, form, *before[index], EventKind::mouseExit, hit);
         if (form.isClosed()) return;
     }
-    for (std::size_t index = after.size(); index-- > 0;) {
-        if (before.holds(after[index])) continue;
+    for (std::size_t index = after.size() - shared; index-- > 0;) {
         raiseMouse(runtime, form, *after[index], EventKind::mouseEnter, hit);
         if (form.isClosed()) return;
     }
