@@ -24,9 +24,11 @@ constexpr std::int32_t arriveNotePause = 800;
 enum class MoveWord { depart, canArrive, arrive, other };
 
 MoveWord moveWordOf(std::string_view eventType) {
-    if (host::equalsNoCase(eventType, "depart")) return MoveWord::depart;
-    if (host::equalsNoCase(eventType, "canarrive")) return MoveWord::canArrive;
-    if (host::equalsNoCase(eventType, "arrive")) return MoveWord::arrive;
+    // Told apart by their first letters, then compared whole.
+    const char first = eventType.empty() ? '\0' : static_cast<char>(eventType.front() | 0x20);
+    if (first == 'd' && host::equalsNoCase(eventType, "depart")) return MoveWord::depart;
+    if (first == 'c' && host::equalsNoCase(eventType, "canarrive")) return MoveWord::canArrive;
+    if (first == 'a' && host::equalsNoCase(eventType, "arrive")) return MoveWord::arrive;
     return MoveWord::other;
 }
 

@@ -32,14 +32,13 @@ void meet(Instance& lib, ObjectRecord& record, const host::UIObject& uio) {
 ObjectRecord::ObjectRecord(FormRecord& owner, std::string_view objectName)
     : form(owner), name(objectName), foldedName(host::lower(objectName)) {}
 
-FormRecord& Records::form(std::int16_t formKey) {
-    if (FormRecord* known = findForm(formKey)) return *known;
+FormRecord& Records::formAfterSearch(std::int16_t formKey) {
+    if (FormRecord* known = findAfterSearch(formKey)) return *known;
     lastUsed_ = forms_.emplace_back(std::make_unique<FormRecord>(formKey)).get();
     return *lastUsed_;
 }
 
-FormRecord* Records::findForm(std::int16_t formKey) const {
-    if (lastUsed_ != nullptr && lastUsed_->key == formKey) return lastUsed_;
+FormRecord* Records::findAfterSearch(std::int16_t formKey) const {
     for (const auto& form : forms_)
         if (form->key == formKey) return lastUsed_ = form.get();
     return nullptr;

@@ -100,8 +100,14 @@ struct FormRecord {
 class Records {
 public:
     // The form key's records, made when the key is new.
-    FormRecord& form(std::int16_t formKey);
-    FormRecord* findForm(std::int16_t formKey) const;
+    FormRecord& form(std::int16_t formKey) {
+        if (lastUsed_ != nullptr && lastUsed_->key == formKey) return *lastUsed_;
+        return formAfterSearch(formKey);
+    }
+    FormRecord* findForm(std::int16_t formKey) const {
+        if (lastUsed_ != nullptr && lastUsed_->key == formKey) return lastUsed_;
+        return findAfterSearch(formKey);
+    }
 
     template <class Visit>
     void forEachForm(Visit&& visit) const {
@@ -109,6 +115,9 @@ public:
     }
 
 private:
+    FormRecord& formAfterSearch(std::int16_t formKey);
+    FormRecord* findAfterSearch(std::int16_t formKey) const;
+
     std::vector<std::unique_ptr<FormRecord>> forms_;
     mutable FormRecord* lastUsed_ = nullptr;
 };

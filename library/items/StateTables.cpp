@@ -261,7 +261,7 @@ void PaintBatch::put(ObjectRecord& item, std::int16_t state, std::string_view sp
     Entry& added = entries_.emplace_back();
     added.item = &item;
     added.state = state;
-    if (name != item.name) added.spelled.assign(name);
+    if (!spelling.empty() && spelling != item.name) added.spelled.assign(spelling);
 }
 
 const std::int16_t* PaintBatch::find(std::string_view itemName) const {
