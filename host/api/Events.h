@@ -24,14 +24,15 @@ enum class EventKind : std::uint8_t {
 };
 inline constexpr std::size_t eventKindCount = static_cast<std::size_t>(EventKind::other);
 EventKind eventKindOf(std::string_view name);
-std::string_view eventNameOf(EventKind kind);  // empty for other
+// The name of a kind the host raises; the empty name for other.
+const std::string& eventNameOf(EventKind kind);
 
 class Event {
 public:
     virtual ~Event() = default;
 
     // The method name the event is delivered to: "mouseDown", "arrive", "open", ...
-    const std::string& name() const { return name_; }
+    const std::string& name() const { return kind_ == EventKind::other ? name_ : eventNameOf(kind_); }
     EventKind kind() const { return kind_; }
     UIObject getTarget() const;
     // True while a form-level method sees an event aimed at one of the form's objects.
@@ -51,12 +52,12 @@ public:
 
 protected:
     Event(Host& host, std::string name) : host_(&host), name_(std::move(name)), kind_(eventKindOf(name_)) {}
-    Event(Host& host, EventKind kind) : host_(&host), name_(eventNameOf(kind)), kind_(kind) {}
+    Event(Host& host, EventKind kind) : host_(&host), kind_(kind) {}
 
 private:
     friend class EventAccess;
     Host* host_;
-    std::string name_;
+    std::string name_;  // the name as given, kept for a kind the host raises no event of
     EventKind kind_;
     // The objects an event names, each as a weak reference (the event knows when one is gone)
     // and plainly (a handle is made of both without locking the reference).

@@ -2,6 +2,8 @@
 
 #include "host/api/Events.h"
 
+#include <array>
+
 #include "host/api/Text.h"
 #include "host/runtime/Dispatcher.h"
 #include "host/runtime/EventAccess.h"
@@ -31,8 +33,14 @@ EventKind eventKindOf(std::string_view name) {
     return EventKind::other;
 }
 
-std::string_view eventNameOf(EventKind kind) {
-    return kind == EventKind::other ? std::string_view() : eventNames[static_cast<std::size_t>(kind)];
+const std::string& eventNameOf(EventKind kind) {
+    // The names as texts, made once: every event of a kind answers with the same one.
+    static const auto names = [] {
+        std::array<std::string, eventKindCount + 1> texts;
+        for (std::size_t index = 0; index < eventKindCount; ++index) texts[index] = std::string(eventNames[index]);
+        return texts;
+    }();
+    return names[static_cast<std::size_t>(kind)];
 }
 
 UIObject Event::getTarget() const { return handleOn(host_, target_, targetObject_); }

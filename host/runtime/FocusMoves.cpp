@@ -45,9 +45,11 @@ bool moveFocus(Runtime& runtime, FormInstance& form, Object& destination) {
     MoveEvent arrive(runtime, EventKind::arrive);
     raiseMove(runtime, form, destination, destination, arrive);
     if (form.isClosed()) return false;
-    GenericEvent setFocus(runtime, EventKind::setFocus);
-    runtime.dispatcher().deliver(form, destination, setFocus);
-    if (form.isClosed()) return false;
+    if (form.methods().anyMethodFor(EventKind::setFocus)) {
+        GenericEvent setFocus(runtime, EventKind::setFocus);
+        runtime.dispatcher().deliver(form, destination, setFocus);
+        if (form.isClosed()) return false;
+    }
     runtime.observer().focusMoved(form, destination.name);
     return form.focus() == &destination;
 }

@@ -11,10 +11,14 @@ FormMethods::ObjectMethods* FormMethods::methodsFor(std::string_view objectName,
                           std::string(objectName));
         return nullptr;
     }
-    return &byObject_[object];
+    ObjectMethods* methods = &byObject_[object];
+    if (object == &form_.root()) formMethods_ = methods;
+    return methods;
 }
 
 const FormMethods::ObjectMethods* FormMethods::methodsOf(const Object& object) const {
+    // The form's own methods are asked for every event, as the pre-filter.
+    if (&object == &form_.root()) return formMethods_;
     auto found = byObject_.find(&object);
     return found != byObject_.end() ? &found->second : nullptr;
 }

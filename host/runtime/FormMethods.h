@@ -79,6 +79,7 @@ private:
 
     FormInstance& form_;
     std::unordered_map<const Object*, ObjectMethods> byObject_;
+    const ObjectMethods* formMethods_ = nullptr;  // the form's own, where it has any
     std::unordered_map<const Object*, KnownOwners> ownersByTarget_;
     std::array<std::size_t, eventKindCount> methodsOfKind_{};
     std::vector<std::string> faults_;

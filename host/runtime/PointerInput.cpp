@@ -59,6 +59,8 @@ void chainFrom(Object* deepest, ChainBuffer& chain) {
 
 void raiseMouse(Runtime& runtime, FormInstance& form, Object& target, EventKind kind, Object* hit,
                 const Dispatcher::DefaultAction& defaultAction = {}, MouseEvent* into = nullptr) {
+    // An event that no method can see and that has no default of the host's is not raised.
+    if (!defaultAction && into == nullptr && !form.methods().anyMethodFor(kind)) return;
     MouseEvent local(runtime, kind);
     MouseEvent& event = into != nullptr ? *into : local;
     const PointerState& pointer = form.pointer();
