@@ -2,39 +2,42 @@
 
 #include <charconv>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 namespace forms {
 
 namespace {
 
 void appendNumberOrDash(std::string& line, const std::optional<std::int16_t>& number) {
-    if (!number) {
-        line += '-';
-        return;
-    }
     char digits[8];
-    const auto written = std::to_chars(digits, digits + sizeof digits, *number);
-    line.append(digits, written.ptr);
+    const char* end = digits;
+    if (number) {
+        end = std::to_chars(digits, digits + sizeof digits, *number).ptr;
+    } else {
+        digits[0] = '-';
+        end = digits + 1;
+    }
+    line.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 }  // namespace
 
 void writeOperateJournalLine(const olva::OvxRecord& ovxData, std::string& line) {
     line.assign("operate item=");
-    const std::string item = ovxData.ovxUio ? ovxData.ovxUio->name() : std::string();
-    line += item.empty() ? "-" : item;
-    line += " group=";
-    appendNumberOrDash(line, ovxData.ovxGroupId);
-    line += " type=";
-    appendNumberOrDash(line, ovxData.ovxType);
-    line += " status=";
-    appendNumberOrDash(line, ovxData.ovxStatus);
-    line += " level=";
-    appendNumberOrDash(line, ovxData.ovxLevelId);
-    line += " level1=";
-    appendNumberOrDash(line, ovxData.ovxLevel1);
-    line += " level2=";
-    appendNumberOrDash(line, ovxData.ovxLevel2);
+    if (ovxData.ovxUio && ovxData.ovxUio->isAttached())
+        line += ovxData.ovxUio->name();
+    else
+        line += '-';
+    constexpr std::pair<std::string_view, std::optional<std::int16_t> olva::OvxRecord::*> fields[] = {
+        {" group=", &olva::OvxRecord::ovxGroupId}, {" type=", &olva::OvxRecord::ovxType},
+        {" status=", &olva::OvxRecord::ovxStatus}, {" level=", &olva::OvxRecord::ovxLevelId},
+        {" level1=", &olva::OvxRecord::ovxLevel1}, {" level2=", &olva::OvxRecord::ovxLevel2},
+    };
+    for (const auto& [label, field] : fields) {
+        line += label;
+        appendNumberOrDash(line, ovxData.*field);
+    }
 }
 
 std::string operateJournalLine(const olva::OvxRecord& ovxData) {

@@ -27,9 +27,9 @@ public:
                           std::function<void(Arguments&)> method) = 0;
 
     // Typed convenience: the method receives the event as the class the host delivers.
-    template <class E>
-    void on(std::string_view objectName, std::string_view eventName, std::function<void(E&)> method) {
-        onEvent(objectName, eventName, [method = std::move(method)](Event& event) {
+    template <class E, class Method>
+    void on(std::string_view objectName, std::string_view eventName, Method method) {
+        onEvent(objectName, eventName, [method = std::move(method)](Event& event) mutable {
             method(static_cast<E&>(event));
         });
     }

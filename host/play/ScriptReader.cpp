@@ -1,5 +1,7 @@
 #include "host/play/ScriptReader.h"
 
+#include <iterator>
+
 namespace host::play {
 
 namespace {
@@ -35,12 +37,17 @@ std::optional<ScriptLine> readScriptLine(int number, std::string_view line) {
 }
 
 std::vector<ScriptLine> readScript(std::istream& input) {
+    // Read whole and then cut into lines: a script is small beside the memory at hand.
+    const std::string text(std::istreambuf_iterator<char>(input), {});
     std::vector<ScriptLine> lines;
-    std::string line;
     int number = 0;
-    while (std::getline(input, line)) {
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
         ++number;
-        if (auto script = readScriptLine(number, line)) lines.push_back(std::move(*script));
+        if (auto script = readScriptLine(number, std::string_view(text).substr(start, end - start)))
+            lines.push_back(std::move(*script));
+        start = end + 1;
     }
     return lines;
 }

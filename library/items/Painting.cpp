@@ -80,16 +80,32 @@ bool lessNoCase(std::string_view left, std::string_view right) {
 
 using EntryList = const PaintBatch::Entry**;
 
+// "paint NAME=STATE NAME=STATE ...", made in the text kept for it, which is sized once and
+// then filled in.
 void writePaintLine(Instance& lib, EntryList entries, std::size_t count) {
+    constexpr std::string_view head = "paint";
+    std::size_t length = head.size();
+    for (std::size_t index = 0; index < count; ++index) length += 1 + entries[index]->name().size() + 2;  // " NAME=S"
     std::string& line = lib.paintLine;
-    line.assign("paint");
-    char digits[8];
+    line.resize(length);
+    char* place = line.data();
+    place = std::copy(head.begin(), head.end(), place);
     for (std::size_t index = 0; index < count; ++index) {
-        line += ' ';
-        line += entries[index]->name();
-        line += '=';
-        const auto written = std::to_chars(digits, digits + sizeof digits, entries[index]->state);
-        line.append(digits, written.ptr);
+        const std::string& name = entries[index]->name();
+        *place++ = ' ';
+        place = std::copy(name.begin(), name.end(), place);
+        *place++ = '=';
+        // Image states are 2 to 6; any other number is written whole.
+        const std::int16_t state = entries[index]->state;
+        if (state >= 0 && state <= 9) {
+            *place++ = static_cast<char>('0' + state);
+        } else {
+            char digits[8];
+            const auto written = std::to_chars(digits, digits + sizeof digits, state);
+            const std::size_t offset = static_cast<std::size_t>(place - line.data());
+            line.resize(line.size() - 1 + static_cast<std::size_t>(written.ptr - digits));
+            place = std::copy(digits, written.ptr, line.data() + offset);
+        }
     }
     lib.host.journal(line);
 }
