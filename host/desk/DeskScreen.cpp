@@ -4,8 +4,6 @@
 #include <memory>
 
 #include "host/api/Geometry.h"
-#include "host/desk/Base64.h"
-#include "host/render/FormRenderer.h"
 #include "host/runtime/FormInstance.h"
 #include "host/runtime/Runtime.h"
 
@@ -66,17 +64,17 @@ void DeskScreen::publishFrame(FormInstance& form, bool whole) {
     const int scale = page_.scale();
     FramePainter::Painted painted = painter_.paint(form, scale);
     if (painted.frame == nullptr) return;
-    auto pixels = std::make_shared<const render::Frame>(*painted.frame);
     if (painted.whole) {
         // Encoded by the stream of each page that needs it: the event thread goes on at once.
-        page_.publishWholeFrame(form.windowHandle(), scale, std::move(pixels), currentInput_);
+        page_.publishWholeFrame(form.windowHandle(), scale, std::make_shared<render::Frame>(*painted.frame),
+                                currentInput_);
         return;
     }
-    // Only the areas drawn again travel: a small PNG encodes in a fraction of a whole one.
-    std::vector<FramePatch> patches;
-    for (const render::PixelRect& area : painted.areas)
-        patches.push_back({area, std::make_shared<const std::string>(base64Of(render::encodePng(*painted.frame, area)))});
-    page_.publishUpdate(form.windowHandle(), std::move(pixels), std::move(patches), currentInput_);
+    // Only the areas drawn again travel, as their pixels, and only they are copied.
+    patches_.clear();
+    for (std::size_t index = 0; index < painted.areas->size(); ++index)
+        patches_.push_back({(*painted.areas)[index], (*painted.pixels)[index], PatchEncoding::rgba});
+    page_.publishPatches(form.windowHandle(), *painted.frame, patches_, currentInput_);
 }
 
 }  // namespace host::desk

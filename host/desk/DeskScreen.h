@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <set>
 #include <string_view>
+#include <vector>
 
 #include "host/desk/FramePainter.h"
 #include "host/desk/PageState.h"
@@ -37,6 +38,8 @@ public:
     void formOpened(FormInstance& form) override;
     void formClosed(std::string_view title, std::uint16_t windowHandle) override;
     void screenChanged(FormInstance& form) override;
+    // The desk shows no transcript: the library and the forms make no journal lines for it.
+    bool wantsJournal() const override { return false; }
 
 private:
     // The frames of forms changed during a step that has not ended, unless updates are held.
@@ -48,6 +51,7 @@ private:
     FramePainter painter_;
     std::set<std::uint16_t> windows_;  // forms that have their window on the page
     InputTag currentInput_;
+    std::vector<FramePatch> patches_;  // the last frame's patches; its room serves the next
 };
 
 }  // namespace host::desk

@@ -169,6 +169,7 @@ void DeskServer::addPosts() {
         std::string error;
         std::optional<PageInput> input = readInputRequest(request.body, error);
         if (!input) return answerFault(response, error);
+        input->tag.received = std::chrono::steady_clock::now();
         if (!page_.hasWindow(input->window)) return answerFault(response, "no window " + std::to_string(input->window));
         if (inputOrder_.isStale(*input)) return answerDone(response);
         std::string key = coalescingKeyOf(*input);

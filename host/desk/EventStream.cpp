@@ -1,6 +1,7 @@
 #include "host/desk/EventStream.h"
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -35,8 +36,14 @@ std::string windowsEvent(const PageSnapshot& snapshot) {
 
 struct PatchText {
     render::PixelRect area;
-    const std::string* pngBase64;
+    const std::string* encoded;
+    PatchEncoding encoding;
 };
+
+// The milliseconds from the desk's receiving the input to now, as the frame goes out.
+double millisecondsSince(std::chrono::steady_clock::time_point received) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - received).count();
+}
 
 // Written by hand around the pictures, which are long and need no escaping (base64).
 std::string frameEvent(std::uint16_t handle, std::uint64_t number, std::optional<std::uint64_t> follows,
@@ -44,15 +51,23 @@ std::string frameEvent(std::uint16_t handle, std::uint64_t number, std::optional
     nlohmann::json head{{"window", handle}, {"frame", number}, {"scale", scale}, {"whole", !follows},
                         {"page", input.page}, {"input", input.sequence}};
     if (follows) head["follows"] = *follows;
+    if (input.received != std::chrono::steady_clock::time_point{}) head["desk"] = millisecondsSince(input.received);
     std::string data = jsonText(head);
     data.pop_back();  // the closing brace
     data.append(",\"patches\":[");
     for (std::size_t index = 0; index < patches.size(); ++index) {
         const PatchText& patch = patches[index];
         if (index > 0) data.push_back(',');
-        data.append(jsonText({{"x", patch.area.x}, {"y", patch.area.y}}));
-        data.pop_back();
-        data.append(",\"png\":\"").append(*patch.pngBase64).append("\"}");
+        if (patch.encoding == PatchEncoding::png) {
+            data.append(jsonText({{"x", patch.area.x}, {"y", patch.area.y}}));
+            data.pop_back();
+            data.append(",\"png\":\"").append(*patch.encoded).append("\"}");
+        } else {
+            data.append(jsonText(
+                {{"x", patch.area.x}, {"y", patch.area.y}, {"width", patch.area.width}, {"height", patch.area.height}}));
+            data.pop_back();
+            data.append(",\"rgba\":\"").append(*patch.encoded).append("\"}");
+        }
     }
     data.append("]}");
     return event("frame", data);
@@ -63,7 +78,7 @@ std::string wholeFrameEvent(std::uint16_t handle, const WindowPicture& picture) 
     if (picture.pixels == nullptr) return {};
     const std::string png = base64Of(render::encodePng(*picture.pixels));
     return frameEvent(handle, picture.number, std::nullopt, picture.scale, picture.input,
-                      {{picture.pixels->bounds(), &png}});
+                      {{picture.pixels->bounds(), &png, PatchEncoding::png}});
 }
 
 // The updates after the frame the page has, when it has one they follow.
@@ -74,7 +89,7 @@ std::optional<std::string> updateEvents(std::uint16_t handle, const WindowPictur
     std::string text;
     for (auto update = first; update != picture.updates.end(); ++update) {
         std::vector<PatchText> patches;
-        for (const FramePatch& patch : update->patches) patches.push_back({patch.area, patch.pngBase64.get()});
+        for (const FramePatch& patch : update->patches) patches.push_back({patch.area, patch.encoded.get(), patch.encoding});
         text += frameEvent(handle, update->number, update->follows, picture.scale, update->input, patches);
     }
     return text;

@@ -6,9 +6,12 @@
 //   event: forms    data: {"forms":["ovx_Base","Demo #1",...]}
 //   event: windows  data: {"windows":[{"window":9100,"title":"ovx_Base","width":307,"height":253}]}
 //   event: frame    data: {"window":9100,"frame":12,"scale":1,"whole":false,"follows":9,"page":"p1","input":5,
-//                          "patches":[{"x":14,"y":8,"png":"<base64>"},...]}
-//                   a whole frame ("whole":true, no "follows") has one patch: the picture at 0, 0;
-//                   an update has the patches (frame pixels) that bring frame "follows" up to date.
+//                          "desk":0.31,"patches":[{"x":14,"y":8,"width":70,"height":20,"rgba":"<base64>"},...]}
+//                   a whole frame ("whole":true, no "follows") has one patch: the picture at 0, 0 as
+//                   a PNG ("png" in place of "width", "height" and "rgba");
+//                   an update has the patches (frame pixels) that bring frame "follows" up to date,
+//                   each its pixels as red, green, blue and alpha bytes (or a PNG);
+//                   "desk": the milliseconds from the desk's receiving the input to the frame going out.
 //   event: status   data: {"text":"open up CUSTOMER.FSL"}
 //   event: dialog   data: {"dialog":{"id":1,"title":"Help","text":"Not available"}} or {"dialog":null}
 //   event: notice   data: {"text":"..."}

@@ -1,5 +1,6 @@
 #include "host/desk/FramePainter.h"
 
+#include "host/desk/PatchPixels.h"
 #include "host/runtime/FormInstance.h"
 
 namespace host::desk {
@@ -7,12 +8,15 @@ namespace host::desk {
 FramePainter::Painted FramePainter::paint(FormInstance& form, int scale) {
     std::unique_ptr<render::FormPainter>& painter = painters_[form.windowHandle()];
     const bool whole = painter == nullptr || painter->scale() != scale;
-    if (whole) painter = std::make_unique<render::FormPainter>(scale);
+    // The host moves no object of an open form: its marks tell all that changed.
+    if (whole) painter = std::make_unique<render::FormPainter>(scale, render::FormPainter::Places::kept, rgbaBase64Of);
+    const std::vector<render::PixelRect>& areas = painter->paint(form);
+    if (areas.empty()) return {};
     Painted painted;
-    painted.areas = painter->paint(form);
-    if (painted.areas.empty()) return {};
     painted.frame = &painter->frame();
-    painted.whole = whole || (painted.areas.size() == 1 && painted.areas.front() == painter->frame().bounds());
+    painted.whole = whole || (areas.size() == 1 && areas.front() == painter->frame().bounds());
+    painted.areas = &areas;
+    painted.pixels = &painter->encodedAreas();
     return painted;
 }
 

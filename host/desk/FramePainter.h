@@ -1,10 +1,12 @@
 #pragma once
 // The pictures of the open forms for the page: one painter per window, kept between frames
-// so that each frame draws again only what changed, each frame handed on as PNG.
+// so that each frame draws again only what changed. The areas drawn again travel to the page
+// as their pixels, made ready once for each look they show (PatchPixels.h).
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "host/render/FormPainter.h"
@@ -20,7 +22,9 @@ public:
     struct Painted {
         const render::Frame* frame = nullptr;  // the whole picture; nullptr when nothing changed
         bool whole = false;                    // drawn anew as a whole (first, or at another scale)
-        std::vector<render::PixelRect> areas;  // what was drawn again otherwise
+        // What was drawn again otherwise, and each area's pixels as the page takes them.
+        const std::vector<render::PixelRect>* areas = nullptr;
+        const std::vector<std::shared_ptr<const std::string>>* pixels = nullptr;
     };
     // Brings the form's picture at scale up to date.
     Painted paint(FormInstance& form, int scale);

@@ -1,6 +1,7 @@
 #include "host/desk/PageState.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace host::desk {
 
@@ -26,6 +27,7 @@ void PageState::removeWindow(std::uint16_t handle) {
     std::lock_guard lock(mutex_);
     std::erase_if(state_.windows, [handle](const WindowView& window) { return window.handle == handle; });
     state_.frames.erase(handle);
+    drawnHere_.erase(handle);
     state_.windowsVersion = state_.version + 1;
     changed();
 }
@@ -37,6 +39,7 @@ void PageState::publishWholeFrame(std::uint16_t handle, int scale, std::shared_p
     picture.number = nextFrameNumber_++;
     picture.scale = scale;
     picture.pixels = std::move(pixels);
+    drawnHere_.erase(handle);
     picture.input = std::move(input);
     picture.updates.clear();
     changed();
@@ -46,14 +49,53 @@ void PageState::publishUpdate(std::uint16_t handle, std::shared_ptr<const render
                               std::vector<FramePatch> patches, InputTag input) {
     std::lock_guard lock(mutex_);
     WindowPicture& picture = state_.frames[handle];
-    // Frame numbers run over every window, so each update says which frame it follows.
-    FrameUpdate update{nextFrameNumber_++, picture.number, std::move(patches), input};
-    picture.number = update.number;
     picture.pixels = std::move(pixels);
-    picture.input = std::move(input);
-    picture.updates.push_back(std::move(update));
-    if (picture.updates.size() > updatesKept) picture.updates.pop_front();
+    drawnHere_.erase(handle);
+    addUpdate(picture, patches, input);
     changed();
+}
+
+void PageState::publishPatches(std::uint16_t handle, const render::Frame& drawn, std::vector<FramePatch>& patches,
+                               const InputTag& input) {
+    std::lock_guard lock(mutex_);
+    WindowPicture& picture = state_.frames[handle];
+    // The window's picture is brought up to date in place when the state made it and no reader
+    // holds it; otherwise the state makes its own copy once, and a reader keeps what it has.
+    std::shared_ptr<render::Frame>& own = drawnHere_[handle];
+    const bool inPlace = own != nullptr && own == picture.pixels && own.use_count() == 2 && own->width == drawn.width &&
+                         own->height == drawn.height;
+    if (!inPlace) {
+        const bool sameSize =
+            picture.pixels != nullptr && picture.pixels->width == drawn.width && picture.pixels->height == drawn.height;
+        own = std::make_shared<render::Frame>(sameSize ? *picture.pixels : drawn);
+        picture.pixels = own;
+    }
+    for (const FramePatch& patch : patches) {
+        const render::PixelRect area = patch.area.intersection(drawn.bounds());
+        for (int row = area.y; row < area.bottom(); ++row)
+            std::copy_n(drawn.pixels.begin() + static_cast<std::ptrdiff_t>(row) * drawn.wordsPerRow() + area.x, area.width,
+                        own->pixels.begin() + static_cast<std::ptrdiff_t>(row) * own->wordsPerRow() + area.x);
+    }
+    addUpdate(picture, patches, input);
+    changed();
+}
+
+void PageState::addUpdate(WindowPicture& picture, std::vector<FramePatch>& patches, const InputTag& input) {
+    std::vector<FramePatch> room;
+    if (picture.updates.size() >= updatesKept) {
+        room = std::move(picture.updates.front().patches);
+        picture.updates.erase(picture.updates.begin());
+    }
+    // Frame numbers run over every window, so each update says which frame it follows.
+    FrameUpdate& update = picture.updates.emplace_back();
+    update.number = nextFrameNumber_++;
+    update.follows = picture.number;
+    update.patches.swap(patches);
+    update.input = input;
+    picture.number = update.number;
+    picture.input = input;
+    room.clear();
+    patches.swap(room);
 }
 
 void PageState::setStatus(std::string text) {

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -21,10 +20,12 @@
 namespace host::desk {
 
 // The input that a frame answers: the page's own name for itself and its running number for
-// the input, so that the page can tell how long its input took to show.
+// the input, so that the page can tell how long its input took to show, and when the desk
+// received it, so that the desk can tell its own share of that.
 struct InputTag {
     std::string page;
     std::uint64_t sequence = 0;
+    std::chrono::steady_clock::time_point received{};  // none for input the page did not send
 };
 
 struct WindowView {
@@ -34,10 +35,16 @@ struct WindowView {
     std::int32_t height = 0;
 };
 
-// Part of a window's picture drawn again: its place in the frame's pixels and its PNG.
+// How a patch's pixels travel: a PNG picture, or the area's pixels as they are (red, green,
+// blue and alpha bytes, row by row), which the page draws without decoding a picture.
+enum class PatchEncoding { png, rgba };
+
+// Part of a window's picture drawn again: its place in the frame's pixels and its pixels, in
+// base64.
 struct FramePatch {
     render::PixelRect area;
-    std::shared_ptr<const std::string> pngBase64;
+    std::shared_ptr<const std::string> encoded;
+    PatchEncoding encoding = PatchEncoding::png;
 };
 
 // One frame that changed only in places: the patches that bring the frame before it up to date.
@@ -56,7 +63,7 @@ struct WindowPicture {
     int scale = 1;
     std::shared_ptr<const render::Frame> pixels;
     InputTag input;
-    std::deque<FrameUpdate> updates;  // oldest first, each following the one before, the last at number
+    std::vector<FrameUpdate> updates;  // oldest first, each following the one before, the last at number
 };
 
 struct DialogView {
@@ -90,9 +97,14 @@ public:
     // A frame new as a whole (the first of a window, or at another scale).
     void publishWholeFrame(std::uint16_t handle, int scale, std::shared_ptr<const render::Frame> pixels,
                            InputTag input);
-    // A frame that changed in the places of patches.
+    // A frame that changed in the places of patches, given whole.
     void publishUpdate(std::uint16_t handle, std::shared_ptr<const render::Frame> pixels,
                        std::vector<FramePatch> patches, InputTag input);
+    // A frame that changed in the places of patches, of which only those places are taken
+    // from drawn. The patches move in; the list comes back empty with room the state no
+    // longer needs, so that a steady stream of frames makes no room of its own.
+    void publishPatches(std::uint16_t handle, const render::Frame& drawn, std::vector<FramePatch>& patches,
+                        const InputTag& input);
     void setStatus(std::string text);
     void beep();
     // A note of the desk itself for the person (a form that failed to open), not a host message.
@@ -122,10 +134,14 @@ public:
 
 private:
     void changed();  // with the mutex held
+    // Files an update of the window's picture, the oldest making room when too many are kept.
+    void addUpdate(WindowPicture& picture, std::vector<FramePatch>& patches, const InputTag& input);
 
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     PageSnapshot state_;
+    // The windows' pictures the state made itself, which it may bring up to date in place.
+    std::map<std::uint16_t, std::shared_ptr<render::Frame>> drawnHere_;
     std::uint64_t nextFrameNumber_ = 1;
     std::uint64_t nextDialogId_ = 1;
     int scale_ = 1;

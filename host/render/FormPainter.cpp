@@ -20,73 +20,11 @@ const Object* pressedButtonOf(const FormInstance& form) {
 void clearChangedMarks(FormInstance& form) {
     form.root().changed = false;
     for (Object* object : form.objectsInContainmentOrder()) object->changed = false;
+    form.changedObjects().clear();
 }
 
-}  // namespace
-
-FormPainter::FormPainter(int scale) : scale_(std::max(1, scale)) {}
-
-std::vector<PixelRect> FormPainter::paint(FormInstance& form) {
-    PixelRect bounds = frameBoundsOf(form, scale_);
-    if (frame_.width != bounds.width || frame_.height != bounds.height) {
-        frame_ = blankFrame(bounds.width, bounds.height);
-        drawnOnce_ = false;
-    }
-    std::vector<PixelRect> areas = changedAreas(form);
-    if (!drawnOnce_) areas = {bounds};
-    for (PixelRect& area : areas) area = area.intersection(bounds);
-    areas = mergedAreas(std::move(areas));
-    if (!areas.empty() && !frame_.isEmpty()) draw(form, areas);
-    drawnOnce_ = true;
-    clearChangedMarks(form);
-    return areas;
-}
-
-std::vector<PixelRect> FormPainter::changedAreas(const FormInstance& form) {
-    const Object* focus = form.focus();
-    const Object* pressed = pressedButtonOf(form);
-    auto looksChanged = [&](const Object& object) {
-        if (object.changed) return true;
-        if (focus != lastFocus_ && (&object == focus || &object == lastFocus_)) return true;
-        return pressed != lastPressedButton_ && (&object == pressed || &object == lastPressedButton_);
-    };
-
-    std::vector<PixelRect> areas;
-    std::unordered_map<const Object*, PixelRect> bounds;
-    for (const VisibleObject& visible : visibleObjectsOf(form, scale_)) {
-        bounds[visible.object] = visible.bounds;
-        auto last = lastBounds_.find(visible.object);
-        bool moved = last == lastBounds_.end() || last->second != visible.bounds;
-        if (!moved && !looksChanged(*visible.object)) continue;
-        // What a table frame's row template shows is drawn in every row copy of the frame.
-        const Object* owner = visible.drawnByFrame != nullptr ? visible.drawnByFrame : visible.object;
-        areas.push_back(bounds[owner]);
-        if (auto ownerLast = lastBounds_.find(owner); ownerLast != lastBounds_.end()) areas.push_back(ownerLast->second);
-    }
-    for (const auto& [object, lastArea] : lastBounds_)
-        if (!bounds.contains(object)) areas.push_back(lastArea);
-
-    lastBounds_ = std::move(bounds);
-    lastFocus_ = focus;
-    lastPressedButton_ = pressed;
-    return areas;
-}
-
-void FormPainter::draw(const FormInstance& form, const std::vector<PixelRect>& areas) {
-    FrameSurface surface(frame_);
-    cairo_t* cairo = surface.cairo();
-    for (const PixelRect& area : areas) cairo_rectangle(cairo, area.x, area.y, area.width, area.height);
-    cairo_clip(cairo);
-    DrawingContext context;
-    context.cairo = cairo;
-    context.scale = scale_;
-    context.form = &form;
-    context.onlyWithin = &areas;
-    drawForm(context, form);
-    surface.flush();
-}
-
-std::vector<PixelRect> mergedAreas(std::vector<PixelRect> areas) {
+// Joins the overlapping rectangles of the list in place.
+void mergeAreas(std::vector<PixelRect>& areas) {
     std::erase_if(areas, [](const PixelRect& area) { return area.isEmpty(); });
     bool joined = true;
     while (joined) {
@@ -101,6 +39,196 @@ std::vector<PixelRect> mergedAreas(std::vector<PixelRect> areas) {
             }
         }
     }
+}
+
+}  // namespace
+
+FormPainter::FormPainter(int scale, Places places, Encoder encoder)
+    : scale_(std::max(1, scale)), places_(places), encoder_(std::move(encoder)) {}
+
+FormPainter::~FormPainter() = default;
+
+const std::vector<PixelRect>& FormPainter::paint(FormInstance& form) {
+    areas_.clear();
+    encoded_.clear();
+    const PixelRect bounds = frameBoundsOf(form, scale_);
+    if (frame_.width != bounds.width || frame_.height != bounds.height) {
+        surface_.reset();
+        frame_ = blankFrame(bounds.width, bounds.height);
+        drawnOnce_ = false;
+    }
+    if (!drawnOnce_) {
+        paintWhole(form);
+        return areas_;
+    }
+    if (places_ == Places::mayChange && !layout_.holds(form)) {
+        FormLayout before = std::move(layout_);
+        layout_.build(form, scale_);
+        looks_.clear();
+        addPlacesChanged(before);
+    }
+    collectChanges(form);
+    for (PixelRect& area : areas_) area = area.intersection(bounds);
+    mergeAreas(areas_);
+    if (areas_.empty() || frame_.isEmpty()) return areas_;
+    if (surface_ == nullptr) surface_ = std::make_unique<FrameSurface>(frame_);
+    for (const PixelRect& area : areas_) drawArea(form, area);
+    surface_->flush();
+    return areas_;
+}
+
+void FormPainter::paintWhole(FormInstance& form) {
+    layout_.build(form, scale_);
+    looks_.clear();
+    const PixelRect bounds = frameBoundsOf(form, scale_);
+    if (!frame_.isEmpty()) {
+        if (surface_ == nullptr) surface_ = std::make_unique<FrameSurface>(frame_);
+        DrawingContext context;
+        context.cairo = surface_->cairo();
+        context.scale = scale_;
+        context.form = &form;
+        cairo_save(context.cairo);
+        drawForm(context, form);
+        cairo_restore(context.cairo);
+        surface_->flush();
+    }
+    if (!bounds.isEmpty()) areas_.push_back(bounds);
+    clearChangedMarks(form);
+    lastFocus_ = form.focus();
+    lastPressedButton_ = pressedButtonOf(form);
+    drawnOnce_ = true;
+}
+
+void FormPainter::addArea(const PixelRect& area) {
+    if (!area.isEmpty()) areas_.push_back(area);
+}
+
+// Every object that moved shows at its old and its new place, one that went away at its old,
+// one that came at its new; what lies in a table frame shows with the frame.
+void FormPainter::addPlacesChanged(const FormLayout& before) {
+    for (std::uint32_t index = 0; index < before.objects().size(); ++index) {
+        const PlacedObject& was = before.objects()[index];
+        const PixelRect wasDrawn = before.drawnEntry(index).visible;
+        const std::uint32_t now = layout_.indexOf(was.object);
+        if (now == FormLayout::none) {
+            addArea(wasDrawn);
+            continue;
+        }
+        const PixelRect drawn = layout_.drawnEntry(now).visible;
+        if (layout_.objects()[now].visible == was.visible && drawn == wasDrawn) continue;
+        addArea(drawn);
+        addArea(wasDrawn);
+    }
+    for (std::uint32_t index = 0; index < layout_.objects().size(); ++index)
+        if (before.indexOf(layout_.objects()[index].object) == FormLayout::none) addArea(layout_.drawnEntry(index).visible);
+}
+
+void FormPainter::collectChanges(FormInstance& form) {
+    auto addObject = [&](const Object* object) {
+        const std::uint32_t index = layout_.indexOf(object);
+        if (index != FormLayout::none) addArea(layout_.drawnEntry(index).visible);
+    };
+    std::vector<Object*>& changed = form.changedObjects();
+    for (Object* object : changed) {
+        object->changed = false;
+        const std::uint32_t index = layout_.indexOf(object);
+        if (index == FormLayout::none) continue;  // the form itself: what it shows, its objects show
+        const PlacedObject& placed = layout_.objects()[index];
+        if (placed.kind == PlacedObject::Kind::line) {
+            // A line drawn elsewhere shows at its old place and its new one.
+            addArea(placed.visible);
+            layout_.moveLine(index);
+        }
+        addArea(layout_.drawnEntry(index).visible);
+    }
+    changed.clear();
+    form.root().changed = false;
+
+    const Object* focus = form.focus();
+    if (focus != lastFocus_) {
+        addObject(focus);
+        addObject(lastFocus_);
+        lastFocus_ = focus;
+    }
+    const Object* pressed = pressedButtonOf(form);
+    if (pressed != lastPressedButton_) {
+        addObject(pressed);
+        addObject(lastPressedButton_);
+        lastPressedButton_ = pressed;
+    }
+}
+
+void FormPainter::drawArea(const FormInstance& form, const PixelRect& area) {
+    layout_.entriesMeeting(area, entries_);
+    DrawingContext context;
+    context.cairo = surface_->cairo();
+    context.scale = scale_;
+    context.form = &form;
+    drawnObjects_.clear();
+    bool keepable = true;
+    for (std::uint32_t index : entries_) {
+        const Object& object = *layout_.objects()[index].object;
+        drawnObjects_.push_back(&object);
+        keepable = keepable && LookCache::canKeep(object, context);
+    }
+    if (keepable) {
+        if (const LookCache::Look* look = looks_.find(area, drawnObjects_)) {
+            surface_->flush();
+            LookCache::copyInto(*look, area, frame_);
+            cairo_surface_mark_dirty_rectangle(cairo_get_target(context.cairo), area.x, area.y, area.width, area.height);
+            if (encoder_) encoded_.push_back(look->encoded);
+            return;
+        }
+    }
+    drawEntries(form, area);
+    if (!keepable) {
+        if (encoder_) {
+            surface_->flush();
+            encoded_.push_back(encoder_(frame_, area));
+        }
+        return;
+    }
+    surface_->flush();
+    LookCache::Look& look = looks_.keep(area, drawnObjects_, frame_);
+    if (encoder_) {
+        look.encoded = encoder_(frame_, area);
+        encoded_.push_back(look.encoded);
+    }
+}
+
+// The objects meeting the area in drawing order, each clipped to what its containers leave of
+// it and to the area, as the walk of the whole tree draws them.
+void FormPainter::drawEntries(const FormInstance& form, const PixelRect& area) {
+    cairo_t* cairo = surface_->cairo();
+    DrawingContext context;
+    context.cairo = cairo;
+    context.scale = scale_;
+    context.form = &form;
+    onlyWithin_.assign(1, area);
+    context.onlyWithin = &onlyWithin_;
+    for (std::uint32_t index : entries_) {
+        const PlacedObject& placed = layout_.objects()[index];
+        cairo_save(cairo);
+        switch (placed.kind) {
+            case PlacedObject::Kind::line:
+                clipTo(cairo, placed.clip.intersection(area));
+                drawLine(context, *placed.object, placed.containerOrigin);
+                break;
+            case PlacedObject::Kind::tableFrame:
+                clipTo(cairo, area);
+                drawSubtree(context, *placed.object, placed.containerOrigin, placed.clip);
+                break;
+            default:
+                clipTo(cairo, placed.visible.intersection(area));
+                drawObjectLook(context, *placed.object, placed.own);
+                break;
+        }
+        cairo_restore(cairo);
+    }
+}
+
+std::vector<PixelRect> mergedAreas(std::vector<PixelRect> areas) {
+    mergeAreas(areas);
     return areas;
 }
 

@@ -1,18 +1,25 @@
 #pragma once
 // The picture of one open form kept from frame to frame, for a front end that shows the form
-// live (the desk). Each paint draws again only the areas that changed since the last one: the
-// objects marked changed (Object::changed), the objects whose look follows the focus or the
-// pointer (the object that gained or lost the focus, a push button pressed or let go), and
-// objects that moved or went away, each at its old and its new place. Within those areas the
-// whole tree is drawn again, so whatever overlaps a changed object stays in its place; the
-// result is always the frame renderForm would draw.
+// live (the desk). Each paint draws again only the areas that changed: the objects marked
+// changed since the last paint (the form lists them, Object::markChanged), the objects whose
+// look follows the focus or the pointer (the object that gained or lost the focus, a push
+// button pressed or let go), and, unless the painter is told that the form's objects keep
+// their places, objects that moved or went away, each at its old and its new place. Within an
+// area every object that meets it is drawn again, found in the form's layout (FormLayout.h),
+// so whatever overlaps a changed object stays in its place; an area that shows a look it has
+// shown before is copied from the look cache (LookCache.h). The result is always the frame
+// renderForm would draw.
 //
 // A painter clears the changed marks of the form it paints, so one painter serves one form.
 
-#include <unordered_map>
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "host/render/Frame.h"
+#include "host/render/FormLayout.h"
+#include "host/render/LookCache.h"
 
 namespace host {
 class FormInstance;
@@ -21,31 +28,60 @@ class Object;
 
 namespace host::render {
 
+class FrameSurface;
+
 class FormPainter {
 public:
-    explicit FormPainter(int scale = 1);
+    // What a painter looks for beside the marks.
+    enum class Places {
+        mayChange,  // objects may move or go away unmarked: their places are compared at every paint
+        kept,       // the form's objects keep their places from its loading on, as the host's do
+    };
+    // What the painter's owner makes of an area of the frame it shows elsewhere (the desk's
+    // patch); kept with the area's look, so that a look shown again is not made again.
+    using Encoder = std::function<std::shared_ptr<const std::string>(const Frame& frame, const PixelRect& area)>;
+
+    explicit FormPainter(int scale = 1, Places places = Places::mayChange, Encoder encoder = {});
+    ~FormPainter();
+    FormPainter(const FormPainter&) = delete;
+    FormPainter& operator=(const FormPainter&) = delete;
 
     // Brings the frame up to date with the form and returns the areas drawn again, none when
     // nothing changed. The first paint, and the first after the page changed size or after
     // redrawEverything, draws the whole frame.
-    std::vector<PixelRect> paint(FormInstance& form);
+    const std::vector<PixelRect>& paint(FormInstance& form);
+    // What the encoder made of each area of the last paint, in the areas' order; empty without
+    // an encoder, and when the last paint drew the whole frame.
+    const std::vector<std::shared_ptr<const std::string>>& encodedAreas() const { return encoded_; }
     void redrawEverything() { drawnOnce_ = false; }
 
     const Frame& frame() const { return frame_; }
     int scale() const { return scale_; }
 
 private:
-    std::vector<PixelRect> changedAreas(const FormInstance& form);
-    void draw(const FormInstance& form, const std::vector<PixelRect>& areas);
+    void paintWhole(FormInstance& form);
+    void collectChanges(FormInstance& form);
+    void addArea(const PixelRect& area);
+    void addPlacesChanged(const FormLayout& before);
+    void drawArea(const FormInstance& form, const PixelRect& area);
+    void drawEntries(const FormInstance& form, const PixelRect& area);
 
     int scale_;
+    Places places_;
+    Encoder encoder_;
     Frame frame_;
+    std::unique_ptr<FrameSurface> surface_;  // draws into frame_
     bool drawnOnce_ = false;
-    // What each object covered of the last frame. The keys are only compared, never followed:
-    // an object freed since is recognised by its absence from the tree.
-    std::unordered_map<const Object*, PixelRect> lastBounds_;
+    FormLayout layout_;
+    LookCache looks_;
     const Object* lastFocus_ = nullptr;
     const Object* lastPressedButton_ = nullptr;
+    // Kept from paint to paint, so that a paint makes no room of its own.
+    std::vector<PixelRect> areas_;
+    std::vector<std::shared_ptr<const std::string>> encoded_;
+    std::vector<std::uint32_t> entries_;
+    std::vector<const Object*> drawnObjects_;
+    std::vector<PixelRect> onlyWithin_;
 };
 
 // Joins overlapping rectangles, so that every pixel is drawn once.

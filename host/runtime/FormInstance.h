@@ -96,6 +96,10 @@ public:
 
     // Something on the form changed since the last frame.
     bool changed = true;
+    // The objects whose mark was set since the list was last emptied, each once: markChanged
+    // lists an object whose mark was clear (a painter that clears the marks empties the list).
+    void noteChanged(Object& object) { changedObjects_.push_back(&object); }
+    std::vector<Object*>& changedObjects() { return changedObjects_; }
 
 private:
     void collect(const Object& object, std::vector<Object*>& into) const;
@@ -108,6 +112,7 @@ private:
     Object* page_ = nullptr;
     DynArray<Object*> byName_;
     mutable HitIndex hitIndex_;
+    std::vector<Object*> changedObjects_;
     Object* focus_ = nullptr;
     PointerState pointer_;
     // The methods capture the program: declared after it, they are destroyed before it.

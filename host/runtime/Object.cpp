@@ -120,8 +120,14 @@ std::size_t Object::selectionEnd() const {
 }
 
 void Object::markChanged() {
+    if (form == nullptr) {
+        changed = true;
+        return;
+    }
+    // Listed once until the mark is cleared: a painter then finds what changed without a walk.
+    if (!changed) form->noteChanged(*this);
     changed = true;
-    if (form != nullptr) form->changed = true;
+    form->changed = true;
 }
 
 Object* enclosing(Object& object, std::string_view className) {

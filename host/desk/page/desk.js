@@ -35,6 +35,7 @@
   let inputSequence = 0;
   const pressesWaiting = [];
   const pressLatencies = [];
+  const pressDeskShares = [];
 
   // Requests leave one at a time, in order. Pointer moves go apart from them, at once, one at
   // a time and only the latest while one is on its way: a press never waits for a move. (The
@@ -267,8 +268,10 @@
 
   async function drawFrame(view, frame) {
     if (windows.get(view.handle) !== view) return;
-    // An image decodes a small PNG sooner than createImageBitmap hands one back.
+    // Patches of pixels go straight into the canvas; a PNG (a whole frame) is decoded first,
+    // an image decoding a small PNG sooner than createImageBitmap hands one back.
     const pictures = await Promise.all(frame.patches.map(async (patch) => {
+      if (patch.rgba !== undefined) return pixelsOf(patch);
       const image = new Image();
       image.src = `data:image/png;base64,${patch.png}`;
       await image.decode();
@@ -287,16 +290,29 @@
       canvas.style.height = `${view.height}px`;
     }
     frame.patches.forEach((patch, index) => {
-      view.context.drawImage(pictures[index], patch.x, patch.y);
+      const picture = pictures[index];
+      if (picture instanceof ImageData) view.context.putImageData(picture, patch.x, patch.y);
+      else view.context.drawImage(picture, patch.x, patch.y);
     });
     view.frameShown = frame.frame;
-    if (frame.page === pageName) noteAnswered(frame.input);
+    if (frame.page === pageName) noteAnswered(frame.input, frame.desk);
   }
 
-  function noteAnswered(sequence) {
+  // A patch's red, green, blue and alpha bytes as the canvas takes them.
+  function pixelsOf(patch) {
+    const text = atob(patch.rgba);
+    const bytes = new Uint8ClampedArray(text.length);
+    for (let index = 0; index < text.length; ++index) bytes[index] = text.charCodeAt(index);
+    return new ImageData(bytes, patch.width, patch.height);
+  }
+
+  function noteAnswered(sequence, deskShare) {
     const now = performance.now();
     while (pressesWaiting.length > 0 && pressesWaiting[0].sequence <= sequence) {
-      pressLatencies.push(now - pressesWaiting.shift().time);
+      const press = pressesWaiting.shift();
+      pressLatencies.push(now - press.time);
+      // The desk's own share: from its receiving the press to the frame going out.
+      if (press.sequence === sequence && deskShare !== undefined) pressDeskShares.push(deskShare);
     }
   }
 
@@ -399,6 +415,7 @@
     dialog: () => (dialog ? { title: dialog.title, text: dialog.text } : null),
     notice: () => noticeLine.textContent,
     pressLatencies: () => pressLatencies.slice(),
+    pressDeskShares: () => pressDeskShares.slice(),
     idle: () => outbox.length === 0 && !sending && !moveOnItsWay,
   };
 

@@ -1,0 +1,37 @@
+#include "host/desk/PatchPixels.h"
+
+#include <vector>
+
+#include "host/desk/Base64.h"
+
+namespace host::desk {
+
+namespace {
+
+// A frame's pixel (premultiplied ARGB in a word) as the four bytes of a canvas's image data.
+void appendRgba(std::uint32_t argb, std::vector<std::uint8_t>& bytes) {
+    const std::uint32_t alpha = argb >> 24;
+    auto channel = [&](int shift) -> std::uint8_t {
+        const std::uint32_t premultiplied = (argb >> shift) & 0xFF;
+        if (alpha == 0xFF) return static_cast<std::uint8_t>(premultiplied);
+        if (alpha == 0) return 0;
+        return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (premultiplied * 255 + alpha / 2) / alpha));
+    };
+    bytes.push_back(channel(16));
+    bytes.push_back(channel(8));
+    bytes.push_back(channel(0));
+    bytes.push_back(static_cast<std::uint8_t>(alpha));
+}
+
+}  // namespace
+
+std::shared_ptr<const std::string> rgbaBase64Of(const render::Frame& frame, const render::PixelRect& area) {
+    const render::PixelRect part = area.intersection(frame.bounds());
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(static_cast<std::size_t>(part.width) * static_cast<std::size_t>(part.height) * 4);
+    for (int y = part.y; y < part.bottom(); ++y)
+        for (int x = part.x; x < part.right(); ++x) appendRgba(frame.pixel(x, y), bytes);
+    return std::make_shared<const std::string>(base64Of(bytes));
+}
+
+}  // namespace host::desk
