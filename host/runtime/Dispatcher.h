@@ -19,6 +19,7 @@
 // delivery stay where they are while it runs.
 
 #include <functional>
+#include <type_traits>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -42,9 +43,27 @@ struct MethodFrame {
 bool eventBubbles(std::string_view eventName);
 bool eventBubbles(EventKind kind);
 
+// The host's own handling of an event, run while the event is delivered: a reference to the
+// caller's callable, which lives as long as the delivery does (no copy, so no room is made).
+class DefaultHandling {
+public:
+    DefaultHandling() = default;
+    template <class Action, class = std::enable_if_t<!std::is_same_v<std::decay_t<Action>, DefaultHandling>>>
+    DefaultHandling(Action&& action)  // NOLINT: made from the caller's lambda where it is passed
+        : action_(const_cast<void*>(static_cast<const void*>(&action))),
+          run_([](void* callable) { (*static_cast<std::remove_reference_t<Action>*>(callable))(); }) {}
+
+    explicit operator bool() const { return run_ != nullptr; }
+    void operator()() const { run_(action_); }
+
+private:
+    void* action_ = nullptr;
+    void (*run_)(void*) = nullptr;
+};
+
 class Dispatcher {
 public:
-    using DefaultAction = std::function<void()>;
+    using DefaultAction = DefaultHandling;
 
     explicit Dispatcher(Host& host) : host_(host) {}
 
