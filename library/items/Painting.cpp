@@ -99,7 +99,17 @@ std::string journalLine(const BatchEntries& entries) {
 
 }  // namespace
 
-void batch(Instance& lib, std::string_view itemName, std::int16_t imageState) { lib.bmpArray.set(itemName, imageState); }
+void batch(Instance& lib, std::string_view itemName, std::int16_t imageState) {
+    // Items are batched by name, which tells them apart on one form only: what a step on
+    // another form left in the batch goes before this form's items join it, or it would be
+    // painted on this form's items of the same names.
+    const std::int16_t formKey = callingFormKey(lib);
+    if (formKey != lib.bmpArrayForm) {
+        lib.bmpArray.empty();
+        lib.bmpArrayForm = formKey;
+    }
+    lib.bmpArray.set(itemName, imageState);
+}
 
 void emptyBatch(Instance& lib) { lib.bmpArray.empty(); }
 
