@@ -1,6 +1,7 @@
 // Sequences of input on the template form after which the library's state once broke its own
-// rules: a key on a tab's label that filed the tab under a group of its own, and a press that
-// stayed pressed because its release never came. After each, the state and the looks agree:
+// rules: a key on a tab's label that filed the tab under a group of its own, a press that
+// stayed pressed because its release never came, and looks of one form painted on another
+// form's items of the same names. After each, the state and the looks agree:
 // every active entry belongs to a group box, each tab group has one tab on, nothing is
 // pressed once the button is up.
 
@@ -120,6 +121,21 @@ TEST_F(ItemStateRulesTest, APressWhoseReleaseNeverCameEndsWhenTheButtonIsPressed
         EXPECT_EQ(observer_.linesStartingWith("operate item=#ovx501"), std::vector<std::string>{});
         observer_.take();
     }
+}
+
+// The notebook's side tab is pressed; meanwhile a top tab of the template is operated, which
+// leaves its items in the library's one paint batch. The pointer then leaves the pressed side
+// tab: its restore look is painted alone, and the notebook's top tab of the same name as the
+// template's operated one stays off.
+TEST_F(ItemStateRulesTest, AStepOnOneFormPaintsNothingThatAStepOnAnotherFormBatched) {
+    host::FormInstance& notebook = open("Demo #2");
+    press(notebook, centreOf(object(notebook, "#ovx502_02")));
+    click(form, "#ovx501_03");
+    observer_.take();
+    runtime_->pointerMove(notebook, centreOf(object(notebook, "#ovx502_04")));
+    EXPECT_EQ(observer_.linesStartingWith("paint"), std::vector<std::string>{"paint #ovx502_02=2"});
+    EXPECT_EQ(pictureTag(notebook, "#ovx501_01"), "7501");
+    EXPECT_EQ(pictureTag(notebook, "#ovx501_03"), "1501");
 }
 
 }  // namespace
