@@ -45,6 +45,11 @@ bool showsOn(const host::Object& item) {
     return false;
 }
 
+bool showsPressed(const host::Object& item) {
+    const std::optional<int> code = itemCodeOf(item);
+    return code && item.picture.tag() == std::to_string(*code + 3000);
+}
+
 // A group box: an object whose children include items.
 std::vector<const host::Object*> itemsOf(const host::Object& group) {
     std::vector<const host::Object*> items;
@@ -107,6 +112,8 @@ void ItemRules::checkForm(host::Runtime& runtime, host::FormInstance& form, std:
         }
         if (!isTabGroup(*group)) continue;
         tabGroupsWithActiveTab.insert(host::lower(group->fullName()));
+        if (!showsOn(*item) && !showsPressed(*item))
+            breaks("the active tab is shown off", "active " + groupName + " " + itemName + " " + item->picture.tag());
         for (const host::Object* tab : itemsOf(*group))
             if (tab != item && showsOn(*tab))
                 breaks("a tab beside the active one is shown on",

@@ -3,12 +3,16 @@
 // the state report that `show state` prints and the looks the form's items show, never the
 // library's own tables.
 //
+// The focus looks are not among the rules: the library's own rules let an item released
+// outside after the focus moved on keep a focus look, and a form method that starts a batch
+// of its own during a move drops looks not yet painted.
+//
 //   - nothing is pressed while the form's left button is up, and what is pressed is an item
 //     of the form (the report names at most one);
 //   - the focus record names an item of the form, or nothing;
 //   - every active entry belongs to a group box of the form and names one of its items;
-//   - a tab group that has been set up keeps exactly one active tab, which is the one tab of
-//     the group shown on;
+//   - a tab group that has been set up keeps exactly one active tab; it is shown on (or
+//     pressed), and no other tab of the group is shown on;
 //   - the default push button, when one is named, is an item of the form.
 
 #include <cstdint>

@@ -187,6 +187,8 @@ int Run::go() {
 int main(int argc, char** argv) {
     monkey::Options options;
     CLI::App app{"random pointer and key input on the forms, with the item rules checked after every event"};
+    // An option given twice takes its last value, so that bench/monkey's defaults can be overridden.
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.add_option("--seed", options.seed, "the seed of the whole run");
     app.add_option("--events", options.events, "how many events (script lines) to run; 0 for no limit");
     app.add_option("--seconds", options.seconds, "how long to run; 0 for no limit");
