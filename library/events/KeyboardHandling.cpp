@@ -19,11 +19,14 @@ namespace {
 constexpr std::int16_t forwards = 1;
 constexpr std::int16_t backwards = -1;
 
-// Makes the item the context's target; false when it cannot be attached.
+// Makes the item the context's target, with its own group: the key operates that item in its
+// group, whichever object received the key (the item's label, when the host's focus rests
+// there); false when it cannot be attached.
 bool retarget(Instance& lib, OvxEvent& ovxInfo, ObjectRecord& item) {
     if (!attachRecord(lib, item)) return false;
     ovxInfo.target = item.handle;
     ovxInfo.mode = item.reading.mode;
+    fillGroupContext(lib, ovxInfo, formOfEvent(lib, ovxInfo), &item);
     return true;
 }
 
@@ -62,8 +65,6 @@ bool anyKey(Instance& lib, host::KeyEvent& eventInfo) {
     return false;
 }
 
-// The group of the context is that of the object the event came to, which the steps below
-// keep, also when the item pushed stands elsewhere.
 bool btnDownUp(Instance& lib, OvxEvent& ovxInfo) {
     FormRecord& form = formOfEvent(lib, ovxInfo);
     ObjectRecord& group = *ovxInfo.group;
@@ -129,7 +130,9 @@ bool anyEvent(Instance& lib, host::Event& eventInfo, std::string_view eventType)
 bool anyAction(Instance& lib, host::ActionEvent& eventInfo) {
     if (!lib.olvaInitOkay) return false;
     OvxEvent ovxInfo;
+    // An action aimed at an item's label is the item's: the move starts in the item's group.
     ovxInfo.target = eventInfo.getTarget();
+    if (ObjectRecord* item = itemOfRecord(recordOf(lib, callingForm(lib), ovxInfo.target))) ovxInfo.target = item->handle;
     getMoreInfo1(lib, ovxInfo);
     switch (eventInfo.id()) {
         case host::fieldForward:

@@ -7,8 +7,8 @@
 #include "library/items/Painting.h"
 
 // Moving the library's focus, and the host's, to the next or previous item with tab stop in
-// the focused item's group, or letting it leave the group at either end. The group is that of
-// the object the event came to, as the context holds it.
+// the focused item's group, or letting it leave the group at either end. The group is the one
+// the context holds.
 
 namespace olva {
 

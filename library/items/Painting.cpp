@@ -78,25 +78,29 @@ bool lessNoCase(std::string_view left, std::string_view right) {
     });
 }
 
-using EntryList = const PaintBatch::Entry**;
+// An entry of the batch to paint, with its item on the calling form.
+struct ToPaint {
+    const PaintBatch::Entry* entry;
+    ObjectRecord* item;
+};
 
 // "paint NAME=STATE NAME=STATE ...", made in the text kept for it, which is sized once and
 // then filled in.
-void writePaintLine(Instance& lib, EntryList entries, std::size_t count) {
+void writePaintLine(Instance& lib, const ToPaint* painted, std::size_t count) {
     constexpr std::string_view head = "paint";
     std::size_t length = head.size();
-    for (std::size_t index = 0; index < count; ++index) length += 1 + entries[index]->name().size() + 2;  // " NAME=S"
+    for (std::size_t index = 0; index < count; ++index) length += 1 + painted[index].entry->name().size() + 2;  // " NAME=S"
     std::string& line = lib.paintLine;
     line.resize(length);
     char* place = line.data();
     place = std::copy(head.begin(), head.end(), place);
     for (std::size_t index = 0; index < count; ++index) {
-        const std::string& name = entries[index]->name();
+        const std::string& name = painted[index].entry->name();
         *place++ = ' ';
         place = std::copy(name.begin(), name.end(), place);
         *place++ = '=';
         // Image states are 2 to 6; any other number is written whole.
-        const std::int16_t state = entries[index]->state;
+        const std::int16_t state = painted[index].entry->state;
         if (state >= 0 && state <= 9) {
             *place++ = static_cast<char>('0' + state);
         } else {
@@ -122,26 +126,29 @@ ObjectRecord* itemOnCallingForm(Instance& lib, FormRecord& callingForm, const Pa
     return item != nullptr && attachRecord(lib, *item) ? item : nullptr;
 }
 
-void paintEntries(Instance& lib, EntryList entries, std::size_t count) {
-    // Sorted by name without regard to case: the order of the journal line, and then of
-    // painting, so that a journal shows the notes of missing pictures in the order of its line.
+// Sorted by name without regard to case: the order of the journal line, and then of painting,
+// so that a journal shows the notes of missing pictures in the order of its line.
+void sortByName(ToPaint* painted, std::size_t count) {
+    std::sort(painted, painted + count, [](const ToPaint& left, const ToPaint& right) {
+        if (left.entry->spelled.empty() && right.entry->spelled.empty())
+            return left.entry->item->foldedName < right.entry->item->foldedName;
+        return lessNoCase(left.entry->name(), right.entry->name());
+    });
+}
+
+void paintEntries(Instance& lib, ToPaint* painted, std::size_t count) {
     if (lib.host.journalWanted()) {
-        std::sort(entries, entries + count, [](const PaintBatch::Entry* left, const PaintBatch::Entry* right) {
-            if (left->spelled.empty() && right->spelled.empty()) return left->item->foldedName < right->item->foldedName;
-            return lessNoCase(left->name(), right->name());
-        });
-        writePaintLine(lib, entries, count);
+        sortByName(painted, count);
+        writePaintLine(lib, painted, count);
     }
-    FormRecord& form = callingForm(lib);
     lib.host.delayScreenUpdates(true);
     for (std::size_t index = 0; index < count; ++index) {
-        const PaintBatch::Entry& entry = *entries[index];
-        ObjectRecord* item = itemOnCallingForm(lib, form, entry);
-        if (item == nullptr) continue;  // not on the calling form
+        const PaintBatch::Entry& entry = *painted[index].entry;
+        ObjectRecord& item = *painted[index].item;
         const auto offset = offsetOfState(lib, entry.state);
         if (!offset) continue;
-        const host::Picture* picture = lookOfItem(lib, *item, entry.name(), entry.state, *offset);
-        item->handle.setPicture(picture != nullptr ? *picture : host::Picture());
+        const host::Picture* picture = lookOfItem(lib, item, entry.name(), entry.state, *offset);
+        item.handle.setPicture(picture != nullptr ? *picture : host::Picture());
     }
     lib.host.delayScreenUpdates(false);
 }
@@ -164,15 +171,20 @@ void setAllBmps(Instance& lib) {
     if (batched.empty()) return;
     // Nothing that painting does (a picture assigned, a missing one reported) reaches the
     // library again, so the entries stay as they are while the pass reads them.
-    std::array<const PaintBatch::Entry*, entriesOnTheStack> onTheStack;
-    std::vector<const PaintBatch::Entry*> onTheHeap;
-    EntryList entries = onTheStack.data();
+    std::array<ToPaint, entriesOnTheStack> onTheStack;
+    std::vector<ToPaint> onTheHeap;
+    ToPaint* painted = onTheStack.data();
     if (batched.size() > entriesOnTheStack) {
         onTheHeap.resize(batched.size());
-        entries = onTheHeap.data();
+        painted = onTheHeap.data();
     }
-    for (std::size_t index = 0; index < batched.size(); ++index) entries[index] = &batched[index];
-    paintEntries(lib, entries, batched.size());
+    // Only the entries whose item is on the calling form are painted and told: an item of a
+    // form that has closed meanwhile, or a name that is on no form, is left out.
+    FormRecord& form = callingForm(lib);
+    std::size_t count = 0;
+    for (const PaintBatch::Entry& entry : batched)
+        if (ObjectRecord* item = itemOnCallingForm(lib, form, entry)) painted[count++] = {&entry, item};
+    if (count > 0) paintEntries(lib, painted, count);
 }
 
 }  // namespace olva

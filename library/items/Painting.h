@@ -9,12 +9,15 @@
 
 namespace olva {
 
-// Puts an item's new image state into the batch; a later entry for an item replaces the earlier.
+// Puts an item with its new image state into the batch; a later entry for an item replaces the
+// earlier. The batch holds the items of one form at a time: an item of another form than the
+// batch's first empties it.
 void batch(Instance& lib, ObjectRecord& item, std::int16_t imageState);
 // The same for the item of that name on the calling form.
 void batch(Instance& lib, std::string_view itemName, std::int16_t imageState);
 void emptyBatch(Instance& lib);
-// Paints every entry of the batch on the calling form in one screen update; keeps the entries.
+// Paints the entries of the batch whose item is on the calling form in one screen update (the
+// others are neither painted nor told in the journal); keeps the entries.
 void setAllBmps(Instance& lib);
 // The picture of an item at an image offset; the empty picture, with a beep, a status-line
 // note and a pause, when there is none.

@@ -250,9 +250,20 @@ bool LinkMemoryTable::isEmpty() const {
 // The paint batch.
 
 void PaintBatch::put(ObjectRecord& item, std::int16_t state, std::string_view spelling) {
+    // Items are told apart by name on one form only: what a step on another form left goes
+    // first, or it would be painted on this form's items of the same names.
+    if (form_ != &item.form) {
+        entries_.clear();
+        form_ = &item.form;
+    }
+    addEntry(item, state, spelling);
+}
+
+void PaintBatch::addEntry(ObjectRecord& item, std::int16_t state, std::string_view spelling) {
     const std::string_view name = spelling.empty() ? std::string_view(item.name) : spelling;
     for (Entry& entry : entries_) {
-        // Names are unique on a form; across forms the batch, keyed by names, holds one entry a name.
+        // Records of one form have different names; an entry made by name elsewhere is the
+        // same entry when it has the same name.
         if (entry.item == &item || (&entry.item->form != &item.form && host::equalsNoCase(entry.name(), name))) {
             entry.state = state;
             return;
@@ -271,7 +282,7 @@ const std::int16_t* PaintBatch::find(std::string_view itemName) const {
 }
 
 void PaintBatch::set(std::string_view itemName, std::int16_t state) {
-    put(recordNamed(lib_, callingForm(lib_), itemName), state, itemName);
+    addEntry(recordNamed(lib_, callingForm(lib_), itemName), state, itemName);
 }
 
 }  // namespace olva

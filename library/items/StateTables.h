@@ -132,8 +132,9 @@ private:
 };
 
 // The paint batch: item -> image state, at most one entry per item, a later entry replacing
-// the earlier one and the entry keeping the spelling of its name that first made it. A few
-// entries at most, kept in a vector that is reused from step to step.
+// the earlier one and the entry keeping the spelling of its name that first made it. It holds
+// the items of one form at a time. A few entries at most, kept in a vector that is reused from
+// step to step.
 class PaintBatch {
 public:
     struct Entry {
@@ -145,7 +146,8 @@ public:
 
     explicit PaintBatch(Instance& lib) : lib_(lib) { entries_.reserve(16); }
 
-    // The record's way, with the spelling of the record.
+    // The steps' way, with the spelling of the record. An item of another form than the one
+    // the steps put items of before empties the batch first.
     void put(ObjectRecord& item, std::int16_t state, std::string_view spelling = {});
     void clear() { entries_.clear(); }
     const std::vector<Entry>& entries() const { return entries_; }
@@ -162,8 +164,11 @@ public:
     }
 
 private:
+    void addEntry(ObjectRecord& item, std::int16_t state, std::string_view spelling);
+
     Instance& lib_;
     std::vector<Entry> entries_;
+    const FormRecord* form_ = nullptr;  // the form whose items the steps put in last
 };
 
 // The image cache: image code -> picture. Every change moves its version on, so that the
