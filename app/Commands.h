@@ -9,5 +9,6 @@ void addIconsCommand(CLI::App& olva);
 void addPlayCommand(CLI::App& olva);
 void addShotCommand(CLI::App& olva);
 void addDeskCommand(CLI::App& olva);
+void addCheckCommand(CLI::App& olva);
 
 }  // namespace app

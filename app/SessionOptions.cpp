@@ -32,4 +32,12 @@ std::optional<host::play::SessionDirectory> sessionDirectoryOption(std::string_v
     return session;
 }
 
+void addFormsOption(CLI::App& command, std::vector<std::filesystem::path>& folders) {
+    command
+        .add_option("--forms", folders,
+                    "a folder of forms of your own (NAME.json beside NAME.so), searched before the installed forms; "
+                    "may be given more than once, and OLVA_FORMS_PATH adds more")
+        ->check(CLI::ExistingDirectory);
+}
+
 }  // namespace app

@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
     app::addPlayCommand(olva);
     app::addShotCommand(olva);
     app::addIconsCommand(olva);
+    app::addCheckCommand(olva);
     CLI11_PARSE(olva, argc, argv);
     return 0;
 }

@@ -90,7 +90,7 @@ int runDesk(const DeskOptions& options, std::ostream& out, std::ostream& err) {
     PageState page;
     DeskScreen screen(page);
     RealClock clock;
-    EventThread events(Settings::installed(*directory), clock, screen);
+    EventThread events(Settings::installed(*directory, options.formFolders), clock, screen);
 
     std::promise<StartResult> started;
     std::vector<std::string> forms = options.forms.empty() ? std::vector<std::string>{"ovx_Base"} : options.forms;

@@ -238,6 +238,7 @@ std::shared_ptr<Object> readObject(const ObjectReader& reader, const std::string
     auto object = std::make_shared<Object>(className, reader.text("name").value_or(""));
     if (object->name.empty() && reader.member("name")) reader.fault("empty name");
     if (object->name.find('.') != std::string::npos) reader.fault("a name may not hold a dot: " + object->name);
+    object->accessibleName = reader.text("accessibleName").value_or("");
     std::optional<Rect> rect = reader.rect("rect");
     if (!rect && className != classes::line) reader.fault("missing rect");
     if (rect) object->rect = *rect;
