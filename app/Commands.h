@@ -13,5 +13,6 @@ void addPlayCommand(CLI::App& olva);
 void addShotCommand(CLI::App& olva);
 void addDeskCommand(CLI::App& olva);
 void addCheckCommand(CLI::App& olva);
+void addNewCommand(CLI::App& olva);
 
 }  // namespace app

@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
     app::addShotCommand(olva);
     app::addIconsCommand(olva);
     app::addCheckCommand(olva);
+    app::addNewCommand(olva);
     CLI11_PARSE(olva, argc, argv);
     return 0;
 }
