@@ -17,6 +17,7 @@ struct DeskArguments {
     std::string bindAddress = "127.0.0.1";
     std::vector<std::string> forms;
     std::vector<std::filesystem::path> formFolders;
+    bool watch = false;
 };
 
 }  // namespace
@@ -31,6 +32,9 @@ void addDeskCommand(CLI::App& olva) {
         ->check(CLI::Range(0, 65535));
     command->add_option("--bind", arguments->bindAddress, "the address to listen on (default: 127.0.0.1 only)");
     addFormsOption(*command, arguments->formFolders);
+    command->add_flag("--watch", arguments->watch,
+                      "reopen a form in place when its description or module file changes (and say in the page why "
+                      "a changed description is refused)");
     command->add_option("FORM", arguments->forms, "forms to open at start, by title or file name (default: ovx_Base)");
     command->callback([arguments] {
         host::desk::DeskOptions options;
@@ -39,6 +43,7 @@ void addDeskCommand(CLI::App& olva) {
         options.bindAddress = arguments->bindAddress;
         options.forms = arguments->forms;
         options.formFolders = arguments->formFolders;
+        options.watch = arguments->watch;
         std::exit(host::desk::runDesk(options, std::cout, std::cerr));
     });
 }
