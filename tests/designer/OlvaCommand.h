@@ -32,11 +32,14 @@ inline std::string quoted(const std::string& word) {
     return text + "'";
 }
 
-// arguments are already quoted for the shell; the output goes through files in scratch.
-inline CommandRun runOlva(const std::string& arguments, const std::filesystem::path& scratch) {
+// arguments are already quoted for the shell, as is environment ("OLVA_HOME=..."), which the
+// command runs with; the output goes through files in scratch.
+inline CommandRun runOlva(const std::string& arguments, const std::filesystem::path& scratch,
+                          const std::string& environment = "") {
     const auto out = scratch / "olva.out";
     const auto errors = scratch / "olva.err";
-    const std::string command = std::string(OLVA_TEST_BUILD_DIR) + "/bin/olva " + arguments + " >" +
+    const std::string command = (environment.empty() ? "" : "env " + environment + " ") +
+                                std::string(OLVA_TEST_BUILD_DIR) + "/bin/olva " + arguments + " >" +
                                 quoted(out.string()) + " 2>" + quoted(errors.string());
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readWhole(out), readWhole(errors)};
