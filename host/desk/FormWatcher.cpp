@@ -47,8 +47,7 @@ FormWatcher::FileState FormWatcher::stateOf(const std::optional<std::filesystem:
     state.exists = true;
     state.size = static_cast<std::uintmax_t>(status.st_size);
     state.identity = static_cast<std::uintmax_t>(status.st_ino);
-    std::error_code failure;
-    state.written = std::filesystem::last_write_time(*file, failure);
+    state.written = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
     return state;
 }
 
@@ -62,6 +61,7 @@ void FormWatcher::look(Runtime& runtime) {
     std::erase_if(watched_, [&](const Watched& watched) {
         return watched.open && openFormOf(runtime, watched.description) == nullptr;
     });
+    std::vector<Reopening> due;
     for (Watched& watched : watched_) {
         const FilesState now = stateOf(watched);
         if (now == watched.opened) {
@@ -70,9 +70,11 @@ void FormWatcher::look(Runtime& runtime) {
             watched.settling = now;
         } else {
             watched.settling.reset();
-            reopen(runtime, watched, now);
+            due.push_back({&watched, now.module != watched.opened.module});
+            watched.opened = now;  // whatever comes of it, the next change is the next thing to act on
         }
     }
+    if (!due.empty()) reopen(runtime, due);
 }
 
 void FormWatcher::watchNewForms(Runtime& runtime) {
@@ -87,33 +89,49 @@ void FormWatcher::watchNewForms(Runtime& runtime) {
     }
 }
 
-void FormWatcher::reopen(Runtime& runtime, Watched& watched, const FilesState& now) {
-    const bool moduleChanged = now.module != watched.opened.module;
-    watched.opened = now;  // whatever comes of it, the next change is the next thing to act on
+// All forms due are closed before any opens again, so that a module two of them run can be
+// loaded anew for both.
+void FormWatcher::reopen(Runtime& runtime, std::vector<Reopening>& due) {
+    std::vector<std::string> notes;
     std::string error;
-    // The new description is read before the open form is touched, so that a refused one
-    // leaves the form usable.
-    if (loadForm(watched.description, error) == nullptr) {
-        page_.setNotice(watched.title + " not reopened, its new description is refused: " + error);
-        return;
+    // A new description is read before its open form is touched, so that a refused one leaves
+    // the form usable.
+    std::erase_if(due, [&](const Reopening& reopening) {
+        if (loadForm(reopening.watched->description, error) != nullptr) return false;
+        notes.push_back(reopening.watched->title + " not reopened, its new description is refused: " + error);
+        return true;
+    });
+    for (const Reopening& reopening : due)
+        if (FormInstance* form = openFormOf(runtime, reopening.watched->description)) runtime.closeForm(*form);
+    // The forms that ran an old module's code are gone now: the module can be loaded anew,
+    // unless a form that is not being reopened runs it too.
+    std::vector<std::string> keptModules;
+    for (const Reopening& reopening : due) {
+        const std::string& module = reopening.watched->moduleName;
+        if (reopening.moduleChanged && runtime.formModuleFile(module) && !runtime.unloadFormModule(module))
+            keptModules.push_back(module);
     }
-    if (FormInstance* form = openFormOf(runtime, watched.description)) runtime.closeForm(*form);
-    // The forms that ran the old module's code are gone now: the module can be loaded anew.
-    if (moduleChanged) runtime.unloadFormModule(watched.moduleName);
-
-    FormInstance* opened = runtime.openFormFile(watched.description, error);
-    if (opened == nullptr) {
-        watched.open = false;
-        page_.setNotice(watched.title + " closed and not opened again: " + error);
-        return;
+    for (const Reopening& reopening : due) {
+        Watched& watched = *reopening.watched;
+        FormInstance* opened = runtime.openFormFile(watched.description, error);
+        if (opened == nullptr) {
+            watched.open = false;
+            notes.push_back(watched.title + " closed and not opened again: " + error);
+            continue;
+        }
+        watched.open = true;
+        watched.title = opened->title();
+        watched.moduleName = opened->moduleName();
+        watched.module = runtime.formModuleFile(opened->moduleName());
+        watched.opened = stateOf(watched);
+        offer(opened->title());
+        if (std::find(keptModules.begin(), keptModules.end(), watched.moduleName) != keptModules.end())
+            notes.push_back(opened->title() + " reopened with the module it had: another open form runs " +
+                            watched.moduleName + ", close it to load the module built again");
     }
-    watched.open = true;
-    watched.title = opened->title();
-    watched.moduleName = opened->moduleName();
-    watched.module = runtime.formModuleFile(opened->moduleName());
-    watched.opened = stateOf(watched);
-    offer(opened->title());
-    page_.setNotice("");
+    std::string notice;
+    for (const std::string& note : notes) notice += (notice.empty() ? "" : "; ") + note;
+    page_.setNotice(notice);
 }
 
 // A title changed in the description is offered in the page's list of forms as well.

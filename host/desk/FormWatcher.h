@@ -46,7 +46,7 @@ private:
     // What a file was like at a look: enough to tell that it was written or replaced.
     struct FileState {
         bool exists = false;
-        std::filesystem::file_time_type written{};
+        std::int64_t written = 0;  // nanoseconds
         std::uintmax_t size = 0;
         std::uintmax_t identity = 0;  // the inode: an editor or a linker often puts a new file in place
         bool operator==(const FileState&) const = default;
@@ -66,10 +66,15 @@ private:
         bool open = true;  // false: closed by a reopen that could not open it again
     };
 
+    struct Reopening {
+        Watched* watched;
+        bool moduleChanged;
+    };
+
     static FileState stateOf(const std::optional<std::filesystem::path>& file);
     static FilesState stateOf(const Watched& watched);
     void watchNewForms(Runtime& runtime);
-    void reopen(Runtime& runtime, Watched& watched, const FilesState& now);
+    void reopen(Runtime& runtime, std::vector<Reopening>& due);
     void offer(const std::string& title);
 
     PageState& page_;

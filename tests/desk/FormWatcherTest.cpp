@@ -64,6 +64,14 @@ protected:
         fs::rename(file.string() + ".saving", file);
     }
     FormInstance* edited() { return runtime_->findForm("Edited"); }
+    // A second form of the same module, opened.
+    void writeOther() {
+        nlohmann::json other = description("#other");
+        other["title"] = "Other";
+        std::ofstream(folder_ / "forms" / "other.json") << other.dump();
+        std::string error;
+        EXPECT_NE(runtime_->openForm("Other", error), nullptr) << error;
+    }
     std::string notice() const { return page_.snapshot().notice; }
 
     fs::path folder_;
@@ -146,6 +154,30 @@ TEST_F(FormWatcherTest, AModuleBuiltAgainIsLoadedAnewWhenTheFormReopens) {
     watcher_.look(*runtime_);
     watcher_.look(*runtime_);
     EXPECT_EQ(observer_.lines, (std::vector<std::string>{"close Edited", "status second edition", "open Edited"}));
+}
+
+TEST_F(FormWatcherTest, TwoFormsOfOneModuleBothRunItAnewAfterABuild) {
+    writeOther();
+    watcher_.look(*runtime_);
+    observer_.lines.clear();
+    olva::test::putEdition("second", folder_ / "forms" / "edition.so");
+    watcher_.look(*runtime_);
+    watcher_.look(*runtime_);
+    EXPECT_EQ(observer_.lines, (std::vector<std::string>{"close Edited", "close Other", "status second edition",
+                                                         "open Edited", "status second edition", "open Other"}));
+    EXPECT_EQ(notice(), "");
+}
+
+TEST_F(FormWatcherTest, AModuleAFormOpenedSinceTheBuildRunsStaysLoadedAndThePageIsToldSo) {
+    olva::test::putEdition("second", folder_ / "forms" / "edition.so");
+    watcher_.look(*runtime_);
+    // Opened before the watcher saw the build settle: it runs the module as loaded.
+    writeOther();
+    watcher_.look(*runtime_);
+    EXPECT_EQ(observer_.lines, (std::vector<std::string>{"status first edition", "open Other", "close Edited",
+                                                         "status first edition", "open Edited"}));
+    EXPECT_EQ(notice(), "Edited reopened with the module it had: another open form runs edition, close it to load "
+                        "the module built again");
 }
 
 TEST_F(FormWatcherTest, AModuleThatNoLongerLoadsLeavesTheFormClosedUntilItLoadsAgain) {
