@@ -34,7 +34,7 @@ void printRows(const std::vector<host::ImageTableRow>& rows) {
 }  // namespace
 
 void addIconsCommand(CLI::App& olva) {
-    auto* icons = olva.add_subcommand("icons", "make, list and check image tables");
+    auto* icons = olva.add_subcommand("icons", "make, list, check and add to image tables; draw the looks of items");
     icons->require_subcommand(1);
     addIconsMakeCommand(*icons);
     addIconsAddCommand(*icons);
