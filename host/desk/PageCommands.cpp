@@ -54,7 +54,9 @@ EventThread::Task openTask(std::string title, PageState& page) {
     return [title = std::move(title), &page](Runtime& runtime) {
         if (runtime.findForm(title) != nullptr) return;
         std::string error;
+        // The note of a form that failed to open holds until a form opens.
         if (runtime.openForm(title, error) == nullptr) page.setNotice("cannot open " + title + ": " + error);
+        else page.setNotice("");
     };
 }
 

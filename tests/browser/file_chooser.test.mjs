@@ -40,7 +40,8 @@ test('Help shows the "Help" box, which holds the host until the page closes it',
   await page.click(title, chooser.centre('#ovx004'), { button: 'right' });
   assert.equal(await page.status(), 'mouseRightClick on #ovx004');
   await page.click(title, chooser.centre('#ovx004'));
-  assert.deepEqual(await page.dialog(), { title: 'Help', text: 'Not available' });
+  const chooserWindow = (await page.page.evaluate(() => window.olvaDesk.windows())).find((view) => view.title === title);
+  assert.deepEqual(await page.dialog(), { title: 'Help', text: 'Not available', window: chooserWindow.window });
 
   // While the box is open the event thread waits: a click on Ok is queued, not handled, and
   // runs once the box is closed.
