@@ -2,7 +2,7 @@
 // own, Debian's chromium driven by playwright-core, and the page's windows seen through their
 // pixels. Places on a form are taken from its description, in twips, as the host has them.
 
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { once } from 'node:events';
 import { accessSync, constants, readFileSync } from 'node:fs';
@@ -39,6 +39,12 @@ export async function launchBrowser() {
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync'],
   });
+}
+
+// The options `olva desk --help` lists, for tests of what a desk of this build offers.
+export function deskOptions() {
+  if (!olvaProgram) throw new Error('set OLVA_HOME (the build tree) or OLVA_BIN (the olva program)');
+  return execFileSync(olvaProgram, ['desk', '--help'], { encoding: 'utf8' });
 }
 
 export async function freshDataDirectory() {

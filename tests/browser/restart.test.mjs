@@ -6,10 +6,14 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { DeskPage, formPlaces, freshDataDirectory, launchBrowser, startDesk } from './desk.mjs';
+import { DeskPage, deskOptions, formPlaces, freshDataDirectory, launchBrowser, startDesk } from './desk.mjs';
 
 const notebook = formPlaces('sample_2');
 const title = notebook.title;
+// A desk that keeps its token in the data directory offers --new-token to make another; one
+// that does not makes a new token at every start.
+const offersNewToken = deskOptions().includes('--new-token');
+const keepsItsToken = offersNewToken ? {} : { skip: 'this desk makes a new token at every start (no --new-token)' };
 let browser;
 
 before(async () => { browser = await launchBrowser(); });
@@ -19,7 +23,7 @@ async function waitForConnection(page, state) {
   await page.waitUntil((wanted) => window.olvaDesk.connection() === wanted, state, { timeout: 15_000 });
 }
 
-test('after a restart on the same data directory the page reconnects by itself and shows the typed note', async (t) => {
+test('after a restart on the same data directory the page reconnects by itself and shows the typed note', keepsItsToken, async (t) => {
   const directory = await freshDataDirectory();
   let desk = await startDesk({ directory, forms: [title] });
   t.after(desk.stop);
@@ -64,7 +68,7 @@ test('a desk started with a new token refuses the open page, which says what to 
   assert.equal(await desk.stop(), 0, desk.errors());
   await waitForConnection(page, 'lost');
 
-  desk = await startDesk({ directory, port: desk.port, options: ['--new-token'] });
+  desk = await startDesk({ directory, port: desk.port, options: offersNewToken ? ['--new-token'] : [] });
   t.after(desk.stop);
   await waitForConnection(page, 'refused');
   assert.match(await page.notice(), /new one.*open the address that olva desk printed/);

@@ -33,6 +33,13 @@ function listenToDeskKeys() {
     event.stopPropagation();
     command();
   }, true);
+  // A press on the desk's background, the bar or the status line leaves the keys where they
+  // were, as a desktop does, rather than with the page itself.
+  document.addEventListener('mousedown', (event) => {
+    if (!(event.target instanceof Element) || !event.target.closest('button, textarea, dialog, section.window')) {
+      event.preventDefault();
+    }
+  });
   // However the focus moved (keys, pointer, the page itself), the window it went to is the
   // active one, and none while it is on the form list.
   document.addEventListener('focusin', (event) => {
