@@ -19,6 +19,10 @@ let browser;
 before(async () => { browser = await launchBrowser(); });
 after(async () => { await browser?.close(); });
 
+async function framesDrawn(page) {
+  return (await page.page.evaluate(() => window.olvaDesk.windows())).find((view) => view.title === title).framesDrawn;
+}
+
 async function waitForConnection(page, state) {
   await page.waitUntil((wanted) => window.olvaDesk.connection() === wanted, state, { timeout: 15_000 });
 }
@@ -35,6 +39,7 @@ test('after a restart on the same data directory the page reconnects by itself a
   await page.click(title, notebook.centre('#notes'));
   await page.page.keyboard.type('Written before the restart');
   await page.settle(title);
+  const drawnBefore = await framesDrawn(page);
   assert.equal(await desk.stop(), 0, desk.errors());
   await waitForConnection(page, 'lost');
   assert.match(await page.notice(), /cannot be reached/);
@@ -45,8 +50,8 @@ test('after a restart on the same data directory the page reconnects by itself a
   assert.equal(desk.token, new URL(page.page.url()).searchParams.get('token'), 'the desk kept its token');
   await waitForConnection(page, 'open');
   assert.equal(await page.notice(), '', 'the notice went with the condition');
-  const frameBefore = await page.frame(title);
-  await page.waitUntil(([name, seen]) => window.olvaDesk.frame(name) !== seen, [title, frameBefore]);
+  await page.waitUntil(([name, drawn]) =>
+    window.olvaDesk.windows().find((view) => view.title === name)?.framesDrawn > drawn, [title, drawnBefore]);
   await page.settle(title);
   assert.notEqual(await page.pixels(title, notebook.rect('#notes')), untouched, 'the note shows as typed');
 

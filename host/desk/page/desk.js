@@ -52,7 +52,7 @@ const streamEvents = {
 window.olvaDesk = {
   pageName,
   windows: () => [...windows.values()].map((view) => ({
-    window: view.handle, title: view.title, frame: view.frameShown,
+    window: view.handle, title: view.title, frame: view.frameShown, framesDrawn: view.framesDrawn,
   })),
   frame: (title) => {
     const view = openViewOf(title);

@@ -50,6 +50,7 @@ async function drawFrame(view, frame) {
     view.context.drawImage(pictures[index], patch.x, patch.y);
   });
   view.frameShown = frame.frame;
+  view.framesDrawn += 1;
   if (frame.page === pageName) noteAnswered(frame.input);
 }
 
