@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "host/api/Geometry.h"
+#include "host/desk/AccessibleTree.h"
 #include "host/desk/Base64.h"
 #include "host/render/FormRenderer.h"
 #include "host/runtime/Dispatcher.h"
@@ -89,6 +90,7 @@ void DeskScreen::publishFrame(FormInstance& form, bool whole) {
     // The open methods of a form may release held updates before the form has its window;
     // its first frame follows when it gets one, with every change marked until then.
     if (!windows_.contains(form.windowHandle())) return;
+    if (runtime_ != nullptr) page_.setAccessibleDescription(form.windowHandle(), accessibleDescriptionOf(*runtime_, form));
     if (whole) painter_.forget(form.windowHandle());
     const int scale = page_.scale();
     FramePainter::Painted painted = painter_.paint(form, scale, activeWindow_ == form.windowHandle());

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/desk/AccessibleRequests.h"
 #include "host/desk/EventStream.h"
 #include "host/desk/PageAssets.generated.h"
 #include "host/desk/PageCommands.h"
@@ -36,7 +37,7 @@ struct KnownRequest {
     std::string_view path;
 };
 
-constexpr std::array<KnownRequest, 9> knownRequests{{
+constexpr std::array<KnownRequest, 10> knownRequests{{
     {"GET", "/"},
     {"GET", "/desk.js"},
     {"GET", "/events"},
@@ -46,6 +47,7 @@ constexpr std::array<KnownRequest, 9> knownRequests{{
     {"POST", "/api/dialog"},
     {"POST", "/api/scale"},
     {"POST", "/api/active"},
+    {"POST", "/api/focus"},
 }};
 
 std::size_t bodyLength(const Request& request) {
@@ -205,6 +207,14 @@ void DeskServer::addPosts() {
         if (!active) return answerFault(response, error);
         // A window that has just closed is no fault: the page may not have heard of it yet.
         events_.post(activeWindowTask(active->window, screen_), "active");
+        answerDone(response);
+    });
+    server_->Post("/api/focus", [this](const Request& request, Response& response) {
+        std::string error;
+        std::optional<FocusRequest> focus = readFocusRequest(request.body, error);
+        if (!focus) return answerFault(response, error);
+        if (!page_.hasWindow(focus->window)) return answerFault(response, "no window " + std::to_string(focus->window));
+        events_.post(focusTask(std::move(*focus), screen_));
         answerDone(response);
     });
     server_->Post("/api/scale", [this](const Request& request, Response& response) {

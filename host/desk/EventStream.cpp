@@ -103,6 +103,7 @@ std::string EventStream::eventsFor(const PageSnapshot& snapshot) {
         windowsVersion_ = snapshot.windowsVersion;
         text += windowsEvent(snapshot);
         std::erase_if(framesSent_, [&](const auto& sent) { return !snapshot.frames.contains(sent.first); });
+        std::erase_if(accessibleSent_, [&](const auto& sent) { return !snapshot.accessible.contains(sent.first); });
     }
     for (const auto& [handle, picture] : snapshot.frames) {
         std::uint64_t& sent = framesSent_[handle];
@@ -110,6 +111,12 @@ std::string EventStream::eventsFor(const PageSnapshot& snapshot) {
         std::optional<std::string> updates = updateEvents(handle, picture, sent);
         text += updates ? *updates : wholeFrameEvent(handle, picture);
         sent = picture.number;
+    }
+    for (const auto& [handle, description] : snapshot.accessible) {
+        std::uint64_t& sent = accessibleSent_[handle];
+        if (sent >= description.version || description.json == nullptr) continue;
+        text += event("access", *description.json);
+        sent = description.version;
     }
     if (first || snapshot.statusVersion > statusVersion_) {
         statusVersion_ = snapshot.statusVersion;

@@ -26,6 +26,7 @@ void PageState::removeWindow(std::uint16_t handle) {
     std::lock_guard lock(mutex_);
     std::erase_if(state_.windows, [handle](const WindowView& window) { return window.handle == handle; });
     state_.frames.erase(handle);
+    state_.accessible.erase(handle);
     state_.windowsVersion = state_.version + 1;
     if (state_.statusWindow == handle) {
         state_.status.clear();
@@ -58,6 +59,15 @@ void PageState::publishUpdate(std::uint16_t handle, std::shared_ptr<const render
     picture.input = std::move(input);
     picture.updates.push_back(std::move(update));
     if (picture.updates.size() > updatesKept) picture.updates.pop_front();
+    changed();
+}
+
+void PageState::setAccessibleDescription(std::uint16_t handle, std::string json) {
+    std::lock_guard lock(mutex_);
+    AccessibleDescription& description = state_.accessible[handle];
+    if (description.json != nullptr && *description.json == json) return;
+    description.json = std::make_shared<const std::string>(std::move(json));
+    description.version = state_.version + 1;
     changed();
 }
 

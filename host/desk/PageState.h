@@ -66,12 +66,19 @@ struct DialogView {
     std::optional<std::uint16_t> window;  // of the form that raised it, when one did
 };
 
+// The accessible objects of a window's form, as the page reads them (AccessibleTree.h).
+struct AccessibleDescription {
+    std::uint64_t version = 0;
+    std::shared_ptr<const std::string> json;
+};
+
 struct PageSnapshot {
     std::uint64_t version = 0;
     std::vector<std::string> openableForms;
     std::uint64_t windowsVersion = 0;
     std::vector<WindowView> windows;  // in the order they opened
     std::map<std::uint16_t, WindowPicture> frames;
+    std::map<std::uint16_t, AccessibleDescription> accessible;
     std::uint64_t statusVersion = 0;
     std::string status;
     std::optional<std::uint16_t> statusWindow;  // of the form that wrote the status line
@@ -96,6 +103,8 @@ public:
     // A frame that changed in the places of patches.
     void publishUpdate(std::uint16_t handle, std::shared_ptr<const render::Frame> pixels,
                        std::vector<FramePatch> patches, InputTag input);
+    // The accessible objects of the window's form; a description like the last one changes nothing.
+    void setAccessibleDescription(std::uint16_t handle, std::string json);
     // writer: the window of the form whose step wrote it, when a form's did.
     void setStatus(std::string text, std::optional<std::uint16_t> writer = std::nullopt);
     void beep();
