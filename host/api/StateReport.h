@@ -19,6 +19,8 @@ struct FormItemState {
     std::vector<std::pair<std::string, std::string>> activeItems;
     // Each linked pair of groups: the main group's full name and its sub-group's, lower-cased.
     std::vector<std::pair<std::string, std::string>> linkedGroups;
+    // The full names of the objects the library took out of the tab stops.
+    std::vector<std::string> offTabStops;
 };
 
 class StateReport {

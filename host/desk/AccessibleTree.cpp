@@ -120,7 +120,11 @@ private:
     void visit(const Object& object, const std::string& parent) {
         if (object.is(classes::line)) return;
         if (itemCodeOf(object)) return addItem(object, parent);
-        if (object.is(classes::button)) return addButton(object, parent, labelOf(object));
+        if (object.is(classes::button)) {
+            addButton(object, parent, labelOf(object));
+            tree_.objects.back().spaceClicks = true;
+            return;
+        }
         if (object.is(classes::field)) return addField(object, parent);
         if (object.is(classes::tableFrame)) return addTableFrame(object, parent);
         if (object.is(classes::text)) return addText(object, parent);
@@ -144,7 +148,7 @@ private:
         accessible.name = labelOf(item);
         // A tab without a label of its own still needs a name: its place in the row.
         if (accessible.name.empty() && tab) accessible.name = "tab " + std::to_string(item.indexInParent() + 1);
-        accessible.pointerOnly = !item.tabStop;
+        accessible.pointerOnly = !item.tabStop || isOffTabStops(item);
         if (tab) {
             accessible.selected = isActive(item);
         } else {
@@ -230,6 +234,16 @@ private:
         walk(box, box.fullName());
     }
 
+    // The library takes an item out of the tab stops by its name or by its group's.
+    bool isOffTabStops(const Object& item) const {
+        for (const Object* holder = &item; holder != nullptr && holder->parent != nullptr; holder = holder->parent) {
+            const std::string fullName = holder->fullName();
+            for (const std::string& off : items_.offTabStops)
+                if (equalsNoCase(off, fullName)) return true;
+        }
+        return false;
+    }
+
     const std::string* activeNameOf(const std::string& groupName) const {
         for (const auto& [group, item] : items_.activeItems)
             if (equalsNoCase(group, groupName)) return &item;
@@ -288,7 +302,8 @@ std::string accessibleTreeJson(std::uint16_t window, const AccessibleTree& tree)
             if (!text->empty()) entry[key] = *text;
         for (const auto& [key, flag] : {std::pair{"selected", accessible.selected}, std::pair{"default", accessible.isDefault},
                                         std::pair{"multiline", accessible.multiline},
-                                        std::pair{"pointerOnly", accessible.pointerOnly}})
+                                        std::pair{"pointerOnly", accessible.pointerOnly},
+                                        std::pair{"spaceClicks", accessible.spaceClicks}})
             if (flag) entry[key] = true;
         objects.push_back(std::move(entry));
     }

@@ -7,7 +7,7 @@
 //   tablist   a group of latching items; tab: one of them, selected while it is on
 //   tabpanel  a linked sub-group, as the content of the main tab that is on (labelledBy)
 //   button    a push item or a host button, the default one marked; pointerOnly when only a
-//             click reaches it (no tab stop of the form's own)
+//             click reaches it (no tab stop of the form's own); spaceClicks for a host button
 //   textbox   a field with its label and text, multiline for a memo
 //   listbox   a table frame; option: one of its rows, selected for the current one
 //   text      a text the form shows on its own (the calendar)
@@ -45,6 +45,9 @@ struct AccessibleObject {
     bool isDefault = false;
     bool multiline = false;
     bool pointerOnly = false;
+    // A host button: the host's keys move past it but push nothing, so the page's Space on it
+    // clicks it, as a person expects of a button.
+    bool spaceClicks = false;
 };
 
 struct AccessibleTree {

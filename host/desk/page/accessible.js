@@ -8,7 +8,8 @@
 // page's focus while its window is active. A screen reader that puts the focus on another
 // element moves the host's focus there; one that presses an element (a click with no pointer)
 // clicks the form in its middle, as the pointer would. Keys pressed on an element go to the
-// form as they do from the window itself.
+// form as they do from the window itself, but for Space on a host button: the host's keys
+// push nothing there, and the page's Space clicks it, as a button is expected to.
 //
 // F8 and Shift+F8 reach the controls the form's own Tab does not stop at (calendar paging,
 // pictures that act on a click): Enter or Space clicks the one reached, Esc goes back to the
@@ -119,6 +120,7 @@ function dress(element, object, domIds) {
   setAttribute(element, 'role', role === 'textbox' || role === 'text' ? null : role);
   setAttribute(element, 'aria-label', role === 'text' ? null : object.name);
   element.dataset.pointerOnly = object.pointerOnly ? 'true' : 'false';
+  element.dataset.spaceClicks = object.spaceClicks ? 'true' : 'false';
   if (role === 'tab' || role === 'option') setAttribute(element, 'aria-selected', object.selected ? 'true' : 'false');
   if (role === 'button') {
     setAttribute(element, 'aria-keyshortcuts', object.default ? 'Enter' : null);
@@ -182,7 +184,10 @@ function takeMirrorKey(view, event) {
     takePointerOnlyKey(view, element, event);
     return;
   }
-  if (formKeys.has(event.key)) {
+  if (event.key === ' ' && element.dataset.spaceClicks === 'true') {
+    event.preventDefault();
+    clickElement(view, element, event.timeStamp);
+  } else if (formKeys.has(event.key)) {
     event.preventDefault();
     sendInput(view, { type: 'key', key: event.key, shift: event.shiftKey }, event.timeStamp);
   } else if ([...event.key].length === 1 && element.tagName === 'DIV') {
