@@ -87,10 +87,16 @@ void DeskScreen::repaintAll() {
 }
 
 void DeskScreen::publishFrame(FormInstance& form, bool whole) {
+    publishPicture(form, whole);
+    // After the picture, which the person waits for; the description goes when it changed.
+    if (runtime_ != nullptr && windows_.contains(form.windowHandle()))
+        page_.setAccessibleDescription(form.windowHandle(), accessibleDescriptionOf(*runtime_, form));
+}
+
+void DeskScreen::publishPicture(FormInstance& form, bool whole) {
     // The open methods of a form may release held updates before the form has its window;
     // its first frame follows when it gets one, with every change marked until then.
     if (!windows_.contains(form.windowHandle())) return;
-    if (runtime_ != nullptr) page_.setAccessibleDescription(form.windowHandle(), accessibleDescriptionOf(*runtime_, form));
     if (whole) painter_.forget(form.windowHandle());
     const int scale = page_.scale();
     FramePainter::Painted painted = painter_.paint(form, scale, activeWindow_ == form.windowHandle());

@@ -26,9 +26,16 @@ function mirrorOf(view) {
   return view.mirror;
 }
 
+// The mirror changes after the frame that came before it is drawn: the picture first.
 function showAccessible(description) {
   const view = windows.get(description.window);
   if (!view) return;
+  view.drawing = view.drawing.then(() => {
+    if (windows.get(view.handle) === view) updateMirror(view, description);
+  }).catch(() => {});
+}
+
+function updateMirror(view, description) {
   const mirror = mirrorOf(view);
   const hadFocus = mirror.layer.contains(document.activeElement) || document.activeElement === view.sink;
   const focusedBefore = document.activeElement;
@@ -90,19 +97,29 @@ function buildMirror(view, mirror, objects) {
     const parent = object.parent ? byId.get(object.parent) : null;
     const container = parent ? kept.get(parent.id) : mirror.layer;
     const origin = parent ?? { x: 0, y: 0 };
-    element.style.left = `${object.x - origin.x}px`;
-    element.style.top = `${object.y - origin.y}px`;
-    element.style.width = `${object.width}px`;
-    element.style.height = `${object.height}px`;
+    place(element, object.x - origin.x, object.y - origin.y, object.width, object.height);
     if (element.parentElement !== container) container.append(element);
   }
-  // Elements keep the order of the objects, which is the form's order.
+  // Elements keep the order of the objects, which is the form's order; most updates leave
+  // it as it was, and moving no element spares the browser its work.
+  const previous = new Map();
   for (const object of objects) {
     const element = kept.get(object.id);
-    element.parentElement.append(element);
+    const container = element.parentElement;
+    const before = previous.get(container) ?? null;
+    const expectedNext = before ? before.nextElementSibling : container.firstElementChild;
+    if (expectedNext !== element) container.insertBefore(element, before ? before.nextSibling : container.firstChild);
+    previous.set(container, element);
   }
 }
 let mirrorIds = 0;
+
+function place(element, left, top, width, height) {
+  const placed = `${left},${top},${width},${height}`;
+  if (element.dataset.placed === placed) return;
+  element.dataset.placed = placed;
+  Object.assign(element.style, { left: `${left}px`, top: `${top}px`, width: `${width}px`, height: `${height}px` });
+}
 
 function setAttribute(element, name, value) {
   if (value === null || value === undefined || value === false || value === '') {
