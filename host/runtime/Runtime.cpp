@@ -240,14 +240,15 @@ void Runtime::runDueTimers() {
     Step step(*this);
     while (Object* object = state_->timers.takeDue(clock_.now())) {
         const std::int64_t ranAt = clock_.now();
-        const std::int64_t period = object->timer ? object->timer->interval : 0;
+        const TimerSetting before = *object->timer;
         FormInstance* form = object->form;
         TimerEvent timer(*this, "timer");
         dispatcher().deliver(*form, *object, timer);
-        // Re-armed by its method or moved on by the host, the timer is settled when it kept its
-        // period.
-        if (object->timer)
-            object->timer->settled = object->timer->interval == period && object->timer->due == ranAt + period;
+        // Re-armed by its method or moved on by the host: did it keep its period?
+        if (TimerSetting* after = object->timer ? &*object->timer : nullptr) {
+            const bool keptPeriod = after->interval == before.interval && after->due == ranAt + before.interval;
+            after->runsKeepingPeriod = keptPeriod ? before.runsKeepingPeriod + 1 : 0;
+        }
     }
 }
 

@@ -52,7 +52,7 @@ std::optional<std::int64_t> Timers::passOverUnseenRuns(std::int64_t now, std::in
     Object* first = firstDue(now);
     if (first == nullptr) return std::nullopt;
     TimerSetting& setting = *first->timer;
-    if (!setting.repeat || !setting.settled || !onlyShowsTime(*first)) return std::nullopt;
+    if (!setting.repeat || setting.runsKeepingPeriod < runsThatSettle || !onlyShowsTime(*first)) return std::nullopt;
     // Every other timer runs where it would have run, after the runs before it.
     std::int64_t lastSeen = until;
     for (const auto& entry : armed_) {

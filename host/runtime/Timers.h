@@ -25,10 +25,12 @@ public:
     Object* takeDue(std::int64_t now);
     std::optional<std::int64_t> nextDue();
 
-    // When the timer that runs next by now repeats, is settled on its period and onlyShowsTime
-    // says that a run of it leaves behind what the time alone decides, the runs of it that fall
-    // due before any other timer and by until are passed over but the last: its due time moves
-    // on to that run's, which is returned. Nothing when no run is passed over.
+    // When the timer that runs next by now repeats, has settled on its period (kept it over
+    // the last runsThatSettle runs) and onlyShowsTime says that a run of it leaves behind what
+    // the time alone decides, the runs of it that fall due before any other timer and by until
+    // are passed over but the last: its due time moves on to that run's, which is returned.
+    // Nothing when no run is passed over.
+    static constexpr int runsThatSettle = 2;
     std::optional<std::int64_t> passOverUnseenRuns(std::int64_t now, std::int64_t until,
                                                    const std::function<bool(const Object&)>& onlyShowsTime);
 
