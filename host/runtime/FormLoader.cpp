@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <map>
@@ -229,7 +228,6 @@ public:
     }
 
     const json& entry() const { return entry_; }
-    const std::string& where() const { return where_; }
 
 private:
     static std::int32_t wholePart(const json& list, std::size_t index) {

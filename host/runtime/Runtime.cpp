@@ -240,14 +240,15 @@ void Runtime::runDueTimers() {
     Step step(*this);
     while (Object* object = state_->timers.takeDue(clock_.now())) {
         const std::int64_t ranAt = clock_.now();
-        const TimerSetting before = *object->timer;
+        const std::optional<TimerSetting> before = object->timer;  // none for a one-shot timer
         FormInstance* form = object->form;
         TimerEvent timer(*this, "timer");
         dispatcher().deliver(*form, *object, timer);
-        // Re-armed by its method or moved on by the host: did it keep its period?
-        if (TimerSetting* after = object->timer ? &*object->timer : nullptr) {
-            const bool keptPeriod = after->interval == before.interval && after->due == ranAt + before.interval;
-            after->runsKeepingPeriod = keptPeriod ? before.runsKeepingPeriod + 1 : 0;
+        // A repeating timer, re-armed by its method or moved on by the host: did it keep its period?
+        if (before && object->timer) {
+            TimerSetting& after = *object->timer;
+            const bool keptPeriod = after.interval == before->interval && after.due == ranAt + before->interval;
+            after.runsKeepingPeriod = keptPeriod ? before->runsKeepingPeriod + 1 : 0;
         }
     }
 }

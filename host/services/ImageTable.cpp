@@ -113,13 +113,13 @@ std::optional<std::map<std::int64_t, SourcePicture>> readSourceFolder(const std:
             error = file.string() + ": " + fault;
             return std::nullopt;
         }
-        if (picture->pixels().empty()) {
-            error = file.string() + ": no PNG picture (it does not decode)";
-            return std::nullopt;
-        }
         pixelCount += picture->pixelCount();
         if (pixelCount > largestPictureSetPixels) {
             error = file.string() + ": with this picture the pictures come to " + pixelsOver(pixelCount);
+            return std::nullopt;
+        }
+        if (picture->pixels().empty()) {
+            error = file.string() + ": no PNG picture (it does not decode)";
             return std::nullopt;
         }
         pictures.emplace(*code, SourcePicture{file, picture->pngBytes()});
@@ -263,14 +263,14 @@ std::optional<std::vector<ImageTableRow>> readImageTable(const std::filesystem::
                 error = where + ": image code " + std::to_string(number) + " appears twice";
                 return std::nullopt;
             }
-            if (picture->pixels().empty()) {
-                error = where + " (code " + std::to_string(number) + "): the picture does not decode";
-                return std::nullopt;
-            }
             pixelCount += picture->pixelCount();
             if (pixelCount > largestPictureSetPixels) {
                 error = where + " (code " + std::to_string(number) + "): with this picture the pictures come to " +
                         pixelsOver(pixelCount);
+                return std::nullopt;
+            }
+            if (picture->pixels().empty()) {
+                error = where + " (code " + std::to_string(number) + "): the picture does not decode";
                 return std::nullopt;
             }
         }
