@@ -169,6 +169,43 @@ TEST_F(PointerTest, TheUpGoesToTheObjectThatGotTheDownAndClicksOnlyOverIt) {
     }
 }
 
+// Released over an object that lies inside the pressed one and covers only part of it (a
+// caption on a button), the release is still a click on the pressed object.
+TEST_F(PointerTest, AReleaseOverAnObjectInsideThePressedOneClicksThePressedOne) {
+    struct Case {
+        const char* what;
+        Point pressAt;  // on the pressed object, clear of what lies inside it
+        const char* releaseOver;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"a box released over the box inside it", {150, 150}, "#inner",
+         {"mouseDown #outer", "mouseUp #outer hit #inner", "mouseClick #outer hit #inner"}},
+        {"a button released over its caption", {150, 3050}, "#caption",
+         {"mouseDown #push", "mouseUp #push hit #caption", "mouseClick #push hit #caption", "pushButton #push"}},
+    };
+    int formNumber = 0;
+    for (const Case& testCase : cases) {
+        std::vector<std::string> log;
+        FormInstance* form = openForm("c" + std::to_string(++formNumber), inputForm(), [&](MethodTable& methods) {
+            for (const char* name : {"#outer", "#push"}) {
+                for (const char* event : {"mouseDown", "mouseUp", "mouseClick"})
+                    methods.on<MouseEvent>(name, event, [&log](MouseEvent& raised) {
+                        std::string line = raised.name() + " " + raised.getTarget().name();
+                        if (raised.name() != "mouseDown") line += " hit " + raised.getObjectHit().name();
+                        log.push_back(line);
+                    });
+            }
+            methods.onEvent("#push", "pushButton", [&log](Event&) { log.push_back("pushButton #push"); });
+        });
+        runtime_->pointerMove(*form, testCase.pressAt);
+        runtime_->buttonDown(*form, MouseButton::left);
+        runtime_->pointerMove(*form, centreOf(object(*form, testCase.releaseOver)));
+        runtime_->buttonUp(*form, MouseButton::left);
+        EXPECT_EQ(log, testCase.expected) << testCase.what;
+    }
+}
+
 // A press and its release make a click only when no key was pressed on the form in between;
 // the release itself still reaches the pressed object.
 TEST_F(PointerTest, AKeyPressedDuringAPressCancelsItsClick) {
