@@ -35,7 +35,7 @@ EventThread::Task inputTask(PageInput input, DeskScreen& screen) {
             handlePointer(runtime, input.window, *pointer);
         } else {
             const play::KeyStroke& stroke = std::get<KeyInput>(input.input).stroke;
-            runtime.keyPress(*form, stroke.vCharCode, stroke.character, stroke.shift);
+            runtime.keyPress(*form, stroke.vCharCode, stroke.character, stroke.modifiers());
         }
     };
 }

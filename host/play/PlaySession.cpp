@@ -177,7 +177,7 @@ PlaySession::Problem PlaySession::key(const ScriptLine& line) {
     if (!stroke) return "key: unknown key " + line.argument;
     FormInstance* form = nullptr;
     if (auto problem = requireCurrentForm(form)) return "key: " + *problem;
-    runtime_.keyPress(*form, stroke->vCharCode, stroke->character, stroke->shift);
+    runtime_.keyPress(*form, stroke->vCharCode, stroke->character, stroke->modifiers());
     return std::nullopt;
 }
 
@@ -187,7 +187,7 @@ PlaySession::Problem PlaySession::type(const ScriptLine& line) {
     for (const auto& stroke : keysTyping(line.rawArgument)) {
         form = currentForm();
         if (form == nullptr) return "type: the form closed before the text was typed";
-        runtime_.keyPress(*form, stroke.vCharCode, stroke.character, stroke.shift);
+        runtime_.keyPress(*form, stroke.vCharCode, stroke.character, stroke.modifiers());
     }
     return std::nullopt;
 }

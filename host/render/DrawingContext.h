@@ -12,6 +12,7 @@
 namespace host {
 class FormInstance;
 class Object;
+class TextMeasure;
 struct TableRow;
 }  // namespace host
 
@@ -29,6 +30,7 @@ struct DrawingContext {
     cairo_t* cairo = nullptr;
     int scale = 1;
     const FormInstance* form = nullptr;
+    const TextMeasure* measure = nullptr;  // the fonts' advances, for the layout of texts
     // Only objects whose visible bounds meet one of these are drawn; none means all.
     const std::vector<PixelRect>* onlyWithin = nullptr;
     const RowCopy* rowCopy = nullptr;  // set inside a table frame's row copies

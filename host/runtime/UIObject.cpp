@@ -194,12 +194,12 @@ std::int32_t UIObject::cursorColumn() const {
 
 std::int32_t UIObject::cursorPos() const {
     Object* object = ObjectAccess::object(*this);
-    return object != nullptr ? object->cursorPosition : 0;
+    return object != nullptr ? host::cursorPos(*object) : 0;
 }
 
 std::int32_t UIObject::markerPos() const {
     Object* object = ObjectAccess::object(*this);
-    return object != nullptr ? object->markerPosition : 0;
+    return object != nullptr ? host::markerPos(*object) : 0;
 }
 
 void UIObject::setCursorLine(std::int32_t line) {

@@ -15,6 +15,12 @@ using host::ColorRun;
 using host::Object;
 
 constexpr host::Color red = 0xFF0000;
+
+// Every character the same width: lines as the text breaks them, columns as x.
+const host::TextMeasure& evenly() {
+    static const std::shared_ptr<const host::TextMeasure> measure = host::evenTextMeasure();
+    return *measure;
+}
 constexpr host::Color blue = 0x0000FF;
 
 // A field in edit mode holding text, with the cursor and the marker at the given places.
@@ -96,23 +102,23 @@ TEST(FieldEditingTest, CursorMovesAcrossLines) {
         {"right over a line break", memo, 5, 5, [](Object& o) { return moveCursorRight(o); }, true, 6, 6},
         {"right at the end", memo, 14, 14, [](Object& o) { return moveCursorRight(o); }, false, 14, 14},
         {"right drops a selection at its end", memo, 1, 4, [](Object& o) { return moveCursorRight(o); }, true, 4, 4},
-        {"down keeps the column", memo, 1, 1, [](Object& o) { return moveCursorDown(o); }, true, 7, 7},
-        {"down to a shorter line goes to its end", memo, 4, 4, [](Object& o) { return moveCursorDown(o); }, true, 8, 8},
-        {"down from a short line keeps its column", memo, 8, 8, [](Object& o) { return moveCursorDown(o); }, true, 11, 11},
-        {"down on the last line", memo, 10, 10, [](Object& o) { return moveCursorDown(o); }, false, 10, 10},
-        {"up keeps the column", memo, 11, 11, [](Object& o) { return moveCursorUp(o); }, true, 8, 8},
-        {"up to the first line", memo, 7, 7, [](Object& o) { return moveCursorUp(o); }, true, 1, 1},
-        {"up on the first line", memo, 3, 3, [](Object& o) { return moveCursorUp(o); }, false, 3, 3},
-        {"up with shift selects", memo, 11, 11, [](Object& o) { return moveCursorUp(o, true); }, true, 8, 11},
+        {"down keeps the column", memo, 1, 1, [](Object& o) { return moveCursorDown(o, evenly()); }, true, 7, 7},
+        {"down to a shorter line goes to its end", memo, 4, 4, [](Object& o) { return moveCursorDown(o, evenly()); }, true, 8, 8},
+        {"down from a short line keeps its column", memo, 8, 8, [](Object& o) { return moveCursorDown(o, evenly()); }, true, 11, 11},
+        {"down on the last line", memo, 10, 10, [](Object& o) { return moveCursorDown(o, evenly()); }, false, 10, 10},
+        {"up keeps the column", memo, 11, 11, [](Object& o) { return moveCursorUp(o, evenly()); }, true, 8, 8},
+        {"up to the first line", memo, 7, 7, [](Object& o) { return moveCursorUp(o, evenly()); }, true, 1, 1},
+        {"up on the first line", memo, 3, 3, [](Object& o) { return moveCursorUp(o, evenly()); }, false, 3, 3},
+        {"up with shift selects", memo, 11, 11, [](Object& o) { return moveCursorUp(o, evenly(), true); }, true, 8, 11},
         {"begin of the text", memo, 11, 11, [](Object& o) { return moveCursorToBegin(o); }, true, 0, 0},
         {"end of the text", memo, 2, 2, [](Object& o) { return moveCursorToEnd(o); }, true, 14, 14},
         {"end with shift selects the rest", memo, 2, 2, [](Object& o) { return moveCursorToEnd(o, true); }, true, 14, 2},
-        {"begin of the line", memo, 8, 8, [](Object& o) { return moveCursorToLineBegin(o); }, true, 6, 6},
-        {"end of the line", memo, 6, 6, [](Object& o) { return moveCursorToLineEnd(o); }, true, 8, 8},
-        {"end of the last line", memo, 9, 9, [](Object& o) { return moveCursorToLineEnd(o); }, true, 14, 14},
-        {"end of a line that ends the text while there", memo, 14, 14, [](Object& o) { return moveCursorToLineEnd(o); },
+        {"begin of the line", memo, 8, 8, [](Object& o) { return moveCursorToLineBegin(o, evenly()); }, true, 6, 6},
+        {"end of the line", memo, 6, 6, [](Object& o) { return moveCursorToLineEnd(o, evenly()); }, true, 8, 8},
+        {"end of the last line", memo, 9, 9, [](Object& o) { return moveCursorToLineEnd(o, evenly()); }, true, 14, 14},
+        {"end of a line that ends the text while there", memo, 14, 14, [](Object& o) { return moveCursorToLineEnd(o, evenly()); },
          false, 14, 14},
-        {"down into an empty last line", "ab\r", 1, 1, [](Object& o) { return moveCursorDown(o); }, true, 3, 3},
+        {"down into an empty last line", "ab\r", 1, 1, [](Object& o) { return moveCursorDown(o, evenly()); }, true, 3, 3},
     };
     for (const MoveCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,0 +1,41 @@
+#pragma once
+// The fonts as the renderer draws them, measured for the host's text layout.
+//
+// Glyphs are drawn and measured by their unhinted advances, so that a text is as wide at
+// scale 2 as twice its width at scale 1 and a layout made once holds at every scale; the
+// line layout (first baseline and line pitch) is taken from the font at scale 1 in whole
+// pixels. A measure keeps the advances it has measured; it serves one thread.
+
+#include <cairo.h>
+
+#include <string>
+#include <unordered_map>
+
+#include "host/runtime/TextMeasure.h"
+
+namespace host::render {
+
+// Chooses the font in Cairo at the frame's size for scale (points at 20 twips to the point).
+void selectFont(cairo_t* cairo, const Font& font, int scale);
+
+class CairoTextMeasure final : public TextMeasure {
+public:
+    CairoTextMeasure();
+    ~CairoTextMeasure() override;
+    CairoTextMeasure(const CairoTextMeasure&) = delete;
+    CairoTextMeasure& operator=(const CairoTextMeasure&) = delete;
+
+    double advance(const Font& font, std::string_view text) const override;
+    FontMetrics metrics(const Font& font) const override;
+
+private:
+    void select(const Font& font) const;
+
+    cairo_surface_t* surface_;
+    cairo_t* cairo_;
+    mutable std::string selectedFont_;
+    mutable std::unordered_map<std::string, double> advances_;  // by font and text
+    mutable std::unordered_map<std::string, FontMetrics> metrics_;  // by font
+};
+
+}  // namespace host::render
