@@ -48,8 +48,11 @@ private:
     Problem rightRelease(const ScriptLine& line);
     Problem rightClick(const ScriptLine& line);
     Problem hover(const ScriptLine& line);
+    Problem doubleClick(const ScriptLine& line);
+    Problem wheel(const ScriptLine& line);
     Problem key(const ScriptLine& line);
     Problem type(const ScriptLine& line);
+    Problem paste(const ScriptLine& line);
     Problem focus(const ScriptLine& line);
     Problem wait(const ScriptLine& line);
     Problem show(const ScriptLine& line);
@@ -64,6 +67,7 @@ private:
     Problem showState();
     Problem showLines(std::string_view written);
     Problem showScroll(std::string_view written);
+    Problem showEdit(std::string_view written);
 
     // The current form while it is open; nullptr once it has closed or when none was chosen.
     FormInstance* currentForm() const;

@@ -1,9 +1,12 @@
 #include "host/render/CairoTextMeasure.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 
 #include "host/api/Geometry.h"
+#include "host/render/TextBlock.h"
 
 namespace host::render {
 

@@ -6,17 +6,16 @@
 // line layout (first baseline and line pitch) is taken from the font at scale 1 in whole
 // pixels. A measure keeps the advances it has measured; it serves one thread.
 
-#include <cairo.h>
-
 #include <string>
 #include <unordered_map>
 
 #include "host/runtime/TextMeasure.h"
 
-namespace host::render {
+// Cairo's own types, named without its header, which the users of a measure need not see.
+using cairo_t = struct _cairo;
+using cairo_surface_t = struct _cairo_surface;
 
-// Chooses the font in Cairo at the frame's size for scale (points at 20 twips to the point).
-void selectFont(cairo_t* cairo, const Font& font, int scale);
+namespace host::render {
 
 class CairoTextMeasure final : public TextMeasure {
 public:

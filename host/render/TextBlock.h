@@ -56,6 +56,10 @@ struct TextInArea {
 };
 void drawTextInArea(const DrawingContext& context, const PixelRect& area, const TextInArea& text);
 
+// Chooses the font in Cairo at the frame's size for scale (points at 20 twips to the point),
+// drawn and measured by unhinted advances (CairoTextMeasure.h).
+void selectFont(cairo_t* cairo, const Font& font, int scale);
+
 // The look of an object's own text: its runs and font colour, no marks.
 TextLook textLookOf(const Object& object);
 

@@ -92,6 +92,10 @@ void TextLayout::breakParagraph(std::size_t first, std::size_t last, const std::
             // No opportunity fits: the word is wider than the line and breaks inside it.
             fits = lineFirst + 1;
             while (fits < index && span(lineFirst, fits + 1) <= options_.width + fitTolerance) ++fits;
+            if (fits == last) {  // a last character wider than the line alone
+                addLine(lineFirst, last, last, false);
+                return;
+            }
         }
         addLine(lineFirst, fits, fits, true);
         lineFirst = fits;

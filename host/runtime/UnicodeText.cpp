@@ -196,8 +196,15 @@ bool isCharacterStart(std::string_view text, std::size_t offset) {
 
 std::size_t characterStartAtOrBefore(std::string_view text, std::size_t offset) {
     if (offset >= text.size()) return text.size();
-    if (isCharacterStart(text, offset)) return offset;
-    return previousCharacter(text, offset);
+    BreaksOf breaks(iterators().characters.get(), text);
+    if (!breaks.usable()) {
+        while (offset > 0 && isContinuationByte(text[offset])) --offset;
+        return offset;
+    }
+    // The start before the next start: the one at offset, or the one of the character around it.
+    breaks->following(static_cast<std::int32_t>(offset));
+    const std::int32_t start = breaks->previous();
+    return start == icu::BreakIterator::DONE ? 0 : static_cast<std::size_t>(start);
 }
 
 std::vector<std::size_t> characterStarts(std::string_view text) {

@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "host/render/FormRenderer.h"
-#include "host/render/CairoTextMeasure.h"
+#include "host/render/TextBlock.h"
 #include "render/DemoForm.h"
 #include "render/PixelChecks.h"
 

@@ -11,7 +11,13 @@
   // Keys the host takes besides single printable characters (KeyboardEvent.key values).
   const namedKeys = new Set([
     'Enter', 'Tab', ' ', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown',
-    'Escape', 'F1', 'Backspace', 'Delete', 'Home', 'End',
+    'Escape', 'F1', 'Backspace', 'Delete', 'Home', 'End', 'PageUp', 'PageDown',
+  ]);
+  // Keys the host takes with Ctrl held; the others stay the browser's. Ctrl+C, X and V reach
+  // the host through the page's clipboard events instead (listenToClipboard).
+  const controlKeys = new Set([
+    'a', 'A', 'z', 'Z', 'y', 'Y', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown',
+    'Home', 'End', 'Backspace', 'Delete',
   ]);
   const buttonNames = { 0: 'left', 2: 'right' };
 
@@ -89,6 +95,7 @@
   function sendInput(view, fields, eventTime) {
     const sequence = ++inputSequence;
     if (fields.type === 'press') pressesWaiting.push({ sequence, time: eventTime });
+    if (fields.type !== 'move') view.lastInput = sequence;
     const body = Object.assign({ window: view.handle, page: pageName, seq: sequence }, fields);
     if (fields.type === 'move') sendMove(body);
     else send('/api/input', body);
@@ -131,10 +138,14 @@
       handle: description.window, title: description.title, element, canvas,
       context: canvas.getContext('2d'), width: description.width, height: description.height,
       frameShown: 0, drawing: Promise.resolve(),
+      // What the host last said the focus field has selected, after which input of this page.
+      selection: { text: '', answered: 0 }, lastInput: 0, selectionWaiters: [],
     };
     closeButton.addEventListener('click', () => send('/api/close', { window: view.handle }));
     closeButton.addEventListener('pointerdown', (event) => event.stopPropagation());
     listenToPointer(view);
+    listenToDoubleClick(view);
+    listenToWheel(view);
     listenToKeys(view);
     dragByTitle(view, titleBar);
     // A press on the picture raises the window itself, after sending the press.
@@ -227,13 +238,117 @@
 
   function listenToKeys(view) {
     view.element.addEventListener('keydown', (event) => {
-      if (dialog || event.ctrlKey || event.altKey || event.metaKey) return;
+      if (dialog || event.altKey || event.metaKey) return;
       const key = event.key;
+      if (event.ctrlKey && !controlKeys.has(key)) return;
       const printable = [...key].length === 1;
       if (!namedKeys.has(key) && !printable) return;
       event.preventDefault();
-      sendInput(view, { type: 'key', key, shift: event.shiftKey }, event.timeStamp);
+      sendInput(view, { type: 'key', key, shift: event.shiftKey, ctrl: event.ctrlKey }, event.timeStamp);
     });
+  }
+
+  // A double click selects the word under the pointer; the host has had both clicks first.
+  function listenToDoubleClick(view) {
+    view.canvas.addEventListener('dblclick', (event) => {
+      if (dialog || event.button !== 0) return;
+      sendInput(view, Object.assign({ type: 'dblclick' }, formPoint(view, event)), event.timeStamp);
+    });
+  }
+
+  // The wheel scrolls the memo under the pointer: the host takes whole lines, three a notch
+  // of a mouse wheel (Chromium reports a notch as 100 pixels); a touchpad's small turns add up.
+  const pixelsPerWheelLine = 100 / 3;
+  const linesPerWheelPage = 10;
+
+  function wheelLines(event) {
+    if (event.deltaMode === WheelEvent.DOM_DELTA_LINE) return event.deltaY;
+    if (event.deltaMode === WheelEvent.DOM_DELTA_PAGE) return event.deltaY * linesPerWheelPage;
+    return event.deltaY / pixelsPerWheelLine;
+  }
+
+  function listenToWheel(view) {
+    let turned = 0;
+    view.canvas.addEventListener('wheel', (event) => {
+      if (dialog) return;
+      event.preventDefault();
+      turned += wheelLines(event);
+      const lines = Math.trunc(turned);
+      if (lines === 0) return;
+      turned -= lines;
+      sendInput(view, Object.assign({ type: 'wheel', lines }, formPoint(view, event)), event.timeStamp);
+    }, { passive: false });
+  }
+
+  // Copy, cut and paste: the browser's clipboard events, from its keys and its menus, carry
+  // plain text between the person's clipboard and the window that has the keyboard. A copy
+  // hands over the window's selection as the host last sent it, when the host has answered
+  // every input the window was sent; otherwise once it has, through the asynchronous
+  // clipboard. A paste goes to the host as one paste, not as typed keys.
+  const largestInputBody = 16 * 1024;  // the desk refuses a larger request
+
+  function clipboardView() {
+    if (dialog) return null;
+    return [...windows.values()].find((view) => view.element.contains(document.activeElement)) || null;
+  }
+
+  function selectionAnswering(view, sequence) {
+    if (view.selection.answered >= sequence) return Promise.resolve(view.selection.text);
+    return new Promise((resolve) => {
+      view.selectionWaiters.push({ sequence, resolve });
+      setTimeout(() => resolve(null), 2000);
+    });
+  }
+
+  function showSelection(data) {
+    const view = windows.get(data.window);
+    if (!view) return;
+    view.selection.text = data.text;
+    if (data.page === pageName) view.selection.answered = data.input;
+    const waiting = view.selectionWaiters;
+    view.selectionWaiters = waiting.filter((waiter) => waiter.sequence > view.selection.answered);
+    for (const waiter of waiting) if (waiter.sequence <= view.selection.answered) waiter.resolve(data.text);
+  }
+
+  function copyOrCut(event, type) {
+    const view = clipboardView();
+    if (!view) return;
+    event.preventDefault();
+    if (view.selection.answered >= view.lastInput) {
+      if (!view.selection.text) return;
+      event.clipboardData.setData('text/plain', view.selection.text);
+      sendInput(view, { type }, event.timeStamp);
+      return;
+    }
+    selectionAnswering(view, view.lastInput).then((text) => {
+      if (!text) return;
+      navigator.clipboard.writeText(text).then(() => sendInput(view, { type }, performance.now()),
+        () => showNotice('the browser did not let the desk write to the clipboard'));
+    });
+  }
+
+  function paste(event) {
+    const view = clipboardView();
+    if (!view) return;
+    event.preventDefault();
+    const text = event.clipboardData.getData('text/plain');
+    if (!text) return;
+    const body = { window: view.handle, page: pageName, seq: inputSequence + 1, type: 'paste', text };
+    if (new TextEncoder().encode(JSON.stringify(body)).length > largestInputBody) {
+      showNotice('the text is too long to paste into the desk');
+      return;
+    }
+    sendInput(view, { type: 'paste', text }, event.timeStamp);
+  }
+
+  function listenToClipboard() {
+    // Without a selection of its own the page would leave copy and cut disabled.
+    for (const name of ['beforecopy', 'beforecut']) {
+      document.addEventListener(name, (event) => { if (clipboardView()) event.preventDefault(); });
+    }
+    document.addEventListener('copy', (event) => copyOrCut(event, 'copy'));
+    document.addEventListener('cut', (event) => copyOrCut(event, 'cut'));
+    document.addEventListener('paste', paste);
   }
 
   function dragByTitle(view, titleBar) {
@@ -377,6 +492,7 @@
     on('forms', (data) => showForms(data.forms));
     on('windows', (data) => showWindows(data.windows));
     on('frame', showFrame);
+    on('selection', showSelection);
     on('status', (data) => { statusLine.textContent = data.text; });
     on('dialog', (data) => showDialog(data.dialog));
     on('notice', (data) => showNotice(data.text));
@@ -399,9 +515,14 @@
     dialog: () => (dialog ? { title: dialog.title, text: dialog.text } : null),
     notice: () => noticeLine.textContent,
     pressLatencies: () => pressLatencies.slice(),
+    selection: (title) => {
+      const view = [...windows.values()].find((candidate) => candidate.title === title);
+      return view ? view.selection.text : null;
+    },
     idle: () => outbox.length === 0 && !sending && !moveOnItsWay,
   };
 
   followScreen();
+  listenToClipboard();
   connect();
 })();
