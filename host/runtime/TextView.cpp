@@ -102,7 +102,7 @@ TextView::TextView(const Object& object, const TextMeasure& measure, Placement p
         // Only a text wider than its box scrolls, and never further than its end needs.
         const TextLayout::Line& line = layout_.lines().front();
         const double overflow = line.left + line.width - placement_.box.width;
-        if (overflow > 0) scrollX_ = std::clamp(layout_.xOf(object.field.firstCharacter, 0), 0.0, overflow + 1);
+        if (overflow > 0) scrollX_ = std::max(0.0, layout_.xOf(object.field.firstCharacter, 0) - line.left);
     }
 }
 
