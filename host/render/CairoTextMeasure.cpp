@@ -16,11 +16,6 @@ constexpr double twipsPerPoint = 20.0;
 // Advances kept before the store starts anew; a person's texts use far fewer characters.
 constexpr std::size_t advancesKept = 20'000;
 
-// A font's name in the stores: family, size and weight.
-std::string fontKey(const Font& font) {
-    return font.family + '\x1F' + std::to_string(font.size) + (font.bold ? "b" : "") + '\x1F';
-}
-
 }  // namespace
 
 void selectFont(cairo_t* cairo, const Font& font, int scale) {
@@ -45,37 +40,41 @@ CairoTextMeasure::~CairoTextMeasure() {
     cairo_surface_destroy(surface_);
 }
 
-void CairoTextMeasure::select(const Font& font) const {
-    std::string key = fontKey(font);
-    if (key == selectedFont_) return;
-    selectFont(cairo_, font, 1);
-    selectedFont_ = std::move(key);
+CairoTextMeasure::KnownFont& CairoTextMeasure::known(const Font& font) const {
+    auto same = [&](const KnownFont& entry) {
+        return entry.font.size == font.size && entry.font.bold == font.bold && entry.font.family == font.family;
+    };
+    auto found = std::find_if(fonts_.begin(), fonts_.end(), same);
+    if (found == fonts_.end()) {
+        selectFont(cairo_, font, 1);
+        cairo_font_extents_t extents;
+        cairo_font_extents(cairo_, &extents);
+        KnownFont entry;
+        entry.font = font;
+        entry.metrics = {static_cast<int>(std::lround(extents.ascent)), std::max(1, static_cast<int>(std::lround(extents.height)))};
+        fonts_.push_back(std::move(entry));
+        selected_ = nullptr;  // the vector may have moved its entries
+        found = fonts_.end() - 1;
+    }
+    if (selected_ != &*found) {
+        selectFont(cairo_, font, 1);
+        selected_ = &*found;
+    }
+    return *found;
 }
 
 double CairoTextMeasure::advance(const Font& font, std::string_view text) const {
     if (text.empty()) return 0;
-    std::string key = fontKey(font);
-    key.append(text);
-    if (auto known = advances_.find(key); known != advances_.end()) return known->second;
-    select(font);
-    const std::string utf8(text);
+    KnownFont& entry = known(font);
+    std::string key(text);
+    if (auto measured = entry.advances.find(key); measured != entry.advances.end()) return measured->second;
     cairo_text_extents_t extents;
-    cairo_text_extents(cairo_, utf8.c_str(), &extents);
-    if (advances_.size() >= advancesKept) advances_.clear();
-    advances_.emplace(std::move(key), extents.x_advance);
+    cairo_text_extents(cairo_, key.c_str(), &extents);
+    if (entry.advances.size() >= advancesKept) entry.advances.clear();
+    entry.advances.emplace(std::move(key), extents.x_advance);
     return extents.x_advance;
 }
 
-FontMetrics CairoTextMeasure::metrics(const Font& font) const {
-    std::string key = fontKey(font);
-    if (auto known = metrics_.find(key); known != metrics_.end()) return known->second;
-    select(font);
-    cairo_font_extents_t extents;
-    cairo_font_extents(cairo_, &extents);
-    const FontMetrics measured{static_cast<int>(std::lround(extents.ascent)),
-                               std::max(1, static_cast<int>(std::lround(extents.height)))};
-    metrics_.emplace(std::move(key), measured);
-    return measured;
-}
+FontMetrics CairoTextMeasure::metrics(const Font& font) const { return known(font).metrics; }
 
 }  // namespace host::render

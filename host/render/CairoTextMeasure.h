@@ -8,6 +8,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "host/runtime/TextMeasure.h"
 
@@ -28,13 +29,19 @@ public:
     FontMetrics metrics(const Font& font) const override;
 
 private:
-    void select(const Font& font) const;
+    // What is known of one font: its line layout and the advances measured in it, by text.
+    struct KnownFont {
+        Font font;
+        FontMetrics metrics;
+        std::unordered_map<std::string, double> advances;
+    };
+    // The font's entry, measured on first use; the font is then selected in Cairo.
+    KnownFont& known(const Font& font) const;
 
     cairo_surface_t* surface_;
     cairo_t* cairo_;
-    mutable std::string selectedFont_;
-    mutable std::unordered_map<std::string, double> advances_;  // by font and text
-    mutable std::unordered_map<std::string, FontMetrics> metrics_;  // by font
+    mutable std::vector<KnownFont> fonts_;  // a form uses few fonts
+    mutable const KnownFont* selected_ = nullptr;
 };
 
 }  // namespace host::render
