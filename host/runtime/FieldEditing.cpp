@@ -485,11 +485,17 @@ void setTextColor(Object& object, Color color) {
     object.markChanged();
 }
 
+Value withValidText(Value value) {
+    if (!value.isText()) return value;
+    const std::string text = value.toText();
+    return isValidUtf8(text) ? value : Value(validUtf8(text));
+}
+
 void assignFieldValue(Object& field, const Value& value) {
     field.cursorPosition = 0;
     field.markerPosition = 0;
     field.assignText(value.toText());
-    field.field.value = value;
+    field.field.value = withValidText(value);
     if (field.field.binding.isBound()) field.field.modified = true;
 }
 

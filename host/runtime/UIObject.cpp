@@ -167,8 +167,9 @@ void UIObject::setValue(const Value& value) {
         return;
     }
     // An assignment by the form's program is an edit like typing: it reaches the table.
-    bool differs = !(object->field.value == value);
-    object->field.value = value;
+    const Value valid = withValidText(value);
+    bool differs = !(object->field.value == valid);
+    object->field.value = valid;
     if (differs && object->field.binding.isBound()) object->field.modified = true;
     object->assignText(value.toText());
 }
