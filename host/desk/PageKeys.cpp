@@ -32,11 +32,11 @@ constexpr std::array<NamedPageKey, 15> namedPageKeys{{
     {"PageDown", VK_PageDown, ""},
 }};
 
+}  // namespace
+
 bool isControlCharacter(std::string_view text) {
     return text.size() == 1 && (static_cast<unsigned char>(text[0]) < 0x20 || text[0] == 0x7F);
 }
-
-}  // namespace
 
 std::optional<play::KeyStroke> keyOfPage(std::string_view key, KeyModifiers modifiers) {
     for (const NamedPageKey& named : namedPageKeys)

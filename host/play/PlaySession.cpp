@@ -1,9 +1,11 @@
 #include "host/play/PlaySession.h"
 
-#include "host/api/StateReport.h"
+#include <limits>
+
 #include "host/play/ClosingForms.h"
 #include "host/play/FormObjects.h"
 #include "host/play/KeyNames.h"
+#include "host/play/LibraryState.h"
 #include "host/play/ShowLines.h"
 #include "host/play/WholeNumber.h"
 #include "host/render/CairoTextMeasure.h"
@@ -11,19 +13,14 @@
 #include "host/runtime/FormInstance.h"
 #include "host/runtime/UnicodeText.h"
 #include "host/runtime/Object.h"
-#include "host/services/ModuleRegistry.h"
 
 namespace host::play {
 
 namespace {
 
-constexpr std::string_view itemLibrary = "olva_Lib";
-
-std::optional<std::int64_t> milliseconds(std::string_view text) {
-    auto number = wholeNumber<std::int64_t>(text);
-    if (!number || *number < 0) return std::nullopt;
-    return number;
-}
+// The longest wait of one line: the longest period a timer can be set to, so that one wait
+// can see every timer fall due.
+constexpr std::int64_t longestWait = std::numeric_limits<std::int32_t>::max();
 
 }  // namespace
 
@@ -94,7 +91,7 @@ PlaySession::Problem PlaySession::useForm(const ScriptLine& line) {
 PlaySession::Problem PlaySession::closeForm(const ScriptLine& line) {
     if (!line.argument.empty()) return "close: closes the current form and takes no argument";
     FormInstance* form = nullptr;
-    if (auto problem = requireCurrentForm(form)) return problem;
+    if (auto problem = requireCurrentForm(form)) return "close: " + *problem;
     runtime_.closeForm(*form);
     currentWindowHandle_.reset();
     return std::nullopt;
@@ -240,8 +237,12 @@ PlaySession::Problem PlaySession::focus(const ScriptLine& line) {
 }
 
 PlaySession::Problem PlaySession::wait(const ScriptLine& line) {
-    auto duration = milliseconds(line.argument);
-    if (!duration) return "wait: not a number of milliseconds: " + line.argument;
+    const std::string& written = line.argument;
+    if (written.empty() || written.find_first_not_of("0123456789") != std::string::npos)
+        return "wait: not a number of milliseconds: " + written;
+    const auto duration = wholeNumber<std::int64_t>(written);  // nothing beyond 64 bits
+    if (!duration || *duration > longestWait)
+        return "wait: at most " + std::to_string(longestWait) + " milliseconds at a time, not " + written;
     runtime_.advanceTime(*duration);
     return std::nullopt;
 }
@@ -287,16 +288,10 @@ PlaySession::Problem PlaySession::showText(std::string_view written) {
 PlaySession::Problem PlaySession::showState() {
     FormInstance* form = nullptr;
     if (auto problem = requireCurrentForm(form)) return problem;
-    ModuleRegistry& modules = runtime_.modules();
-    if (modules.useCount(itemLibrary) == 0) return std::string("the item library is not open");
-    // Borrow the shared instance: it is loaded, so this acquire runs no open step.
-    ModuleInstance* library = modules.acquire(itemLibrary);
-    auto* report = dynamic_cast<StateReport*>(library);
-    FormItemState state;
-    if (report != nullptr) state = report->itemState(form->windowHandle());
-    modules.release(itemLibrary);
-    if (report == nullptr) return std::string("the item library tells nothing of its state");
-    for (const auto& line : stateLines(std::move(state))) transcript_.write(line);
+    std::string problem;
+    auto state = itemStateOf(runtime_, *form, problem);
+    if (!state) return problem;
+    for (const auto& line : stateLines(std::move(*state))) transcript_.write(line);
     return std::nullopt;
 }
 

@@ -47,7 +47,8 @@ std::vector<PixelRect> FormPainter::paint(FormInstance& form) {
 }
 
 std::vector<PixelRect> FormPainter::changedAreas(const FormInstance& form) {
-    const Object* focus = form.focus();
+    // The focus as drawn: none while the form does not show its focus.
+    const Object* focus = formHasFocus_ ? form.focus() : nullptr;
     const Object* pressed = pressedButtonOf(form);
     auto looksChanged = [&](const Object& object) {
         if (object.changed) return true;
@@ -86,6 +87,7 @@ void FormPainter::draw(const FormInstance& form, const std::vector<PixelRect>& a
     context.scale = scale_;
     context.form = &form;
     context.measure = measure_.get();
+    context.formHasFocus = formHasFocus_;
     context.onlyWithin = &areas;
     drawForm(context, form);
     surface.flush();

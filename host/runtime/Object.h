@@ -76,6 +76,8 @@ struct TimerSetting {
     bool repeat = true;
     std::int64_t due = 0;       // clock time at which it runs next
     std::uint64_t armedAt = 0;  // arming order: timers due at the same time run in this order
+    // How many runs in a row left it on the period it ran with, due one period after the run.
+    int runsKeepingPeriod = 0;
 };
 
 // Where a field's value lives in a table. An empty table means the field is not bound.
@@ -173,6 +175,9 @@ public:
     FormInstance* form = nullptr;  // cleared when the form is freed
     Object* parent = nullptr;
     std::vector<std::shared_ptr<Object>> children;  // in child order
+    // What the object is called for a person who cannot see it (a picture-only push button's
+    // "Ok"); empty when the description gives none.
+    std::string accessibleName;
 
     // Geometry and focus.
     Rect rect;             // twips, relative to the parent
