@@ -112,6 +112,14 @@ std::string EventStream::eventsFor(const PageSnapshot& snapshot) {
         text += updates ? *updates : wholeFrameEvent(handle, picture);
         sent = picture.number;
     }
+    std::erase_if(selectionsSent_, [&](const auto& sent) { return !snapshot.selections.contains(sent.first); });
+    for (const auto& [handle, selection] : snapshot.selections) {
+        std::uint64_t& sent = selectionsSent_[handle];
+        if (sent >= selection.version) continue;
+        sent = selection.version;
+        text += event("selection", jsonText(nlohmann::json{{"window", handle}, {"text", selection.text},
+                                                           {"page", selection.input.page}, {"input", selection.input.sequence}}));
+    }
     for (const auto& [handle, description] : snapshot.accessible) {
         std::uint64_t& sent = accessibleSent_[handle];
         if (sent >= description.version || description.json == nullptr) continue;

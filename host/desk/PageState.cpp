@@ -27,6 +27,7 @@ void PageState::removeWindow(std::uint16_t handle) {
     std::erase_if(state_.windows, [handle](const WindowView& window) { return window.handle == handle; });
     state_.frames.erase(handle);
     state_.accessible.erase(handle);
+    state_.selections.erase(handle);
     state_.windowsVersion = state_.version + 1;
     if (state_.statusWindow == handle) {
         state_.status.clear();
@@ -68,6 +69,16 @@ void PageState::setAccessibleDescription(std::uint16_t handle, std::string json)
     if (description.json != nullptr && *description.json == json) return;
     description.json = std::make_shared<const std::string>(std::move(json));
     description.version = state_.version + 1;
+    changed();
+}
+
+void PageState::setSelection(std::uint16_t handle, std::string text, InputTag input, bool answersInput) {
+    std::lock_guard lock(mutex_);
+    SelectionView& selection = state_.selections[handle];
+    if (selection.text == text && !answersInput) return;
+    selection.text = std::move(text);
+    selection.input = std::move(input);
+    selection.version = state_.version + 1;
     changed();
 }
 

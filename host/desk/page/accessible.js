@@ -195,19 +195,17 @@ function mirrorFocused(view, element) {
 
 function takeMirrorKey(view, event) {
   if (event.isComposing || event.keyCode === 229) return;
-  if (event.ctrlKey || event.altKey || event.metaKey) return;
   const element = event.target;
+  const plain = !event.ctrlKey && !event.altKey && !event.metaKey;
   if (element.dataset.pointerOnly === 'true') {
-    takePointerOnlyKey(view, element, event);
-    return;
-  }
-  if (event.key === ' ' && element.dataset.spaceClicks === 'true') {
+    if (plain) takePointerOnlyKey(view, element, event);
+  } else if (plain && event.key === ' ' && element.dataset.spaceClicks === 'true') {
     event.preventDefault();
     clickElement(view, element, event.timeStamp);
-  } else if (formKeys.has(event.key)) {
+  } else if (isFormKey(event)) {
     event.preventDefault();
-    sendInput(view, { type: 'key', key: event.key, shift: event.shiftKey }, event.timeStamp);
-  } else if ([...event.key].length === 1 && element.tagName === 'DIV') {
+    sendInput(view, { type: 'key', key: event.key, shift: event.shiftKey, ctrl: event.ctrlKey }, event.timeStamp);
+  } else if (plain && [...event.key].length === 1 && element.tagName === 'DIV') {
     // Characters typed on an element that takes no text go to the form as typed.
     event.preventDefault();
     typeIntoForm(view, event.key, event.timeStamp);
