@@ -256,6 +256,19 @@ test('a walk with the keyboard alone reaches and operates every item, field and 
     await page.page.keyboard.press('Escape');
   }
 
+  // The file list: its current row holds the focus, and the arrow keys move it.
+  await keysTo('Demo #1');
+  for (let step = 0; step < 20 && (await focusedNode())?.role !== 'option'; ++step) await press('Demo #1', 'Tab');
+  const row = await focusedNode();
+  assert.equal(row.role, 'option');
+  assert.equal(row.properties.selected, true);
+  await press('Demo #1', row.name === 'ORDERS.FSL' ? 'ArrowUp' : 'ArrowDown');
+  const nextRow = await focusedNode();
+  assert.equal(nextRow.role, 'option');
+  assert.notEqual(nextRow.name, row.name);
+  assert.equal(nextRow.properties.selected, true);
+  assert.equal(find(await nodesOf('Demo #1'), 'option', row.name).properties.selected, false);
+
   // Tabs: Space turns the focused one on.
   await keysTo('Demo #1');
   for (let step = 0; step < 20 && (await focusedNode())?.name !== 'Libraries'; ++step) await press('Demo #1', 'Tab');
