@@ -37,14 +37,15 @@ std::optional<FocusRequest> readFocusRequest(std::string_view body, std::string&
     return FocusRequest{static_cast<std::uint16_t>(window->get<std::int64_t>()), object->get<std::string>()};
 }
 
-EventThread::Task focusTask(FocusRequest request, DeskScreen& screen) {
-    return [request = std::move(request), &screen](Runtime& runtime) {
+EventThread::Task focusTask(FocusRequest request, DeskScreen& screen, PageState& page) {
+    return [request = std::move(request), &screen, &page](Runtime& runtime) {
         FormInstance* form = runtime.findForm(request.window);
         if (form == nullptr) return;
         Object* object = form->find(request.object);
-        if (object == nullptr || !object->tabStop || object == form->focus()) return;
+        if (object == nullptr || object == form->focus()) return;
         screen.beginInput({}, request.window);
-        runtime.moveTo(*form, *object);
+        const bool moved = object->tabStop && runtime.moveTo(*form, *object);
+        if (!moved && runtime.findForm(request.window) != nullptr) page.repeatAccessibleDescription(request.window);
     };
 }
 

@@ -5,7 +5,8 @@
 //   /api/focus   {"window":9100,"object":"#Page2.#btnBox_01.#ovx002"}
 //
 // The host moves its focus there as it does on its own, with the depart and arrive events it
-// raises for any move; an object its Tab does not stop at is refused.
+// raises for any move; an object its Tab does not stop at is refused. When the focus does not
+// go there, the page is told where it is once more, so that its focus goes back.
 
 #include <cstdint>
 #include <optional>
@@ -25,6 +26,6 @@ struct FocusRequest {
 // Nothing, with error saying what is wrong, for a body it cannot take.
 std::optional<FocusRequest> readFocusRequest(std::string_view body, std::string& error);
 
-EventThread::Task focusTask(FocusRequest request, DeskScreen& screen);
+EventThread::Task focusTask(FocusRequest request, DeskScreen& screen, PageState& page);
 
 }  // namespace host::desk

@@ -214,7 +214,7 @@ void DeskServer::addPosts() {
         std::optional<FocusRequest> focus = readFocusRequest(request.body, error);
         if (!focus) return answerFault(response, error);
         if (!page_.hasWindow(focus->window)) return answerFault(response, "no window " + std::to_string(focus->window));
-        events_.post(focusTask(std::move(*focus), screen_));
+        events_.post(focusTask(std::move(*focus), screen_, page_));
         answerDone(response);
     });
     server_->Post("/api/scale", [this](const Request& request, Response& response) {

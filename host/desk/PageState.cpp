@@ -72,6 +72,14 @@ void PageState::setAccessibleDescription(std::uint16_t handle, std::string json)
     changed();
 }
 
+void PageState::repeatAccessibleDescription(std::uint16_t handle) {
+    std::lock_guard lock(mutex_);
+    auto description = state_.accessible.find(handle);
+    if (description == state_.accessible.end()) return;
+    description->second.version = state_.version + 1;
+    changed();
+}
+
 void PageState::setSelection(std::uint16_t handle, std::string text, InputTag input, bool answersInput) {
     std::lock_guard lock(mutex_);
     SelectionView& selection = state_.selections[handle];

@@ -114,6 +114,8 @@ public:
                        std::vector<FramePatch> patches, InputTag input);
     // The accessible objects of the window's form; a description like the last one changes nothing.
     void setAccessibleDescription(std::uint16_t handle, std::string json);
+    // Sends the description again, unchanged: the page moved its focus where the host's did not go.
+    void repeatAccessibleDescription(std::uint16_t handle);
     // The window's selected text after input; a page learns of it when it changed, and after
     // every input that answers (anything but a pointer move) so that it knows it is current.
     void setSelection(std::uint16_t handle, std::string text, InputTag input, bool answersInput);

@@ -191,8 +191,15 @@ TEST(AccessibleStreamTest, TheDescriptionGoesToThePageOnlyWhenItChanges) {
     page.setAccessibleDescription(9100, R"({"window":9100,"focus":"x","objects":[]})");
     EXPECT_NE(stream.eventsFor(page.snapshot()).find("event: access"), std::string::npos);
 
+    // Repeated when the page's focus went where the host's did not.
+    page.repeatAccessibleDescription(9100);
+    EXPECT_NE(stream.eventsFor(page.snapshot()).find("event: access\ndata: {\"window\":9100,\"focus\":\"x\""),
+              std::string::npos);
+
     page.removeWindow(9100);
     EXPECT_TRUE(page.snapshot().accessible.empty());
+    page.repeatAccessibleDescription(9100);
+    EXPECT_EQ(stream.eventsFor(page.snapshot()).find("event: access"), std::string::npos);
 }
 
 TEST(AccessibleRequestsTest, ReadsTheFocusRequestAndRefusesItsFaults) {
