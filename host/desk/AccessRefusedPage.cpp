@@ -11,7 +11,7 @@ std::string accessRefusedPage(const std::string& addressStart, bool tokenGiven) 
     return "<!doctype html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
            "<title>olva desk: open the address it printed</title>\n"
            "<style>body { font: 15px/1.5 \"DejaVu Sans\", Arial, sans-serif; max-width: 38rem; margin: 3rem auto; "
-           "padding: 0 1rem; } code { font-size: 0.95em; }</style>\n"
+           "padding: 0 1rem; } h1 { font-size: 1.5rem; } code { font-size: 0.95em; }</style>\n"
            "</head>\n<body>\n<h1>Open the address that olva desk printed</h1>\n" + why +
            "\n<p>In the terminal where <code>olva desk</code> runs, find the line that begins with <code>" + addressStart +
            "</code> and open that whole address. If the desk is not running, start it again with "

@@ -64,13 +64,16 @@ EventThread::Task startFormsTask(std::vector<std::string> forms, PageState& page
 }
 
 // The port asked for, or else the one of the last start here while it is free, or else any.
-int bindPort(DeskServer& server, const DeskOptions& options, const std::filesystem::path& directory) {
+int bindPort(DeskServer& server, const DeskOptions& options, const std::filesystem::path& directory,
+             std::ostream& err) {
     if (options.port) return server.bind(options.bindAddress, *options.port);
-    if (std::optional<int> kept = keptPort(directory)) {
-        const int bound = server.bind(options.bindAddress, *kept);
-        if (bound > 0) return bound;
-    }
-    return server.bind(options.bindAddress, 0);
+    const std::optional<int> kept = keptPort(directory);
+    if (kept && server.bind(options.bindAddress, *kept) > 0) return *kept;
+    const int bound = server.bind(options.bindAddress, 0);
+    if (kept && bound > 0)
+        err << "olva desk: port " << *kept << " of the last start is taken: the desk listens on port " << bound
+            << ", where a page left open on the other does not find it\n";
+    return bound;
 }
 
 }  // namespace
@@ -106,7 +109,7 @@ int runDesk(const DeskOptions& options, std::ostream& out, std::ostream& err) {
     events.post([&screen](Runtime& runtime) { screen.attach(runtime); });
 
     DeskServer server(page, events, screen, token);
-    const int port = bindPort(server, options, *directory);
+    const int port = bindPort(server, options, *directory, err);
     if (port < 0) {
         err << "olva desk: " << whyCannotListen(options.bindAddress, options.port.value_or(0)) << "\n";
         page.stop();

@@ -85,9 +85,10 @@ void answerBoxOpen(Response& response) {
                          "application/json");
 }
 
+// The name the page's address gives the desk: the address it listens on, or the loopback
+// address when it listens on every one.
 std::string pageHostOf(const std::string& bindAddress) {
-    const bool wildcard = bindAddress == "0.0.0.0" || bindAddress == "::" || bindAddress.empty();
-    return wildcard ? std::string("127.0.0.1") : bindAddress;
+    return isWildcardAddress(bindAddress) ? std::string("127.0.0.1") : bindAddress;
 }
 
 std::optional<std::string_view> valueIfPresent(bool present, const std::string& value) {

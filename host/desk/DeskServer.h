@@ -42,6 +42,7 @@ public:
     std::string address() const;
     // Serves until stop(), on the calling thread; false when it could not. Call after bind.
     bool serve();
+    // Stops serving; once the page state has stopped, as its event streams end only then.
     void stop();
 
 private:
