@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/Commands.h"
+#include "app/SessionOptions.h"
 #include "host/desk/Desk.h"
 
 namespace app {
@@ -16,6 +17,8 @@ struct DeskArguments {
     bool newToken = false;
     std::string bindAddress = "127.0.0.1";
     std::vector<std::string> forms;
+    std::vector<std::filesystem::path> formFolders;
+    bool watch = false;
 };
 
 }  // namespace
@@ -36,6 +39,10 @@ void addDeskCommand(CLI::App& olva) {
                       "make a new token: addresses printed before stop working (default: the token kept in the data "
                       "directory, so that a page left open reconnects)");
     command->add_option("--bind", arguments->bindAddress, "the address to listen on (default: 127.0.0.1 only)");
+    addFormsOption(*command, arguments->formFolders);
+    command->add_flag("--watch", arguments->watch,
+                      "reopen a form in place when its description or module file changes (and say in the page why "
+                      "a changed description is refused)");
     command->add_option("FORM", arguments->forms, "forms to open at start, by title or file name (default: ovx_Base)");
     command->callback([arguments, port] {
         host::desk::DeskOptions options;
@@ -44,6 +51,8 @@ void addDeskCommand(CLI::App& olva) {
         options.newToken = arguments->newToken;
         options.bindAddress = arguments->bindAddress;
         options.forms = arguments->forms;
+        options.formFolders = arguments->formFolders;
+        options.watch = arguments->watch;
         std::exit(host::desk::runDesk(options, std::cout, std::cerr));
     });
 }

@@ -11,6 +11,8 @@ int main(int argc, char** argv) {
     app::addPlayCommand(olva);
     app::addShotCommand(olva);
     app::addIconsCommand(olva);
+    app::addCheckCommand(olva);
+    app::addNewCommand(olva);
     CLI11_PARSE(olva, argc, argv);
     return 0;
 }

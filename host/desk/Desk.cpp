@@ -10,6 +10,7 @@
 #include "host/desk/DeskScreen.h"
 #include "host/desk/DeskServer.h"
 #include "host/desk/EventThread.h"
+#include "host/desk/FormWatcher.h"
 #include "host/desk/HttpServer.h"
 #include "host/desk/KeptStart.h"
 #include "host/desk/PageState.h"
@@ -21,6 +22,7 @@ namespace {
 
 constexpr int couldNotStart = 2;
 constexpr int stopped = 0;
+constexpr std::chrono::milliseconds watchInterval{250};
 
 // The signals that stop the desk, held back from every thread so that the main thread takes
 // them with sigwait; the threads started later inherit the mask.
@@ -105,7 +107,7 @@ int runDesk(const DeskOptions& options, std::ostream& out, std::ostream& err) {
     page.setOpenableForms(offeredForms());
     DeskScreen screen(page);
     RealClock clock;
-    EventThread events(Settings::installed(*directory), clock, screen);
+    EventThread events(Settings::installed(*directory, options.formFolders), clock, screen);
     events.post([&screen](Runtime& runtime) { screen.attach(runtime); });
 
     DeskServer server(page, events, screen, token);
@@ -124,6 +126,11 @@ int runDesk(const DeskOptions& options, std::ostream& out, std::ostream& err) {
             kill(getpid(), SIGTERM);
         }
     });
+    FormWatcher watcher(page);
+    if (options.watch) {
+        watcher.start(events, watchInterval);
+        err << "olva desk: reopening forms whose description or module changes\n";
+    }
     err << "olva desk: data in " << directory->string() << "\n";
     out << server.address() << std::endl;
     events.post(startFormsTask(options.forms.empty() ? std::vector<std::string>{"ovx_Base"} : options.forms, page, err));
@@ -135,10 +142,11 @@ int runDesk(const DeskOptions& options, std::ostream& out, std::ostream& err) {
     err << "olva desk: stopping (interrupt again to stop at once)" << std::endl;
     pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
 
+    watcher.stop();
     page.stop();
     server.stop();
     serving.join();
-    events.stop();
+    events.stop();  // runs a look still waiting, while the watcher is there
     return stopped;
 }
 

@@ -238,6 +238,7 @@ std::shared_ptr<Object> readObject(const ObjectReader& reader, const std::string
     auto object = std::make_shared<Object>(className, reader.text("name").value_or(""));
     if (object->name.empty() && reader.member("name")) reader.fault("empty name");
     if (object->name.find('.') != std::string::npos) reader.fault("a name may not hold a dot: " + object->name);
+    object->accessibleName = reader.text("accessibleName").value_or("");
     std::optional<Rect> rect = reader.rect("rect");
     if (!rect && className != classes::line) reader.fault("missing rect");
     if (rect) object->rect = *rect;
@@ -339,11 +340,13 @@ std::unique_ptr<FormInstance> readForm(const json& description, const std::files
 
 }  // namespace
 
-std::optional<std::filesystem::path> findFormDescription(const std::filesystem::path& formPath,
-                                                         std::string_view titleOrFileName) {
+namespace {
+
+std::optional<std::filesystem::path> findDescriptionIn(const std::filesystem::path& folder,
+                                                       std::string_view titleOrFileName) {
     std::error_code failure;
     std::vector<std::filesystem::path> descriptions;
-    for (const auto& entry : std::filesystem::directory_iterator(formPath, failure))
+    for (const auto& entry : std::filesystem::directory_iterator(folder, failure))
         if (entry.is_regular_file(failure) && equalsNoCase(entry.path().extension().string(), ".json"))
             descriptions.push_back(entry.path());
     std::sort(descriptions.begin(), descriptions.end());
@@ -357,6 +360,14 @@ std::optional<std::filesystem::path> findFormDescription(const std::filesystem::
         if (title != description->end() && title->is_string() && equalsNoCase(title->get<std::string>(), titleOrFileName))
             return file;
     }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> findFormDescription(const SearchPath& formPath, std::string_view titleOrFileName) {
+    for (const auto& folder : formPath.folders())
+        if (auto description = findDescriptionIn(folder, titleOrFileName)) return description;
     return std::nullopt;
 }
 

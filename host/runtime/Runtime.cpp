@@ -87,6 +87,21 @@ void Runtime::provideProgram(std::string_view moduleName, ProgramFactory factory
     state_->formModules.provide(moduleName, std::move(factory));
 }
 
+std::optional<std::filesystem::path> Runtime::formModuleFile(std::string_view moduleName) const {
+    return state_->formModules.fileOf(moduleName);
+}
+
+bool Runtime::unloadFormModule(std::string_view moduleName) {
+    // A closed form is freed when the outermost step ends: until then its program, whose code
+    // lives in the module, may still be on the stack.
+    if (state_->stepDepth > 0) return false;
+    auto runsIt = [&](const std::unique_ptr<FormInstance>& form) { return equalsNoCase(form->moduleName(), moduleName); };
+    if (std::any_of(state_->open.begin(), state_->open.end(), runsIt) ||
+        std::any_of(state_->closed.begin(), state_->closed.end(), runsIt))
+        return false;
+    return state_->formModules.unload(moduleName);
+}
+
 // Steps.
 
 // A library module released during a step may still have its code on the stack (a form that
@@ -119,7 +134,7 @@ void Runtime::showChangedForms() {
 FormInstance* Runtime::openForm(std::string_view titleOrFileName, std::string& error) {
     std::optional<std::filesystem::path> description = findFormDescription(settings_.formPath, titleOrFileName);
     if (!description) {
-        error = "no form \"" + std::string(titleOrFileName) + "\" in " + settings_.formPath.string();
+        error = "no form \"" + std::string(titleOrFileName) + "\" in " + settings_.formPath.text();
         return nullptr;
     }
     return openFormFile(*description, error);

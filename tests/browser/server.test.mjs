@@ -1,6 +1,6 @@
 // The desk as a program a person starts and stops: a start form that fails does not keep it
 // from starting or from stopping, a port in use is refused, and a desk started again on the
-// same data directory takes the page that was open, which then reconnects by itself.
+// same data directory takes the address of the page that was open.
 
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
@@ -10,7 +10,7 @@ import { request } from 'node:http';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { DeskPage, formPlaces, freshDataDirectory, launchBrowser } from './desk.mjs';
+import { DeskPage, freshDataDirectory, launchBrowser } from './desk.mjs';
 
 const olvaProgram = process.env.OLVA_BIN ?? join(process.env.OLVA_HOME, 'bin', 'olva');
 const addressLine = /^http:\/\/127\.0\.0\.1:(\d+)\/\?token=([0-9a-f]{32})$/;
@@ -206,14 +206,15 @@ test('a wrong token gets a page that says what to do', async () => {
   await desk.stop();
 });
 
-test('a page left open reconnects by itself to the desk started again, which sends it everything anew', async () => {
+// The page's side of a restart (it reconnects by itself and shows the forms again) is in
+// restart.test.mjs; here is what the desk tells it.
+test('a desk started again on the same data directory takes the same address and sends the whole state anew', async () => {
   const directory = await freshDataDirectory();
   let desk = startDesk(['--dir', directory, '--port', '0']);
   const address = await desk.address();
   const before = await firstEvents(address.port, address.token);
   assert.equal(before[0].name, 'desk', 'the stream begins by naming this start of the desk');
-  const page = await DeskPage.open(browser, { address: address.line });
-  await page.waitForWindow('ovx_Base');
+  assert.equal(before[0].retry, '1000', 'and has the page try again within a second');
   await desk.stop();
 
   desk = startDesk(['--dir', directory, '--port', String(address.port)]);
@@ -221,12 +222,5 @@ test('a page left open reconnects by itself to the desk started again, which sen
   const after = await firstEvents(address.port, address.token);
   assert.deepEqual(after.map((event) => event.name).slice(0, 4), ['desk', 'forms', 'windows', 'frame']);
   assert.notEqual(after[0].data.start, before[0].data.start, 'a new start has a new name');
-
-  // The page hears of the new desk by itself: a click on its window draws a new frame.
-  await page.waitUntil(() => window.olvaDesk.frame('ovx_Base') > 0 && document.getElementById('connection').textContent === '');
-  const shown = await page.settle('ovx_Base');
-  await page.click('ovx_Base', formPlaces('ovx_Base').centre('#ovx501_03'));
-  assert.notEqual(await page.frame('ovx_Base'), shown, 'the click was answered');
-  await page.close();
   assert.deepEqual(await desk.stop(), { code: 0, signal: null }, desk.errors);
 });

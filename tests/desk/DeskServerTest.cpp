@@ -159,6 +159,9 @@ TEST_F(DeskServerTest, ServesThePageItsScriptAndItsRequests) {
         {"JSON with its character set", postOf("/api/input", R"({"window":9100,"type":"leave"})",
                                                "Content-Type: Application/JSON; charset=utf-8\r\n"), 204},
         {"a scale it draws", postOf("/api/scale", R"({"scale":2})"), 204},
+        {"text for an open window", postOf("/api/input", R"({"window":9100,"type":"text","text":"caf\u00e9"})"), 204},
+        {"the active window", postOf("/api/active", R"({"window":9100})"), 204},
+        {"no active window", postOf("/api/active", R"({"window":null})"), 204},
     };
     for (const Case& entry : cases) EXPECT_EQ(desk_->status(entry.request), entry.status) << entry.why;
     EXPECT_EQ(desk_->page().scale(), 2);
@@ -229,6 +232,7 @@ TEST_F(DeskServerTest, RefusesEachMalformedRequestWithItsStatusAndReasonAndDoesN
         {"input for a window that is not open", postOf("/api/input", R"({"window":9200,"type":"leave"})"), 400,
          "no window 9200"},
         {"the close of a box that is not open", postOf("/api/dialog", R"({"id":1})"), 400, "no information box"},
+        {"an active window that is no number", postOf("/api/active", R"({"window":"9100"})"), 400, "window"},
     };
     const std::uint64_t version = desk_->page().snapshot().version;
     for (const Case& entry : cases) {

@@ -29,6 +29,45 @@ TEST_F(FocusMoves, TheFormMovesTheFocusFromASideTabToAPushButton) {
     });
 }
 
+// A form's move to a push button while another button of its box is the box's active one:
+// that button is drawn off, whatever on look it had, and the button that gets the focus
+// becomes the box's active one. The shown default stays shown.
+TEST_F(FocusMoves, TheFormMovesTheFocusToAPushButtonWhileAnotherIsActive) {
+    struct Case {
+        const char* what;
+        const char* focused;                    // the host brings the focus here first
+        std::optional<std::string> activeButton;  // the box's active button, when not the set-up's
+        bool defaultShown;
+        const char* to;
+        std::vector<std::string> journal;
+        std::string stateAfter;
+    };
+    const Case cases[] = {
+        {"from a side tab, the set-up's #ovx001 on", "#ovx502_06", std::nullopt, false, "#ovx002",
+         {"paint #ovx001=2 #ovx002=4 #ovx502_06=2", "focus #ovx002"},
+         stateOf("#ovx002", "-", "hidden", "#ovx002", "#ovx501_01", "#ovx502_01")},
+        {"from a side tab, #ovx001 the shown default", "#ovx502_06", std::nullopt, true, "#ovx002",
+         {"paint #ovx001=2 #ovx002=4 #ovx502_06=2", "focus #ovx002"},
+         stateOf("#ovx002", "-", "shown", "#ovx002", "#ovx501_01", "#ovx502_01")},
+        {"from the active top tab, #ovx005 active", "#ovx501_01", "#ovx005", false, "#ovx004",
+         {"paint #ovx004=4 #ovx005=2 #ovx501_01=3", "focus #ovx004"},
+         stateOf("#ovx004", "-", "hidden", "#ovx004", "#ovx501_01", "#ovx502_01")},
+        // The host's own arrival at #ovx004 leaves #ovx001 the box's active button.
+        {"within the box, from a focused button that is not the active one", "#ovx004", std::nullopt, false,
+         "#ovx002", {"paint #ovx001=2 #ovx002=4 #ovx004=2", "focus #ovx002"},
+         stateOf("#ovx002", "-", "hidden", "#ovx002", "#ovx501_01", "#ovx502_01")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        focus(c.focused);
+        if (c.activeButton) givenActive("#btnBox_01", c.activeButton);
+        givenDefaultShown(c.defaultShown);
+        take();
+        runSteps({{std::string("moveTo ") + c.to, [&] { formMovesFocusTo(c.to); }, c.journal, c.stateAfter}});
+    }
+}
+
 // Leaving the items for a field: a push-button group forgets its active button, a tab
 // group keeps its latched tab.
 TEST_F(FocusMoves, TheFocusLeavesTheItemsForAField) {

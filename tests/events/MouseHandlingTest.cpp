@@ -69,6 +69,48 @@ TEST_F(MouseHandling, PushButtonPressedWhileTheDefaultIsShownAndATabIsFocused) {
     });
 }
 
+// A push button dragged off while held shows its off look, with focus where it takes the
+// focus: never the on look, although the press has made it its group's active item and
+// although it may have been the shown default.
+TEST_F(MouseHandling, PushButtonDraggedOffWhileHeldShowsItsOffLook) {
+    struct Case {
+        const char* what;
+        const char* button;
+        bool tabStop;
+        std::vector<std::string> pressed;  // the press's journal; coming back repaints its batch
+        std::string draggedOff;
+        std::string releasedOutside;
+        std::string held;
+        std::string released;
+    };
+    const Case cases[] = {
+        {"#ovx005 while the default is shown", "#ovx005", true,
+         {"focus #ovx005", "paint #ovx001=2 #ovx005=6"}, "paint #ovx001=2 #ovx005=4", "paint #ovx005=4",
+         stateOf("#ovx005", "#ovx005", "hidden", "#ovx005", "#ovx501_01", "#ovx502_01"),
+         stateOf("#ovx005", "-", "hidden", "#ovx005", "#ovx501_01", "#ovx502_01")},
+        {"the shown default #ovx001 itself", "#ovx001", true,
+         {"focus #ovx001", "paint #ovx001=6"}, "paint #ovx001=4", "paint #ovx001=4",
+         stateOf("#ovx001", "#ovx001", "hidden", "#ovx001", "#ovx501_01", "#ovx502_01"),
+         stateOf("#ovx001", "-", "hidden", "#ovx001", "#ovx501_01", "#ovx502_01")},
+        {"the active #ovx001 without tab stop", "#ovx001", false,
+         {"paint #ovx001=6"}, "paint #ovx001=2", "paint #ovx001=2",
+         stateOf("-", "#ovx001", "hidden", "#ovx001", "#ovx501_01", "#ovx502_01"),
+         stateOf("-", "-", "hidden", "#ovx001", "#ovx501_01", "#ovx502_01")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        givenDefaultShown(true);
+        if (!c.tabStop) givenNoTabStop(c.button);
+        runSteps({
+            {"down", [&] { press(c.button); }, c.pressed, c.held},
+            {"pointer leaves the button", [&] { hoverNowhere(); }, {c.draggedOff}, c.held},
+            {"pointer comes back", [&] { hover(c.button); }, {c.pressed.back()}, c.held},
+            {"up over a field", [&] { releaseOver("#plainField"); }, {c.draggedOff, c.releasedOutside}, c.released},
+        });
+    }
+}
+
 // Tabs without tab stop take no focus; released outside they go back to off or on.
 TEST_F(MouseHandling, TabsWithoutTabStop) {
     givenNoTabStop("#ovxTabs_01");

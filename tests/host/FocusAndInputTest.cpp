@@ -169,6 +169,43 @@ TEST_F(PointerTest, TheUpGoesToTheObjectThatGotTheDownAndClicksOnlyOverIt) {
     }
 }
 
+// Released over an object that lies inside the pressed one and covers only part of it (a
+// caption on a button), the release is still a click on the pressed object.
+TEST_F(PointerTest, AReleaseOverAnObjectInsideThePressedOneClicksThePressedOne) {
+    struct Case {
+        const char* what;
+        Point pressAt;  // on the pressed object, clear of what lies inside it
+        const char* releaseOver;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"a box released over the box inside it", {150, 150}, "#inner",
+         {"mouseDown #outer", "mouseUp #outer hit #inner", "mouseClick #outer hit #inner"}},
+        {"a button released over its caption", {150, 3050}, "#caption",
+         {"mouseDown #push", "mouseUp #push hit #caption", "mouseClick #push hit #caption", "pushButton #push"}},
+    };
+    int formNumber = 0;
+    for (const Case& testCase : cases) {
+        std::vector<std::string> log;
+        FormInstance* form = openForm("c" + std::to_string(++formNumber), inputForm(), [&](MethodTable& methods) {
+            for (const char* name : {"#outer", "#push"}) {
+                for (const char* event : {"mouseDown", "mouseUp", "mouseClick"})
+                    methods.on<MouseEvent>(name, event, [&log](MouseEvent& raised) {
+                        std::string line = raised.name() + " " + raised.getTarget().name();
+                        if (raised.name() != "mouseDown") line += " hit " + raised.getObjectHit().name();
+                        log.push_back(line);
+                    });
+            }
+            methods.onEvent("#push", "pushButton", [&log](Event&) { log.push_back("pushButton #push"); });
+        });
+        runtime_->pointerMove(*form, testCase.pressAt);
+        runtime_->buttonDown(*form, MouseButton::left);
+        runtime_->pointerMove(*form, centreOf(object(*form, testCase.releaseOver)));
+        runtime_->buttonUp(*form, MouseButton::left);
+        EXPECT_EQ(log, testCase.expected) << testCase.what;
+    }
+}
+
 // A press and its release make a click only when no key was pressed on the form in between;
 // the release itself still reaches the pressed object.
 TEST_F(PointerTest, AKeyPressedDuringAPressCancelsItsClick) {
@@ -200,6 +237,55 @@ TEST_F(PointerTest, AKeyPressedDuringAPressCancelsItsClick) {
             if (*step == 'k') runtime_->keyPress(*form, VK_Space, " ");
         }
         EXPECT_EQ(log, testCase.expected) << testCase.input;
+    }
+}
+
+// A press of a button that the host still takes for held (its release was lost) first ends
+// the earlier press as a release off the form: its object hears mouseUp with no object hit
+// and no click, so that every press meets its release.
+TEST_F(PointerTest, APressWhoseReleaseWasLostEndsBeforeTheNextPress) {
+    struct Case {
+        const char* name;
+        MouseButton button;
+        const char* secondPressOn;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"left, then elsewhere", MouseButton::left, "#first",
+         {"down #inner", "up #inner hit ", "down #first", "up #first hit #first", "click #first"}},
+        {"left, then the same object", MouseButton::left, "#inner",
+         {"down #inner", "up #inner hit ", "down #inner", "up #inner hit #inner", "click #inner"}},
+        {"right, then elsewhere", MouseButton::right, "#first",
+         {"rightDown #inner", "rightUp #inner hit ", "rightDown #first", "rightUp #first hit #first"}},
+    };
+    int formNumber = 0;
+    for (const Case& testCase : cases) {
+        std::vector<std::string> log;
+        FormInstance* form = openForm("lost" + std::to_string(++formNumber), inputForm(), [&](MethodTable& methods) {
+            // Releases tell the object under the pointer; the lost one has none.
+            auto write = [&log](std::string word) {
+                return [&log, word](MouseEvent& event) {
+                    std::string line = word + " " + event.getTarget().name();
+                    if (word == "up" || word == "rightUp") line += " hit " + event.getObjectHit().name();
+                    log.push_back(line);
+                };
+            };
+            for (const char* target : {"#inner", "#first"}) {
+                methods.on<MouseEvent>(target, "mouseDown", write("down"));
+                methods.on<MouseEvent>(target, "mouseUp", write("up"));
+                methods.on<MouseEvent>(target, "mouseClick", write("click"));
+                methods.on<MouseEvent>(target, "mouseRightDown", write("rightDown"));
+                methods.on<MouseEvent>(target, "mouseRightUp", write("rightUp"));
+            }
+        });
+        runtime_->pointerMove(*form, centreOf(object(*form, "#inner")));
+        runtime_->buttonDown(*form, testCase.button);
+        runtime_->pointerMove(*form, centreOf(object(*form, testCase.secondPressOn)));
+        runtime_->buttonDown(*form, testCase.button);
+        runtime_->buttonUp(*form, testCase.button);
+        // The release that was lost does not come back later.
+        runtime_->buttonUp(*form, testCase.button);
+        EXPECT_EQ(log, testCase.expected) << testCase.name;
     }
 }
 

@@ -53,6 +53,27 @@ TEST_F(ImageTableTest, BuiltTableReadsThroughATableCursor) {
     EXPECT_EQ(cursor(2).asPicture()->width(), 83);
 }
 
+// Codes of five digits, up to the largest 16-bit one, are built and read back like any other.
+TEST_F(ImageTableTest, BuildsAndReadsBackFiveDigitCodes) {
+    pictures.write("10000.png", pngOfSize(21, 5));
+    pictures.write("32767.png", pngOfSize(22, 6));
+    std::string error;
+    EXPECT_EQ(host::buildImageTable(pictures.path(), table, error), 6) << error;
+    EXPECT_EQ(listed(), (std::vector<ImageTableRow>{
+                            {0, 1, 1}, {502, 10, 10}, {1502, 83, 16}, {9502, 84, 17}, {10000, 21, 5}, {32767, 22, 6}}));
+    EXPECT_TRUE(host::checkImageTable(table, error)) << error;
+
+    olva::test::FormlessHost host{output.path()};
+    host::TCursor cursor{host};
+    ASSERT_TRUE(cursor.open("ovxIcons.db")) << cursor.lastError();
+    for (const auto& [code, width] : {std::pair{10000, 21}, std::pair{32767, 22}}) {
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(cursor.qLocate(host::Value(code)));
+        ASSERT_TRUE(cursor(2).isPicture());
+        EXPECT_EQ(cursor(2).asPicture()->width(), width);
+    }
+}
+
 TEST_F(ImageTableTest, RefusesBadPicturesAndWritesNothing) {
     struct Case {
         const char* file;
