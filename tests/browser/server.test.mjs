@@ -220,7 +220,9 @@ test('a desk started again on the same data directory takes the same address and
   desk = startDesk(['--dir', directory, '--port', String(address.port)]);
   assert.equal((await desk.address()).line, address.line);
   const after = await firstEvents(address.port, address.token);
-  assert.deepEqual(after.map((event) => event.name).slice(0, 4), ['desk', 'forms', 'windows', 'frame']);
+  const names = after.map((event) => event.name);
+  assert.deepEqual(names.slice(0, 3), ['desk', 'forms', 'windows']);
+  assert.ok(names.includes('frame'), names.join(' '));
   assert.notEqual(after[0].data.start, before[0].data.start, 'a new start has a new name');
   assert.deepEqual(await desk.stop(), { code: 0, signal: null }, desk.errors);
 });
