@@ -103,4 +103,6 @@ bool keepPort(const fs::path& directory, int port) {
     return writeKept(directory / portFileName, std::to_string(port), error);
 }
 
+bool isKeptForTheNextStart(std::string_view fileName) { return fileName == tokenFileName || fileName == portFileName; }
+
 }  // namespace host::desk

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace host::desk {
 
@@ -19,5 +20,9 @@ std::string keptAccessToken(const std::filesystem::path& directory, bool makeNew
 std::optional<int> keptPort(const std::filesystem::path& directory);
 // Keeps port for the next start; false when it cannot be written.
 bool keepPort(const std::filesystem::path& directory, int port);
+
+// Whether a file of the data directory is one of these, the desk's own and none of the
+// person's data.
+bool isKeptForTheNextStart(std::string_view fileName);
 
 }  // namespace host::desk
