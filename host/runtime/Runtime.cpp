@@ -132,9 +132,13 @@ void Runtime::showChangedForms() {
 // Forms.
 
 FormInstance* Runtime::openForm(std::string_view titleOrFileName, std::string& error) {
-    std::optional<std::filesystem::path> description = findFormDescription(settings_.formPath, titleOrFileName);
+    std::vector<std::string> unreadable;
+    std::optional<std::filesystem::path> description =
+        findFormDescription(settings_.formPath, titleOrFileName, &unreadable);
     if (!description) {
         error = "no form \"" + std::string(titleOrFileName) + "\" in " + settings_.formPath.text();
+        // The form asked for may be one of these.
+        for (const std::string& note : unreadable) error += "; passed over " + note;
         return nullptr;
     }
     return openFormFile(*description, error);
@@ -250,9 +254,17 @@ bool Runtime::focusObject(FormInstance& form, Object& object) { return moveTo(fo
 void Runtime::runDueTimers() {
     Step step(*this);
     while (Object* object = state_->timers.takeDue(clock_.now())) {
+        const std::int64_t ranAt = clock_.now();
+        const std::optional<TimerSetting> before = object->timer;  // none for a one-shot timer
         FormInstance* form = object->form;
         TimerEvent timer(*this, "timer");
         dispatcher().deliver(*form, *object, timer);
+        // A repeating timer, re-armed by its method or moved on by the host: did it keep its period?
+        if (before && object->timer) {
+            TimerSetting& after = *object->timer;
+            const bool keptPeriod = after.interval == before->interval && after.due == ranAt + before->interval;
+            after.runsKeepingPeriod = keptPeriod ? before->runsKeepingPeriod + 1 : 0;
+        }
     }
 }
 
@@ -264,9 +276,15 @@ void Runtime::advanceTime(std::int64_t milliseconds) {
         return;
     }
     const std::int64_t until = virtualClock->now() + std::max<std::int64_t>(milliseconds, 0);
+    const auto onlyShowsTime = [](const Object& object) {
+        return object.form != nullptr && object.form->methods().timerOnlyShowsTheTime(object);
+    };
     while (std::optional<std::int64_t> due = state_->timers.nextDue()) {
         if (*due > until) break;
         if (*due > virtualClock->now()) virtualClock->set(*due);
+        // Runs that nothing sees between them: only the last one shows.
+        if (auto lastRun = state_->timers.passOverUnseenRuns(virtualClock->now(), until, onlyShowsTime))
+            virtualClock->set(*lastRun);
         runDueTimers();
     }
     if (virtualClock->now() < until) virtualClock->set(until);
