@@ -12,25 +12,10 @@ namespace host::render {
 
 namespace {
 
-constexpr double twipsPerPoint = 20.0;
 // Advances kept before the store starts anew; a person's texts use far fewer characters.
 constexpr std::size_t advancesKept = 20'000;
 
 }  // namespace
-
-void selectFont(cairo_t* cairo, const Font& font, int scale) {
-    cairo_select_font_face(cairo, font.family.c_str(), CAIRO_FONT_SLANT_NORMAL,
-                           font.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    double points = font.size > 0 ? font.size : 8;
-    cairo_set_font_size(cairo, points * twipsPerPoint / twipsPerPixel * scale);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
-    // Advances in proportion to the size: the layout holds at every scale.
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_set_font_options(cairo, options);
-    cairo_font_options_destroy(options);
-}
 
 CairoTextMeasure::CairoTextMeasure()
     : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1)), cairo_(cairo_create(surface_)) {}

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "host/render/CairoTextMeasure.h"
 #include "host/render/Palette.h"
 #include "host/runtime/UnicodeText.h"
 
@@ -105,7 +104,23 @@ void drawCursor(const LineDrawing& drawing, const TextPlace& place, Caret caret)
     cairo_fill(drawing.context.cairo);
 }
 
+constexpr double twipsPerPoint = 20.0;
+
 }  // namespace
+
+void selectFont(cairo_t* cairo, const Font& font, int scale) {
+    cairo_select_font_face(cairo, font.family.c_str(), CAIRO_FONT_SLANT_NORMAL,
+                           font.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    double points = font.size > 0 ? font.size : 8;
+    cairo_set_font_size(cairo, points * twipsPerPoint / twipsPerPixel * scale);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+    // Advances in proportion to the size: the layout holds at every scale.
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(cairo, options);
+    cairo_font_options_destroy(options);
+}
 
 void drawLaidOutText(const DrawingContext& context, std::string_view text, const Font& font, const TextLayout& layout,
                      const TextPlace& place, const TextLook& look) {

@@ -85,6 +85,9 @@ void Object::assignText(std::string newText) {
     markerPosition = cursorPosition;
     cursorAtLineEnd = false;
     cursorGoalX.reset();
+    // A new text shows from its start, and scrolls from there to the cursor when it has the focus.
+    field.firstLine = 0;
+    field.firstCharacter = 0;
     cursorToReveal = true;
     editHistory = {};
     markChanged();

@@ -157,8 +157,8 @@ public:
 
     // Texts are valid UTF-8, edited in whole characters (UnicodeText.h); "\r" breaks a line.
     // Every place in a text (cursor, marker, colour runs) is a byte offset.
-    // Replaces the text, repairing broken UTF-8; one run in the font colour; the edit history
-    // starts anew.
+    // Replaces the text, repairing broken UTF-8; one run in the font colour, shown from its
+    // start; the edit history starts anew.
     void assignText(std::string newText);
     Color colorAt(std::size_t index) const;
     void colorRange(std::size_t begin, std::size_t end, Color color);

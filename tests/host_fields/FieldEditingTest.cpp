@@ -63,6 +63,11 @@ TEST(FieldEditingTest, EditsChangeTextCursorAndMarkerAsTheirTableSays) {
         {"delete at the end", "abc", 3, 3, deleteRight, false, "abc", 3, 3},
         {"delete over a selection", "abcdef", 4, 1, deleteRight, true, "aef", 1, 1},
         {"a cursor past the end is taken back to the end", "abc", 9, 9, deleteLeft, true, "ab", 2, 2},
+        {"ctrl+backspace takes the word before", "one two  three", 9, 9, deleteWordLeft, true, "one three", 4, 4},
+        {"ctrl+backspace inside a word takes its start", "one two", 6, 6, deleteWordLeft, true, "one o", 4, 4},
+        {"ctrl+delete takes up to the next word", "one two three", 4, 4, deleteWordRight, true, "one three", 4, 4},
+        {"ctrl+delete at the end", "one", 3, 3, deleteWordRight, false, "one", 3, 3},
+        {"ctrl+backspace over a selection takes only it", "one two", 1, 2, deleteWordLeft, true, "oe two", 1, 1},
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.what);
