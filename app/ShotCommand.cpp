@@ -11,6 +11,7 @@
 #include "app/Commands.h"
 #include "app/SessionOptions.h"
 #include "host/play/ClosingForms.h"
+#include "host/render/CairoTextMeasure.h"
 #include "host/render/FormRenderer.h"
 #include "host/runtime/Clock.h"
 #include "host/runtime/FormInstance.h"
@@ -30,6 +31,7 @@ struct ShotOptions {
     int scale = 1;
     std::string directory;
     std::string now;
+    std::vector<std::filesystem::path> formFolders;
 };
 
 constexpr int pictureWritten = 0;
@@ -71,7 +73,8 @@ int shot(const ShotOptions& options) {
     {
         host::VirtualClock clock(*startTime);
         ShotObserver observer;
-        host::Runtime runtime(host::Settings::installed(directory->path()), clock, observer);
+        host::Runtime runtime(host::Settings::installed(directory->path(), options.formFolders), clock, observer);
+        runtime.setTextMeasure(std::make_shared<host::render::CairoTextMeasure>());
         std::string error;
         host::FormInstance* form = runtime.openForm(options.form, error);
         if (form == nullptr) {
@@ -108,6 +111,7 @@ void addShotCommand(CLI::App& olva) {
     command->add_option("--dir", options->directory,
                         "working directory of the form (default: a fresh copy of the demonstration data)");
     command->add_option("--now", options->now, "the virtual clock's time, YYYY-MM-DDTHH:MM:SS local time");
+    addFormsOption(*command, options->formFolders);
     command->callback([options] { std::exit(shot(*options)); });
 }
 

@@ -25,19 +25,29 @@ void OlvaLibrary::close() { closeLibrary(lib_); }
 
 host::FormItemState OlvaLibrary::itemState(std::uint16_t windowHandle) const {
     host::FormItemState state;
-    const FormRecord* form = lib_.records.findForm(static_cast<std::int16_t>(windowHandle));
-    if (form == nullptr) return state;
-    if (form->focus != nullptr) state.focusItem = form->focus->name;
-    if (form->pressed != nullptr) state.pressedItem = form->pressed->handle.name();
-    if (form->defaultButton != nullptr) state.defaultItem = form->defaultButton->name;
-    state.defaultShown = form->defaultShown;
-    // Each group's entry under its full name as the entry's key spells it (a key that is the
-    // form key alone names no group).
-    for (const ObjectRecord& group : form->objects)
-        if (group.active != nullptr && !group.activeKeyPath.empty()) state.activeItems.emplace_back(group.activeKeyPath, group.active->name);
-    std::sort(state.activeItems.begin(), state.activeItems.end(), [](const auto& left, const auto& right) {
-        return host::lower(left.first) < host::lower(right.first);
-    });
+    const auto formKey = static_cast<std::int16_t>(windowHandle);
+    if (const FormRecord* form = lib_.records.findForm(formKey)) {
+        if (form->focus != nullptr) state.focusItem = form->focus->name;
+        if (form->pressed != nullptr) state.pressedItem = form->pressed->handle.name();
+        if (form->defaultButton != nullptr) state.defaultItem = form->defaultButton->name;
+        state.defaultShown = form->defaultShown;
+        // Each group's entry under its full name as the entry's key spelled it (a key that is
+        // the form key alone names no group).
+        for (const ObjectRecord& group : form->objects) {
+            if (group.active != nullptr && !group.activeKeyPath.empty())
+                state.activeItems.emplace_back(group.activeKeyPath, group.active->name);
+            if (group.linkDown != nullptr && !group.linkDownKeyPath.empty())
+                state.linkedGroups.emplace_back(host::lower(group.linkDownKeyPath), host::lower(group.linkDownName));
+        }
+        std::sort(state.activeItems.begin(), state.activeItems.end(), [](const auto& left, const auto& right) {
+            return host::lower(left.first) < host::lower(right.first);
+        });
+    }
+    if (const auto* tabStops = lib_.ovxTabStop.entriesOf(formKeyText(formKey))) {
+        tabStops->forEach([&](const std::string& fullName, bool tabStop) {
+            if (!tabStop) state.offTabStops.push_back(fullName);
+        });
+    }
     return state;
 }
 

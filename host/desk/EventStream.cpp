@@ -15,6 +15,8 @@ namespace host::desk {
 namespace {
 
 // Texts of forms are bytes and may hold broken UTF-8: such bytes are replaced, never thrown on.
+constexpr int reconnectMilliseconds = 1000;
+
 std::string jsonText(const nlohmann::json& value) {
     return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -24,6 +26,13 @@ std::string event(std::string_view name, const std::string& data) {
     text.reserve(name.size() + data.size() + 16);
     text.append("event: ").append(name).append("\ndata: ").append(data).append("\n\n");
     return text;
+}
+
+// Names this start of the desk, and has the page try again a second after the stream ends
+// (the desk stopped, or restarted) rather than the browser's three.
+std::string startEvent(const PageSnapshot& snapshot) {
+    return "retry: " + std::to_string(reconnectMilliseconds) + "\n" +
+           event("desk", jsonText(nlohmann::json{{"start", snapshot.start}}));
 }
 
 std::string windowsEvent(const PageSnapshot& snapshot) {
@@ -98,7 +107,10 @@ std::optional<std::string> updateEvents(std::uint16_t handle, const WindowPictur
 std::string dialogEvent(const PageSnapshot& snapshot) {
     nlohmann::json dialog = nullptr;
     if (snapshot.dialog)
-        dialog = {{"id", snapshot.dialog->id}, {"title", snapshot.dialog->title}, {"text", snapshot.dialog->text}};
+        dialog = {{"id", snapshot.dialog->id},
+                  {"title", snapshot.dialog->title},
+                  {"text", snapshot.dialog->text},
+                  {"window", snapshot.dialog->window ? nlohmann::json(*snapshot.dialog->window) : nlohmann::json()}};
     return event("dialog", jsonText(nlohmann::json{{"dialog", dialog}}));
 }
 
@@ -110,11 +122,16 @@ std::string EventStream::eventsFor(const PageSnapshot& snapshot) {
     started_ = true;
     seenVersion_ = snapshot.version;
 
-    if (first) text += event("forms", jsonText(nlohmann::json{{"forms", snapshot.openableForms}}));
+    if (first) text += startEvent(snapshot);
+    if (first || snapshot.formsVersion > formsVersion_) {
+        formsVersion_ = snapshot.formsVersion;
+        text += event("forms", jsonText(nlohmann::json{{"forms", snapshot.openableForms}}));
+    }
     if (first || snapshot.windowsVersion > windowsVersion_) {
         windowsVersion_ = snapshot.windowsVersion;
         text += windowsEvent(snapshot);
         std::erase_if(framesSent_, [&](const auto& sent) { return !snapshot.frames.contains(sent.first); });
+        std::erase_if(accessibleSent_, [&](const auto& sent) { return !snapshot.accessible.contains(sent.first); });
     }
     for (const auto& [handle, picture] : snapshot.frames) {
         std::uint64_t& sent = framesSent_[handle];
@@ -122,6 +139,20 @@ std::string EventStream::eventsFor(const PageSnapshot& snapshot) {
         std::optional<std::string> updates = updateEvents(handle, picture, sent);
         text += updates ? *updates : wholeFrameEvent(handle, picture);
         sent = picture.number;
+    }
+    std::erase_if(selectionsSent_, [&](const auto& sent) { return !snapshot.selections.contains(sent.first); });
+    for (const auto& [handle, selection] : snapshot.selections) {
+        std::uint64_t& sent = selectionsSent_[handle];
+        if (sent >= selection.version) continue;
+        sent = selection.version;
+        text += event("selection", jsonText(nlohmann::json{{"window", handle}, {"text", selection.text},
+                                                           {"page", selection.input.page}, {"input", selection.input.sequence}}));
+    }
+    for (const auto& [handle, description] : snapshot.accessible) {
+        std::uint64_t& sent = accessibleSent_[handle];
+        if (sent >= description.version || description.json == nullptr) continue;
+        text += event("access", *description.json);
+        sent = description.version;
     }
     if (first || snapshot.statusVersion > statusVersion_) {
         statusVersion_ = snapshot.statusVersion;

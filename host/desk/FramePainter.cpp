@@ -1,15 +1,20 @@
 #include "host/desk/FramePainter.h"
 
 #include "host/desk/PatchPixels.h"
+#include "host/render/CairoTextMeasure.h"
 #include "host/runtime/FormInstance.h"
 
 namespace host::desk {
 
-FramePainter::Painted FramePainter::paint(FormInstance& form, int scale) {
+FramePainter::FramePainter() : measure_(std::make_shared<render::CairoTextMeasure>()) {}
+
+FramePainter::Painted FramePainter::paint(FormInstance& form, int scale, bool hasFocus) {
     std::unique_ptr<render::FormPainter>& painter = painters_[form.windowHandle()];
     const bool whole = painter == nullptr || painter->scale() != scale;
     // The host moves no object of an open form: its marks tell all that changed.
-    if (whole) painter = std::make_unique<render::FormPainter>(scale, render::FormPainter::Places::kept, rgbaBase64Of);
+    if (whole)
+        painter = std::make_unique<render::FormPainter>(scale, measure_, render::FormPainter::Places::kept, rgbaBase64Of);
+    painter->setFormHasFocus(hasFocus);
     const std::vector<render::PixelRect>& areas = painter->paint(form);
     if (areas.empty()) return {};
     Painted painted;

@@ -3,7 +3,15 @@
 #include <algorithm>
 #include <utility>
 
+#include "host/desk/AccessToken.h"
+
 namespace host::desk {
+
+namespace {
+constexpr std::size_t startNameLength = 16;
+}
+
+PageState::PageState() { state_.start = makeAccessToken().substr(0, startNameLength); }
 
 void PageState::changed() {
     ++state_.version;
@@ -13,6 +21,7 @@ void PageState::changed() {
 void PageState::setOpenableForms(std::vector<std::string> titles) {
     std::lock_guard lock(mutex_);
     state_.openableForms = std::move(titles);
+    state_.formsVersion = state_.version + 1;
     changed();
 }
 
@@ -28,7 +37,14 @@ void PageState::removeWindow(std::uint16_t handle) {
     std::erase_if(state_.windows, [handle](const WindowView& window) { return window.handle == handle; });
     state_.frames.erase(handle);
     drawnHere_.erase(handle);
+    state_.accessible.erase(handle);
+    state_.selections.erase(handle);
     state_.windowsVersion = state_.version + 1;
+    if (state_.statusWindow == handle) {
+        state_.status.clear();
+        state_.statusWindow.reset();
+        state_.statusVersion = state_.version + 1;
+    }
     changed();
 }
 
@@ -98,9 +114,37 @@ void PageState::addUpdate(WindowPicture& picture, std::vector<FramePatch>& patch
     patches.swap(room);
 }
 
-void PageState::setStatus(std::string text) {
+void PageState::setAccessibleDescription(std::uint16_t handle, std::string json) {
+    std::lock_guard lock(mutex_);
+    AccessibleDescription& description = state_.accessible[handle];
+    if (description.json != nullptr && *description.json == json) return;
+    description.json = std::make_shared<const std::string>(std::move(json));
+    description.version = state_.version + 1;
+    changed();
+}
+
+void PageState::repeatAccessibleDescription(std::uint16_t handle) {
+    std::lock_guard lock(mutex_);
+    auto description = state_.accessible.find(handle);
+    if (description == state_.accessible.end()) return;
+    description->second.version = state_.version + 1;
+    changed();
+}
+
+void PageState::setSelection(std::uint16_t handle, std::string text, InputTag input, bool answersInput) {
+    std::lock_guard lock(mutex_);
+    SelectionView& selection = state_.selections[handle];
+    if (selection.text == text && !answersInput) return;
+    selection.text = std::move(text);
+    selection.input = std::move(input);
+    selection.version = state_.version + 1;
+    changed();
+}
+
+void PageState::setStatus(std::string text, std::optional<std::uint16_t> writer) {
     std::lock_guard lock(mutex_);
     state_.status = std::move(text);
+    state_.statusWindow = state_.status.empty() ? std::nullopt : writer;
     state_.statusVersion = state_.version + 1;
     changed();
 }
@@ -118,11 +162,11 @@ void PageState::setNotice(std::string text) {
     changed();
 }
 
-bool PageState::showDialogAndWait(std::string title, std::string text) {
+bool PageState::showDialogAndWait(std::string title, std::string text, std::optional<std::uint16_t> window) {
     std::unique_lock lock(mutex_);
     if (state_.stopping) return false;
     const std::uint64_t id = nextDialogId_++;
-    state_.dialog = DialogView{id, std::move(title), std::move(text)};
+    state_.dialog = DialogView{id, std::move(title), std::move(text), window};
     state_.dialogVersion = state_.version + 1;
     changed();
     changed_.wait(lock, [&] { return state_.stopping || !state_.dialog || state_.dialog->id != id; });
@@ -153,6 +197,11 @@ bool PageState::hasWindow(std::uint16_t handle) const {
     std::lock_guard lock(mutex_);
     return std::any_of(state_.windows.begin(), state_.windows.end(),
                        [handle](const WindowView& window) { return window.handle == handle; });
+}
+
+BoxCount PageState::boxes() const {
+    std::lock_guard lock(mutex_);
+    return {nextDialogId_ - 1, state_.dialog.has_value()};
 }
 
 bool PageState::isOpenable(const std::string& title) const {

@@ -66,20 +66,42 @@ struct WindowPicture {
     std::vector<FrameUpdate> updates;  // oldest first, each following the one before, the last at number
 };
 
+// The text selected in a window's focus field, for the page's copy and cut: the page copies
+// it at once when it is as new as the page's last input to the window.
+struct SelectionView {
+    std::string text;
+    InputTag input;  // the input after which the text was taken
+    std::uint64_t version = 0;
+};
+
 struct DialogView {
     std::uint64_t id = 0;
     std::string title;
     std::string text;
+    std::optional<std::uint16_t> window;  // of the form that raised it, when one did
+};
+
+// The accessible objects of a window's form, as the page reads them (AccessibleTree.h).
+struct AccessibleDescription {
+    std::uint64_t version = 0;
+    std::shared_ptr<const std::string> json;
 };
 
 struct PageSnapshot {
     std::uint64_t version = 0;
+    // A name of this start of the desk, new at each start: a page that reconnects tells by it
+    // whether the desk it shows has restarted, and its windows with it.
+    std::string start;
+    std::uint64_t formsVersion = 0;
     std::vector<std::string> openableForms;
     std::uint64_t windowsVersion = 0;
     std::vector<WindowView> windows;  // in the order they opened
     std::map<std::uint16_t, WindowPicture> frames;
+    std::map<std::uint16_t, AccessibleDescription> accessible;
+    std::map<std::uint16_t, SelectionView> selections;
     std::uint64_t statusVersion = 0;
     std::string status;
+    std::optional<std::uint16_t> statusWindow;  // of the form that wrote the status line
     std::uint64_t dialogVersion = 0;
     std::optional<DialogView> dialog;
     std::uint64_t noticeVersion = 0;
@@ -88,11 +110,20 @@ struct PageSnapshot {
     bool stopping = false;
 };
 
+// The information boxes the desk has shown, and whether one is open now, read together.
+struct BoxCount {
+    std::uint64_t opened = 0;
+    bool open = false;
+};
+
 class PageState {
 public:
+    PageState();
+
     // Written by the event thread.
     void setOpenableForms(std::vector<std::string> titles);
     void addWindow(WindowView window);
+    // The status line goes with the window of the form that wrote it.
     void removeWindow(std::uint16_t handle);
     // A frame new as a whole (the first of a window, or at another scale).
     void publishWholeFrame(std::uint16_t handle, int scale, std::shared_ptr<const render::Frame> pixels,
@@ -105,14 +136,23 @@ public:
     // longer needs, so that a steady stream of frames makes no room of its own.
     void publishPatches(std::uint16_t handle, const render::Frame& drawn, std::vector<FramePatch>& patches,
                         const InputTag& input);
-    void setStatus(std::string text);
+    // The accessible objects of the window's form; a description like the last one changes nothing.
+    void setAccessibleDescription(std::uint16_t handle, std::string json);
+    // Sends the description again, unchanged: the page moved its focus where the host's did not go.
+    void repeatAccessibleDescription(std::uint16_t handle);
+    // The window's selected text after input; a page learns of it when it changed, and after
+    // every input that answers (anything but a pointer move) so that it knows it is current.
+    void setSelection(std::uint16_t handle, std::string text, InputTag input, bool answersInput);
+    // writer: the window of the form whose step wrote it, when a form's did.
+    void setStatus(std::string text, std::optional<std::uint16_t> writer = std::nullopt);
     void beep();
     // A note of the desk itself for the person (a form that failed to open), not a host message.
     void setNotice(std::string text);
 
-    // Shows the box and waits until the page closes it, or until the desk stops; false when
-    // it was not closed by the person.
-    bool showDialogAndWait(std::string title, std::string text);
+    // Shows the box over the window of the form that raised it (none: over the desk) and waits
+    // until the page closes it, or until the desk stops; false when it was not closed by the
+    // person.
+    bool showDialogAndWait(std::string title, std::string text, std::optional<std::uint16_t> window = std::nullopt);
 
     // Read by the server's threads.
     // A copy of the state once its version is beyond seenVersion, or when the wait runs out
@@ -122,6 +162,7 @@ public:
     // Closes the box the page shows; false when no box with that id is open.
     bool closeDialog(std::uint64_t id);
     bool hasWindow(std::uint16_t handle) const;
+    BoxCount boxes() const;
     bool isOpenable(const std::string& title) const;
 
     // The scale at which frames are drawn (1 or 2), as the page asks for its screen.

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "host/render/CairoTextMeasure.h"
+#include "host/render/CairoTextMeasure.h"
+#include "host/render/DrawingContext.h"
 #include "host/render/FrameSurface.h"
 #include "host/render/ObjectDrawing.h"
 #include "host/render/TreeDrawing.h"
@@ -15,6 +18,11 @@ const Object* pressedButtonOf(const FormInstance& form) {
     std::shared_ptr<Object> captured = form.pointer().leftCapture.lock();
     if (captured == nullptr || !isButtonHeldDown(form, *captured)) return nullptr;
     return captured.get();
+}
+
+// The focus as drawn: none while the form does not show its focus.
+const Object* focusAsDrawnOf(const FormInstance& form, bool formHasFocus) {
+    return formHasFocus ? form.focus() : nullptr;
 }
 
 void clearChangedMarks(FormInstance& form) {
@@ -43,8 +51,23 @@ void mergeAreas(std::vector<PixelRect>& areas) {
 
 }  // namespace
 
-FormPainter::FormPainter(int scale, Places places, Encoder encoder)
-    : scale_(std::max(1, scale)), places_(places), encoder_(std::move(encoder)) {}
+FormPainter::FormPainter(int scale) : FormPainter(scale, std::make_shared<CairoTextMeasure>()) {}
+
+FormPainter::FormPainter(int scale, std::shared_ptr<const TextMeasure> measure, Places places, Encoder encoder)
+    : scale_(std::max(1, scale)),
+      measure_(measure != nullptr ? std::move(measure) : std::make_shared<CairoTextMeasure>()),
+      places_(places),
+      encoder_(std::move(encoder)) {}
+
+DrawingContext FormPainter::contextFor(const FormInstance& form) const {
+    DrawingContext context;
+    context.cairo = surface_->cairo();
+    context.scale = scale_;
+    context.form = &form;
+    context.measure = measure_.get();
+    context.formHasFocus = formHasFocus_;
+    return context;
+}
 
 FormPainter::~FormPainter() = default;
 
@@ -83,10 +106,7 @@ void FormPainter::paintWhole(FormInstance& form) {
     const PixelRect bounds = frameBoundsOf(form, scale_);
     if (!frame_.isEmpty()) {
         if (surface_ == nullptr) surface_ = std::make_unique<FrameSurface>(frame_);
-        DrawingContext context;
-        context.cairo = surface_->cairo();
-        context.scale = scale_;
-        context.form = &form;
+        DrawingContext context = contextFor(form);
         cairo_save(context.cairo);
         drawForm(context, form);
         cairo_restore(context.cairo);
@@ -94,7 +114,7 @@ void FormPainter::paintWhole(FormInstance& form) {
     }
     if (!bounds.isEmpty()) areas_.push_back(bounds);
     clearChangedMarks(form);
-    lastFocus_ = form.focus();
+    lastFocus_ = focusAsDrawnOf(form, formHasFocus_);
     lastPressedButton_ = pressedButtonOf(form);
     drawnOnce_ = true;
 }
@@ -144,7 +164,7 @@ void FormPainter::collectChanges(FormInstance& form) {
     changed.clear();
     form.root().changed = false;
 
-    const Object* focus = form.focus();
+    const Object* focus = focusAsDrawnOf(form, formHasFocus_);
     if (focus != lastFocus_) {
         addObject(focus);
         addObject(lastFocus_);
@@ -160,10 +180,7 @@ void FormPainter::collectChanges(FormInstance& form) {
 
 void FormPainter::drawArea(const FormInstance& form, const PixelRect& area) {
     layout_.entriesMeeting(area, entries_);
-    DrawingContext context;
-    context.cairo = surface_->cairo();
-    context.scale = scale_;
-    context.form = &form;
+    const DrawingContext context = contextFor(form);
     drawnObjects_.clear();
     bool keepable = true;
     for (std::uint32_t index : entries_) {
@@ -199,11 +216,8 @@ void FormPainter::drawArea(const FormInstance& form, const PixelRect& area) {
 // The objects meeting the area in drawing order, each clipped to what its containers leave of
 // it and to the area, as the walk of the whole tree draws them.
 void FormPainter::drawEntries(const FormInstance& form, const PixelRect& area) {
-    cairo_t* cairo = surface_->cairo();
-    DrawingContext context;
-    context.cairo = cairo;
-    context.scale = scale_;
-    context.form = &form;
+    DrawingContext context = contextFor(form);
+    cairo_t* cairo = context.cairo;
     onlyWithin_.assign(1, area);
     context.onlyWithin = &onlyWithin_;
     for (std::uint32_t index : entries_) {

@@ -20,6 +20,7 @@
 #include "host/render/Frame.h"
 #include "host/render/FormLayout.h"
 #include "host/render/LookCache.h"
+#include "host/runtime/TextMeasure.h"
 
 namespace host {
 class FormInstance;
@@ -29,6 +30,7 @@ class Object;
 namespace host::render {
 
 class FrameSurface;
+struct DrawingContext;
 
 class FormPainter {
 public:
@@ -41,7 +43,10 @@ public:
     // patch); kept with the area's look, so that a look shown again is not made again.
     using Encoder = std::function<std::shared_ptr<const std::string>(const Frame& frame, const PixelRect& area)>;
 
-    explicit FormPainter(int scale = 1, Places places = Places::mayChange, Encoder encoder = {});
+    explicit FormPainter(int scale = 1);
+    // Lays texts out with measure (shared with the host, so that both measure alike).
+    FormPainter(int scale, std::shared_ptr<const TextMeasure> measure, Places places = Places::mayChange,
+                Encoder encoder = {});
     ~FormPainter();
     FormPainter(const FormPainter&) = delete;
     FormPainter& operator=(const FormPainter&) = delete;
@@ -54,6 +59,10 @@ public:
     // an encoder, and when the last paint drew the whole frame.
     const std::vector<std::shared_ptr<const std::string>>& encodedAreas() const { return encoded_; }
     void redrawEverything() { drawnOnce_ = false; }
+    // Whether the form shows its focus (DrawingContext::formHasFocus); the next paint draws
+    // again what follows the focus when this changed.
+    void setFormHasFocus(bool hasFocus) { formHasFocus_ = hasFocus; }
+    bool formHasFocus() const { return formHasFocus_; }
 
     const Frame& frame() const { return frame_; }
     int scale() const { return scale_; }
@@ -65,8 +74,11 @@ private:
     void addPlacesChanged(const FormLayout& before);
     void drawArea(const FormInstance& form, const PixelRect& area);
     void drawEntries(const FormInstance& form, const PixelRect& area);
+    DrawingContext contextFor(const FormInstance& form) const;
 
     int scale_;
+    std::shared_ptr<const TextMeasure> measure_;
+    bool formHasFocus_ = true;
     Places places_;
     Encoder encoder_;
     Frame frame_;

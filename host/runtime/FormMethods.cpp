@@ -51,6 +51,18 @@ std::shared_ptr<const EventMethod> FormMethods::eventMethod(const Object& object
     return methods != nullptr ? methods->events[static_cast<std::size_t>(event.kind())] : nullptr;
 }
 
+void FormMethods::onClockTimer(std::string_view objectName, EventMethod method) {
+    onEvent(objectName, "timer", std::move(method));
+    Object* object = objectName.empty() ? &form_.root() : form_.find(objectName);
+    if (object != nullptr) clockTimers_[object] = eventMethod(*object, "timer");
+}
+
+bool FormMethods::timerOnlyShowsTheTime(const Object& object) const {
+    if (&object != &form_.root() && eventMethod(form_.root(), "timer") != nullptr) return false;
+    auto clock = clockTimers_.find(&object);
+    return clock != clockTimers_.end() && clock->second == eventMethod(object, "timer");
+}
+
 std::shared_ptr<const EventMethod> FormMethods::eventMethod(const Object& object, std::string_view eventName) const {
     const ObjectMethods* methods = methodsOf(object);
     if (methods == nullptr) return nullptr;

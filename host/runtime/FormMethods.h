@@ -30,6 +30,7 @@ public:
 
     void onEvent(std::string_view objectName, std::string_view eventName, EventMethod method) override;
     void onCustom(std::string_view objectName, std::string_view methodName, CustomMethod method) override;
+    void onClockTimer(std::string_view objectName, EventMethod method) override;
 
     // The method installed for the event on the object, or nullptr. Shared, so that the caller
     // can keep the method that runs alive even when the method replaces itself in the table.
@@ -40,6 +41,9 @@ public:
     bool anyMethodFor(EventKind kind) const {
         return kind == EventKind::other || methodsOfKind_[static_cast<std::size_t>(kind)] > 0;
     }
+    // Whether every run of the object's timer only shows the time (onClockTimer), with no
+    // form-level timer method seeing it first.
+    bool timerOnlyShowsTheTime(const Object& object) const;
 
     // The object whose method handles an event or a call aimed at a target, and that method;
     // an empty owner when none handles it. The dispatcher works an owner out once per target
@@ -83,6 +87,9 @@ private:
     std::unordered_map<const Object*, KnownOwners> ownersByTarget_;
     std::array<std::size_t, eventKindCount> methodsOfKind_{};
     std::vector<std::string> faults_;
+    // The timer method each object got from onClockTimer; it counts while it is still the one
+    // installed.
+    std::unordered_map<const Object*, std::shared_ptr<const EventMethod>> clockTimers_;
 };
 
 }  // namespace host

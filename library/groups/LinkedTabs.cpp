@@ -50,8 +50,10 @@ bool ovxLinkAttach(Instance& lib, const host::UIObject& mainContainer, const hos
     }
     if (ObjectRecord* earlierSub = mainGroup.linkDown) earlierSub->linkUp = nullptr;
     mainGroup.linkDown = &subGroup;
-    mainGroup.linkDownName = std::move(subName);
+    mainGroup.linkDownKeyPath = mainName;
     subGroup.linkUp = &mainGroup;
+    subGroup.linkUpKeyPath = subName;
+    mainGroup.linkDownName = std::move(subName);
     subGroup.linkUpName = std::move(mainName);
     return true;
 }

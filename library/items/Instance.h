@@ -61,8 +61,9 @@ struct Instance {
     FormItemTable defaultOvx{*this, &FormRecord::defaultButton};         // form key -> the default push button
     DefaultShownTable defaultSet{*this};                                 // form key -> present while the default is shown
     TabStopTable ovxTabStop;                                             // object key -> tab stop or not
-    LinkTable linkDown{*this, &ObjectRecord::linkDown, &ObjectRecord::linkDownName};  // main group key -> sub-group full name
-    LinkTable linkUp{*this, &ObjectRecord::linkUp, &ObjectRecord::linkUpName};        // sub-group key -> main group full name
+    // main group key -> sub-group full name; sub-group key -> main group full name
+    LinkTable linkDown{*this, {&ObjectRecord::linkDown, &ObjectRecord::linkDownName, &ObjectRecord::linkDownKeyPath}};
+    LinkTable linkUp{*this, {&ObjectRecord::linkUp, &ObjectRecord::linkUpName, &ObjectRecord::linkUpKeyPath}};
     LinkMemoryTable linkData{*this};                                     // form key "." main tab -> sub-tab to switch on
     host::DynArray<host::Value> globalVariable;                          // value name -> value
     ImageCache ovxImageArray;                                            // image code -> picture

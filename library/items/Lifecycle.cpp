@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "host/api/Picture.h"
 #include "library/items/RecordLookup.h"
 
 namespace olva {
@@ -36,11 +37,13 @@ constexpr const char* openingTitle = "ovxLib; open";
 using CachedPictures = ImageCache::Map;
 
 // Every record of the table into a cache, a later record under a code replacing an earlier
-// one; nothing when a record holds no image code or no picture.
+// one; nothing when a record holds no image code or no picture, when the table cannot be read
+// to its end, or when its pictures together are more than the host may hold.
 std::optional<CachedPictures> readImageTable(host::TCursor& cursor) {
     CachedPictures cache;
     bool readable = true;
-    cursor.scan([&](host::TCursor& record) {
+    std::int64_t pixelCount = 0;
+    const bool readToTheEnd = cursor.scan([&](host::TCursor& record) {
         const host::Value code = record(1);
         const host::Value picture = record(2);
         const auto number = code.isWholeNumber() ? code.asWholeNumber() : std::nullopt;
@@ -49,11 +52,16 @@ std::optional<CachedPictures> readImageTable(host::TCursor& cursor) {
             readable = false;
             return false;
         }
+        pixelCount += picture.asPicture()->pixelCount();
+        if (pixelCount > host::largestPictureSetPixels) {
+            readable = false;
+            return false;
+        }
         const auto imageCode = static_cast<std::int32_t>(*number);
         cache.insert_or_assign(imageCode, picture.asPicture()->tagged(std::to_string(imageCode)));
         return true;
     });
-    if (!readable) return std::nullopt;
+    if (!readable || !readToTheEnd) return std::nullopt;
     return cache;
 }
 

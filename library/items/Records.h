@@ -63,6 +63,8 @@ struct ObjectRecord {
     ObjectRecord* linkUp = nullptr;    // sub-group: the main group it reports to
     std::string linkDownName;          // the linked group's full name as the link stores it (lower case)
     std::string linkUpName;
+    std::string linkDownKeyPath;       // the group's own path as the link's key spells it (lower case)
+    std::string linkUpKeyPath;
 
     // As a main tab of a link: the sub-tab to switch on when it is operated.
     ObjectRecord* linkMemory = nullptr;

@@ -189,28 +189,39 @@ std::vector<std::string> ActiveItemTable::keys() const {
 
 const std::string* LinkTable::find(std::string_view groupKey) const {
     const ObjectRecord* group = findGroupOfPath(lib_.records, groupKey);
-    return group != nullptr && group->*link_ != nullptr ? &(group->*linkName_) : nullptr;
+    return group != nullptr && group->*fields_.link != nullptr ? &(group->*fields_.linkName) : nullptr;
+}
+
+void LinkTable::set(std::string_view groupKey, std::string_view linkedName) {
+    const auto parts = keyParts(groupKey);
+    if (!parts) return;
+    FormRecord& form = lib_.records.form(parts->formKey);
+    ObjectRecord* group = groupOfPath(lib_, form, parts->rest);
+    ObjectRecord* linked = groupOfPath(lib_, form, linkedName);
+    if (group == nullptr || linked == nullptr) return;
+    group->*fields_.link = linked;
+    (group->*fields_.linkName).assign(linkedName);
+    (group->*fields_.keyPath).assign(parts->rest);
 }
 
 void LinkTable::removeItem(std::string_view groupKey) {
-    if (ObjectRecord* group = findGroupOfPath(lib_.records, groupKey)) group->*link_ = nullptr;
+    if (ObjectRecord* group = findGroupOfPath(lib_.records, groupKey)) group->*fields_.link = nullptr;
 }
 
 void LinkTable::empty() {
-    forEachRecord(lib_.records, [&](FormRecord&, ObjectRecord& record) { record.*link_ = nullptr; });
+    forEachRecord(lib_.records, [&](FormRecord&, ObjectRecord& record) { record.*fields_.link = nullptr; });
 }
 
 std::size_t LinkTable::size() const {
     std::size_t count = 0;
-    forEachRecord(lib_.records, [&](FormRecord&, ObjectRecord& record) { count += record.*link_ != nullptr; });
+    forEachRecord(lib_.records, [&](FormRecord&, ObjectRecord& record) { count += record.*fields_.link != nullptr; });
     return count;
 }
 
 std::vector<std::string> LinkTable::keys() const {
-    // The link's keys are made of the lower-cased full names.
     std::vector<std::string> result;
     forEachRecord(lib_.records, [&](FormRecord& form, ObjectRecord& record) {
-        if (record.*link_ != nullptr) result.push_back(form.keyText + "." + host::lower(record.fullName));
+        if (record.*fields_.link != nullptr) result.push_back(form.keyText + "." + record.*fields_.keyPath);
     });
     return result;
 }

@@ -98,11 +98,17 @@ private:
 // case) of the group linked to it: linkDown from a main group to its sub-group, linkUp back.
 class LinkTable {
 public:
-    LinkTable(Instance& lib, ObjectRecord* ObjectRecord::*link, std::string ObjectRecord::*linkName)
-        : lib_(lib), link_(link), linkName_(linkName) {}
+    struct Fields {
+        ObjectRecord* ObjectRecord::*link;
+        std::string ObjectRecord::*linkName;
+        std::string ObjectRecord::*keyPath;
+    };
+    LinkTable(Instance& lib, Fields fields) : lib_(lib), fields_(fields) {}
 
     const std::string* find(std::string_view groupKey) const;
     bool contains(std::string_view groupKey) const { return find(groupKey) != nullptr; }
+    // Links the group of the key to the group that the full name names.
+    void set(std::string_view groupKey, std::string_view linkedName);
     void removeItem(std::string_view groupKey);
     void empty();
     bool isEmpty() const { return size() == 0; }
@@ -111,8 +117,7 @@ public:
 
 private:
     Instance& lib_;
-    ObjectRecord* ObjectRecord::*link_;
-    std::string ObjectRecord::*linkName_;
+    Fields fields_;
 };
 
 // The main tabs' memory: form key, ".", a main tab's name -> the sub-tab it switches on.

@@ -1,5 +1,5 @@
 // The file chooser on the desk: Ok names the file in the status line, Help shows its box (which
-// holds the host until it is closed), Cancel closes the form.
+// holds the host until it is closed), Cancel closes the form and clears the line it wrote.
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
@@ -40,34 +40,43 @@ test('Help shows the "Help" box, which holds the host until the page closes it',
   await page.click(title, chooser.centre('#ovx004'), { button: 'right' });
   assert.equal(await page.status(), 'mouseRightClick on #ovx004');
   await page.click(title, chooser.centre('#ovx004'));
-  assert.deepEqual(await page.dialog(), { title: 'Help', text: 'Not available' });
+  const chooserWindow = (await page.page.evaluate(() => window.olvaDesk.windows())).find((view) => view.title === title);
+  assert.deepEqual(await page.dialog(), { title: 'Help', text: 'Not available', window: chooserWindow.window });
 
-  // While the box is open the event thread waits: a click on Ok is queued, not handled, and
-  // runs once the box is closed.
+  // While the box is open the desk refuses input, as the page does: a click on Ok sent all
+  // the same is answered 409 and never runs, not even once the box is closed.
   const ok = chooser.centre('#ovx001');
-  await page.page.evaluate(async ([point, perPixel]) => {
+  const answers = await page.page.evaluate(async ([point, perPixel]) => {
     const token = new URLSearchParams(location.search).get('token');
     const window = globalThis.olvaDesk.windows().find((view) => view.title === 'Demo #1').window;
+    const statuses = [];
     for (const type of ['press', 'release']) {
-      await fetch('/api/input', {
+      const answer = await fetch('/api/input', {
         method: 'POST',
         headers: { 'Content-Type': 'application/json', 'X-Olva-Token': token },
         body: JSON.stringify({ window, type, button: 'left', x: point.x / perPixel, y: point.y / perPixel }),
       });
+      statuses.push(answer.status);
     }
+    return statuses;
   }, [ok, 15]);
-  await page.settle(title);
-  assert.equal(await page.status(), 'mouseRightClick on #ovx004', 'nothing ran while the box was open');
+  assert.deepEqual(answers, [409, 409]);
 
   await page.page.locator('#dialog-ok').click();
   await page.waitUntil(() => window.olvaDesk.dialog() === null);
+  await page.settle(title);
+  assert.equal(await page.status(), 'mouseRightClick on #ovx004', 'the click sent during the box never ran');
+  await page.click(title, ok);
   await page.waitUntil(() => window.olvaDesk.status().startsWith('open up '));
 });
 
-test('Cancel closes the form and its window', async () => {
+test('Cancel closes the form and its window, and the status line it wrote goes with it', async () => {
   await page.openForm(title);
+  await page.click(title, chooser.centre('#ovx001'));
+  assert.match(await page.status(), /^open up /);
   await page.click(title, chooser.centre('#ovx002'));
   await page.waitForNoWindow(title);
+  await page.waitUntil(() => window.olvaDesk.status() === '');
   // The form can be opened again.
   await page.openForm(title);
 });
