@@ -29,7 +29,8 @@ constexpr int topTabWidth = 1050;
 constexpr int topTabHeight = 300;
 constexpr int sideTabWidth = 1245;
 constexpr int sideTabHeight = 240;
-constexpr int pairsPerRow = 10;
+// Seven pairs a row and fifteen rows keep a hundred pairs within the largest page (32,767 twips).
+constexpr int pairsPerRow = 7;
 
 std::string twoDigits(int number) {
     const std::string digits = std::to_string(number % 100);
@@ -51,6 +52,10 @@ nlohmann::json label(const std::string& parent, int width, int height, const std
     return {{"class", "Text"}, {"parent", parent}, {"rect", {90, 30, width - 180, height - 90}}, {"text", text},
             {"font", {{"family", "Liberation Sans"}, {"size", 8}, {"color", "#000000"}}}};
 }
+
+// A form holds at most 2,000 objects: the clicks' pair has its labels, up to a hundred items a
+// group, and the other pairs' items, which no click touches, go without.
+bool isLabelled(int pair, int item) { return pair == 1 && item <= 100; }
 
 struct Layout {
     int tabsPerRow;
@@ -86,7 +91,8 @@ nlohmann::json descriptionOf(const FormShape& shape) {
             objects.push_back({{"class", "Bitmap"}, {"name", name}, {"parent", mainGroupName(pair)},
                                {"rect", {15 + column * topTabWidth, 15 + row * topTabHeight, topTabWidth, topTabHeight}},
                                {"tabStop", true}});
-            objects.push_back(label(name, topTabWidth, topTabHeight, std::to_string(tab) + " Tab #" + std::to_string(tab)));
+            if (isLabelled(pair, tab))
+                objects.push_back(label(name, topTabWidth, topTabHeight, std::to_string(tab) + " Tab #" + std::to_string(tab)));
         }
         objects.push_back({{"class", "Box"}, {"name", subGroupName(pair)},
                            {"rect", {x + 2770, y + layout.mainHeight + 60, sideTabWidth + 15, shape.subTabs * sideTabHeight}}});
@@ -94,7 +100,7 @@ nlohmann::json descriptionOf(const FormShape& shape) {
             const std::string name = itemName(502, pair, tab, shape);
             objects.push_back({{"class", "Bitmap"}, {"name", name}, {"parent", subGroupName(pair)},
                                {"rect", {0, (tab - 1) * sideTabHeight, sideTabWidth, sideTabHeight}}, {"tabStop", true}});
-            objects.push_back(label(name, sideTabWidth, sideTabHeight, "sideTab #" + std::to_string(tab)));
+            if (isLabelled(pair, tab)) objects.push_back(label(name, sideTabWidth, sideTabHeight, "sideTab #" + std::to_string(tab)));
         }
     }
     const int columns = std::min(shape.linkedPairs, pairsPerRow);
