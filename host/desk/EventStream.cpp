@@ -49,10 +49,12 @@ struct PatchText {
     PatchEncoding encoding;
 };
 
-// The milliseconds from the desk's receiving the input to now, as the frame goes out.
+// The milliseconds from the desk's receiving the input to now, as the frame's text is complete.
 double millisecondsSince(std::chrono::steady_clock::time_point received) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - received).count();
 }
+
+bool wasReceived(const InputTag& input) { return input.received != std::chrono::steady_clock::time_point{}; }
 
 // Written by hand around the pictures, which are long and need no escaping (base64).
 std::string frameEvent(std::uint16_t handle, std::uint64_t number, std::optional<std::uint64_t> follows,
@@ -60,7 +62,6 @@ std::string frameEvent(std::uint16_t handle, std::uint64_t number, std::optional
     nlohmann::json head{{"window", handle}, {"frame", number}, {"scale", scale}, {"whole", !follows},
                         {"page", input.page}, {"input", input.sequence}};
     if (follows) head["follows"] = *follows;
-    if (input.received != std::chrono::steady_clock::time_point{}) head["desk"] = millisecondsSince(input.received);
     std::string data = jsonText(head);
     data.pop_back();  // the closing brace
     data.append(",\"patches\":[");
@@ -78,7 +79,10 @@ std::string frameEvent(std::uint16_t handle, std::uint64_t number, std::optional
             data.append(",\"rgba\":\"").append(*patch.encoded).append("\"}");
         }
     }
-    data.append("]}");
+    data.push_back(']');
+    // Last, so that it counts the making of the text too.
+    if (wasReceived(input)) data.append(",\"desk\":").append(jsonText(millisecondsSince(input.received)));
+    data.push_back('}');
     return event("frame", data);
 }
 

@@ -9,7 +9,7 @@
 //   event: forms    data: {"forms":["ovx_Base","Demo #1",...]}   first, and when the list changes
 //   event: windows  data: {"windows":[{"window":9100,"title":"ovx_Base","width":307,"height":253}]}
 //   event: frame    data: {"window":9100,"frame":12,"scale":1,"whole":false,"follows":9,"page":"p1","input":5,
-//                          "desk":0.31,"patches":[{"x":14,"y":8,"width":70,"height":20,"rgba":"<base64>"},...]}
+//                          "patches":[{"x":14,"y":8,"width":70,"height":20,"rgba":"<base64>"},...],"desk":0.31}
 //                   a whole frame ("whole":true, no "follows") has one patch: the picture at 0, 0 as
 //                   a PNG ("png" in place of "width", "height" and "rgba");
 //                   an update has the patches (frame pixels) that bring frame "follows" up to date,

@@ -1,9 +1,11 @@
 // From the press of the pointer on a tab to the new frame drawn in the page: 200 presses on
-// the template's top tabs. The target is one frame at 60 Hz (95th percentile at most 16 ms),
-// which a quiet machine meets; a machine busy with other work (a CI runner building in
-// parallel) adds its own delays to the browser's, so by default the test holds the desk to
-// three frames, which still catches a desk that polls or re-encodes whole frames.
-// OLVA_LATENCY_STRICT=1 holds it to the target itself.
+// the template's top tabs. The targets, which a quiet machine meets: the page's press to frame
+// at most 12 ms at the 95th percentile, and the desk's own share of it (from its receiving the
+// press to the frame's event written) at most 0.5 ms at the median; the rest is the browser's
+// (its input, its requests and its stream). A machine busy with other work (a CI runner
+// building in parallel) adds its own delays, so by default the test holds the page to three
+// frames at 60 Hz and the desk to three times its target, which still catches a desk that
+// polls or re-encodes whole frames. OLVA_LATENCY_STRICT=1 holds both to the targets.
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
@@ -13,8 +15,10 @@ import { DeskPage, formPlaces, launchBrowser, sortedPercentile, startDesk } from
 const template = formPlaces('ovx_Base');
 const title = template.title;
 const presses = 200;
-const targetAtTheNinetyFifth = 16;
-const longestAtTheNinetyFifth = process.env.OLVA_LATENCY_STRICT === '1' ? targetAtTheNinetyFifth : 3 * targetAtTheNinetyFifth;
+const strict = process.env.OLVA_LATENCY_STRICT === '1';
+const longestAtTheNinetyFifth = strict ? 12 : 3 * 16;
+const deskShareTarget = 0.5;
+const longestDeskShareMedian = strict ? deskShareTarget : 3 * deskShareTarget;
 let desk;
 let browser;
 
@@ -28,7 +32,7 @@ after(async () => {
   assert.equal(await desk?.stop(), 0, desk?.errors());
 });
 
-test(`${presses} presses on tabs show their frame within ${longestAtTheNinetyFifth} ms (95th percentile)`, async () => {
+test(`${presses} presses on tabs show their frame within ${longestAtTheNinetyFifth} ms (95th percentile), the desk's share within ${longestDeskShareMedian} ms (median)`, async () => {
   const page = await DeskPage.open(browser, desk);
   await page.waitForWindow(title);
   await page.settle(title);
@@ -53,5 +57,12 @@ test(`${presses} presses on tabs show their frame within ${longestAtTheNinetyFif
   };
   console.log(`press to frame over ${presses} presses: median ${figures.median.toFixed(2)} ms, ` +
     `95th percentile ${figures.p95.toFixed(2)} ms, longest ${figures.max.toFixed(2)} ms`);
+  const shares = (await page.page.evaluate(() => window.olvaDesk.pressDeskShares())).sort((a, b) => a - b);
+  assert.equal(shares.length, presses, 'every press answered by a frame that says the desk\'s share');
+  const share = { median: sortedPercentile(shares, 0.5), p95: sortedPercentile(shares, 0.95) };
+  console.log(`the desk's share (press received to frame written): median ${share.median.toFixed(3)} ms, ` +
+    `95th percentile ${share.p95.toFixed(3)} ms`);
   assert.ok(figures.p95 <= longestAtTheNinetyFifth, `95th percentile ${figures.p95.toFixed(2)} ms, more than ${longestAtTheNinetyFifth} ms`);
+  assert.ok(share.median <= longestDeskShareMedian,
+    `the desk's share ${share.median.toFixed(3)} ms at the median, more than ${longestDeskShareMedian} ms`);
 });

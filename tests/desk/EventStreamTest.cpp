@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
 #include <thread>
 
@@ -98,6 +99,23 @@ TEST_F(EventStreamTest, APageThatHasTheFrameGetsOnlyThePatchesInOrder) {
     EXPECT_EQ(events[1].data["input"], 3);
     EXPECT_EQ(events[1].data["patches"][0]["x"], 2);
     EXPECT_EQ(events[1].data["patches"][1]["png"], "UE5H");
+}
+
+// A frame that answers input the desk received says how long the desk took with it; a frame
+// of input that came another way (a script, the desk's own steps) says nothing.
+TEST_F(EventStreamTest, AFrameAnsweringReceivedInputCarriesTheDesksShare) {
+    EventStream stream;
+    next(stream);
+    InputTag received{"p1", 2};
+    received.received = std::chrono::steady_clock::now() - std::chrono::milliseconds(3);
+    page_.publishUpdate(9100, solidFrame(4, 3), {patchAt(0, 0)}, received);
+    page_.publishUpdate(9100, solidFrame(4, 3), {patchAt(2, 1)}, {"p1", 3});
+    auto events = next(stream);
+    ASSERT_EQ(namesOf(events), (std::vector<std::string>{"frame", "frame"}));
+    ASSERT_TRUE(events[0].data.contains("desk"));
+    EXPECT_GE(events[0].data["desk"].get<double>(), 3.0);
+    EXPECT_LT(events[0].data["desk"].get<double>(), 60'000.0);
+    EXPECT_FALSE(events[1].data.contains("desk"));
 }
 
 TEST_F(EventStreamTest, APageTooFarBehindOrNewGetsTheWholePicture) {
