@@ -1,6 +1,7 @@
 #include "host/play/ScriptReader.h"
 
-#include <iterator>
+#include <sstream>
+#include <utility>
 
 namespace host::play {
 
@@ -37,8 +38,11 @@ std::optional<ScriptLine> readScriptLine(int number, std::string_view line) {
 }
 
 std::vector<ScriptLine> readScript(std::istream& input) {
-    // Read whole and then cut into lines: a script is small beside the memory at hand.
-    const std::string text(std::istreambuf_iterator<char>(input), {});
+    // Read whole, in blocks rather than a character at a time, and then cut into lines: a
+    // script is small beside the memory at hand.
+    std::ostringstream whole;
+    whole << input.rdbuf();
+    const std::string text = std::move(whole).str();
     std::vector<ScriptLine> lines;
     int number = 0;
     for (std::size_t start = 0; start < text.size();) {
