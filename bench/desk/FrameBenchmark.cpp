@@ -7,7 +7,7 @@
 //
 // Counters: allocationsPerClick over the timed clicks, patchesPerClick and patchPixelsPerClick
 // (what travels to the page), and the resident set after the first thousand clicks and after
-// all of them.
+// all of them, now and at its most (peakRss...).
 
 #include <benchmark/benchmark.h>
 
@@ -100,6 +100,7 @@ void clickAndShow(benchmark::State& state, const bench::FormShape& shape) {
     std::int64_t clicks = 0;
     for (; clicks < 1000; ++clicks) desk.session.click(clicks);
     const long afterThousand = bench::residentKiB();
+    const long peakAfterThousand = bench::peakResidentKiB();
     std::uint64_t seenFrame = 0;
     newPatches(desk.page, seenFrame);
     const std::uint64_t allocationsBefore = bench::allocationsSoFar();
@@ -117,6 +118,8 @@ void clickAndShow(benchmark::State& state, const bench::FormShape& shape) {
     state.counters["patchPixelsPerClick"] = static_cast<double>(last.pixels);
     state.counters["rssAfterThousandKiB"] = static_cast<double>(afterThousand);
     state.counters["rssAfterRunKiB"] = static_cast<double>(bench::residentKiB());
+    state.counters["peakRssAfterThousandKiB"] = static_cast<double>(peakAfterThousand);
+    state.counters["peakRssAfterRunKiB"] = static_cast<double>(bench::peakResidentKiB());
 }
 
 void ClickAndFrame(benchmark::State& state) { clickAndShow<FrameScreen>(state, {}); }

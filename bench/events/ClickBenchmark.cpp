@@ -3,8 +3,8 @@
 // sub-group and the paint batch handed to the host, which draws nothing here.
 //
 // Counters: allocationsPerClick over the timed clicks; rssAfterThousandKiB and rssAfterRunKiB,
-// the resident set after the first thousand clicks and after all of them, to show that
-// clicking holds no memory. The shapes show that a click costs the same on a form with many
+// the resident set after the first thousand clicks and after all of them, and the same of the
+// most it has been (peakRss...), to show that clicking holds no memory. The shapes show that a click costs the same on a form with many
 // items in the group, or many linked pairs, as on the template's four and one.
 
 #include <benchmark/benchmark.h>
@@ -22,6 +22,7 @@ void clickOn(benchmark::State& state, const bench::FormShape& shape) {
     std::int64_t clicks = 0;
     for (; clicks < 1000; ++clicks) session.click(clicks);
     const long afterThousand = bench::residentKiB();
+    const long peakAfterThousand = bench::peakResidentKiB();
     const std::uint64_t allocationsBefore = bench::allocationsSoFar();
     const std::int64_t first = clicks;
 
@@ -31,6 +32,8 @@ void clickOn(benchmark::State& state, const bench::FormShape& shape) {
     state.counters["allocationsPerClick"] = static_cast<double>(bench::allocationsSoFar() - allocationsBefore) / timed;
     state.counters["rssAfterThousandKiB"] = static_cast<double>(afterThousand);
     state.counters["rssAfterRunKiB"] = static_cast<double>(bench::residentKiB());
+    state.counters["peakRssAfterThousandKiB"] = static_cast<double>(peakAfterThousand);
+    state.counters["peakRssAfterRunKiB"] = static_cast<double>(bench::peakResidentKiB());
     if (session.notifications() != clicks) state.SkipWithError("a click did not reach the form's ovxOperate");
 }
 

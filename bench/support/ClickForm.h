@@ -81,8 +81,9 @@ private:
     std::int64_t notifications_ = 0;
 };
 
-// The resident set of the process, in KiB.
+// The resident set of the process, in KiB: now, and the most it has been so far.
 long residentKiB();
+long peakResidentKiB();
 
 // The host of a benchmark that shows nothing and keeps no journal.
 class SilentObserver final : public host::Observer {
