@@ -9,11 +9,14 @@
 
 #include "host/desk/AccessToken.h"
 #include "host/desk/DataDirectory.h"
+#include "host/desk/DeskClock.h"
 #include "host/desk/DeskScreen.h"
 #include "host/desk/DeskServer.h"
 #include "host/desk/EventThread.h"
 #include "host/desk/FormWatcher.h"
 #include "host/desk/PageState.h"
+#include "host/desk/RecordingStart.h"
+#include "host/desk/SessionRecorder.h"
 #include "host/runtime/FormInstance.h"
 
 namespace host::desk {
@@ -40,11 +43,13 @@ struct StartResult {
 };
 
 // Opens the start forms on the event thread; the first failure ends the start.
-StartResult openStartForms(Runtime& runtime, const std::vector<std::string>& forms) {
+StartResult openStartForms(Runtime& runtime, const std::vector<std::string>& forms, SessionRecorder& recorder) {
     StartResult result;
     for (const std::string& name : forms) {
         std::string error;
+        recorder.recordOpen(runtime, name);
         FormInstance* form = runtime.openForm(name, error);
+        recorder.openEnded(runtime, form);
         if (form == nullptr) {
             result.error = "cannot open " + name + ": " + error;
             return result;
@@ -91,14 +96,21 @@ int runDesk(const DeskOptions& options, std::ostream& out, std::ostream& err) {
 
     PageState page;
     DeskScreen screen(page);
-    RealClock clock;
-    EventThread events(Settings::installed(*directory, options.formFolders), clock, screen);
+    DeskClock clock;
+    SessionRecorder recorder(screen, clock);
+    DeskRecordings recordings{recorder, page, *directory, Settings::home() / "share" / "olva" / "demo"};
+    EventThread events(Settings::installed(*directory, options.formFolders), clock, recorder, &recorder);
 
     std::promise<StartResult> started;
     std::vector<std::string> forms = options.forms.empty() ? std::vector<std::string>{"ovx_Base"} : options.forms;
     events.post([&](Runtime& runtime) {
         screen.attach(runtime);
-        started.set_value(openStartForms(runtime, forms));
+        StartResult result;
+        if (options.record && !startRecordingInto(runtime, recordings, *options.record, result.error)) {
+            started.set_value(result);
+            return;
+        }
+        started.set_value(openStartForms(runtime, forms, recorder));
     });
     StartResult start = started.get_future().get();
     if (!start.error.empty()) {
@@ -109,7 +121,7 @@ int runDesk(const DeskOptions& options, std::ostream& out, std::ostream& err) {
     page.setOpenableForms(formsToOffer(start.titles));
 
     const std::string token = makeAccessToken();
-    DeskServer server(page, events, screen, token);
+    DeskServer server(page, events, screen, token, recordings);
     const int port = server.bind(options.bindAddress, options.port);
     if (port < 0) {
         err << "olva desk: cannot listen on " << options.bindAddress << ":" << options.port << "\n";
@@ -129,6 +141,7 @@ int runDesk(const DeskOptions& options, std::ostream& out, std::ostream& err) {
         err << "olva desk: reopening forms whose description or module changes\n";
     }
     err << "olva desk: data in " << directory->string() << "\n";
+    if (options.record) err << "olva desk: recording the session into " << options.record->string() << "\n";
     out << addressOf(options.bindAddress, port, token) << std::endl;
 
     int signal = 0;
@@ -138,6 +151,9 @@ int runDesk(const DeskOptions& options, std::ostream& out, std::ostream& err) {
     page.stop();
     server.stop();
     serving.join();
+    // The recording ends with what the person did: the forms that close as the desk stops
+    // are no part of it.
+    events.post([&](Runtime&) { stopRecording(recordings); });
     events.stop();  // runs a look still waiting, while the watcher is there
     return stopped;
 }

@@ -36,7 +36,7 @@ struct KnownRequest {
     std::string_view path;
 };
 
-constexpr std::array<KnownRequest, 9> knownRequests{{
+constexpr std::array<KnownRequest, 10> knownRequests{{
     {"GET", "/"},
     {"GET", "/desk.js"},
     {"GET", "/events"},
@@ -46,6 +46,7 @@ constexpr std::array<KnownRequest, 9> knownRequests{{
     {"POST", "/api/dialog"},
     {"POST", "/api/scale"},
     {"POST", "/api/active"},
+    {"POST", "/api/record"},
 }};
 
 std::size_t bodyLength(const Request& request) {
@@ -91,8 +92,9 @@ std::string pageWithToken(const std::string& token) {
 
 }  // namespace
 
-DeskServer::DeskServer(PageState& page, EventThread& events, DeskScreen& screen, std::string token)
-    : page_(page), events_(events), screen_(screen), token_(std::move(token)),
+DeskServer::DeskServer(PageState& page, EventThread& events, DeskScreen& screen, std::string token,
+                       DeskRecordings& recordings)
+    : page_(page), events_(events), screen_(screen), recordings_(recordings), token_(std::move(token)),
       server_(std::make_unique<httplib::Server>()) {
     server_->new_task_queue = [] { return new httplib::ThreadPool(serverThreads); };
     server_->set_payload_max_length(largestRequestBody);
@@ -173,7 +175,7 @@ void DeskServer::addPosts() {
         if (!page_.hasWindow(input->window)) return answerFault(response, "no window " + std::to_string(input->window));
         if (inputOrder_.isStale(*input)) return answerDone(response);
         std::string key = coalescingKeyOf(*input);
-        events_.post(inputTask(std::move(*input), screen_), std::move(key));
+        events_.post(inputTask(std::move(*input), screen_, recordings_.recorder), std::move(key));
         answerDone(response);
     });
     server_->Post("/api/open", [this](const Request& request, Response& response) {
@@ -181,7 +183,7 @@ void DeskServer::addPosts() {
         std::optional<std::string> title = readOpenRequest(request.body, error);
         if (!title) return answerFault(response, error);
         if (!page_.isOpenable(*title)) return answerFault(response, "the desk offers no form " + *title);
-        events_.post(openTask(std::move(*title), page_));
+        events_.post(openTask(std::move(*title), page_, recordings_.recorder));
         answerDone(response);
     });
     server_->Post("/api/close", [this](const Request& request, Response& response) {
@@ -189,7 +191,7 @@ void DeskServer::addPosts() {
         std::optional<std::uint16_t> window = readCloseRequest(request.body, error);
         if (!window) return answerFault(response, error);
         if (!page_.hasWindow(*window)) return answerFault(response, "no window " + std::to_string(*window));
-        events_.post(closeTask(*window));
+        events_.post(closeTask(*window, recordings_.recorder));
         answerDone(response);
     });
     server_->Post("/api/dialog", [this](const Request& request, Response& response) {
@@ -205,6 +207,13 @@ void DeskServer::addPosts() {
         if (!active) return answerFault(response, error);
         // A window that has just closed is no fault: the page may not have heard of it yet.
         events_.post(activeWindowTask(active->window, screen_), "active");
+        answerDone(response);
+    });
+    server_->Post("/api/record", [this](const Request& request, Response& response) {
+        std::string error;
+        std::optional<bool> record = readRecordRequest(request.body, error);
+        if (!record) return answerFault(response, error);
+        events_.post(recordTask(*record, recordings_));
         answerDone(response);
     });
     server_->Post("/api/scale", [this](const Request& request, Response& response) {

@@ -14,6 +14,7 @@
 #include "host/desk/EventThread.h"
 #include "host/desk/InputOrder.h"
 #include "host/desk/PageState.h"
+#include "host/desk/RecordingStart.h"
 #include "host/desk/RequestGuard.h"
 
 namespace httplib {
@@ -27,7 +28,8 @@ inline constexpr std::size_t largestRequestBody = 16 * 1024;
 
 class DeskServer {
 public:
-    DeskServer(PageState& page, EventThread& events, DeskScreen& screen, std::string token);
+    DeskServer(PageState& page, EventThread& events, DeskScreen& screen, std::string token,
+               DeskRecordings& recordings);
     ~DeskServer();
     DeskServer(const DeskServer&) = delete;
     DeskServer& operator=(const DeskServer&) = delete;
@@ -46,6 +48,7 @@ private:
     PageState& page_;
     EventThread& events_;
     DeskScreen& screen_;
+    DeskRecordings& recordings_;
     std::string token_;
     std::unique_ptr<httplib::Server> server_;
     std::unique_ptr<RequestGuard> guard_;  // made once the port is known

@@ -27,7 +27,7 @@ protected:
         settings_.modulePath = folder_;
         settings_.workingDirectory = folder_;
         events_ = std::make_unique<EventThread>(settings_, clock_, screen_);
-        server_ = std::make_unique<DeskServer>(page_, *events_, screen_, token);
+        server_ = std::make_unique<DeskServer>(page_, *events_, screen_, token, recordings_);
         port_ = server_->bind("127.0.0.1", 0);
         serving_ = std::thread([this] { server_->serve(); });
         page_.setOpenableForms({"ovx_Base"});
@@ -61,6 +61,9 @@ protected:
     RealClock clock_;
     PageState page_;
     DeskScreen screen_{page_};
+    DeskClock deskClock_;
+    SessionRecorder recorder_{screen_, deskClock_};
+    DeskRecordings recordings_{recorder_, page_, folder_, folder_};
     std::unique_ptr<EventThread> events_;
     std::unique_ptr<DeskServer> server_;
     int port_ = -1;

@@ -1,0 +1,123 @@
+#include "host/desk/RecordedLines.h"
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "host/play/FormObjects.h"
+#include "host/play/KeyNames.h"
+#include "host/play/ObjectReference.h"
+#include "host/runtime/FormInstance.h"
+#include "host/runtime/Object.h"
+
+namespace host::desk {
+
+namespace {
+
+// A name that a script reads back as a name (not a label, a text or a point).
+bool readsAsName(std::string_view name) {
+    if (name.empty() || name.front() == '"' || name.front() == '@') return false;
+    return name.find_first_of(" \t:.") == std::string_view::npos;
+}
+
+// The host's own name for an object the description leaves unnamed: "#", its class, a number.
+bool isDefaultName(const Object& object) {
+    const std::string prefix = "#" + object.className;
+    if (!object.name.starts_with(prefix) || object.name.size() == prefix.size()) return false;
+    return object.name.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
+}
+
+// True when a replay finds the object by what is written and aims at it where the person's
+// pointer fell: on the same object, and on the same row of a table frame.
+bool replayAimsAtTheHit(FormInstance& form, std::string_view written, const HitResult& hit) {
+    auto read = play::readObjectReference(written);
+    const auto* reference = std::get_if<play::ObjectReference>(&read);
+    if (reference == nullptr) return false;
+    std::string problem;
+    Object* found = play::findObject(form, *reference, problem);
+    if (found != hit.object) return false;
+    const HitResult aimed = form.hitTest(play::aimPoint(*reference, *found));
+    return aimed.object == hit.object && aimed.tableRow == hit.tableRow;
+}
+
+// How a line may write the object, best first: an unnamed label by the item it labels, then
+// the object's own name.
+std::vector<std::string> writtenNames(const Object& object) {
+    std::vector<std::string> names;
+    const Object* parent = object.parent;
+    if (isDefaultName(object) && parent != nullptr && !parent->children.empty() &&
+        parent->children.front().get() == &object && readsAsName(parent->name) && !isDefaultName(*parent))
+        names.push_back(parent->name + ":label");
+    if (readsAsName(object.name)) names.push_back(object.name);
+    return names;
+}
+
+std::string pointReference(Point point) { return "@" + std::to_string(point.x()) + "," + std::to_string(point.y()); }
+
+Object* underPointer(FormInstance& form) {
+    const PointerState& pointer = form.pointer();
+    if (!pointer.overForm || pointer.chain.empty()) return nullptr;
+    return pointer.chain.front().lock().get();
+}
+
+std::optional<RecordedLine> pointerLine(FormInstance& form, const PointerInput& pointer) {
+    const bool left = pointer.button == MouseButton::left;
+    switch (pointer.kind) {
+    case PointerInput::Kind::leave:
+        if (underPointer(form) == nullptr) return std::nullopt;
+        return RecordedLine{"hover", "none"};
+    case PointerInput::Kind::move: {
+        Object* hit = form.hitTest(pointer.point).object;
+        if (hit == underPointer(form)) return std::nullopt;
+        return RecordedLine{"hover", hit == nullptr ? "none" : referenceAt(form, pointer.point)};
+    }
+    case PointerInput::Kind::press: return RecordedLine{left ? "press" : "rpress", referenceAt(form, pointer.point)};
+    case PointerInput::Kind::release:
+        return RecordedLine{left ? "release" : "rrelease", referenceAt(form, pointer.point)};
+    }
+    return std::nullopt;
+}
+
+// A stroke that `type` gives for its character: one a replay may join with its neighbours.
+bool typesItsCharacter(const play::KeyStroke& stroke) {
+    return !stroke.character.empty() && play::keyTyping(stroke.character) == stroke;
+}
+
+RecordedLine keyLine(const play::KeyStroke& stroke) {
+    if (typesItsCharacter(stroke)) return {"type", stroke.character};
+    if (auto name = keyName(stroke)) return {"key", *name};
+    // Kept in the script as a note, so that whoever replays it sees where a key went missing.
+    return {"#", "a key olva play has no name for"};
+}
+
+}  // namespace
+
+std::string referenceAt(FormInstance& form, Point point) {
+    const HitResult hit = form.hitTest(point);
+    if (hit.object == nullptr || hit.object->is(classes::field)) return pointReference(point);
+    for (const std::string& written : writtenNames(*hit.object))
+        if (replayAimsAtTheHit(form, written, hit)) return written;
+    return pointReference(point);
+}
+
+std::optional<RecordedLine> lineForInput(FormInstance& form, const PageInput& input) {
+    if (const auto* pointer = std::get_if<PointerInput>(&input.input)) return pointerLine(form, *pointer);
+    if (const auto* key = std::get_if<KeyInput>(&input.input)) return keyLine(key->stroke);
+    std::string typed;
+    for (const play::KeyStroke& stroke : std::get<TextInput>(input.input).strokes) typed += stroke.character;
+    return RecordedLine{"type", typed};
+}
+
+std::optional<std::string> keyName(const play::KeyStroke& stroke) {
+    static constexpr std::array<std::string_view, 26> names{
+        "Enter", "Tab",    "BackTab",  "Left",      "Right",  "Up",  "Down", "Esc", "F1",
+        "Home",  "End",    "PageUp",   "PageDown",  "Backspace", "Delete", "F2", "F3", "F4",
+        "F5",    "F6",     "F7",       "F8",        "F9",     "F10", "F11", "F12"};
+    for (std::string_view name : names) {
+        auto named = play::keyNamed(name);
+        if (named && *named == stroke) return std::string(name);
+    }
+    return std::nullopt;
+}
+
+}  // namespace host::desk
