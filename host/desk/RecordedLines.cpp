@@ -27,28 +27,34 @@ bool isDefaultName(const Object& object) {
     return object.name.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
 }
 
-// True when a replay finds the object by what is written and aims at it where the person's
-// pointer fell: on the same object, and on the same row of a table frame.
+// True when a replay finds what is written and aims where the pointer lands on the same
+// object (and row of a table frame) as the person's pointer did: what is under the pointer
+// is all a replay's press and release go by.
 bool replayAimsAtTheHit(FormInstance& form, std::string_view written, const HitResult& hit) {
     auto read = play::readObjectReference(written);
     const auto* reference = std::get_if<play::ObjectReference>(&read);
     if (reference == nullptr) return false;
     std::string problem;
     Object* found = play::findObject(form, *reference, problem);
-    if (found != hit.object) return false;
+    if (found == nullptr) return false;
     const HitResult aimed = form.hitTest(play::aimPoint(*reference, *found));
     return aimed.object == hit.object && aimed.tableRow == hit.tableRow;
 }
 
-// How a line may write the object, best first: an unnamed label by the item it labels, then
-// the object's own name.
+bool hasOwnName(const Object& object) { return readsAsName(object.name) && !isDefaultName(object); }
+
+// How a line may write the object, best first: its own name; the name of the item or button
+// it is the label of; the text it shows; its label path; the host's name for it.
 std::vector<std::string> writtenNames(const Object& object) {
     std::vector<std::string> names;
+    if (hasOwnName(object)) names.push_back(object.name);
     const Object* parent = object.parent;
-    if (isDefaultName(object) && parent != nullptr && !parent->children.empty() &&
-        parent->children.front().get() == &object && readsAsName(parent->name) && !isDefaultName(*parent))
-        names.push_back(parent->name + ":label");
-    if (readsAsName(object.name)) names.push_back(object.name);
+    const bool isLabel = parent != nullptr && !parent->children.empty() && parent->children.front().get() == &object;
+    if (isLabel && hasOwnName(*parent)) names.push_back(parent->name);
+    if (object.is(classes::text) && !object.text.empty() && object.text.find_first_of("\"\r\n") == std::string::npos)
+        names.push_back("\"" + object.text + "\"");
+    if (isLabel && hasOwnName(*parent)) names.push_back(parent->name + ":label");
+    if (readsAsName(object.name) && isDefaultName(object)) names.push_back(object.name);
     return names;
 }
 

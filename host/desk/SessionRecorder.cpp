@@ -184,7 +184,9 @@ void SessionRecorder::writePending() {
 void SessionRecorder::catchUp(Runtime& runtime) {
     std::int64_t target = clock_.realNow();
     if (target - clock_.now() > idleCap) target = clock_.now() + idleCap;
-    target = std::max(clock_.now(), lastLineTime_ + roundedToWaitStep(target - lastLineTime_));
+    target = lastLineTime_ + roundedToWaitStep(target - lastLineTime_);
+    // Timers that ran since the line before may have taken the clock past the rounded time.
+    while (target < clock_.now()) target += waitStep;
     clock_.skip(clock_.realNow() - target);
     if (target == lastLineTime_ && !(pending_ && pending_->line.command == "wait")) return;
     openWait();

@@ -107,7 +107,7 @@ TEST(SessionRecording, WritesTheLinesAPersonWouldWrite) {
     desk.startRecording();
     desk.open("ovx_Base");
     desk.idle(1'234);
-    // Over a label and pressed there soon after: a click on the label of the item.
+    // Over the label of a tab and pressed there soon after: a click on the tab.
     desk.click("ovx_Base", "#ovx501_03");
     desk.hover("ovx_Base", "#ovx005");
     desk.idle(5'000);  // nothing falls due on the template: the wait is cut short
@@ -125,10 +125,10 @@ TEST(SessionRecording, WritesTheLinesAPersonWouldWrite) {
               "wait 250\n"
               "open ovx_Base\n"
               "wait 1230\n"
-              "click #ovx501_03:label\n"
+              "click #ovx501_03\n"
               "hover #ovx005\n"
               "wait 2000\n"
-              "rclick #ovx502_02:label\n"
+              "rclick #ovx502_02\n"
               "key BackTab\n"
               "wait 2000\n"
               "type ab\n"
