@@ -23,6 +23,8 @@ public:
     // Takes milliseconds out of the time still to come: an idle stretch a recording leaves out.
     // A negative amount puts the clock ahead of the real time by that much.
     void skip(std::int64_t milliseconds) { skipped_ += milliseconds; }
+    // Skips nothing more: the clock catches up with the real time at the next step.
+    void rejoinRealTime() { skipped_ = 0; }
     // A pause of a form's method really passes (the person sees its frames) and moves the
     // clock on by as much.
     void sleep(std::int64_t milliseconds) override;

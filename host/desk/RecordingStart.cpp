@@ -17,18 +17,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool isRecordingsFolder(const fs::path& relative) {
-    return !relative.empty() && *relative.begin() == fs::path(recordingsFolder);
+// The recordings, and the desk's own files (its token and port, named with a leading dot):
+// never data a replay works on, and the token never goes into a recording.
+bool isLeftOut(const fs::path& relative) {
+    if (relative.empty()) return false;
+    if (*relative.begin() == fs::path(recordingsFolder)) return true;
+    return relative.filename().string().starts_with('.');
 }
 
-// Every file below folder by its path relative to it, recordings left out.
+// Every file below folder by its path relative to it, what isLeftOut left out.
 std::map<fs::path, fs::path> filesBelow(const fs::path& folder) {
     std::map<fs::path, fs::path> files;
     std::error_code failure;
     for (auto entry = fs::recursive_directory_iterator(folder, failure); !failure && entry != fs::end(entry);
          entry.increment(failure)) {
         const fs::path relative = entry->path().lexically_relative(folder);
-        if (isRecordingsFolder(relative)) {
+        if (isLeftOut(relative)) {
             if (entry->is_directory()) entry.disable_recursion_pending();
             continue;
         }

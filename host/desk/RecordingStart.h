@@ -37,7 +37,7 @@ void stopRecording(DeskRecordings& recordings);
 EventThread::Task recordTask(bool record, DeskRecordings& recordings);
 
 // The folder under the data directory that a recording started from the page goes into; it
-// is no part of the data a recording starts from.
+// is no part of the data a recording starts from, nor are the desk's own files (a leading dot).
 inline constexpr std::string_view recordingsFolder = "recordings";
 
 // "demo" when the data directory holds the demonstration data as it is bundled; else a copy

@@ -75,6 +75,7 @@ void SessionRecorder::stop() {
     script_.close();
     journal_.close();
     currentWindow_.reset();
+    clock_.rejoinRealTime();
 }
 
 // What the page asks for.

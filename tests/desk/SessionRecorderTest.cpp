@@ -135,6 +135,44 @@ TEST(SessionRecording, WritesTheLinesAPersonWouldWrite) {
               "close\n");
 }
 
+TEST(SessionRecording, AWaitKeepsTheTimeUpToTheLastTimerThatFellDueInIt) {
+    RecordedDesk desk;
+    desk.startRecording();
+    desk.open("Demo #3");  // its clock turns its minute hand a minute after opening here
+    desk.idle(65'000);
+    desk.key("Demo #3", "Tab");
+    desk.idle(65'000);
+    desk.idle(65'000);
+    desk.key("Demo #3", "Tab");
+    desk.stopRecording();
+    const std::string script = fileText(desk.script());
+    // A minute to the turn of the minute and two seconds of the idle time after it; then the
+    // two turns after that (58 and 60 seconds on) and two seconds again.
+    EXPECT_NE(script.find("open Demo #3\nwait 62000\nkey Tab\nwait 120000\nkey Tab\n"), std::string::npos) << script;
+    EXPECT_EQ(replayed(desk.script()), fileText(desk.script().string() + ".transcript"));
+}
+
+TEST(SessionRecording, TheDesksOwnFilesAreNoPartOfTheData) {
+    RecordedDesk desk;
+    std::ofstream(desk.data() / ".desk-token") << "00112233445566778899aabbccddeeff\n";
+    std::filesystem::create_directories(desk.data() / "recordings");
+    std::ofstream(desk.data() / "recordings" / "earlier.play") << "open ovx_Base\n";
+    desk.startRecording();
+    desk.open("ovx_Base");
+    desk.stopRecording();
+    EXPECT_NE(fileText(desk.script()).find("#! data demo\n"), std::string::npos) << fileText(desk.script());
+
+    desk.open("Demo #2");
+    desk.click("Demo #2", "#notes");
+    desk.type("Demo #2", "x");
+    desk.close("Demo #2");
+    desk.startRecording();
+    desk.stopRecording();
+    EXPECT_TRUE(std::filesystem::exists(desk.script().string() + ".data/NOTEBOOK.DB"));
+    EXPECT_FALSE(std::filesystem::exists(desk.script().string() + ".data/.desk-token")) << "the token stays out";
+    EXPECT_FALSE(std::filesystem::exists(desk.script().string() + ".data/recordings"));
+}
+
 TEST(SessionRecording, StartedFromThePageItReopensTheFormsOnACopyOfTheDataAsItStands) {
     RecordedDesk desk;
     desk.open("Demo #2");
