@@ -1,5 +1,6 @@
 // olva play: a scripted session without a screen, on a virtual clock, printing its transcript.
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -31,14 +32,29 @@ constexpr int everyLineCarriedOut = 0;
 constexpr int aLineFailed = 1;
 constexpr int sessionNotStarted = 2;
 
+// The script's text; nothing, with the reason on stderr, when it cannot be read. A script may
+// come from a pipe, so only a folder is refused before reading.
 std::optional<std::string> readScriptText(const std::string& name) {
-    std::ifstream file;
-    if (name != "-") {
-        file.open(name, std::ios::binary);
-        if (!file) return std::nullopt;
-    }
     std::ostringstream text;
-    text << (name == "-" ? std::cin.rdbuf() : file.rdbuf());
+    if (name == "-") {
+        text << std::cin.rdbuf();
+        return text.str();
+    }
+    std::error_code failure;
+    if (std::filesystem::is_directory(name, failure)) {
+        std::cerr << commandName << ": the script " << name << " is a folder, not a file\n";
+        return std::nullopt;
+    }
+    std::ifstream file(name, std::ios::binary);
+    if (!file) {
+        std::cerr << commandName << ": cannot read the script " << name << "\n";
+        return std::nullopt;
+    }
+    text << file.rdbuf();
+    if (file.bad()) {
+        std::cerr << commandName << ": cannot read the script " << name << " to its end\n";
+        return std::nullopt;
+    }
     return text.str();
 }
 
@@ -53,10 +69,7 @@ std::filesystem::path dataFolderOf(const host::play::ScriptDirectives& directive
 
 int play(const PlayOptions& options) {
     auto text = readScriptText(options.script);
-    if (!text) {
-        std::cerr << commandName << ": cannot read the script " << options.script << "\n";
-        return sessionNotStarted;
-    }
+    if (!text) return sessionNotStarted;
     std::istringstream lines(*text);
     const auto script = host::play::readScript(lines);
     std::istringstream directiveLines(*text);

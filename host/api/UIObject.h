@@ -59,8 +59,10 @@ public:
     Color fontColor() const;
     void setFontColor(Color color);  // while a selection stands, colours only the selection
     std::int32_t cursorLine() const;  // from 1
-    std::int32_t cursorColumn() const;  // characters before the cursor on its line
-    std::int32_t cursorPos() const;     // place in the whole text, characters before the cursor
+    // Places count code points, lines break at "\r"; a place inside a character (a letter
+    // with a combining accent, an emoji with its skin tone) is taken to its start.
+    std::int32_t cursorColumn() const;  // code points before the cursor on its line
+    std::int32_t cursorPos() const;     // place in the whole text, code points before the cursor
     std::int32_t markerPos() const;
     void setCursorLine(std::int32_t line);
     void setCursorColumn(std::int32_t column);
@@ -90,7 +92,9 @@ public:
 
     // Table frames and fields bound to tables.
     bool empty();  // deletes every row of the table the frame shows
-    void setFilter(const Value& low, const Value& high);
+    // Shows the rows from low to high; false, with the reason on the status line, when the field
+    // stays where it was (the edit of the row it shows could not be saved, for one).
+    bool setFilter(const Value& low, const Value& high);
     bool editing() const;
     void setCompleteDisplay(bool complete);
     void edit();

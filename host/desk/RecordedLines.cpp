@@ -9,6 +9,7 @@
 #include "host/play/ObjectReference.h"
 #include "host/runtime/FormInstance.h"
 #include "host/runtime/Object.h"
+#include "host/runtime/Runtime.h"
 
 namespace host::desk {
 
@@ -66,6 +67,14 @@ Object* underPointer(FormInstance& form) {
     return pointer.chain.front().lock().get();
 }
 
+// A mouse's wheel turns in notches; a touchpad's turns in lines, which a script says as such.
+RecordedLine wheelLine(FormInstance& form, const PointerInput& pointer) {
+    const std::string where = referenceAt(form, pointer.point) + " ";
+    if (pointer.lines % Runtime::wheelLinesPerNotch == 0)
+        return {"wheel", where + std::to_string(pointer.lines / Runtime::wheelLinesPerNotch)};
+    return {"wheel", where + std::to_string(pointer.lines) + " lines"};
+}
+
 std::optional<RecordedLine> pointerLine(FormInstance& form, const PointerInput& pointer) {
     const bool left = pointer.button == MouseButton::left;
     switch (pointer.kind) {
@@ -80,6 +89,9 @@ std::optional<RecordedLine> pointerLine(FormInstance& form, const PointerInput& 
     case PointerInput::Kind::press: return RecordedLine{left ? "press" : "rpress", referenceAt(form, pointer.point)};
     case PointerInput::Kind::release:
         return RecordedLine{left ? "release" : "rrelease", referenceAt(form, pointer.point)};
+    // The clicks before it are the page's presses and releases; SessionRecorder joins them.
+    case PointerInput::Kind::doubleClick: return RecordedLine{"dblclick", referenceAt(form, pointer.point)};
+    case PointerInput::Kind::wheel: return wheelLine(form, pointer);
     }
     return std::nullopt;
 }
@@ -106,9 +118,23 @@ std::string referenceAt(FormInstance& form, Point point) {
     return pointReference(point);
 }
 
+// The page's clipboard: a copy and a cut are the keys that make them; a paste brings its text.
+RecordedLine clipboardLine(const ClipboardInput& clipboard) {
+    switch (clipboard.kind) {
+    case ClipboardInput::Kind::copy: return {"key", "Ctrl+c"};
+    case ClipboardInput::Kind::cut: return {"key", "Ctrl+x"};
+    case ClipboardInput::Kind::paste: break;
+    }
+    // A script line ends at a line break, and loses a "\r" before it.
+    if (clipboard.text.find('\n') != std::string::npos || clipboard.text.ends_with('\r'))
+        return {"#", "a paste of several lines, which olva play cannot say in one line"};
+    return {"paste", clipboard.text};
+}
+
 std::optional<RecordedLine> lineForInput(FormInstance& form, const PageInput& input) {
     if (const auto* pointer = std::get_if<PointerInput>(&input.input)) return pointerLine(form, *pointer);
     if (const auto* key = std::get_if<KeyInput>(&input.input)) return keyLine(key->stroke);
+    if (const auto* clipboard = std::get_if<ClipboardInput>(&input.input)) return clipboardLine(*clipboard);
     std::string typed;
     for (const play::KeyStroke& stroke : std::get<TextInput>(input.input).strokes) typed += stroke.character;
     return RecordedLine{"type", typed};
@@ -119,9 +145,19 @@ std::optional<std::string> keyName(const play::KeyStroke& stroke) {
         "Enter", "Tab",    "BackTab",  "Left",      "Right",  "Up",  "Down", "Esc", "F1",
         "Home",  "End",    "PageUp",   "PageDown",  "Backspace", "Delete", "F2", "F3", "F4",
         "F5",    "F6",     "F7",       "F8",        "F9",     "F10", "F11", "F12"};
-    for (std::string_view name : names) {
-        auto named = play::keyNamed(name);
-        if (named && *named == stroke) return std::string(name);
+    std::vector<std::string> keys(names.begin(), names.end());
+    if (!stroke.character.empty()) {
+        keys.push_back(stroke.character);
+        if (stroke.character.size() == 1 && stroke.character[0] >= 'A' && stroke.character[0] <= 'Z')
+            keys.push_back(std::string(1, static_cast<char>(stroke.character[0] - 'A' + 'a')));
+    }
+    const std::string held = std::string(stroke.control ? "Ctrl+" : "") + (stroke.alt ? "Alt+" : "");
+    // Shift is written where it is held, unless the key's own name holds it (BackTab, "A").
+    for (const std::string& prefix : {held, held + (stroke.shift ? "Shift+" : "")}) {
+        for (const std::string& key : keys) {
+            auto named = play::keyNamed(prefix + key);
+            if (named && *named == stroke) return prefix + key;
+        }
     }
     return std::nullopt;
 }

@@ -136,10 +136,25 @@ bool SessionRecorder::joinPending(const RecordedLine& line) {
     if (!pending_) return false;
     RecordedLine& pending = pending_->line;
     const std::int64_t since = clock_.realNow() - clock_.now();
+    const bool soonOnTheSameObject = pending.argument == line.argument && since <= clickJoins;
     // The pointer came over the object just before it pressed there: a replay's press moves it.
-    if (pending.command == "hover" && (line.command == "press" || line.command == "rpress") &&
-        pending.argument == line.argument && since <= clickJoins) {
+    if (pending.command == "hover" && (line.command == "press" || line.command == "rpress") && soonOnTheSameObject) {
         pending.command = line.command;
+        return true;
+    }
+    // A second click, which a double click may follow: a replay's dblclick clicks twice. Of
+    // three clicks, the last two may be the double click.
+    if (pending.command == "click" && line.command == "press" && soonOnTheSameObject) {
+        if (pending_->earlierClick) writeEarlierClick();
+        pending_->earlierClick = pending;
+        pending_->earlierClickOutput = gathered_.str().size();
+        pending = line;
+        return true;
+    }
+    if (pending.command == "click" && line.command == "dblclick" && pending.argument == line.argument &&
+        pending_->earlierClick) {
+        pending = line;
+        pending_->earlierClick.reset();
         return true;
     }
     std::string_view joined;
@@ -168,16 +183,34 @@ void SessionRecorder::openWait() {
 
 void SessionRecorder::writePending() {
     if (!pending_) return;
-    RecordedLine line = std::move(pending_->line);
-    if (line.command == "wait") line.argument = std::to_string(clock_.now() - pending_->since);
+    PendingLine pending = std::move(*pending_);
     pending_.reset();
+    if (pending.line.command == "wait") pending.line.argument = std::to_string(clock_.now() - pending.since);
+    const std::string output = gathered_.str();
+    gathered_.str("");
+    std::size_t written = 0;
+    if (pending.earlierClick) {
+        writeLine(*pending.earlierClick, output.substr(0, pending.earlierClickOutput));
+        written = pending.earlierClickOutput;
+    }
+    writeLine(pending.line, output.substr(written));
+    script_.flush();
+    journal_.flush();
+}
+
+void SessionRecorder::writeEarlierClick() {
+    const std::string output = gathered_.str();
+    writeLine(*pending_->earlierClick, std::string_view(output).substr(0, pending_->earlierClickOutput));
+    gathered_.str(output.substr(pending_->earlierClickOutput));
+    gathered_.seekp(0, std::ios::end);
+    pending_->earlierClick.reset();
+}
+
+void SessionRecorder::writeLine(const RecordedLine& line, std::string_view output) {
     script_ << line.text() << '\n';
     // A note in the script is a comment: a replay neither echoes nor carries it out.
     if (line.command != "#") play::Transcript(journal_).echo(line.text());
-    journal_ << gathered_.str();
-    gathered_.str("");
-    script_.flush();
-    journal_.flush();
+    journal_ << output;
 }
 
 // Time.

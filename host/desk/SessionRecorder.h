@@ -10,8 +10,9 @@
 //   behind the real time by the rest), and waits are whole tens of milliseconds.
 // - A timer runs at the time it fell due; what it shows belongs to the `wait` line that
 //   covers its time.
-// - A release soon after its press on the same object, and keys typed soon after one another,
-//   happen on the clock at the time of the first: the script says `click` and `type`.
+// - A release soon after its press on the same object, a second click and the double click
+//   the page then sends, and keys typed soon after one another, happen on the clock at the
+//   time of the first: the script says `click`, `dblclick` and `type`.
 //
 // Every call is made on the event thread.
 
@@ -86,6 +87,10 @@ private:
     struct PendingLine {
         RecordedLine line;
         std::int64_t since = 0;  // for a wait: the time it counts from
+        // A click that the line may yet join into a double click, and how much of the
+        // gathered transcript is its own.
+        std::optional<RecordedLine> earlierClick;
+        std::size_t earlierClickOutput = 0;
     };
 
     // Moves the clock on to the real time (as capped and rounded), under a `wait` line.
@@ -98,6 +103,9 @@ private:
     void openWait();
     // Writes the pending line and the transcript lines gathered under it.
     void writePending();
+    void writeLine(const RecordedLine& line, std::string_view output);
+    // Writes the click the pending one may not join any more, with its transcript lines.
+    void writeEarlierClick();
     void useWindowOf(Runtime& runtime, std::uint16_t window);
 
     Observer& screen_;

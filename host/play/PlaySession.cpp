@@ -1,28 +1,34 @@
 #include "host/play/PlaySession.h"
 
+#include <limits>
+
 #include "host/play/ClosingForms.h"
 #include "host/play/FormObjects.h"
 #include "host/play/KeyNames.h"
 #include "host/play/LibraryState.h"
 #include "host/play/ShowLines.h"
 #include "host/play/WholeNumber.h"
+#include "host/render/CairoTextMeasure.h"
+#include "host/runtime/FieldEditing.h"
 #include "host/runtime/FormInstance.h"
+#include "host/runtime/UnicodeText.h"
 #include "host/runtime/Object.h"
 
 namespace host::play {
 
 namespace {
 
-std::optional<std::int64_t> milliseconds(std::string_view text) {
-    auto number = wholeNumber<std::int64_t>(text);
-    if (!number || *number < 0) return std::nullopt;
-    return number;
-}
+// The longest wait of one line: the longest period a timer can be set to, so that one wait
+// can see every timer fall due.
+constexpr std::int64_t longestWait = std::numeric_limits<std::int32_t>::max();
 
 }  // namespace
 
 PlaySession::PlaySession(Settings settings, std::int64_t startTime, std::ostream& output)
-    : clock_(startTime), transcript_(output), runtime_(std::move(settings), clock_, transcript_) {}
+    : clock_(startTime), transcript_(output), runtime_(std::move(settings), clock_, transcript_) {
+    // Where the cursor goes and what scrolls into view follow the fonts the forms are drawn with.
+    runtime_.setTextMeasure(std::make_shared<render::CairoTextMeasure>());
+}
 
 PlaySession::~PlaySession() {
     transcript_.fallSilent();
@@ -38,7 +44,8 @@ const std::vector<PlaySession::CommandEntry>& PlaySession::commandTable() {
         {"rclick", &PlaySession::rightClick},   {"hover", &PlaySession::hover},
         {"key", &PlaySession::key},             {"type", &PlaySession::type},
         {"focus", &PlaySession::focus},         {"wait", &PlaySession::wait},
-        {"show", &PlaySession::show},
+        {"show", &PlaySession::show},           {"paste", &PlaySession::paste},
+        {"dblclick", &PlaySession::doubleClick}, {"wheel", &PlaySession::wheel},
     };
     return commands;
 }
@@ -84,7 +91,7 @@ PlaySession::Problem PlaySession::useForm(const ScriptLine& line) {
 PlaySession::Problem PlaySession::closeForm(const ScriptLine& line) {
     if (!line.argument.empty()) return "close: closes the current form and takes no argument";
     FormInstance* form = nullptr;
-    if (auto problem = requireCurrentForm(form)) return problem;
+    if (auto problem = requireCurrentForm(form)) return "close: " + *problem;
     runtime_.closeForm(*form);
     currentWindowHandle_.reset();
     return std::nullopt;
@@ -167,6 +174,35 @@ PlaySession::Problem PlaySession::hover(const ScriptLine& line) {
     return std::nullopt;
 }
 
+PlaySession::Problem PlaySession::doubleClick(const ScriptLine& line) {
+    // Two clicks at once on the virtual clock: well within the double-click time.
+    for (int click = 0; click < 2; ++click) {
+        if (auto problem = clickButton(line, MouseButton::left)) return problem;
+    }
+    if (FormInstance* form = currentForm()) runtime_.doubleClick(*form);
+    return std::nullopt;
+}
+
+PlaySession::Problem PlaySession::wheel(const ScriptLine& line) {
+    // The notches come last: the object before them may be written with blanks ("TEXT").
+    // `N lines` turns by lines rather than notches, as a touchpad does.
+    std::string_view argument = line.argument;
+    constexpr std::string_view inLines = " lines";
+    const bool byLines = argument.ends_with(inLines);
+    if (byLines) argument.remove_suffix(inLines.size());
+    const auto blank = argument.find_last_of(' ');
+    if (blank == std::string_view::npos) return std::string("wheel: give an object and a number of notches");
+    auto turns = wholeNumber<std::int32_t>(argument.substr(blank + 1));
+    if (!turns) return "wheel: not a number of notches: " + std::string(argument.substr(blank + 1));
+    Object* object = nullptr;
+    Point aim;
+    std::string_view written = argument.substr(0, blank);
+    while (!written.empty() && written.back() == ' ') written.remove_suffix(1);
+    if (auto problem = resolve(written, object, &aim)) return "wheel: " + *problem;
+    runtime_.wheel(*currentForm(), aim, byLines ? *turns : *turns * Runtime::wheelLinesPerNotch);
+    return std::nullopt;
+}
+
 // Keys and focus.
 
 PlaySession::Problem PlaySession::key(const ScriptLine& line) {
@@ -174,7 +210,7 @@ PlaySession::Problem PlaySession::key(const ScriptLine& line) {
     if (!stroke) return "key: unknown key " + line.argument;
     FormInstance* form = nullptr;
     if (auto problem = requireCurrentForm(form)) return "key: " + *problem;
-    runtime_.keyPress(*form, stroke->vCharCode, stroke->character, stroke->shift);
+    runtime_.keyPress(*form, stroke->vCharCode, stroke->character, stroke->modifiers());
     return std::nullopt;
 }
 
@@ -184,8 +220,15 @@ PlaySession::Problem PlaySession::type(const ScriptLine& line) {
     for (const auto& stroke : keysTyping(line.rawArgument)) {
         form = currentForm();
         if (form == nullptr) return "type: the form closed before the text was typed";
-        runtime_.keyPress(*form, stroke.vCharCode, stroke.character, stroke.shift);
+        runtime_.keyPress(*form, stroke.vCharCode, stroke.character, stroke.modifiers());
     }
+    return std::nullopt;
+}
+
+PlaySession::Problem PlaySession::paste(const ScriptLine& line) {
+    FormInstance* form = nullptr;
+    if (auto problem = requireCurrentForm(form)) return "paste: " + *problem;
+    runtime_.paste(*form, line.rawArgument);
     return std::nullopt;
 }
 
@@ -198,8 +241,12 @@ PlaySession::Problem PlaySession::focus(const ScriptLine& line) {
 }
 
 PlaySession::Problem PlaySession::wait(const ScriptLine& line) {
-    auto duration = milliseconds(line.argument);
-    if (!duration) return "wait: not a number of milliseconds: " + line.argument;
+    const std::string& written = line.argument;
+    if (written.empty() || written.find_first_not_of("0123456789") != std::string::npos)
+        return "wait: not a number of milliseconds: " + written;
+    const auto duration = wholeNumber<std::int64_t>(written);  // nothing beyond 64 bits
+    if (!duration || *duration > longestWait)
+        return "wait: at most " + std::to_string(longestWait) + " milliseconds at a time, not " + written;
     runtime_.advanceTime(*duration);
     return std::nullopt;
 }
@@ -217,6 +264,7 @@ PlaySession::Problem PlaySession::show(const ScriptLine& line) {
     else if (what == "text" && !object.empty()) problem = showText(object);
     else if (what == "lines" && !object.empty()) problem = showLines(object);
     else if (what == "scroll" && !object.empty()) problem = showScroll(object);
+    else if (what == "edit" && !object.empty()) problem = showEdit(object);
     else problem = "show what? items, state, or text, lines or scroll with an object";
     if (problem) return "show: " + *problem;
     return std::nullopt;
@@ -264,6 +312,17 @@ PlaySession::Problem PlaySession::showScroll(std::string_view written) {
     if (auto problem = resolve(written, object)) return problem;
     if (!object->is(classes::bitmap)) return std::string(written) + " is a " + object->className + ", not a Bitmap";
     transcript_.write(scrollLine(written, object->scroll));
+    return std::nullopt;
+}
+
+PlaySession::Problem PlaySession::showEdit(std::string_view written) {
+    Object* object = nullptr;
+    if (auto problem = resolve(written, object)) return problem;
+    if (!object->is(classes::field)) return std::string(written) + " is a " + object->className + ", not a Field";
+    const std::int32_t top = object->field.memo
+                                 ? object->field.firstLine
+                                 : codePointCount(std::string_view(object->text).substr(0, object->field.firstCharacter));
+    transcript_.write(editLine(written, cursorPos(*object), markerPos(*object), top));
     return std::nullopt;
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/services/SearchPath.h"
 
@@ -17,8 +18,10 @@ class FormInstance;
 
 // The description whose file name without ".json" or whose title is titleOrFileName, without
 // regard to letter case, in the first folder of formPath that has one; in a folder, file names
-// win over titles.
-std::optional<std::filesystem::path> findFormDescription(const SearchPath& formPath, std::string_view titleOrFileName);
+// win over titles. Descriptions that cannot be read for their titles are passed over, and noted
+// in unreadable when it is given ("FILE: fault").
+std::optional<std::filesystem::path> findFormDescription(const SearchPath& formPath, std::string_view titleOrFileName,
+                                                         std::vector<std::string>* unreadable = nullptr);
 
 // The form of a description, with its objects, default names and stored pictures; nullptr
 // with error ("FILE: fault") when the description is refused.

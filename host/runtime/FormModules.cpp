@@ -25,11 +25,14 @@ const FormModules::Loaded* FormModules::loaded(std::string_view moduleName) cons
 
 FormModules::EntryPoint FormModules::entryOf(std::string_view moduleName, std::string& error) {
     if (const Loaded* known = loaded(moduleName)) return known->entry;
-    if (!isPlainFileName(moduleName)) {
-        error = "module name refused: " + std::string(moduleName);
+    const std::string fileName = std::string(moduleName) + ".so";
+    if (!isPlainFileName(moduleName) || !isPlainFileName(fileName)) {
+        constexpr std::size_t shown = 60;
+        error = "module name refused (a file name of at most " + std::to_string(longestFileName - 3) +
+                " bytes without path separators or \"..\"): " +
+                std::string(moduleName.substr(0, shown)) + (moduleName.size() > shown ? "..." : "");
         return nullptr;
     }
-    const std::string fileName = std::string(moduleName) + ".so";
     std::optional<std::filesystem::path> file = modulePath_.find(fileName);
     if (!file) {
         error = "module not found: " + fileName + " in " + modulePath_.text();

@@ -4,6 +4,7 @@
 
 #include "host/api/Text.h"
 #include "host/runtime/Dispatcher.h"
+#include "host/runtime/FieldScrolling.h"
 #include "host/runtime/EventAccess.h"
 #include "host/runtime/FocusMoves.h"
 #include "host/runtime/FormInstance.h"
@@ -12,6 +13,7 @@
 #include "host/runtime/ObjectAccess.h"
 #include "host/runtime/TableBinding.h"
 #include "host/runtime/Timers.h"
+#include "host/runtime/UnicodeText.h"
 #include "host/services/FileEnumeration.h"
 #include "host/services/ModuleRegistry.h"
 #include "host/services/WorkingFiles.h"
@@ -67,7 +69,7 @@ struct Runtime::State {
 };
 
 Runtime::Runtime(Settings settings, Clock& clock, Observer& observer)
-    : settings_(std::move(settings)), clock_(clock), observer_(observer),
+    : settings_(std::move(settings)), clock_(clock), observer_(observer), textMeasure_(evenTextMeasure()),
       state_(std::make_unique<State>(*this, settings_)) {}
 
 Runtime::~Runtime() {
@@ -118,10 +120,19 @@ Runtime::Step::~Step() {
 void Runtime::finishOutermostStep() {
     state_->closed.clear();
     state_->modules.unloadHeld();
+    revealCursors();
     if (state_->screenHolds == 0) showChangedForms();
 }
 
+void Runtime::revealCursors() {
+    for (const auto& form : state_->open) {
+        Object* focus = form->focus();
+        if (focus != nullptr && focus->cursorToReveal) revealCursor(*focus, *textMeasure_);
+    }
+}
+
 void Runtime::showChangedForms() {
+    revealCursors();
     for (const auto& form : state_->open) {
         if (!form->changed) continue;
         form->changed = false;
@@ -132,9 +143,13 @@ void Runtime::showChangedForms() {
 // Forms.
 
 FormInstance* Runtime::openForm(std::string_view titleOrFileName, std::string& error) {
-    std::optional<std::filesystem::path> description = findFormDescription(settings_.formPath, titleOrFileName);
+    std::vector<std::string> unreadable;
+    std::optional<std::filesystem::path> description =
+        findFormDescription(settings_.formPath, titleOrFileName, &unreadable);
     if (!description) {
         error = "no form \"" + std::string(titleOrFileName) + "\" in " + settings_.formPath.text();
+        // The form asked for may be one of these.
+        for (const std::string& note : unreadable) error += "; passed over " + note;
         return nullptr;
     }
     return openFormFile(*description, error);
@@ -256,9 +271,17 @@ bool Runtime::focusObject(FormInstance& form, Object& object) { return moveTo(fo
 void Runtime::runDueTimers() {
     Step step(*this);
     while (Object* object = state_->timers.takeDue(clock_.now())) {
+        const std::int64_t ranAt = clock_.now();
+        const std::optional<TimerSetting> before = object->timer;  // none for a one-shot timer
         FormInstance* form = object->form;
         TimerEvent timer(*this, "timer");
         dispatcher().deliver(*form, *object, timer);
+        // A repeating timer, re-armed by its method or moved on by the host: did it keep its period?
+        if (before && object->timer) {
+            TimerSetting& after = *object->timer;
+            const bool keptPeriod = after.interval == before->interval && after.due == ranAt + before->interval;
+            after.runsKeepingPeriod = keptPeriod ? before->runsKeepingPeriod + 1 : 0;
+        }
     }
 }
 
@@ -270,9 +293,15 @@ void Runtime::advanceTime(std::int64_t milliseconds) {
         return;
     }
     const std::int64_t until = virtualClock->now() + std::max<std::int64_t>(milliseconds, 0);
+    const auto onlyShowsTime = [](const Object& object) {
+        return object.form != nullptr && object.form->methods().timerOnlyShowsTheTime(object);
+    };
     while (std::optional<std::int64_t> due = state_->timers.nextDue()) {
         if (*due > until) break;
         if (*due > virtualClock->now()) virtualClock->set(*due);
+        // Runs that nothing sees between them: only the last one shows.
+        if (auto lastRun = state_->timers.passOverUnseenRuns(virtualClock->now(), until, onlyShowsTime))
+            virtualClock->set(*lastRun);
         runDueTimers();
     }
     if (virtualClock->now() < until) virtualClock->set(until);
@@ -292,6 +321,12 @@ void Runtime::message(std::string_view text) {
 void Runtime::msgInfo(std::string_view title, std::string_view text) { observer_.infoBox(title, text); }
 
 void Runtime::beep() { observer_.beeped(); }
+
+void Runtime::setClipboardText(std::string_view text) { clipboard_ = validUtf8(text); }
+
+void Runtime::setTextMeasure(std::shared_ptr<const TextMeasure> measure) {
+    textMeasure_ = measure != nullptr ? std::move(measure) : evenTextMeasure();
+}
 
 void Runtime::sleep(std::int32_t milliseconds) {
     std::int64_t duration = std::max<std::int32_t>(milliseconds, 0);

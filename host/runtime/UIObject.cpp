@@ -167,8 +167,9 @@ void UIObject::setValue(const Value& value) {
         return;
     }
     // An assignment by the form's program is an edit like typing: it reaches the table.
-    bool differs = !(object->field.value == value);
-    object->field.value = value;
+    const Value valid = withValidText(value);
+    bool differs = !(object->field.value == valid);
+    object->field.value = valid;
     if (differs && object->field.binding.isBound()) object->field.modified = true;
     object->assignText(value.toText());
 }
@@ -194,12 +195,12 @@ std::int32_t UIObject::cursorColumn() const {
 
 std::int32_t UIObject::cursorPos() const {
     Object* object = ObjectAccess::object(*this);
-    return object != nullptr ? object->cursorPosition : 0;
+    return object != nullptr ? host::cursorPos(*object) : 0;
 }
 
 std::int32_t UIObject::markerPos() const {
     Object* object = ObjectAccess::object(*this);
-    return object != nullptr ? object->markerPosition : 0;
+    return object != nullptr ? host::markerPos(*object) : 0;
 }
 
 void UIObject::setCursorLine(std::int32_t line) {
@@ -294,12 +295,14 @@ bool UIObject::empty() {
     return false;
 }
 
-void UIObject::setFilter(const Value& low, const Value& high) {
+bool UIObject::setFilter(const Value& low, const Value& high) {
     Object* object = ObjectAccess::object(*this);
     Runtime* runtime = runtimeOf(host_);
-    if (object == nullptr || runtime == nullptr || !object->is(classes::field)) return;
+    if (object == nullptr || runtime == nullptr || !object->is(classes::field)) return false;
     std::string error;
-    if (!runtime->tables().setFilter(*object, low, high, error) && !error.empty()) runtime->message(error);
+    if (runtime->tables().setFilter(*object, low, high, error)) return true;
+    if (!error.empty()) runtime->message(error);
+    return false;
 }
 
 bool UIObject::editing() const {

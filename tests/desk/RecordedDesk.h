@@ -21,6 +21,10 @@
 #include "host/desk/PageState.h"
 #include "host/desk/RecordingStart.h"
 #include "host/desk/SessionRecorder.h"
+#include "host/play/FormObjects.h"
+#include "host/play/LibraryState.h"
+#include "host/play/ShowLines.h"
+#include "host/play/Transcript.h"
 #include "host/runtime/FormInstance.h"
 #include "host/runtime/Object.h"
 #include "host/runtime/Runtime.h"
@@ -83,6 +87,44 @@ public:
         recorder_.runDueTimers(*runtime_);
     }
 
+    // What the desk's forms show now, as `show` lines would print it: for each open form its
+    // items' state and pictures and the text of each named text and field. A replay that ends
+    // with the same script lines must print the same.
+    struct Look {
+        std::string script;
+        std::string transcript;
+    };
+    Look look() {
+        Look look;
+        std::ostringstream printed;
+        play::Transcript transcript(printed);
+        auto command = [&](const std::string& line) {
+            look.script += line + "\n";
+            transcript.echo(line);
+        };
+        for (FormInstance* form : runtime_->openForms()) {
+            command("use " + form->title());
+            std::string problem;
+            if (auto state = play::itemStateOf(*runtime_, *form, problem)) {
+                command("show state");
+                for (const std::string& line : play::stateLines(std::move(*state))) transcript.write(line);
+            }
+            command("show items");
+            for (const Object* object : form->objectsInContainmentOrder()) {
+                if (object->is(classes::bitmap) && play::isItemName(object->name))
+                    transcript.write(play::itemLine(object->name, object->picture));
+            }
+            for (const Object* object : form->objectsInContainmentOrder()) {
+                auto text = play::textOf(*object);
+                if (!text || object->name.starts_with("#" + object->className)) continue;
+                command("show text " + object->name);
+                for (const std::string& line : play::textLines(object->name, *text)) transcript.write(line);
+            }
+        }
+        look.transcript = printed.str();
+        return look;
+    }
+
     void open(const std::string& title) { run(openTask(title, page_, recorder_)); }
     void close(const std::string& title) { run(closeTask(window(title), recorder_)); }
 
@@ -94,9 +136,26 @@ public:
         idle(90);
         pointer(title, object, PointerInput::Kind::release, button);
     }
+    // The page's double click: two clicks, then the browser's dblclick.
+    void doubleClick(const std::string& title, const std::string& object) {
+        click(title, object);
+        idle(60);
+        pointer(title, object, PointerInput::Kind::press);
+        idle(70);
+        pointer(title, object, PointerInput::Kind::release);
+        pointer(title, object, PointerInput::Kind::doubleClick);
+    }
+    void wheel(const std::string& title, const std::string& object, std::int32_t lines) {
+        pointer(title, object, PointerInput::Kind::wheel, MouseButton::left, lines);
+    }
+    void paste(const std::string& title, const std::string& text) {
+        input(title, ClipboardInput{ClipboardInput::Kind::paste, text});
+    }
+    void copy(const std::string& title) { input(title, ClipboardInput{ClipboardInput::Kind::copy, ""}); }
+
     // A key as the browser names it ("Tab", "ArrowLeft", "a").
-    void key(const std::string& title, const std::string& key, bool shift = false) {
-        auto stroke = keyOfPage(key, shift);
+    void key(const std::string& title, const std::string& key, KeyModifiers modifiers = {}) {
+        auto stroke = keyOfPage(key, modifiers);
         ASSERT_TRUE(stroke) << key;
         input(title, KeyInput{*stroke});
     }
@@ -123,7 +182,7 @@ private:
         return form->windowHandle();
     }
 
-    void input(const std::string& title, std::variant<PointerInput, KeyInput, TextInput> what) {
+    void input(const std::string& title, decltype(PageInput::input) what) {
         PageInput input;
         input.window = window(title);
         input.input = std::move(what);
@@ -132,13 +191,14 @@ private:
 
     // The pointer a little off the object's centre, where a person's pointer is.
     void pointer(const std::string& title, const std::string& object, PointerInput::Kind kind,
-                 MouseButton button = MouseButton::left) {
+                 MouseButton button = MouseButton::left, std::int32_t lines = 0) {
         Object* found = runtime_->findForm(title)->find(object);
         if (found == nullptr) throw std::runtime_error("no object " + object + " on " + title);
         const Rect rect = found->pageRect();
         PointerInput pointer;
         pointer.kind = kind;
         pointer.button = button;
+        pointer.lines = lines;
         pointer.point = Point(rect.x + rect.width / 2 - rect.width / 5, rect.y + rect.height / 2 + rect.height / 5);
         input(title, pointer);
     }

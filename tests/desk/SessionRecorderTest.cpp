@@ -29,7 +29,7 @@ const std::vector<RecordedSession>& sessions() {
              desk.idle(400);
              desk.key("ovx_Base", "Tab");
              desk.key("ovx_Base", "ArrowRight");
-             desk.key("ovx_Base", "Tab", true);
+             desk.key("ovx_Base", "Tab", {.shift = true});
              desk.click("ovx_Base", "#ovx004");
              desk.idle(90'000);
              desk.click("ovx_Base", "#ovx502_04");
@@ -56,6 +56,20 @@ const std::vector<RecordedSession>& sessions() {
              desk.close("Demo #2");
              desk.open("Demo #2");
              desk.click("Demo #2", "#ovx502_04");
+         }},
+        {"NotebookEditedByPointerClipboardAndWheel",
+         [](RecordedDesk& desk) {
+             desk.open("Demo #2");
+             desk.click("Demo #2", "#notes");
+             desk.doubleClick("Demo #2", "#notes");
+             desk.copy("Demo #2");
+             desk.key("Demo #2", "End", {.control = true});
+             desk.paste("Demo #2", " (pasted)");
+             desk.key("Demo #2", "Backspace", {.control = true});
+             desk.key("Demo #2", "z", {.control = true});
+             desk.wheel("Demo #2", "#notes", 3);
+             desk.wheel("Demo #2", "#notes", -2);
+             desk.key("Demo #2", "Home", {.shift = true, .control = true});
          }},
         {"ConverterCalendarAndClock",
          [](RecordedDesk& desk) {
@@ -89,11 +103,16 @@ TEST_P(SessionRecorderTest, ReplaysGiveTheRecordedTranscriptEveryTime) {
     desk.startRecording();
     GetParam().session(desk);
     desk.stopRecording();
+    const RecordedDesk::Look look = desk.look();
 
     const std::string recorded = fileText(desk.script().string() + ".transcript");
     ASSERT_NE(recorded.find("> open"), std::string::npos) << recorded;
     EXPECT_EQ(replayed(desk.script()), recorded) << fileText(desk.script());
     EXPECT_EQ(replayed(desk.script()), recorded) << "the second replay";
+
+    // The replay leaves the forms as the person left them on the desk.
+    std::ofstream(desk.script(), std::ios::app) << look.script;
+    EXPECT_EQ(replayed(desk.script()), recorded + look.transcript);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryForm, SessionRecorderTest, ::testing::ValuesIn(sessions()),
@@ -112,7 +131,7 @@ TEST(SessionRecording, WritesTheLinesAPersonWouldWrite) {
     desk.hover("ovx_Base", "#ovx005");
     desk.idle(5'000);  // nothing falls due on the template: the wait is cut short
     desk.click("ovx_Base", "#ovx502_02", MouseButton::right);
-    desk.key("ovx_Base", "Tab", true);
+    desk.key("ovx_Base", "Tab", {.shift = true});
     desk.idle(2'000);
     desk.type("ovx_Base", "ab");  // typed on a tab, which takes no text: still typed
     desk.close("ovx_Base");
