@@ -7,6 +7,7 @@
 #include "host/play/FormObjects.h"
 #include "host/play/KeyNames.h"
 #include "host/play/ObjectReference.h"
+#include "host/play/PlaySession.h"
 #include "host/runtime/FormInstance.h"
 #include "host/runtime/Object.h"
 #include "host/runtime/Runtime.h"
@@ -86,7 +87,9 @@ std::optional<RecordedLine> pointerLine(FormInstance& form, const PointerInput& 
         if (hit == underPointer(form)) return std::nullopt;
         return RecordedLine{"hover", hit == nullptr ? "none" : referenceAt(form, pointer.point)};
     }
-    case PointerInput::Kind::press: return RecordedLine{left ? "press" : "rpress", referenceAt(form, pointer.point)};
+    case PointerInput::Kind::press:
+        return RecordedLine{left ? "press" : "rpress",
+                            referenceAt(form, pointer.point) + std::string(pointer.shift ? play::withShift : "")};
     case PointerInput::Kind::release:
         return RecordedLine{left ? "release" : "rrelease", referenceAt(form, pointer.point)};
     // The clicks before it are the page's presses and releases; SessionRecorder joins them.

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <vector>
 
+#include "host/play/PlaySession.h"
 #include "host/play/ScriptDirectives.h"
 #include "host/play/StartTime.h"
 #include "host/runtime/FormInstance.h"
@@ -33,6 +34,14 @@ bool joinsAfter(std::string_view pending, std::string_view next, std::string_vie
     }
     return false;
 }
+
+// The object of a pointer line, whether Shift was held or not.
+std::string_view objectOf(std::string_view argument) {
+    if (argument.ends_with(play::withShift)) argument.remove_suffix(play::withShift.size());
+    return argument;
+}
+
+bool sameObject(std::string_view one, std::string_view other) { return objectOf(one) == objectOf(other); }
 
 // The first lines: what the recording is, and the directives that start its replay as the
 // recorded session started.
@@ -136,10 +145,10 @@ bool SessionRecorder::joinPending(const RecordedLine& line) {
     if (!pending_) return false;
     RecordedLine& pending = pending_->line;
     const std::int64_t since = clock_.realNow() - clock_.now();
-    const bool soonOnTheSameObject = pending.argument == line.argument && since <= clickJoins;
+    const bool soonOnTheSameObject = sameObject(pending.argument, line.argument) && since <= clickJoins;
     // The pointer came over the object just before it pressed there: a replay's press moves it.
     if (pending.command == "hover" && (line.command == "press" || line.command == "rpress") && soonOnTheSameObject) {
-        pending.command = line.command;
+        pending = line;
         return true;
     }
     // A second click, which a double click may follow: a replay's dblclick clicks twice. Of
@@ -158,7 +167,7 @@ bool SessionRecorder::joinPending(const RecordedLine& line) {
         return true;
     }
     std::string_view joined;
-    if (joinsAfter(pending.command, line.command, joined) && pending.argument == line.argument && since <= clickJoins) {
+    if (joinsAfter(pending.command, line.command, joined) && soonOnTheSameObject) {
         pending.command = std::string(joined);
         return true;
     }

@@ -22,6 +22,19 @@ namespace {
 // can see every timer fall due.
 constexpr std::int64_t longestWait = std::numeric_limits<std::int32_t>::max();
 
+// What a press aims at, and whether Shift is held: `press OBJ with Shift`.
+struct PressedObject {
+    std::string_view written;
+    bool shift = false;
+};
+
+PressedObject pressedObject(std::string_view argument) {
+    if (!argument.ends_with(withShift)) return {argument, false};
+    argument.remove_suffix(withShift.size());
+    while (!argument.empty() && argument.back() == ' ') argument.remove_suffix(1);
+    return {argument, true};
+}
+
 }  // namespace
 
 PlaySession::PlaySession(Settings settings, std::int64_t startTime, std::ostream& output)
@@ -131,9 +144,10 @@ PlaySession::Problem PlaySession::movePointerTo(std::string_view written) {
 }
 
 PlaySession::Problem PlaySession::pressButton(const ScriptLine& line, MouseButton button) {
-    if (auto problem = movePointerTo(line.argument)) return line.command + ": " + *problem;
+    const PressedObject pressed = pressedObject(line.argument);
+    if (auto problem = movePointerTo(pressed.written)) return line.command + ": " + *problem;
     // What the pointer crossed may have closed the form.
-    if (FormInstance* form = currentForm()) runtime_.buttonDown(*form, button);
+    if (FormInstance* form = currentForm()) runtime_.buttonDown(*form, button, pressed.shift);
     return std::nullopt;
 }
 
@@ -148,8 +162,9 @@ PlaySession::Problem PlaySession::releaseButton(const ScriptLine& line, MouseBut
 }
 
 PlaySession::Problem PlaySession::clickButton(const ScriptLine& line, MouseButton button) {
-    if (auto problem = movePointerTo(line.argument)) return line.command + ": " + *problem;
-    if (FormInstance* form = currentForm()) runtime_.buttonDown(*form, button);
+    const PressedObject pressed = pressedObject(line.argument);
+    if (auto problem = movePointerTo(pressed.written)) return line.command + ": " + *problem;
+    if (FormInstance* form = currentForm()) runtime_.buttonDown(*form, button, pressed.shift);
     if (FormInstance* form = currentForm()) runtime_.buttonUp(*form, button);
     return std::nullopt;
 }

@@ -129,10 +129,11 @@ public:
     void close(const std::string& title) { run(closeTask(window(title), recorder_)); }
 
     void hover(const std::string& title, const std::string& object) { pointer(title, object, PointerInput::Kind::move); }
-    void click(const std::string& title, const std::string& object, MouseButton button = MouseButton::left) {
+    void click(const std::string& title, const std::string& object, MouseButton button = MouseButton::left,
+               bool shift = false) {
         pointer(title, object, PointerInput::Kind::move);
         idle(30);
-        pointer(title, object, PointerInput::Kind::press, button);
+        pointer(title, object, PointerInput::Kind::press, button, 0, shift);
         idle(90);
         pointer(title, object, PointerInput::Kind::release, button);
     }
@@ -191,7 +192,7 @@ private:
 
     // The pointer a little off the object's centre, where a person's pointer is.
     void pointer(const std::string& title, const std::string& object, PointerInput::Kind kind,
-                 MouseButton button = MouseButton::left, std::int32_t lines = 0) {
+                 MouseButton button = MouseButton::left, std::int32_t lines = 0, bool shift = false) {
         Object* found = runtime_->findForm(title)->find(object);
         if (found == nullptr) throw std::runtime_error("no object " + object + " on " + title);
         const Rect rect = found->pageRect();
@@ -199,6 +200,7 @@ private:
         pointer.kind = kind;
         pointer.button = button;
         pointer.lines = lines;
+        pointer.shift = shift;
         pointer.point = Point(rect.x + rect.width / 2 - rect.width / 5, rect.y + rect.height / 2 + rect.height / 5);
         input(title, pointer);
     }

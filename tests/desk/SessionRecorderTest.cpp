@@ -70,6 +70,9 @@ const std::vector<RecordedSession>& sessions() {
              desk.wheel("Demo #2", "#notes", 3);
              desk.wheel("Demo #2", "#notes", -2);
              desk.key("Demo #2", "Home", {.shift = true, .control = true});
+             desk.key("Demo #2", "Home", {.control = true});
+             desk.click("Demo #2", "#notes", MouseButton::left, true);  // selects up to the pointer
+             desk.type("Demo #2", "X");
          }},
         {"ConverterCalendarAndClock",
          [](RecordedDesk& desk) {
@@ -134,6 +137,7 @@ TEST(SessionRecording, WritesTheLinesAPersonWouldWrite) {
     desk.key("ovx_Base", "Tab", {.shift = true});
     desk.idle(2'000);
     desk.type("ovx_Base", "ab");  // typed on a tab, which takes no text: still typed
+    desk.click("ovx_Base", "#ovx501_04", MouseButton::left, true);
     desk.close("ovx_Base");
     desk.stopRecording();
 
@@ -151,6 +155,7 @@ TEST(SessionRecording, WritesTheLinesAPersonWouldWrite) {
               "key BackTab\n"
               "wait 2000\n"
               "type ab\n"
+              "click #ovx501_04 with Shift\n"
               "close\n");
 }
 
