@@ -53,6 +53,11 @@ test('a session recorded through the page replays to the transcript the desk wro
     await page.click(notebook.title, notebook.centre('#notes'));
     await page.page.keyboard.type('Milk and eggs');
     await page.settle(notebook.title);
+    // A word chosen by a double click, and the note turned by the wheel.
+    const notes = await page.screenPoint(notebook.title, notebook.centre('#notes'));
+    await page.page.mouse.dblclick(notes.x, notes.y);
+    await page.page.mouse.wheel(0, 100);
+    await page.settle(notebook.title);
     await page.click(notebook.title, notebook.centre('#ovx501_02'));
 
     // The file chooser's help, answered by the person.
@@ -77,7 +82,7 @@ test('a session recorded through the page replays to the transcript the desk wro
     assert.match(script, /^#! now \d{4}-\d\d-\d\dT\d\d:\d\d:\d\d$/m);
     assert.match(script, /^#! data demo$/m);
     for (const line of ['open ovx_Base', 'click #ovx501_03', 'key Tab', 'key Right', 'open Demo #2',
-      'type Milk and eggs', 'open Demo #1', 'click #ovx004', 'open Demo #3']) {
+      'type Milk and eggs', 'dblclick @\\d+,\\d+', 'wheel @\\d+,\\d+ 1', 'open Demo #1', 'click #ovx004', 'open Demo #3']) {
       assert.match(script, new RegExp(`^${line}$`, 'm'), `the script says ${line}`);
     }
     assert.match(transcript, /^info Help \| Not available$/m);
