@@ -93,7 +93,11 @@ void SessionRecorder::recordInput(Runtime& runtime, const PageInput& input) {
     if (!isRecording()) return;
     FormInstance* form = runtime.findForm(input.window);
     if (form == nullptr) return;
-    if (auto line = lineForInput(*form, input); line && input.window == currentWindow_ && joinPending(*line)) {
+    // A move within the object under the pointer needs no line, nor the time: a press and
+    // its release with the pointer wavering between them are still one click.
+    auto first = lineForInput(*form, input);
+    if (!first) return;
+    if (input.window == currentWindow_ && joinPending(*first)) {
         holdClock();
         return;
     }

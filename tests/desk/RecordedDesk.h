@@ -134,7 +134,9 @@ public:
         pointer(title, object, PointerInput::Kind::move);
         idle(30);
         pointer(title, object, PointerInput::Kind::press, button, 0, shift);
-        idle(90);
+        idle(40);
+        pointer(title, object, PointerInput::Kind::move);  // the pointer wavers on the object
+        idle(50);
         pointer(title, object, PointerInput::Kind::release, button);
     }
     // The page's double click: two clicks, then the browser's dblclick.
