@@ -72,9 +72,11 @@ test('a session recorded through the page replays to the transcript the desk wro
     await new Promise((resolve) => setTimeout(resolve, 3000));
     await page.click(clock.title, clock.centre('nextMonth'));
 
-    await page.page.locator('#record').click();
+    // Stopped by its key, from the window the person works in.
+    await page.page.keyboard.press('F9');
     await page.waitUntil(() => window.olvaDesk.recording() === null);
     assert.equal(await page.page.locator('#recording').textContent(), '');
+    assert.equal(await page.page.locator('#record').textContent(), 'Record');
 
     const script = readFileSync(file, 'utf8');
     const transcript = readFileSync(`${file}.transcript`, 'utf8');

@@ -14,6 +14,8 @@ function showRecording(file) {
   recordingNote.textContent = recording ? `Recording into ${file}` : '';
 }
 
+function switchRecording() { send('/api/record', { record: recordingFile === null }); }
+
 function listenToRecordButton() {
-  recordButton.addEventListener('click', () => send('/api/record', { record: recordingFile === null }));
+  recordButton.addEventListener('click', switchRecording);
 }
