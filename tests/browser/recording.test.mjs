@@ -35,7 +35,8 @@ test('a session recorded through the page replays to the transcript the desk wro
     await page.page.locator('#record').click();
     const file = await page.waitUntil(() => window.olvaDesk.recording());
     assert.ok(file.startsWith(join(desk.directory, 'recordings')), `${file} is in the data directory`);
-    assert.match(await page.page.locator('#recording').textContent(), /^Recording into .*\.play$/);
+    assert.equal(await page.page.locator('#recording').textContent(), `Recording into ${file.split('/').pop()}`);
+    assert.equal(await page.page.locator('#recording').getAttribute('title'), file);
     assert.equal(await page.page.locator('#record').getAttribute('aria-pressed'), 'true');
     // The forms open again for the recording: its replay starts from forms just opened.
     await page.waitForWindow(template.title);

@@ -11,7 +11,9 @@ function showRecording(file) {
   recordButton.textContent = recording ? 'Stop recording' : 'Record';
   recordButton.setAttribute('aria-pressed', String(recording));
   document.body.classList.toggle('recording', recording);
-  recordingNote.textContent = recording ? `Recording into ${file}` : '';
+  // The file's name says which recording it is; where it is, its title says.
+  recordingNote.textContent = recording ? `Recording into ${file.split('/').pop()}` : '';
+  recordingNote.title = recording ? file : '';
 }
 
 function switchRecording() { send('/api/record', { record: recordingFile === null }); }
