@@ -128,7 +128,9 @@ EventThread::Task recordTask(bool record, DeskRecordings& recordings) {
         const fs::path folder = recordings.dataDirectory / recordingsFolder;
         std::error_code failure;
         fs::create_directories(folder, failure);
-        const std::string stamp = play::startTimeText(runtime.clock().now());
+        // Named by its start, without the colons that other systems' file names refuse.
+        std::string stamp = play::startTimeText(runtime.clock().now());
+        std::replace(stamp.begin(), stamp.end(), ':', '-');
         fs::path script = folder / ("session-" + stamp + ".play");
         for (int again = 2; fs::exists(script, failure); ++again)
             script = folder / ("session-" + stamp + "-" + std::to_string(again) + ".play");
