@@ -137,6 +137,14 @@ void SessionRecorder::recordClose(Runtime& runtime, std::uint16_t window) {
     currentWindow_.reset();
 }
 
+void SessionRecorder::recordFocus(Runtime& runtime, std::uint16_t window, const std::string& objectName) {
+    if (!isRecording() || runtime.findForm(window) == nullptr) return;
+    catchUp(runtime);
+    if (runtime.findForm(window) == nullptr) return;
+    useWindowOf(runtime, window);
+    begin({"focus", objectName});
+}
+
 void SessionRecorder::useWindowOf(Runtime& runtime, std::uint16_t window) {
     if (currentWindow_ == window) return;
     begin({"use", runtime.findForm(window)->title()});

@@ -62,6 +62,8 @@ public:
     // (the line is then dropped).
     void openEnded(Runtime& runtime, FormInstance* form);
     void recordClose(Runtime& runtime, std::uint16_t window);
+    // The host's focus moved to the object (its full name) on its own: the accessible mirror's.
+    void recordFocus(Runtime& runtime, std::uint16_t window, const std::string& objectName);
 
     // TimeKeeper.
     void beforeTask(Runtime& runtime) override;

@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "host/desk/AccessibleRequests.h"
 #include "host/desk/DeskClock.h"
 #include "host/desk/DeskScreen.h"
 #include "host/desk/PageCommands.h"
@@ -139,6 +140,11 @@ public:
         idle(50);
         pointer(title, object, PointerInput::Kind::release, button);
     }
+    // The accessible mirror puts the focus on an object.
+    void focus(const std::string& title, const std::string& object) {
+        run(focusTask({window(title), object}, screen_, page_, recorder_));
+    }
+
     // The page's double click: two clicks, then the browser's dblclick.
     void doubleClick(const std::string& title, const std::string& object) {
         click(title, object);

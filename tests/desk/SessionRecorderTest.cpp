@@ -30,6 +30,7 @@ const std::vector<RecordedSession>& sessions() {
              desk.key("ovx_Base", "Tab");
              desk.key("ovx_Base", "ArrowRight");
              desk.key("ovx_Base", "Tab", {.shift = true});
+             desk.focus("ovx_Base", "#Page2.#btnBox_01.#ovx002");
              desk.click("ovx_Base", "#ovx004");
              desk.idle(90'000);
              desk.click("ovx_Base", "#ovx502_04");
@@ -138,6 +139,7 @@ TEST(SessionRecording, WritesTheLinesAPersonWouldWrite) {
     desk.idle(2'000);
     desk.type("ovx_Base", "ab");  // typed on a tab, which takes no text: still typed
     desk.click("ovx_Base", "#ovx501_04", MouseButton::left, true);
+    desk.focus("ovx_Base", "#Page2.#btnBox_01.#ovx002");  // from the accessible mirror
     desk.close("ovx_Base");
     desk.stopRecording();
 
@@ -156,6 +158,7 @@ TEST(SessionRecording, WritesTheLinesAPersonWouldWrite) {
               "wait 2000\n"
               "type ab\n"
               "click #ovx501_04 with Shift\n"
+              "focus #Page2.#btnBox_01.#ovx002\n"
               "close\n");
 }
 

@@ -48,6 +48,7 @@ const streamEvents = {
   notice: (data) => showNotice('desk', data.text),
   recording: (data) => showRecording(data.file),
   beep,
+  access: showAccessible,
 };
 
 // What tests wait on: frame numbers, the status line, the box, the focus, latencies.
