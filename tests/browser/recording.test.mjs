@@ -77,7 +77,7 @@ test('a session recorded through the page replays to the transcript the desk wro
     await page.page.keyboard.press('F9');
     await page.waitUntil(() => window.olvaDesk.recording() === null);
     assert.equal(await page.page.locator('#recording').textContent(), '');
-    assert.equal(await page.page.locator('#record').textContent(), 'Record');
+    assert.equal(await page.page.locator('#record').getAttribute('aria-pressed'), 'false');
 
     const script = readFileSync(file, 'utf8');
     const transcript = readFileSync(`${file}.transcript`, 'utf8');
@@ -90,6 +90,7 @@ test('a session recorded through the page replays to the transcript the desk wro
     }
     assert.match(transcript, /^info Help \| Not available$/m);
     assert.equal(replayed(file), transcript);
+    assert.equal(replayed(file), transcript, 'the second replay');
   } finally {
     await page.close();
     assert.equal(await desk.stop(), 0, desk.errors());
@@ -116,4 +117,51 @@ test('olva desk --record FILE records from the start, and its transcript is writ
   assert.match(script, /^open ovx_Base\n(wait \d+\n)?click #ovx501_02\n/m);
   assert.match(script, /^rclick #ovx502_05$/m);
   assert.equal(replayed(file), readFileSync(`${file}.transcript`, 'utf8'));
+});
+
+test('the record button is a toggle that keeps its name, and the keys alone reach and use it', async () => {
+  const desk = await startDesk({ forms: [template.title] });
+  const page = await DeskPage.open(browser, desk);
+  const focused = () => page.page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
+  const button = page.page.getByRole('button', { name: 'Record', exact: true });
+  try {
+    await page.waitForWindow(template.title);
+    await page.settle(template.title);
+    assert.equal(await button.getAttribute('aria-pressed'), 'false');
+    assert.equal(await button.getAttribute('aria-keyshortcuts'), 'F9');
+
+    // The page starts on the form list; the button is the stop before it.
+    await page.page.keyboard.press('Shift+Tab');
+    assert.equal(await focused(), 'record');
+    await page.page.keyboard.press('Enter');
+    await page.waitUntil(() => window.olvaDesk.recording());
+    await page.waitForWindow(template.title);
+    await page.settle(template.title);
+    // The form opened again for the recording, and the keys stayed on the button.
+    assert.equal(await focused(), 'record', 'the keys stay where the person left them');
+    assert.equal(await button.getAttribute('aria-pressed'), 'true', 'the same name, pressed');
+    assert.equal(await page.page.evaluate(() => window.olvaDesk.active()), template.title);
+
+    await page.page.keyboard.press('Space');
+    await page.waitUntil(() => window.olvaDesk.recording() === null);
+    assert.equal(await button.getAttribute('aria-pressed'), 'false');
+    await page.page.keyboard.press('Tab');
+    assert.equal(await page.page.evaluate(() => document.activeElement.dataset.form), template.title,
+      'Tab goes on from the button to the form list');
+
+    // F9 in the window records and leaves the keys with the window.
+    await page.page.keyboard.press('F6');
+    await page.page.keyboard.press('F9');
+    const file = await page.waitUntil(() => window.olvaDesk.recording());
+    await page.waitForWindow(template.title);
+    await page.settle(template.title);
+    assert.equal(await page.page.evaluate(() => window.olvaDesk.keysGoTo()), template.title);
+    await page.press(template.title, 'Tab');
+    await page.page.keyboard.press('F9');
+    await page.waitUntil(() => window.olvaDesk.recording() === null);
+    assert.match(readFileSync(file, 'utf8'), /^open ovx_Base\n(wait \d+\n)?key Tab\n/m, 'the Tab went to the form');
+  } finally {
+    await page.close();
+    assert.equal(await desk.stop(), 0, desk.errors());
+  }
 });
