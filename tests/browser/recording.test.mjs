@@ -32,15 +32,19 @@ test('a session recorded through the page replays to the transcript the desk wro
   try {
     await page.waitForWindow(template.title);
     await page.settle(template.title);
+    // The person works in the template before recording.
+    await page.click(template.title, template.centre('#ovx501_02'));
     await page.page.locator('#record').click();
     const file = await page.waitUntil(() => window.olvaDesk.recording());
     assert.ok(file.startsWith(join(desk.directory, 'recordings')), `${file} is in the data directory`);
     assert.equal(await page.page.locator('#recording').textContent(), `Recording into ${file.split('/').pop()}`);
     assert.equal(await page.page.locator('#recording').getAttribute('title'), file);
     assert.equal(await page.page.locator('#record').getAttribute('aria-pressed'), 'true');
-    // The forms open again for the recording: its replay starts from forms just opened.
+    // The forms open again for the recording: its replay starts from forms just opened. The
+    // click left the keys with the window.
     await page.waitForWindow(template.title);
     await page.settle(template.title);
+    assert.equal(await page.page.evaluate(() => window.olvaDesk.keysGoTo()), template.title);
 
     // Tabs of the template, and keys.
     await page.click(template.title, template.centre('#ovx501_03'));

@@ -4,7 +4,7 @@
 //
 // A recording starts from forms just opened, so the desk closes the open forms and opens them
 // again. The page then stays as the person had it: the window that was active is active again
-// and the keys stay where they were (on the button, or in that window).
+// and the keys stay where they were (on the button when the keys pressed it, else in that window).
 
 const recordButton = document.getElementById('record');
 const recordingNote = document.getElementById('recording');
@@ -44,5 +44,8 @@ function switchRecording() {
 }
 
 function listenToRecordButton() {
+  // A click leaves the keys where they were, as a desktop's toolbar does: the next key goes
+  // to the form, not to the button, where Space would stop the recording again.
+  recordButton.addEventListener('mousedown', (event) => event.preventDefault());
   recordButton.addEventListener('click', switchRecording);
 }
