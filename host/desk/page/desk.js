@@ -46,6 +46,7 @@ const streamEvents = {
   status: (data) => { statusLine.textContent = data.text; },
   dialog: (data) => showDialog(data.dialog),
   notice: (data) => showNotice('desk', data.text),
+  recording: (data) => showRecording(data.file),
   beep,
   access: showAccessible,
 };
@@ -63,6 +64,7 @@ window.olvaDesk = {
   status: () => statusLine.textContent,
   dialog: () => (dialogShown ? { title: dialogShown.title, text: dialogShown.text, window: dialogShown.window } : null),
   notice: () => noticeLine.textContent,
+  recording: () => recordingFile,
   connection: () => connection.state,
   active: () => (activeView ? activeView.title : null),
   // Where the keys go: "dialog", "list", a window's title, or "none".
@@ -77,14 +79,16 @@ window.olvaDesk = {
   // What the desk last said the window's focus field has selected.
   selection: (title) => {
     const view = openViewOf(title);
-    return view ? selectionOf(view).text : null;
+    return view ? answersOf(view).selection : null;
   },
-  idle: () => outbox.length === 0 && !sending && !moveOnItsWay,
+  // Nothing left to send, and every input sent answered by the desk and drawn.
+  idle: () => outbox.length === 0 && !sending && !moveOnItsWay && inputHeldForCopy === null && everyInputSeenTo(),
 };
 
 listenToDeskKeys();
 listenToFormListKeys();
 listenToDialog();
+listenToRecordButton();
 listenToClipboard();
 followScreen();
 connect(streamEvents, deskReached);

@@ -11,6 +11,7 @@ const pressDeskShares = [];  // for each press answered: the desk's own share of
 // they showed last, and what the person does is not sent into nothing.
 function sendInput(view, fields, eventTime) {
   if (!isConnected()) return;
+  if (holdsInputForCopy(view, fields, eventTime)) return;
   const sequence = ++inputSequence;
   if (fields.type === 'press') pressesWaiting.push({ sequence, time: eventTime });
   noteInputSent(view, fields, sequence);
