@@ -72,7 +72,7 @@ bool SessionRecorder::start(const std::filesystem::path& script, const Recording
     lastLineTime_ = clock_.now() / millisecondsPerSecond * millisecondsPerSecond;
     for (const std::string& line : headerLines(lastLineTime_, start)) script_ << line << '\n';
     script_.flush();
-    gathered_.str("");
+    dropGatheredLines();
     pending_.reset();
     currentWindow_.reset();
     return true;
@@ -121,7 +121,7 @@ void SessionRecorder::openEnded(Runtime& runtime, FormInstance* form) {
     if (!isRecording() || !pending_ || pending_->line.command != "open") return;
     if (form == nullptr) {
         pending_.reset();
-        gathered_.str("");
+        dropGatheredLines();
         return;
     }
     // The form's own open method may have closed it again; else it is a replay's current form.
@@ -168,7 +168,7 @@ bool SessionRecorder::joinPending(const RecordedLine& line) {
     if (pending.command == "click" && line.command == "press" && soonOnTheSameObject) {
         if (pending_->earlierClick) writeEarlierClick();
         pending_->earlierClick = pending;
-        pending_->earlierClickOutput = gathered_.str().size();
+        pending_->earlierClickOutput = gatheredLines().size();
         pending = line;
         return true;
     }
@@ -207,8 +207,8 @@ void SessionRecorder::writePending() {
     PendingLine pending = std::move(*pending_);
     pending_.reset();
     if (pending.line.command == "wait") pending.line.argument = std::to_string(clock_.now() - pending.since);
-    const std::string output = gathered_.str();
-    gathered_.str("");
+    const std::string output = gatheredLines();
+    dropGatheredLines();
     std::size_t written = 0;
     if (pending.earlierClick) {
         writeLine(*pending.earlierClick, output.substr(0, pending.earlierClickOutput));
@@ -220,11 +220,21 @@ void SessionRecorder::writePending() {
 }
 
 void SessionRecorder::writeEarlierClick() {
-    const std::string output = gathered_.str();
+    const std::string output = gatheredLines();
     writeLine(*pending_->earlierClick, std::string_view(output).substr(0, pending_->earlierClickOutput));
     gathered_.str(output.substr(pending_->earlierClickOutput));
     gathered_.seekp(0, std::ios::end);
     pending_->earlierClick.reset();
+}
+
+std::string SessionRecorder::gatheredLines() {
+    transcript_.flush();
+    return gathered_.str();
+}
+
+void SessionRecorder::dropGatheredLines() {
+    transcript_.flush();
+    gathered_.str("");
 }
 
 void SessionRecorder::writeLine(const RecordedLine& line, std::string_view output) {

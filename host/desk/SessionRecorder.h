@@ -109,6 +109,10 @@ private:
     // Writes the click the pending one may not join any more, with its transcript lines.
     void writeEarlierClick();
     void useWindowOf(Runtime& runtime, std::uint16_t window);
+    // The transcript lines gathered since they were last taken; the transcript keeps the lines
+    // it writes until it flushes them, so both flush it first.
+    std::string gatheredLines();
+    void dropGatheredLines();
 
     Observer& screen_;
     DeskClock& clock_;

@@ -122,6 +122,7 @@ public:
                 for (const std::string& line : play::textLines(object->name, *text)) transcript.write(line);
             }
         }
+        transcript.flush();
         look.transcript = printed.str();
         return look;
     }
