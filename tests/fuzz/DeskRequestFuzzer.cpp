@@ -1,0 +1,64 @@
+// The desk's requests come from any program that reaches its port: any bodies at all. Each
+// input's first byte picks what reads it (the body of one of the page's requests, a key the
+// page forwards, or the Host header and tokens the guard checks) and the rest is what is read.
+// Every reading ends in a request or in a refusal that says what is wrong.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fuzz/FuzzSupport.h"
+#include "host/desk/PageCommands.h"
+#include "host/desk/PageKeys.h"
+#include "host/desk/PageRequests.h"
+#include "host/desk/RequestGuard.h"
+
+namespace {
+
+using olva::fuzz::require;
+
+template <typename Reading>
+void requireAnswer(const Reading& reading, const std::string& error) {
+    require(reading.has_value() || !error.empty(), "a refused request says what is wrong");
+}
+
+void readRequest(std::uint8_t choice, std::string_view body) {
+    std::string error;
+    switch (choice % 7) {
+    case 0: {
+        const auto input = host::desk::readInputRequest(body, error);
+        requireAnswer(input, error);
+        if (input) host::desk::coalescingKeyOf(*input);
+        return;
+    }
+    case 1: requireAnswer(host::desk::readOpenRequest(body, error), error); return;
+    case 2: requireAnswer(host::desk::readCloseRequest(body, error), error); return;
+    case 3: requireAnswer(host::desk::readDialogRequest(body, error), error); return;
+    case 4: {
+        const auto scale = host::desk::readScaleRequest(body, error);
+        requireAnswer(scale, error);
+        if (scale) require(*scale == 1 || *scale == 2, "a scale is 1 or 2");
+        return;
+    }
+    case 5: host::desk::keyOfPage(body, (choice & 0x80) != 0); return;
+    default: {
+        const host::desk::RequestGuard guard("token-of-the-desk", 8080, "127.0.0.1");
+        guard.isHostAllowed(body);
+        const auto split = body.find('\n');
+        const std::string_view query = body.substr(0, split);
+        const std::string_view header = split == std::string_view::npos ? std::string_view() : body.substr(split + 1);
+        guard.isTokenValid(query, header);
+        guard.isTokenValid(std::nullopt, query);
+        return;
+    }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    readRequest(data[0], std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+    return 0;
+}

@@ -1,0 +1,54 @@
+// Form descriptions are text a person writes: any bytes at all. Each input is written as a
+// description and opened by the host. It either opens (and is then drawn and closed) or is
+// refused with a message that begins with its file's name; it never throws, crashes or hangs.
+// Opening by title reads every description of the form path, so the title search reads it too.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "fuzz/FuzzSupport.h"
+#include "host/render/FormRenderer.h"
+#include "host/runtime/FormInstance.h"
+#include "host/runtime/FormLoader.h"
+#include "host/runtime/Runtime.h"
+
+namespace {
+
+// A form path holding the description and the pictures the shipped forms name, an empty module
+// path (a description that names a module is refused: no form code runs on fuzzed objects) and
+// an empty working directory.
+struct LoaderScene {
+    olva::test::ScratchDirectory folder{"fuzz-loader"};
+    std::filesystem::path forms = folder / "forms";
+    std::filesystem::path modules = folder / "modules";
+    std::filesystem::path work = folder / "work";
+    std::filesystem::path description = forms / "fuzzed_form.json";
+
+    LoaderScene() {
+        for (const auto& directory : {forms, modules, work}) std::filesystem::create_directories(directory);
+        std::filesystem::create_directory_symlink(olva::fuzz::formPath / "pictures", forms / "pictures");
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const LoaderScene scene;
+    olva::fuzz::writeFile(scene.description, data, size);
+
+    host::VirtualClock clock{0};
+    host::Observer observer;
+    host::Runtime runtime({scene.forms, scene.modules, scene.work}, clock, observer);
+    std::string error;
+    if (host::FormInstance* form = runtime.openFormFile(scene.description, error)) {
+        host::render::renderForm(*form, 1);
+        runtime.closeForm(*form);
+    } else {
+        olva::fuzz::require(error.starts_with(scene.description.string() + ": "),
+                            "a refusal names the description's file: " + error);
+    }
+    host::findFormDescription(scene.forms, "a title that no form has");
+    return 0;
+}

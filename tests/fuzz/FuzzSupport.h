@@ -1,0 +1,43 @@
+#pragma once
+// What the fuzzers share: where the built tree keeps the forms and the demonstration data, the
+// scratch files an input is written to, and the check that stops a run on a broken rule.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+#include "support/ScratchDirectory.h"
+
+namespace olva::fuzz {
+
+inline const std::filesystem::path buildTree = OLVA_FUZZ_BUILD_DIR;
+inline const std::filesystem::path formPath = buildTree / "share/olva/forms";
+inline const std::filesystem::path demoData = buildTree / "share/olva/demo";
+
+// Replaces the file with exactly these bytes.
+void writeFile(const std::filesystem::path& file, const std::uint8_t* data, std::size_t size);
+
+// Empties the folder, leaving it in place.
+void emptyFolder(const std::filesystem::path& folder);
+
+// Stops the run with the rule broken when holds is false: libFuzzer keeps the input that broke it.
+void require(bool holds, std::string_view rule);
+
+// The bytes of an input taken from the front, as the fuzzers decode their inputs into steps;
+// once the bytes run out every take gives zeros.
+class ByteReader {
+public:
+    ByteReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+    bool empty() const { return size_ == 0; }
+    std::uint8_t byte();
+    std::int32_t number();  // four bytes, least significant first
+    std::string_view text(std::size_t length);  // up to length bytes
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+};
+
+}  // namespace olva::fuzz
