@@ -12,20 +12,34 @@
 
 namespace host {
 
+// The largest pictures the host reads: what the largest form can show, with room for a strip of
+// frames. A PNG of a few hundred bytes can claim a picture of gigabytes, so these are checked
+// on the header, before anything is decoded. All the pictures of one image table, or all those
+// stored with one form, may come to largestPictureSetPixels together.
+inline constexpr std::int32_t largestPictureSide = 4096;
+inline constexpr std::int64_t largestPicturePixels = std::int64_t{2048} * 2048;      // 16 MiB decoded
+inline constexpr std::int64_t largestPictureSetPixels = 8 * largestPicturePixels;    // 128 MiB decoded
+inline constexpr std::size_t largestPngBytes = std::size_t{32} * 1024 * 1024;
+
 class Picture {
 public:
     Picture() = default;  // the empty picture
 
-    // Checks the PNG signature and header; nothing when the bytes are no PNG picture.
+    // Checks the PNG signature and header; nothing (with fault saying why) when the bytes are
+    // no PNG picture or a picture larger than the limits above.
     static std::optional<Picture> fromPng(std::vector<std::uint8_t> bytes);
+    static std::optional<Picture> fromPng(std::vector<std::uint8_t> bytes, std::string& fault);
     // Premultiplied ARGB, row by row, as Cairo's ARGB32 format stores it.
     static Picture fromPixels(int width, int height, std::vector<std::uint32_t> argb);
-    // Reads a PNG file; nothing when it cannot be read or is no PNG picture.
+    // Reads a PNG file; nothing (with fault saying why) when it is no regular file, cannot be
+    // read or is refused as fromPng refuses bytes.
     static std::optional<Picture> fromPngFile(const std::string& path);
+    static std::optional<Picture> fromPngFile(const std::string& path, std::string& fault);
 
     bool isEmpty() const { return !data_; }
     int width() const;
     int height() const;
+    std::int64_t pixelCount() const { return std::int64_t{width()} * height(); }
     // Decoded pixels; empty for the empty picture or a PNG that fails to decode.
     std::span<const std::uint32_t> pixels() const;
     // PNG bytes of the picture (encoded on demand for pixel pictures).

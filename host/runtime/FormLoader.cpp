@@ -2,24 +2,27 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <limits>
+#include <map>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "host/api/DynArray.h"
 #include "host/api/Text.h"
+#include "host/runtime/DescriptionLimits.h"
 #include "host/runtime/FormInstance.h"
+#include "host/services/RegularFiles.h"
 
 namespace host {
 
 namespace {
 
 using nlohmann::json;
+namespace limits = descriptionLimits;
 
 // A fault of a description; thrown inside the loader only and turned into its message.
 struct DescriptionFault {
@@ -40,25 +43,55 @@ bool isDescribedClass(std::string_view className) {
 }
 
 std::optional<json> readJson(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot be read";
-        return std::nullopt;
-    }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::optional<std::string> text = readRegularFile(file, limits::largestFileBytes, error);
+    if (!text) return std::nullopt;
     try {
-        return json::parse(text);
-    } catch (const json::parse_error& fault) {
+        return json::parse(*text);
+    } catch (const json::exception& fault) {
+        // Bad syntax, and numbers beyond what a double holds (1e999).
         error = std::string("not valid JSON: ") + fault.what();
         return std::nullopt;
     }
 }
 
+// The whole number a JSON value holds, when it holds one within 64 signed bits.
+std::optional<std::int64_t> wholeNumberOf(const json& value) {
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<std::uint64_t>();
+        if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+        return static_cast<std::int64_t>(number);
+    }
+    if (value.is_number_integer()) return value.get<std::int64_t>();
+    return std::nullopt;
+}
+
+struct Range {
+    std::int32_t lowest;
+    std::int32_t highest;
+
+    bool holds(const json& value) const {
+        const auto number = wholeNumberOf(value);
+        return number && *number >= lowest && *number <= highest;
+    }
+    std::string text() const { return std::to_string(lowest) + " to " + std::to_string(highest); }
+};
+
+constexpr Range coordinates{limits::smallestCoordinate, limits::largestCoordinate};
+constexpr Range sizes{0, limits::largestSize};
+
+// The pictures stored with the form, each file read once however many bitmaps show it, and
+// their pixels together.
+struct StoredPictures {
+    std::filesystem::path folder;  // the description's: picture files are named relative to it
+    std::map<std::filesystem::path, Picture> byFile;
+    std::int64_t pixelCount = 0;
+};
+
 // Reads one object of the description; `where` names it in messages.
 class ObjectReader {
 public:
-    ObjectReader(const json& entry, std::string where, const std::filesystem::path& folder)
-        : entry_(entry), where_(std::move(where)), folder_(folder) {}
+    ObjectReader(const json& entry, std::string where, StoredPictures& pictures)
+        : entry_(entry), where_(std::move(where)), pictures_(pictures) {}
 
     [[noreturn]] void fault(const std::string& what) const { refuse(where_ + ": " + what); }
 
@@ -74,6 +107,14 @@ public:
         return value->get<std::string>();
     }
 
+    // A name, an id or a reference to one.
+    std::optional<std::string> name(const char* key) const {
+        std::optional<std::string> written = text(key);
+        if (written && written->size() > limits::longestName)
+            fault(std::string("\"") + key + "\" is longer than " + std::to_string(limits::longestName) + " bytes");
+        return written;
+    }
+
     std::optional<bool> logical(const char* key) const {
         const json* value = member(key);
         if (value == nullptr) return std::nullopt;
@@ -81,33 +122,43 @@ public:
         return value->get<bool>();
     }
 
-    std::optional<std::int32_t> whole(const char* key) const {
+    std::optional<std::int32_t> whole(const char* key, Range range) const {
         const json* value = member(key);
         if (value == nullptr) return std::nullopt;
         if (!value->is_number_integer()) fault(std::string("\"") + key + "\" is not a whole number");
-        return value->get<std::int32_t>();
+        if (!range.holds(*value))
+            fault(std::string("\"") + key + "\" " + value->dump() + " is outside " + range.text());
+        return static_cast<std::int32_t>(*wholeNumberOf(*value));
     }
 
     std::optional<Rect> rect(const char* key) const {
         const json* value = member(key);
         if (value == nullptr) return std::nullopt;
+        const std::string malformed = std::string("malformed ") + key;
         bool wellFormed = value->is_array() && value->size() == 4;
         for (std::size_t index = 0; wellFormed && index < 4; ++index) wellFormed = (*value)[index].is_number_integer();
-        if (wellFormed) {
-            Rect result{(*value)[0].get<std::int32_t>(), (*value)[1].get<std::int32_t>(),
-                        (*value)[2].get<std::int32_t>(), (*value)[3].get<std::int32_t>()};
-            if (result.width >= 0 && result.height >= 0) return result;
+        if (!wellFormed) fault(malformed + " (four whole numbers x, y, width, height)");
+        constexpr const char* parts[] = {"x", "y", "width", "height"};
+        for (std::size_t index = 0; index < 4; ++index) {
+            const Range range = index < 2 ? coordinates : sizes;
+            if (!range.holds((*value)[index]))
+                fault(malformed + ": " + parts[index] + " " + (*value)[index].dump() + " is outside " + range.text());
         }
-        fault(std::string("malformed ") + key + " (four whole numbers x, y, width, height; no negative size)");
+        return Rect{wholePart(*value, 0), wholePart(*value, 1), wholePart(*value, 2), wholePart(*value, 3)};
     }
 
     std::optional<Point> point(const char* key) const {
         const json* value = member(key);
         if (value == nullptr) return std::nullopt;
+        const std::string malformed = std::string("malformed ") + key;
         if (!value->is_array() || value->size() != 2 || !(*value)[0].is_number_integer() ||
             !(*value)[1].is_number_integer())
-            fault(std::string("malformed ") + key + " (two whole numbers x, y)");
-        return Point{(*value)[0].get<std::int32_t>(), (*value)[1].get<std::int32_t>()};
+            fault(malformed + " (two whole numbers x, y)");
+        for (std::size_t index = 0; index < 2; ++index)
+            if (!coordinates.holds((*value)[index]))
+                fault(malformed + ": " + (index == 0 ? "x " : "y ") + (*value)[index].dump() + " is outside " +
+                      coordinates.text());
+        return Point{wholePart(*value, 0), wholePart(*value, 1)};
     }
 
     std::optional<Color> color(const char* key) const {
@@ -123,7 +174,11 @@ public:
     Value value(const json& written) const {
         if (written.is_null()) return Value();
         if (written.is_boolean()) return Value(written.get<bool>());
-        if (written.is_number_integer()) return Value(written.get<std::int64_t>());
+        if (written.is_number_integer()) {
+            const auto number = wholeNumberOf(written);
+            if (!number) fault("the value " + written.dump() + " is larger than a whole number can be");
+            return Value(*number);
+        }
         if (written.is_number()) return Value(written.get<double>());
         if (written.is_string()) return Value(written.get<std::string>());
         fault("a value is not a text, number or logical");
@@ -133,10 +188,13 @@ public:
         const json* written = member("font");
         if (written == nullptr) return font;
         if (!written->is_object()) fault("\"font\" is not an object");
-        ObjectReader reader(*written, where_ + " font", folder_);
+        ObjectReader reader(*written, where_ + " font", pictures_);
         if (auto family = reader.text("family")) font.family = *family;
         if (const json* size = reader.member("size")) {
-            if (!size->is_number() || size->get<double>() <= 0) reader.fault("\"size\" is not a positive number");
+            if (!size->is_number() || !(size->get<double>() >= limits::smallestFontSize) ||
+                !(size->get<double>() <= limits::largestFontSize))
+                reader.fault("\"size\" " + size->dump() + " is no number of points from " +
+                             json(limits::smallestFontSize).dump() + " to " + json(limits::largestFontSize).dump());
             font.size = size->get<double>();
         }
         if (auto color = reader.color("color")) font.color = *color;
@@ -145,18 +203,34 @@ public:
     }
 
     Picture picture(const std::string& relative) const {
-        std::filesystem::path file = folder_ / relative;
-        std::optional<Picture> picture = Picture::fromPngFile(file.string());
-        if (!picture) fault("missing picture " + file.string() + " (no readable PNG file)");
-        return picture->tagged("stored");
+        const std::filesystem::path file = pictures_.folder / relative;
+        if (auto known = pictures_.byFile.find(file); known != pictures_.byFile.end()) return known->second;
+        std::string why;
+        std::optional<Picture> picture = Picture::fromPngFile(file.string(), why);
+        if (!picture) {
+            std::error_code ignored;
+            if (!std::filesystem::exists(file, ignored)) fault("missing picture " + file.string());
+            fault("picture " + file.string() + " refused: " + why);
+        }
+        pictures_.pixelCount += picture->pixelCount();
+        if (pictures_.pixelCount > largestPictureSetPixels)
+            fault("with picture " + file.string() + " the pictures of the form come to " +
+                  std::to_string(pictures_.pixelCount) + " pixels, more than the " +
+                  std::to_string(largestPictureSetPixels) + " a form may hold");
+        return pictures_.byFile.emplace(file, picture->tagged("stored")).first->second;
     }
 
     const json& entry() const { return entry_; }
+    const std::string& where() const { return where_; }
 
 private:
+    static std::int32_t wholePart(const json& list, std::size_t index) {
+        return static_cast<std::int32_t>(*wholeNumberOf(list[index]));
+    }
+
     const json& entry_;
     std::string where_;
-    const std::filesystem::path& folder_;
+    StoredPictures& pictures_;
 };
 
 void readBitmap(const ObjectReader& reader, Object& object) {
@@ -188,7 +262,7 @@ void readLine(const ObjectReader& reader, Object& object) {
     object.line.start = reader.point("start").value_or(Point{});
     object.line.end = reader.point("end").value_or(Point{});
     if (auto color = reader.color("color")) object.line.color = *color;
-    if (auto width = reader.whole("width")) object.line.width = *width;
+    if (auto width = reader.whole("width", Range{0, limits::largestLineWidth})) object.line.width = *width;
     if (!reader.member("rect")) {
         const Point& a = object.line.start;
         const Point& b = object.line.end;
@@ -232,10 +306,17 @@ struct Placed {
     std::shared_ptr<Object> object;
     int parent = -1;  // index of the parent; -1 for the page
     std::vector<int> children;
+    int depth = 1;  // 1 on the page
 };
 
+// A name as messages quote it: a name too long for a form is cut short.
+std::string shortened(const std::string& name) {
+    constexpr std::size_t shown = 40;
+    return name.size() <= shown ? name : name.substr(0, shown) + "...";
+}
+
 std::shared_ptr<Object> readObject(const ObjectReader& reader, const std::string& className) {
-    auto object = std::make_shared<Object>(className, reader.text("name").value_or(""));
+    auto object = std::make_shared<Object>(className, reader.name("name").value_or(""));
     if (object->name.empty() && reader.member("name")) reader.fault("empty name");
     if (object->name.find('.') != std::string::npos) reader.fault("a name may not hold a dot: " + object->name);
     std::optional<Rect> rect = reader.rect("rect");
@@ -252,8 +333,11 @@ std::shared_ptr<Object> readObject(const ObjectReader& reader, const std::string
     return object;
 }
 
-std::vector<Placed> readObjects(const json& objects, const std::filesystem::path& folder) {
+std::vector<Placed> readObjects(const json& objects, StoredPictures& pictures) {
     if (!objects.is_array()) refuse("\"objects\" is not a list");
+    if (objects.size() > limits::largestObjectCount)
+        refuse("\"objects\" holds " + std::to_string(objects.size()) + " objects, more than the " +
+               std::to_string(limits::largestObjectCount) + " a form may hold");
     std::vector<Placed> placed;
     DynArray<int> references;  // names and ids of the objects read so far -> index
     for (std::size_t index = 0; index < objects.size(); ++index) {
@@ -261,20 +345,24 @@ std::vector<Placed> readObjects(const json& objects, const std::filesystem::path
         std::string where = "object " + std::to_string(index + 1);
         if (!entry.is_object()) refuse(where + ": not an object");
         if (auto name = entry.find("name"); name != entry.end() && name->is_string())
-            where += " (" + name->get<std::string>() + ")";
+            where += " (" + shortened(name->get<std::string>()) + ")";
         else if (auto id = entry.find("id"); id != entry.end() && id->is_string())
-            where += " (id " + id->get<std::string>() + ")";
-        ObjectReader reader(entry, where, folder);
+            where += " (id " + shortened(id->get<std::string>()) + ")";
+        ObjectReader reader(entry, where, pictures);
 
         std::string className = reader.text("class").value_or("");
         if (!isDescribedClass(className)) reader.fault("unknown class \"" + className + "\"");
 
         int parent = -1;
-        if (auto parentName = reader.text("parent")) {
+        if (auto parentName = reader.name("parent")) {
             const int* found = references.find(*parentName);
             if (found == nullptr) reader.fault("parent \"" + *parentName + "\" does not exist or comes later");
             parent = *found;
         }
+        const int depth = parent < 0 ? 1 : placed[parent].depth + 1;
+        if (depth > limits::deepestNesting)
+            reader.fault("lies " + std::to_string(depth) + " objects deep, more than the " +
+                         std::to_string(limits::deepestNesting) + " a form may nest");
         std::string parentClass = parent < 0 ? std::string(classes::page) : placed[parent].object->className;
         if (className == classes::record) {
             if (parentClass != classes::tableFrame) reader.fault("a Record must sit in a TableFrame");
@@ -283,7 +371,7 @@ std::vector<Placed> readObjects(const json& objects, const std::filesystem::path
         }
 
         auto object = readObject(reader, className);
-        auto id = reader.text("id");
+        auto id = reader.name("id");
         for (const std::string* reference : {&object->name, id ? &*id : nullptr}) {
             if (reference == nullptr || reference->empty()) continue;
             if (reference != &object->name && equalsNoCase(*reference, object->name)) continue;
@@ -291,7 +379,7 @@ std::vector<Placed> readObjects(const json& objects, const std::filesystem::path
             references.set(*reference, static_cast<int>(placed.size()));
         }
         if (parent >= 0) placed[parent].children.push_back(static_cast<int>(placed.size()));
-        placed.push_back({std::move(object), parent, {}});
+        placed.push_back({std::move(object), parent, {}, depth});
     }
     return placed;
 }
@@ -314,22 +402,22 @@ void buildTree(FormInstance& form, std::vector<Placed>& placed) {
 
 std::unique_ptr<FormInstance> readForm(const json& description, const std::filesystem::path& file) {
     if (!description.is_object()) refuse("the description is not an object");
-    ObjectReader top(description, "form", file.parent_path());
+    StoredPictures pictures{file.parent_path(), {}, 0};
+    ObjectReader top(description, "form", pictures);
     std::string title = top.text("title").value_or("");
     if (title.empty()) refuse("missing title");
     Rect pageRect{0, 0, 0, 0};
     std::string pageName = "#Page2";
     if (const json* page = top.member("page")) {
         if (!page->is_object()) refuse("\"page\" is not an object");
-        ObjectReader pageReader(*page, "page", file.parent_path());
-        pageRect.width = pageReader.whole("width").value_or(0);
-        pageRect.height = pageReader.whole("height").value_or(0);
-        if (pageRect.width < 0 || pageRect.height < 0) pageReader.fault("negative size");
-        pageName = pageReader.text("name").value_or(pageName);
+        ObjectReader pageReader(*page, "page", pictures);
+        pageRect.width = pageReader.whole("width", sizes).value_or(0);
+        pageRect.height = pageReader.whole("height", sizes).value_or(0);
+        pageName = pageReader.name("name").value_or(pageName);
     }
     const json* objects = top.member("objects");
     if (objects == nullptr) refuse("missing \"objects\"");
-    std::vector<Placed> placed = readObjects(*objects, file.parent_path());
+    std::vector<Placed> placed = readObjects(*objects, pictures);
 
     auto form = std::make_unique<FormInstance>(title, file, pageName, pageRect);
     form->setModuleName(top.text("module").value_or(""));
@@ -340,19 +428,29 @@ std::unique_ptr<FormInstance> readForm(const json& description, const std::files
 }  // namespace
 
 std::optional<std::filesystem::path> findFormDescription(const std::filesystem::path& formPath,
-                                                         std::string_view titleOrFileName) {
-    std::error_code failure;
+                                                         std::string_view titleOrFileName,
+                                                         std::vector<std::string>& unreadable) {
     std::vector<std::filesystem::path> descriptions;
-    for (const auto& entry : std::filesystem::directory_iterator(formPath, failure))
-        if (entry.is_regular_file(failure) && equalsNoCase(entry.path().extension().string(), ".json"))
-            descriptions.push_back(entry.path());
+    std::error_code failure;
+    for (std::filesystem::directory_iterator entry(formPath, failure), end; !failure && entry != end;
+         entry.increment(failure)) {
+        std::error_code ignored;
+        if (entry->is_regular_file(ignored) && equalsNoCase(entry->path().extension().string(), ".json"))
+            descriptions.push_back(entry->path());
+    }
     std::sort(descriptions.begin(), descriptions.end());
     for (const auto& file : descriptions)
         if (equalsNoCase(file.stem().string(), titleOrFileName)) return file;
+    // Every other description is read for its title; one that cannot be read is passed over,
+    // so that it keeps no other form from opening.
     for (const auto& file : descriptions) {
-        std::string ignored;
-        std::optional<json> description = readJson(file, ignored);
-        if (!description || !description->is_object()) continue;
+        std::string fault;
+        std::optional<json> description = readJson(file, fault);
+        if (!description) {
+            unreadable.push_back(file.string() + ": " + fault);
+            continue;
+        }
+        if (!description->is_object()) continue;
         auto title = description->find("title");
         if (title != description->end() && title->is_string() && equalsNoCase(title->get<std::string>(), titleOrFileName))
             return file;
@@ -372,7 +470,7 @@ std::unique_ptr<FormInstance> loadForm(const std::filesystem::path& description,
     } catch (const DescriptionFault& fault) {
         error = description.string() + ": " + fault.text;
     } catch (const json::exception& fault) {
-        error = description.string() + ": " + fault.what();  // a number out of range, for one
+        error = description.string() + ": " + fault.what();
     }
     return nullptr;
 }

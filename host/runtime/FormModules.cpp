@@ -17,12 +17,17 @@ void FormModules::provide(std::string_view moduleName, ProgramFactory factory) {
 
 FormModules::EntryPoint FormModules::entryOf(std::string_view moduleName, std::string& error) {
     if (EntryPoint* known = entries_.find(moduleName)) return *known;
-    if (!isPlainFileName(moduleName)) {
-        error = "module name refused: " + std::string(moduleName);
+    const std::string fileName = std::string(moduleName) + ".so";
+    if (!isPlainFileName(moduleName) || !isPlainFileName(fileName)) {
+        constexpr std::size_t shown = 60;
+        error = "module name refused (a file name of at most " + std::to_string(longestFileName - 3) +
+                " bytes without path separators or \"..\"): " +
+                std::string(moduleName.substr(0, shown)) + (moduleName.size() > shown ? "..." : "");
         return nullptr;
     }
-    std::filesystem::path file = moduleDirectory_ / (std::string(moduleName) + ".so");
-    if (!std::filesystem::is_regular_file(file)) {
+    std::filesystem::path file = moduleDirectory_ / fileName;
+    std::error_code failure;
+    if (!std::filesystem::is_regular_file(file, failure)) {
         error = "module not found: " + file.string();
         return nullptr;
     }

@@ -117,9 +117,13 @@ void Runtime::showChangedForms() {
 // Forms.
 
 FormInstance* Runtime::openForm(std::string_view titleOrFileName, std::string& error) {
-    std::optional<std::filesystem::path> description = findFormDescription(settings_.formPath, titleOrFileName);
+    std::vector<std::string> unreadable;
+    std::optional<std::filesystem::path> description =
+        findFormDescription(settings_.formPath, titleOrFileName, unreadable);
     if (!description) {
         error = "no form \"" + std::string(titleOrFileName) + "\" in " + settings_.formPath.string();
+        // The form asked for may be one of these.
+        for (const std::string& note : unreadable) error += "; passed over " + note;
         return nullptr;
     }
     return openFormFile(*description, error);

@@ -9,6 +9,7 @@
 
 #include "host/api/Picture.h"
 #include "host/api/Text.h"
+#include "host/services/RegularFiles.h"
 #include "host/services/SqliteDatabase.h"
 
 namespace host {
@@ -43,6 +44,21 @@ std::optional<std::int64_t> imageCodeOf(const std::string& digits) {
     return code;
 }
 
+// What a folder entry that is no regular file is, for the message that refuses it.
+std::string kindOfEntry(const std::filesystem::directory_entry& entry) {
+    std::error_code failure;
+    const auto own = entry.symlink_status(failure).type();
+    const auto followed = entry.status(failure).type();
+    if (own != std::filesystem::file_type::symlink) return fileTypeName(own);
+    if (followed == std::filesystem::file_type::not_found) return "a symbolic link that leads nowhere";
+    return "a symbolic link to " + fileTypeName(followed);
+}
+
+std::string pixelsOver(std::int64_t pixelCount) {
+    return std::to_string(pixelCount) + " pixels, more than the " + std::to_string(largestPictureSetPixels) +
+           " an image table may hold";
+}
+
 std::optional<std::map<std::int64_t, SourcePicture>> readSourceFolder(const std::filesystem::path& folder,
                                                                       std::string& error) {
     std::error_code failure;
@@ -50,18 +66,31 @@ std::optional<std::map<std::int64_t, SourcePicture>> readSourceFolder(const std:
         error = folder.string() + ": no folder";
         return std::nullopt;
     }
+    // Every entry is a picture or a fault: a folder, a FIFO or a link to a device is refused by
+    // name, never passed over in silence nor opened.
     std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, failure)) {
+    std::map<std::filesystem::path, std::string> notRegular;
+    for (std::filesystem::directory_iterator entry(folder, failure), end; !failure && entry != end;
+         entry.increment(failure)) {
         std::error_code entryFailure;
-        if (entry.is_regular_file(entryFailure)) files.push_back(entry.path());
+        if (entry->is_regular_file(entryFailure))
+            files.push_back(entry->path());
+        else
+            notRegular.emplace(entry->path(), kindOfEntry(*entry));
     }
     if (failure) {
         error = folder.string() + ": " + failure.message();
         return std::nullopt;
     }
+    if (!notRegular.empty()) {
+        const auto& [file, kind] = *notRegular.begin();
+        error = file.string() + ": " + kind + ", not a regular file (a folder of pictures holds only CODE.png files)";
+        return std::nullopt;
+    }
     std::sort(files.begin(), files.end());  // so that the first fault reported is always the same
 
     std::map<std::int64_t, SourcePicture> pictures;
+    std::int64_t pixelCount = 0;
     for (const auto& file : files) {
         const auto digits = codeDigitsOfFileName(file);
         if (!digits) {
@@ -78,9 +107,19 @@ std::optional<std::map<std::int64_t, SourcePicture>> readSourceFolder(const std:
                     earlier->second.file.string();
             return std::nullopt;
         }
-        auto picture = Picture::fromPngFile(file.string());
-        if (!picture || picture->pixels().empty()) {
-            error = file.string() + ": no PNG picture";
+        std::string fault;
+        auto picture = Picture::fromPngFile(file.string(), fault);
+        if (!picture) {
+            error = file.string() + ": " + fault;
+            return std::nullopt;
+        }
+        if (picture->pixels().empty()) {
+            error = file.string() + ": no PNG picture (it does not decode)";
+            return std::nullopt;
+        }
+        pixelCount += picture->pixelCount();
+        if (pixelCount > largestPictureSetPixels) {
+            error = file.string() + ": with this picture the pictures come to " + pixelsOver(pixelCount);
             return std::nullopt;
         }
         pictures.emplace(*code, SourcePicture{file, picture->pngBytes()});
@@ -115,6 +154,36 @@ bool writeImageTable(const std::filesystem::path& file, const std::map<std::int6
     return written;
 }
 
+// The file a table is written to: tableFile itself, or the file its symbolic links lead to, so
+// that a link is written through rather than replaced. Nothing with error when that file exists
+// and is no regular file (a device, a folder, a FIFO): such a file is never replaced.
+std::optional<std::filesystem::path> fileToWrite(const std::filesystem::path& tableFile, std::string& error) {
+    constexpr int mostLinks = 40;
+    std::filesystem::path target = tableFile;
+    for (int link = 0; link <= mostLinks; ++link) {
+        std::error_code failure;
+        const auto type = std::filesystem::symlink_status(target, failure).type();
+        if (type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::regular) return target;
+        if (failure) {
+            error = tableFile.string() + ": " + failure.message();
+            return std::nullopt;
+        }
+        if (type != std::filesystem::file_type::symlink) {
+            error = tableFile.string() + ": " + (link == 0 ? "is " : "leads to " + target.string() + ", ") +
+                    fileTypeName(type) + ", not a regular file; an image table replaces only a regular file";
+            return std::nullopt;
+        }
+        const auto destination = std::filesystem::read_symlink(target, failure);
+        if (failure) {
+            error = tableFile.string() + ": " + failure.message();
+            return std::nullopt;
+        }
+        target = destination.is_absolute() ? destination : target.parent_path() / destination;
+    }
+    error = tableFile.string() + ": more than " + std::to_string(mostLinks) + " symbolic links on the way";
+    return std::nullopt;
+}
+
 // A file name beside target that no one else uses, made with the file itself.
 std::optional<std::filesystem::path> temporaryFileBeside(const std::filesystem::path& target, std::string& error) {
     const auto directory = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
@@ -126,6 +195,17 @@ std::optional<std::filesystem::path> temporaryFileBeside(const std::filesystem::
     }
     close(descriptor);
     return std::filesystem::path(pattern);
+}
+
+// mkstemp makes the file for its owner alone; the new table keeps the permissions of the one it
+// replaces, or is as readable as any file made.
+void givePermissions(const std::filesystem::path& temporary, const std::filesystem::path& target) {
+    using std::filesystem::perms;
+    std::error_code failure;
+    auto permissions = std::filesystem::status(target, failure).permissions();
+    if (failure || permissions == perms::unknown)
+        permissions = perms::owner_read | perms::owner_write | perms::group_read | perms::others_read;
+    std::filesystem::permissions(temporary, permissions, failure);
 }
 
 enum class Reading { headers, decoded };
@@ -152,6 +232,7 @@ std::optional<std::vector<ImageTableRow>> readImageTable(const std::filesystem::
 
     std::vector<ImageTableRow> result;
     std::set<std::int64_t> codes;
+    std::int64_t pixelCount = 0;
     for (int rowNumber = 1;; ++rowNumber) {
         const auto step = rows.step();
         if (step == SqliteStatement::Step::error) {
@@ -166,9 +247,10 @@ std::optional<std::vector<ImageTableRow>> readImageTable(const std::filesystem::
             return std::nullopt;
         }
         const std::int64_t number = *code.asWholeNumber();
-        auto picture = Picture::fromPng(rows.columnBlob(1));
+        std::string fault;
+        auto picture = Picture::fromPng(rows.columnBlob(1), fault);
         if (!picture) {
-            error = where + " (code " + std::to_string(number) + "): field 2 is no PNG picture";
+            error = where + " (code " + std::to_string(number) + "): field 2 is " + fault;
             return std::nullopt;
         }
         if (reading == Reading::decoded) {
@@ -185,6 +267,12 @@ std::optional<std::vector<ImageTableRow>> readImageTable(const std::filesystem::
                 error = where + " (code " + std::to_string(number) + "): the picture does not decode";
                 return std::nullopt;
             }
+            pixelCount += picture->pixelCount();
+            if (pixelCount > largestPictureSetPixels) {
+                error = where + " (code " + std::to_string(number) + "): with this picture the pictures come to " +
+                        pixelsOver(pixelCount);
+                return std::nullopt;
+            }
         }
         result.push_back(ImageTableRow{number, picture->width(), picture->height()});
     }
@@ -197,7 +285,9 @@ std::optional<int> buildImageTable(const std::filesystem::path& folder, const st
                                    std::string& error) {
     const auto pictures = readSourceFolder(folder, error);
     if (!pictures) return std::nullopt;
-    const auto temporary = temporaryFileBeside(tableFile, error);
+    const auto target = fileToWrite(tableFile, error);
+    if (!target) return std::nullopt;
+    const auto temporary = temporaryFileBeside(*target, error);
     if (!temporary) return std::nullopt;
 
     std::error_code failure;
@@ -205,11 +295,17 @@ std::optional<int> buildImageTable(const std::filesystem::path& folder, const st
         std::filesystem::remove(*temporary, failure);
         return std::nullopt;
     }
-    // mkstemp makes the file for its owner alone; the table is as readable as any file made.
-    using std::filesystem::perms;
-    std::filesystem::permissions(*temporary, perms::owner_read | perms::owner_write | perms::group_read | perms::others_read,
-                                 failure);
-    std::filesystem::rename(*temporary, tableFile, failure);
+    givePermissions(*temporary, *target);
+    // Looked at again just before the rename: whatever took the target's place meanwhile is
+    // replaced only when it is a regular file.
+    const auto typeNow = std::filesystem::symlink_status(*target, failure).type();
+    if (typeNow != std::filesystem::file_type::not_found && typeNow != std::filesystem::file_type::regular) {
+        error = tableFile.string() + ": " + target->string() + " became " + fileTypeName(typeNow) +
+                " while the table was written, and is left as it is";
+        std::filesystem::remove(*temporary, failure);
+        return std::nullopt;
+    }
+    std::filesystem::rename(*temporary, *target, failure);
     if (failure) {
         error = tableFile.string() + ": " + failure.message();
         std::filesystem::remove(*temporary, failure);

@@ -22,11 +22,14 @@ struct ImageTableRow {
     bool operator==(const ImageTableRow&) const = default;
 };
 
-// Builds tableFile from every file of folder, each of which must be a PNG picture named
-// CODE.png with CODE from 0 to largestImageCode, one file per code. The table is written to a
-// temporary file beside tableFile and renamed over it at the end, so that a failure leaves
-// tableFile as it was. The number of pictures written, or nothing with error naming the file
-// and the fault.
+// Builds tableFile from every file of folder, each of which must be a regular file holding a
+// PNG picture named CODE.png with CODE from 0 to largestImageCode, one file per code, and no
+// picture larger than a picture may be (host/api/Picture.h), all of them together within
+// largestPictureSetPixels. The table is written to a temporary file beside tableFile, or beside
+// the file its symbolic links lead to (the link is written through), and renamed over it at the
+// end, so that a failure leaves tableFile as it was; a tableFile that is no regular file (a
+// device, a folder) is refused and never replaced. The number of pictures written, or nothing
+// with error naming the file and the fault.
 std::optional<int> buildImageTable(const std::filesystem::path& folder, const std::filesystem::path& tableFile,
                                    std::string& error);
 
@@ -34,7 +37,8 @@ std::optional<int> buildImageTable(const std::filesystem::path& folder, const st
 // when the file is no image table or a row holds no code or no PNG picture.
 std::optional<std::vector<ImageTableRow>> listImageTable(const std::filesystem::path& tableFile, std::string& error);
 
-// As listImageTable, and every picture decodes, every code is in range and appears once.
+// As listImageTable, and every picture decodes, every code is in range and appears once, and
+// the pictures together stay within largestPictureSetPixels.
 std::optional<std::vector<ImageTableRow>> checkImageTable(const std::filesystem::path& tableFile, std::string& error);
 
 }  // namespace host

@@ -48,8 +48,11 @@ ModuleInstance* ModuleRegistry::acquire(std::string_view name) {
     }
 
     const std::string moduleName(name);
-    if (!isPlainFileName(moduleName)) {
-        error_ = "refused module name \"" + moduleName + "\"";
+    if (!isPlainFileName(moduleName) || !isPlainFileName(moduleName + ".so")) {
+        constexpr std::size_t shown = 60;
+        error_ = "refused module name \"" + moduleName.substr(0, shown) + (moduleName.size() > shown ? "..." : "") +
+                 "\" (a file name of at most " + std::to_string(longestFileName - 3) +
+                 " bytes without path separators or \"..\")";
         return nullptr;
     }
     const auto file = findWorkingFile(moduleDirectory_, moduleName + ".so");

@@ -8,10 +8,10 @@
 #include <cairo.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
+
+#include "host/services/RegularFiles.h"
 
 namespace host {
 
@@ -28,10 +28,6 @@ struct Picture::Data {
 namespace {
 
 constexpr std::uint8_t pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-// Refuses to decode pictures larger than this, whatever their header says: a few bytes of PNG
-// can claim a picture of gigabytes.
-constexpr std::int64_t largestDecodedPixelCount = std::int64_t{1} << 26;
-constexpr std::uint32_t largestPngDimension = 0x7FFFFFFF;
 
 std::uint32_t bigEndian32(const std::uint8_t* bytes) {
     return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) |
@@ -65,7 +61,7 @@ cairo_status_t writeBytes(void* closure, const unsigned char* data, unsigned int
 // The pixels of a PNG as premultiplied ARGB; empty when the bytes do not decode to a picture
 // of the size their header gave.
 std::vector<std::uint32_t> decodePng(const std::vector<std::uint8_t>& png, int width, int height) {
-    if (static_cast<std::int64_t>(width) * height > largestDecodedPixelCount) return {};
+    if (static_cast<std::int64_t>(width) * height > largestPicturePixels) return {};
     ByteReader reader{&png};
     SurfacePointer surface(cairo_image_surface_create_from_png_stream(readBytes, &reader));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return {};
@@ -105,14 +101,36 @@ std::vector<std::uint8_t> encodePng(const std::vector<std::uint32_t>& pixels, in
 }  // namespace
 
 std::optional<Picture> Picture::fromPng(std::vector<std::uint8_t> bytes) {
+    std::string ignored;
+    return fromPng(std::move(bytes), ignored);
+}
+
+std::optional<Picture> Picture::fromPng(std::vector<std::uint8_t> bytes, std::string& fault) {
     // The signature, then the IHDR chunk: its length 13, its type, width and height.
     constexpr std::size_t headerEnd = 8 + 4 + 4 + 13 + 4;
-    if (bytes.size() < headerEnd) return std::nullopt;
-    if (std::memcmp(bytes.data(), pngSignature, sizeof pngSignature) != 0) return std::nullopt;
-    if (bigEndian32(bytes.data() + 8) != 13 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) return std::nullopt;
+    if (bytes.size() < headerEnd || std::memcmp(bytes.data(), pngSignature, sizeof pngSignature) != 0 ||
+        bigEndian32(bytes.data() + 8) != 13 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
+        fault = "no PNG picture";
+        return std::nullopt;
+    }
+    if (bytes.size() > largestPngBytes) {
+        fault = "a PNG picture of " + std::to_string(bytes.size()) + " bytes, more than the " +
+                std::to_string(largestPngBytes) + " a picture may have";
+        return std::nullopt;
+    }
     const std::uint32_t width = bigEndian32(bytes.data() + 16);
     const std::uint32_t height = bigEndian32(bytes.data() + 20);
-    if (width == 0 || height == 0 || width > largestPngDimension || height > largestPngDimension) return std::nullopt;
+    if (width == 0 || height == 0) {
+        fault = "no PNG picture (a side of 0 pixels)";
+        return std::nullopt;
+    }
+    if (width > static_cast<std::uint32_t>(largestPictureSide) || height > static_cast<std::uint32_t>(largestPictureSide) ||
+        std::int64_t{width} * height > largestPicturePixels) {
+        fault = "a picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                " pixels, more than a form can show (at most " + std::to_string(largestPictureSide) +
+                " pixels on a side and " + std::to_string(largestPicturePixels) + " in all)";
+        return std::nullopt;
+    }
 
     Picture picture;
     picture.data_ = std::make_shared<Data>();
@@ -137,14 +155,14 @@ Picture Picture::fromPixels(int width, int height, std::vector<std::uint32_t> ar
 }
 
 std::optional<Picture> Picture::fromPngFile(const std::string& path) {
-    std::error_code failure;
-    const auto size = std::filesystem::file_size(path, failure);  // fails for folders too
-    if (failure) return std::nullopt;
-    std::ifstream file(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
-        return std::nullopt;
-    return fromPng(std::move(bytes));
+    std::string ignored;
+    return fromPngFile(path, ignored);
+}
+
+std::optional<Picture> Picture::fromPngFile(const std::string& path, std::string& fault) {
+    auto content = readRegularFile(path, largestPngBytes, fault);
+    if (!content) return std::nullopt;
+    return fromPng(std::vector<std::uint8_t>(content->begin(), content->end()), fault);
 }
 
 int Picture::width() const { return data_ ? data_->width : 0; }

@@ -7,7 +7,7 @@
 namespace host {
 
 bool isPlainFileName(std::string_view name) {
-    if (name.empty() || name == ".") return false;
+    if (name.empty() || name == "." || name.size() > longestFileName) return false;
     if (name.find_first_of(std::string_view("/\\:\0", 4)) != std::string_view::npos) return false;
     return name.find("..") == std::string_view::npos;
 }
@@ -18,10 +18,12 @@ std::optional<std::filesystem::path> findWorkingFile(const std::filesystem::path
     const auto exact = directory / std::filesystem::path(std::string(name));
     if (std::filesystem::is_regular_file(exact, error)) return exact;
 
-    std::filesystem::directory_iterator entries(directory, error);
-    if (error) return std::nullopt;
-    for (const auto& entry : entries) {
-        if (equalsNoCase(entry.path().filename().string(), name) && entry.is_regular_file(error)) return entry.path();
+    // Stepped with an error code: a folder that fails half-way ends the search, not the program.
+    for (std::filesystem::directory_iterator entry(directory, error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::error_code ignored;
+        if (equalsNoCase(entry->path().filename().string(), name) && entry->is_regular_file(ignored))
+            return entry->path();
     }
     return std::nullopt;
 }

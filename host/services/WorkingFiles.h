@@ -10,7 +10,11 @@
 
 namespace host {
 
-// True for a non-empty name without "/", "\", "..", a NUL or a drive colon.
+// The longest name a file can have, in bytes.
+inline constexpr std::size_t longestFileName = 255;
+
+// True for a non-empty name without "/", "\", "..", a NUL or a drive colon, no longer than
+// longestFileName.
 bool isPlainFileName(std::string_view name);
 
 // The existing regular file of directory called name in any letter case; nothing when the
