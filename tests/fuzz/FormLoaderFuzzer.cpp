@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "fuzz/FuzzSupport.h"
 #include "host/render/FormRenderer.h"
@@ -42,13 +43,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     host::Observer observer;
     host::Runtime runtime({scene.forms, scene.modules, scene.work}, clock, observer);
     std::string error;
-    if (host::FormInstance* form = runtime.openFormFile(scene.description, error)) {
+    host::FormInstance* form = runtime.openFormFile(scene.description, error);
+    if (form != nullptr) {
         host::render::renderForm(*form, 1);
         runtime.closeForm(*form);
     } else {
         olva::fuzz::require(error.starts_with(scene.description.string() + ": "),
                             "a refusal names the description's file: " + error);
     }
-    host::findFormDescription(scene.forms, "a title that no form has");
+    std::vector<std::string> unreadable;
+    host::findFormDescription(scene.forms, "a title that no form has", unreadable);
+    olva::fuzz::require(form == nullptr || unreadable.empty(), "a description that opens can be read for its title");
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 namespace olva::fuzz {
 
@@ -16,6 +17,15 @@ void writeFile(const std::filesystem::path& file, const std::uint8_t* data, std:
 
 void emptyFolder(const std::filesystem::path& folder) {
     for (const auto& entry : std::filesystem::directory_iterator(folder)) std::filesystem::remove_all(entry.path());
+}
+
+void copyFolder(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::error_code failure;
+    do {
+        std::filesystem::remove_all(to);
+        std::filesystem::copy(from, to, std::filesystem::copy_options::recursive, failure);
+    } while (failure == std::errc::interrupted);
+    if (failure) require(false, "the folder " + from.string() + " can be copied: " + failure.message());
 }
 
 void require(bool holds, std::string_view rule) {

@@ -21,6 +21,10 @@ void writeFile(const std::filesystem::path& file, const std::uint8_t* data, std:
 // Empties the folder, leaving it in place.
 void emptyFolder(const std::filesystem::path& folder);
 
+// Makes to a copy of the folder from, with everything in it. libFuzzer's timer interrupts
+// system calls now and then; an interrupted copy is begun again.
+void copyFolder(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // Stops the run with the rule broken when holds is false: libFuzzer keeps the input that broke it.
 void require(bool holds, std::string_view rule);
 

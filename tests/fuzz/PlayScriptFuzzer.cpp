@@ -59,8 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const host::play::ScriptLine& line : script)
         olva::fuzz::require(!line.command.empty() && line.number >= 1, "a script line has a command and a number");
 
-    std::filesystem::remove_all(scene.work);
-    std::filesystem::copy(olva::fuzz::demoData, scene.work, std::filesystem::copy_options::recursive);
+    olva::fuzz::copyFolder(olva::fuzz::demoData, scene.work);
     std::ostringstream transcript;
     host::play::PlaySession session(host::Settings::installed(scene.work), host::localMilliseconds(1994, 5, 18, 10, 20, 30),
                                     transcript);
