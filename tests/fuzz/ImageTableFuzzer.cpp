@@ -1,12 +1,17 @@
-// Image tables are files from outside: any bytes at all. Each input is written as the table
-// file and read as the item library reads it when it opens, and as `olva icons list` and
-// `olva icons check` read it. A table that the check passes is one the library takes whole,
-// with a picture under each of its codes.
+// Image tables are files from outside: any bytes at all. An input that begins as an SQLite file
+// does is written as the table file as it stands; any other input is read as rows (a code and
+// the bytes of its picture), written into a table, so that the pictures' bytes are fuzzed
+// beneath a sound file. The table is read as the item library reads it when it opens, and as
+// `olva icons list` and `olva icons check` read it. A table that the check passes is one the
+// library takes whole, with a picture under each of its codes.
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
+
+#include <sqlite3.h>
 
 #include "fuzz/FuzzSupport.h"
 #include "host/runtime/Runtime.h"
@@ -24,6 +29,32 @@ struct TableScene {
     TableScene() { std::filesystem::create_directories(work); }
 };
 
+constexpr std::string_view sqliteHeader{"SQLite format 3\0", 16};
+
+// Rows of [code: 4 bytes][length: 2 bytes][that many bytes of picture], least significant
+// byte first; a length with its top bit set stores the bytes as text, not as a blob.
+void writeRows(const std::filesystem::path& table, olva::fuzz::ByteReader input) {
+    sqlite3* database = nullptr;
+    olva::fuzz::require(sqlite3_open(table.c_str(), &database) == SQLITE_OK, "a scratch table opens");
+    sqlite3_exec(database, "CREATE TABLE ovxIcons (code INTEGER, picture BLOB)", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(database, "INSERT INTO ovxIcons VALUES (?, ?)", -1, &insert, nullptr);
+    while (!input.empty()) {
+        const std::int32_t code = input.number();
+        const std::uint16_t length = static_cast<std::uint16_t>(input.byte() | (input.byte() << 8));
+        const std::string_view bytes = input.text(length & 0x7FFF);
+        sqlite3_bind_int64(insert, 1, code);
+        if (length & 0x8000)
+            sqlite3_bind_text(insert, 2, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+        else
+            sqlite3_bind_blob(insert, 2, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_close(database);
+}
+
 // Counts the information boxes the host shows.
 class BoxCounter final : public host::Observer {
 public:
@@ -37,7 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const TableScene scene;
     // SQLite may have left a journal of the table before: every input starts alone.
     olva::fuzz::emptyFolder(scene.work);
-    olva::fuzz::writeFile(scene.table, data, size);
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    if (bytes.starts_with(sqliteHeader))
+        olva::fuzz::writeFile(scene.table, data, size);
+    else
+        writeRows(scene.table, olva::fuzz::ByteReader(data, size));
 
     std::string error;
     const auto listed = host::listImageTable(scene.table, error);
