@@ -1,5 +1,6 @@
 // olva play: a scripted session without a screen, on a virtual clock, printing its transcript.
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -28,11 +29,26 @@ constexpr int everyLineCarriedOut = 0;
 constexpr int aLineFailed = 1;
 constexpr int sessionNotStarted = 2;
 
+// The script's lines; nothing, with the reason on stderr, when it cannot be read. A script may
+// come from a pipe, so only a folder is refused before reading.
 std::optional<std::vector<host::play::ScriptLine>> readScriptNamed(const std::string& name) {
     if (name == "-") return host::play::readScript(std::cin);
+    std::error_code failure;
+    if (std::filesystem::is_directory(name, failure)) {
+        std::cerr << commandName << ": the script " << name << " is a folder, not a file\n";
+        return std::nullopt;
+    }
     std::ifstream file(name);
-    if (!file) return std::nullopt;
-    return host::play::readScript(file);
+    if (!file) {
+        std::cerr << commandName << ": cannot read the script " << name << "\n";
+        return std::nullopt;
+    }
+    auto lines = host::play::readScript(file);
+    if (file.bad()) {
+        std::cerr << commandName << ": cannot read the script " << name << " to its end\n";
+        return std::nullopt;
+    }
+    return lines;
 }
 
 int play(const PlayOptions& options) {
@@ -40,10 +56,7 @@ int play(const PlayOptions& options) {
     if (!startTime) return sessionNotStarted;
 
     auto script = readScriptNamed(options.script);
-    if (!script) {
-        std::cerr << commandName << ": cannot read the script " << options.script << "\n";
-        return sessionNotStarted;
-    }
+    if (!script) return sessionNotStarted;
 
     const auto directory = sessionDirectoryOption(commandName, options.directory);
     if (!directory) return sessionNotStarted;

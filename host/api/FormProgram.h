@@ -25,6 +25,13 @@ public:
                          std::function<void(Event&)> method) = 0;
     virtual void onCustom(std::string_view objectName, std::string_view methodName,
                           std::function<void(Arguments&)> method) = 0;
+    // The object's timer method, for a timer that only shows the time (a clock face): each run
+    // leaves behind what the clock's time alone decides, whatever ran before, tells the person
+    // nothing (no message, box, beep or pause) and keeps the period it has settled on. When
+    // time moves on by many such periods at once, with nothing else happening meanwhile (a long
+    // wait of a scripted session), the host runs it only for the last of them: what it shows
+    // afterwards is the same.
+    virtual void onClockTimer(std::string_view objectName, std::function<void(Event&)> method) = 0;
 
     // Typed convenience: the method receives the event as the class the host delivers.
     template <class E>

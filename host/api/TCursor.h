@@ -27,8 +27,10 @@ public:
     bool isOpen() const;
     void close();
 
-    // Visits every record in table order; visit returns false to stop early.
-    void scan(const std::function<bool(TCursor&)>& visit);
+    // Visits every record in table order; visit returns false to stop early. False when the
+    // table could not be read to its end (a damaged file: lastError says why), so that no one
+    // takes the records visited until then for the whole table.
+    bool scan(const std::function<bool(TCursor&)>& visit);
     // Field n (from 1) of the current record; unassigned past the last field or with no record.
     Value operator()(int field) const;
     // Moves to the first record whose first field equals value; false when there is none.

@@ -90,7 +90,9 @@ public:
 
     // Table frames and fields bound to tables.
     bool empty();  // deletes every row of the table the frame shows
-    void setFilter(const Value& low, const Value& high);
+    // Shows the rows from low to high; false, with the reason on the status line, when the field
+    // stays where it was (the edit of the row it shows could not be saved, for one).
+    bool setFilter(const Value& low, const Value& high);
     bool editing() const;
     void setCompleteDisplay(bool complete);
     void edit();

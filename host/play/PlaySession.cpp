@@ -1,5 +1,7 @@
 #include "host/play/PlaySession.h"
 
+#include <limits>
+
 #include "host/api/StateReport.h"
 #include "host/play/ClosingForms.h"
 #include "host/play/FormObjects.h"
@@ -16,11 +18,9 @@ namespace {
 
 constexpr std::string_view itemLibrary = "olva_Lib";
 
-std::optional<std::int64_t> milliseconds(std::string_view text) {
-    auto number = wholeNumber<std::int64_t>(text);
-    if (!number || *number < 0) return std::nullopt;
-    return number;
-}
+// The longest wait of one line: the longest period a timer can be set to, so that one wait
+// can see every timer fall due.
+constexpr std::int64_t longestWait = std::numeric_limits<std::int32_t>::max();
 
 }  // namespace
 
@@ -87,7 +87,7 @@ PlaySession::Problem PlaySession::useForm(const ScriptLine& line) {
 PlaySession::Problem PlaySession::closeForm(const ScriptLine& line) {
     if (!line.argument.empty()) return "close: closes the current form and takes no argument";
     FormInstance* form = nullptr;
-    if (auto problem = requireCurrentForm(form)) return problem;
+    if (auto problem = requireCurrentForm(form)) return "close: " + *problem;
     runtime_.closeForm(*form);
     currentWindowHandle_.reset();
     return std::nullopt;
@@ -201,8 +201,12 @@ PlaySession::Problem PlaySession::focus(const ScriptLine& line) {
 }
 
 PlaySession::Problem PlaySession::wait(const ScriptLine& line) {
-    auto duration = milliseconds(line.argument);
-    if (!duration) return "wait: not a number of milliseconds: " + line.argument;
+    const std::string& written = line.argument;
+    if (written.empty() || written.find_first_not_of("0123456789") != std::string::npos)
+        return "wait: not a number of milliseconds: " + written;
+    const auto duration = wholeNumber<std::int64_t>(written);  // nothing beyond 64 bits
+    if (!duration || *duration > longestWait)
+        return "wait: at most " + std::to_string(longestWait) + " milliseconds at a time, not " + written;
     runtime_.advanceTime(*duration);
     return std::nullopt;
 }

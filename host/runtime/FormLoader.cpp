@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -63,6 +64,13 @@ std::optional<std::int64_t> wholeNumberOf(const json& value) {
     }
     if (value.is_number_integer()) return value.get<std::int64_t>();
     return std::nullopt;
+}
+
+// A number as a message writes it: 1 and 5.5, not 1.000000.
+std::string numberText(double number) {
+    std::ostringstream text;
+    text << number;
+    return text.str();
 }
 
 struct Range {
@@ -194,7 +202,7 @@ public:
             if (!size->is_number() || !(size->get<double>() >= limits::smallestFontSize) ||
                 !(size->get<double>() <= limits::largestFontSize))
                 reader.fault("\"size\" " + size->dump() + " is no number of points from " +
-                             json(limits::smallestFontSize).dump() + " to " + json(limits::largestFontSize).dump());
+                             numberText(limits::smallestFontSize) + " to " + numberText(limits::largestFontSize));
             font.size = size->get<double>();
         }
         if (auto color = reader.color("color")) font.color = *color;

@@ -26,6 +26,18 @@ void FormMethods::onCustom(std::string_view objectName, std::string_view methodN
         methods->custom.set(methodName, std::make_shared<const CustomMethod>(std::move(method)));
 }
 
+void FormMethods::onClockTimer(std::string_view objectName, EventMethod method) {
+    onEvent(objectName, "timer", std::move(method));
+    Object* object = objectName.empty() ? &form_.root() : form_.find(objectName);
+    if (object != nullptr) clockTimers_[object] = eventMethod(*object, "timer");
+}
+
+bool FormMethods::timerOnlyShowsTheTime(const Object& object) const {
+    if (&object != &form_.root() && eventMethod(form_.root(), "timer") != nullptr) return false;
+    auto clock = clockTimers_.find(&object);
+    return clock != clockTimers_.end() && clock->second == eventMethod(object, "timer");
+}
+
 std::shared_ptr<const EventMethod> FormMethods::eventMethod(const Object& object, std::string_view eventName) const {
     auto found = byObject_.find(&object);
     if (found == byObject_.end()) return nullptr;

@@ -27,11 +27,15 @@ public:
 
     void onEvent(std::string_view objectName, std::string_view eventName, EventMethod method) override;
     void onCustom(std::string_view objectName, std::string_view methodName, CustomMethod method) override;
+    void onClockTimer(std::string_view objectName, EventMethod method) override;
 
     // The method installed under that name, or nullptr. Shared, so that the caller can keep
     // the method that runs alive even when the method replaces itself in the table.
     std::shared_ptr<const EventMethod> eventMethod(const Object& object, std::string_view eventName) const;
     std::shared_ptr<const CustomMethod> customMethod(const Object& object, std::string_view methodName) const;
+    // Whether every run of the object's timer only shows the time (onClockTimer), with no
+    // form-level timer method seeing it first.
+    bool timerOnlyShowsTheTime(const Object& object) const;
 
     // The object whose event method handles an event aimed at a target, and that method; an
     // empty owner when none handles it. The dispatcher works an owner out once per target and
@@ -58,6 +62,9 @@ private:
     std::unordered_map<const Object*, ObjectMethods> byObject_;
     std::unordered_map<const Object*, DynArray<MethodOwner>> ownersByTarget_;
     std::vector<std::string> faults_;
+    // The timer method each object got from onClockTimer; it counts while it is still the one
+    // installed.
+    std::unordered_map<const Object*, std::shared_ptr<const EventMethod>> clockTimers_;
 };
 
 }  // namespace host

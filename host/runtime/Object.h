@@ -58,6 +58,8 @@ struct TimerSetting {
     bool repeat = true;
     std::int64_t due = 0;       // clock time at which it runs next
     std::uint64_t armedAt = 0;  // arming order: timers due at the same time run in this order
+    // How many runs in a row left it on the period it ran with, due one period after the run.
+    int runsKeepingPeriod = 0;
 };
 
 // Where a field's value lives in a table. An empty table means the field is not bound.

@@ -239,9 +239,16 @@ bool Runtime::focusObject(FormInstance& form, Object& object) { return moveTo(fo
 void Runtime::runDueTimers() {
     Step step(*this);
     while (Object* object = state_->timers.takeDue(clock_.now())) {
+        const std::int64_t ranAt = clock_.now();
+        const TimerSetting before = *object->timer;
         FormInstance* form = object->form;
         TimerEvent timer(*this, "timer");
         dispatcher().deliver(*form, *object, timer);
+        // Re-armed by its method or moved on by the host: did it keep its period?
+        if (TimerSetting* after = object->timer ? &*object->timer : nullptr) {
+            const bool keptPeriod = after->interval == before.interval && after->due == ranAt + before.interval;
+            after->runsKeepingPeriod = keptPeriod ? before.runsKeepingPeriod + 1 : 0;
+        }
     }
 }
 
@@ -253,9 +260,15 @@ void Runtime::advanceTime(std::int64_t milliseconds) {
         return;
     }
     const std::int64_t until = virtualClock->now() + std::max<std::int64_t>(milliseconds, 0);
+    const auto onlyShowsTime = [](const Object& object) {
+        return object.form != nullptr && object.form->methods().timerOnlyShowsTheTime(object);
+    };
     while (std::optional<std::int64_t> due = state_->timers.nextDue()) {
         if (*due > until) break;
         if (*due > virtualClock->now()) virtualClock->set(*due);
+        // Runs that nothing sees between them: only the last one shows.
+        if (auto lastRun = state_->timers.passOverUnseenRuns(virtualClock->now(), until, onlyShowsTime))
+            virtualClock->set(*lastRun);
         runDueTimers();
     }
     if (virtualClock->now() < until) virtualClock->set(until);

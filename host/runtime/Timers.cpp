@@ -33,7 +33,7 @@ std::optional<std::int64_t> Timers::nextDue() {
     return earliest;
 }
 
-Object* Timers::takeDue(std::int64_t now) {
+Object* Timers::firstDue(std::int64_t now) {
     forgetGone();
     Object* first = nullptr;
     for (const auto& entry : armed_) {
@@ -44,6 +44,28 @@ Object* Timers::takeDue(std::int64_t now) {
             (setting.due == first->timer->due && setting.armedAt < first->timer->armedAt))
             first = object;
     }
+    return first;
+}
+
+std::optional<std::int64_t> Timers::passOverUnseenRuns(std::int64_t now, std::int64_t until,
+                                                       const std::function<bool(const Object&)>& onlyShowsTime) {
+    Object* first = firstDue(now);
+    if (first == nullptr) return std::nullopt;
+    TimerSetting& setting = *first->timer;
+    if (!setting.repeat || setting.runsKeepingPeriod < runsThatSettle || !onlyShowsTime(*first)) return std::nullopt;
+    // Every other timer runs where it would have run, after the runs before it.
+    std::int64_t lastSeen = until;
+    for (const auto& entry : armed_) {
+        Object* object = entry.lock().get();
+        if (object != first) lastSeen = std::min(lastSeen, object->timer->due - 1);
+    }
+    if (lastSeen < setting.due + setting.interval) return std::nullopt;
+    setting.due += (lastSeen - setting.due) / setting.interval * setting.interval;
+    return setting.due;
+}
+
+Object* Timers::takeDue(std::int64_t now) {
+    Object* first = firstDue(now);
     if (first == nullptr) return nullptr;
     TimerSetting& setting = *first->timer;
     if (!setting.repeat) {

@@ -4,6 +4,7 @@
 // the same time in the order they were armed.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -24,8 +25,18 @@ public:
     Object* takeDue(std::int64_t now);
     std::optional<std::int64_t> nextDue();
 
+    // When the timer that runs next by now repeats, has settled on its period (kept it over
+    // the last runsThatSettle runs) and onlyShowsTime says that a run of it leaves behind what
+    // the time alone decides, the runs of it that fall due before any other timer and by until
+    // are passed over but the last: its due time moves on to that run's, which is returned.
+    // Nothing when no run is passed over.
+    static constexpr int runsThatSettle = 2;
+    std::optional<std::int64_t> passOverUnseenRuns(std::int64_t now, std::int64_t until,
+                                                   const std::function<bool(const Object&)>& onlyShowsTime);
+
 private:
     void forgetGone();
+    Object* firstDue(std::int64_t now);
 
     std::vector<std::weak_ptr<Object>> armed_;
     std::uint64_t armings_ = 0;

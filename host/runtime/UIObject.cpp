@@ -294,12 +294,14 @@ bool UIObject::empty() {
     return false;
 }
 
-void UIObject::setFilter(const Value& low, const Value& high) {
+bool UIObject::setFilter(const Value& low, const Value& high) {
     Object* object = ObjectAccess::object(*this);
     Runtime* runtime = runtimeOf(host_);
-    if (object == nullptr || runtime == nullptr || !object->is(classes::field)) return;
+    if (object == nullptr || runtime == nullptr || !object->is(classes::field)) return false;
     std::string error;
-    if (!runtime->tables().setFilter(*object, low, high, error) && !error.empty()) runtime->message(error);
+    if (runtime->tables().setFilter(*object, low, high, error)) return true;
+    if (!error.empty()) runtime->message(error);
+    return false;
 }
 
 bool UIObject::editing() const {

@@ -89,21 +89,24 @@ void TCursor::close() {
     ++cursor.generation;
 }
 
-void TCursor::scan(const std::function<bool(TCursor&)>& visit) {
+bool TCursor::scan(const std::function<bool(TCursor&)>& visit) {
     Impl& cursor = *impl_;
-    if (!cursor.database.isOpen()) return;
+    if (!cursor.database.isOpen()) return false;
     const unsigned generation = cursor.generation;
     SqliteStatement rows = cursor.prepareInTableOrder("SELECT * FROM " + SqliteDatabase::quoteIdentifier(cursor.table));
     if (!rows.isValid()) {
         cursor.error = cursor.database.lastError();
-        return;
+        return false;
     }
     for (;;) {
         const auto step = rows.step();
-        if (step == SqliteStatement::Step::error) cursor.error = rows.lastError();
-        if (step != SqliteStatement::Step::row) return;
+        if (step == SqliteStatement::Step::error) {
+            cursor.error = rows.lastError();
+            return false;
+        }
+        if (step == SqliteStatement::Step::done) return true;
         cursor.takeRecord(rows);
-        if (!visit(*this) || cursor.generation != generation) return;
+        if (!visit(*this) || cursor.generation != generation) return true;
     }
 }
 

@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "host/api/Picture.h"
+
 namespace olva {
 
 void setLibrarySettings(Settings& settings) {
@@ -34,11 +36,13 @@ constexpr const char* openingTitle = "ovxLib; open";
 using ImageCache = std::unordered_map<std::int32_t, host::Picture>;
 
 // Every record of the table into a cache, a later record under a code replacing an earlier
-// one; nothing when a record holds no image code or no picture.
+// one; nothing when a record holds no image code or no picture, when the table cannot be read
+// to its end, or when its pictures together are more than the host may hold.
 std::optional<ImageCache> readImageTable(host::TCursor& cursor) {
     ImageCache cache;
     bool readable = true;
-    cursor.scan([&](host::TCursor& record) {
+    std::int64_t pixelCount = 0;
+    const bool readToTheEnd = cursor.scan([&](host::TCursor& record) {
         const host::Value code = record(1);
         const host::Value picture = record(2);
         const auto number = code.isWholeNumber() ? code.asWholeNumber() : std::nullopt;
@@ -47,11 +51,16 @@ std::optional<ImageCache> readImageTable(host::TCursor& cursor) {
             readable = false;
             return false;
         }
+        pixelCount += picture.asPicture()->pixelCount();
+        if (pixelCount > host::largestPictureSetPixels) {
+            readable = false;
+            return false;
+        }
         const auto imageCode = static_cast<std::int32_t>(*number);
         cache.insert_or_assign(imageCode, picture.asPicture()->tagged(std::to_string(imageCode)));
         return true;
     });
-    if (!readable) return std::nullopt;
+    if (!readable || !readToTheEnd) return std::nullopt;
     return cache;
 }
 

@@ -98,6 +98,82 @@ TEST_F(TimersTest, SleepMovesTheClockWithoutRunningTimers) {
     EXPECT_EQ(runs, 1) << "a timer that fell behind runs once";
 }
 
+// A face that shows the time as a clock face does: each run re-arms its timer for the next
+// turn of the minute, and what it leaves depends on the time alone.
+class ClockTimerTest : public TimersTest {
+protected:
+    std::int32_t untilTheNextMinute() {
+        return static_cast<std::int32_t>((60 - clock_.now() / 1000 % 60) * 1000);
+    }
+    void installFace(MethodTable& methods, bool onlyShowsTheTime) {
+        auto showTime = [this](Event&) {
+            runs.push_back(elapsed());
+            runtime_->self().setTimer(untilTheNextMinute(), true);
+        };
+        if (onlyShowsTheTime)
+            methods.onClockTimer("#slow", showTime);
+        else
+            methods.onEvent("#slow", "timer", showTime);
+    }
+    // At 10:30:30 the face is set up as a clock face is on opening: it runs at the next turn of
+    // the minute.
+    void startFace(FormInstance& form) {
+        runtime_->advanceTime(30'000);
+        handle(form, "#slow").setTimer(untilTheNextMinute(), true);
+    }
+
+    static constexpr std::int64_t day = 24 * 60 * 60 * 1000;
+    std::vector<std::int64_t> runs;
+};
+
+TEST_F(ClockTimerTest, OfManyUnseenRunsOnlyTheLastIsMade) {
+    FormInstance* form = openForm("f", timerForm(), [&](MethodTable& methods) { installFace(methods, true); });
+    startFace(*form);
+    runtime_->advanceTime(day);
+    // The first run puts the face on the minute, the next two show that it keeps that period;
+    // of the 1437 runs after them only the last is made, at the time it falls due.
+    EXPECT_EQ(runs, (std::vector<std::int64_t>{60'000, 120'000, 180'000, day}));
+    EXPECT_EQ(runtime_->nextTimerDue(), start_ + day + 60'000);
+    EXPECT_EQ(elapsed(), day + 30'000);
+}
+
+TEST_F(ClockTimerTest, EveryRunIsMadeWhereTheMethodMaySeeItOrCountIt) {
+    struct Case {
+        const char* what;
+        bool onlyShowsTheTime;
+        bool formSeesEveryTimer;  // a form-level timer method runs before the face's, each time
+    };
+    const Case cases[] = {{"a timer method that does not say it only shows the time", false, false},
+                          {"a form-level timer method", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        runs.clear();
+        int formRuns = 0;
+        FormInstance* form = openForm("f", timerForm(), [&](MethodTable& methods) {
+            installFace(methods, c.onlyShowsTheTime);
+            if (c.formSeesEveryTimer) methods.onEvent("", "timer", [&](Event&) { ++formRuns; });
+        });
+        startFace(*form);
+        runtime_->advanceTime(day);
+        EXPECT_EQ(runs.size(), 1440u);
+        EXPECT_EQ(formRuns, c.formSeesEveryTimer ? 1440 : 0);
+        runtime_->closeForm(*form);
+    }
+}
+
+TEST_F(ClockTimerTest, AnotherTimerSeesTheFaceAsIfEveryRunHadBeenMade) {
+    std::vector<std::int64_t> faceSeenAt;
+    FormInstance* form = openForm("f", timerForm(), [&](MethodTable& methods) {
+        installFace(methods, true);
+        methods.onEvent("#fast", "timer", [&](Event&) { faceSeenAt.push_back(runs.back()); });
+    });
+    startFace(*form);
+    handle(*form, "#fast").setTimer(3'615'000, false);  // at 11:30:45
+    runtime_->advanceTime(day);
+    EXPECT_EQ(faceSeenAt, std::vector<std::int64_t>{3'600'000}) << "the face showing 11:30";
+    EXPECT_EQ(runs, (std::vector<std::int64_t>{60'000, 120'000, 180'000, 3'600'000, day}));
+}
+
 class ServicesTest : public RuntimeFixture {};
 
 TEST_F(ServicesTest, ScreenChangesAreShownOnceTheLastHoldIsReleased) {

@@ -9,6 +9,8 @@
 #include "LibraryFixture.h"
 #include "host/services/SqliteDatabase.h"
 #include "library/items/Lifecycle.h"
+#include "support/DamagedFile.h"
+#include "support/PlainPicture.h"
 
 namespace olva {
 namespace {
@@ -91,6 +93,33 @@ TEST_F(Opening, EveryFailureLeavesTheLibraryOpenWithoutItsTable) {
         {"a picture that is a text", tableOf({{host::Value(1001), host::Value("picture")}}),
          "info ovxLib; open | unable to read ovxIcons.db"},
         {"no picture", tableOf({{host::Value(1001), host::blank()}}), "info ovxLib; open | unable to read ovxIcons.db"},
+        // Read up to the damage, the table would be used with only its first rows.
+        {"a table damaged after its first rows",
+         [&](const std::filesystem::path& file) {
+             std::vector<ImageRow> rows;
+             for (std::int64_t code = 1000; code < 1400; ++code) rows.push_back({host::Value(code), host::Value(picture)});
+             test::writeImageTable(file, rows);
+             test::damageTheLastPage(file);
+         },
+         "info ovxLib; open | unable to read ovxIcons.db"},
+        {"a picture larger than a form can show",
+         [](const std::filesystem::path& file) {
+             test::writeImageTable(file, {});
+             host::SqliteDatabase database;
+             database.open(file, host::SqliteDatabase::Access::readWrite);
+             auto insert = database.prepare("INSERT INTO ovxIcons VALUES (1001, ?1)");
+             insert.bindBlob(1, test::pngHeaderOfSize(8192, 8192));
+             insert.run();
+         },
+         "info ovxLib; open | unable to read ovxIcons.db"},
+        {"pictures that together are more than a table may hold",
+         [](const std::filesystem::path& file) {
+             const host::Picture large = *host::Picture::fromPng(test::pngHeaderOfSize(2048, 2048));
+             std::vector<ImageRow> rows;
+             for (std::int64_t code = 1001; code <= 1009; ++code) rows.push_back({host::Value(code), host::Value(large)});
+             test::writeImageTable(file, rows);
+         },
+         "info ovxLib; open | unable to read ovxIcons.db"},
     };
     for (const FailedOpening& failure : cases) {
         SCOPED_TRACE(failure.what);

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <functional>
 
 #include "host/api/TCursor.h"
 #include "host/services/ImageTable.h"
 #include "host/services/SqliteDatabase.h"
+#include "support/DamagedFile.h"
 #include "support/FormlessHost.h"
 #include "support/PlainPicture.h"
 #include "support/ScratchDirectory.h"
@@ -11,7 +16,11 @@
 namespace {
 
 using host::ImageTableRow;
+using olva::test::pngHeaderOfSize;
 using olva::test::pngOfSize;
+namespace fs = std::filesystem;
+
+fs::file_type ownType(const fs::path& path) { return fs::symlink_status(path).type(); }
 
 class ImageTableTest : public ::testing::Test {
 protected:
@@ -162,6 +171,201 @@ TEST_F(ImageTableTest, ListAndCheckRefuseFilesThatAreNoImageTables) {
         EXPECT_FALSE(host::listImageTable(output / name, error)) << name;
         EXPECT_NE(error.find(name), std::string::npos) << error;
         EXPECT_FALSE(host::checkImageTable(output / name, error)) << name;
+    }
+}
+
+// OUT is replaced only when it is a regular file or nothing; a symbolic link is written
+// through, and anything else is refused and left as it was.
+TEST_F(ImageTableTest, WritesThroughLinksAndNeverReplacesASpecialFile) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& out, const fs::path& elsewhere)> make;
+        const char* refusal;  // nullptr when the table is written
+        std::function<void(const fs::path& out, const fs::path& elsewhere)> check;
+    };
+    const auto isTable = [](const fs::path& file) {
+        std::string error;
+        const auto rows = host::listImageTable(file, error);
+        EXPECT_TRUE(rows) << error;
+        EXPECT_EQ(rows ? rows->size() : 0u, 4u) << file;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const fs::path& out, const fs::path&) { ASSERT_EQ(mkfifo(out.c_str(), 0600), 0); },
+         "is a FIFO, not a regular file",
+         [](const fs::path& out, const fs::path&) { EXPECT_EQ(ownType(out), fs::file_type::fifo); }},
+        {"a folder", [](const fs::path& out, const fs::path&) { fs::create_directory(out); },
+         "is a folder, not a regular file",
+         [](const fs::path& out, const fs::path&) { EXPECT_EQ(ownType(out), fs::file_type::directory); }},
+        {"a link to a device", [](const fs::path& out, const fs::path&) { fs::create_symlink("/dev/null", out); },
+         "leads to /dev/null, a character device, not a regular file",
+         [](const fs::path& out, const fs::path&) {
+             EXPECT_EQ(fs::read_symlink(out), "/dev/null");
+             EXPECT_EQ(ownType("/dev/null"), fs::file_type::character);
+         }},
+        {"links in a ring",
+         [](const fs::path& out, const fs::path&) {
+             fs::create_symlink("ring.db", out);
+             fs::create_symlink(out.filename(), out.parent_path() / "ring.db");
+         },
+         "symbolic links on the way", [](const fs::path& out, const fs::path&) { EXPECT_EQ(ownType(out), fs::file_type::symlink); }},
+        {"a link to a table in another folder",
+         [](const fs::path& out, const fs::path& elsewhere) {
+             std::ofstream(elsewhere / "real.db") << "an earlier table";
+             fs::create_symlink(elsewhere / "real.db", out);
+         },
+         nullptr,
+         [&](const fs::path& out, const fs::path& elsewhere) {
+             EXPECT_EQ(ownType(out), fs::file_type::symlink);
+             isTable(elsewhere / "real.db");
+         }},
+        {"a link to a file not made yet",
+         [](const fs::path& out, const fs::path& elsewhere) { fs::create_symlink(elsewhere / "new.db", out); },
+         nullptr,
+         [&](const fs::path& out, const fs::path& elsewhere) {
+             EXPECT_EQ(ownType(out), fs::file_type::symlink);
+             isTable(elsewhere / "new.db");
+         }},
+        {"a chain of relative links",
+         [](const fs::path& out, const fs::path&) {
+             std::ofstream(out.parent_path() / "real.db") << "an earlier table";
+             fs::create_symlink("middle.db", out);
+             fs::create_symlink("real.db", out.parent_path() / "middle.db");
+         },
+         nullptr,
+         [&](const fs::path& out, const fs::path&) {
+             EXPECT_EQ(ownType(out.parent_path() / "middle.db"), fs::file_type::symlink);
+             isTable(out.parent_path() / "real.db");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        olva::test::ScratchDirectory folder{"services"};
+        olva::test::ScratchDirectory elsewhere{"services"};
+        const fs::path out = folder / "ovxIcons.db";
+        c.make(out, elsewhere.path());
+        const auto before = folder.fileNames();
+        const auto beforeElsewhere = elsewhere.fileNames();
+
+        std::string error;
+        const auto written = host::buildImageTable(pictures.path(), out, error);
+        if (c.refusal != nullptr) {
+            EXPECT_FALSE(written);
+            EXPECT_NE(error.find(out.string()), std::string::npos) << error;
+            EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+        } else {
+            EXPECT_EQ(written, 4) << error;
+        }
+        // No temporary file is left, beside the link or beside what it leads to.
+        EXPECT_EQ(folder.fileNames(), before);
+        if (c.refusal != nullptr || beforeElsewhere.empty()) {
+            EXPECT_LE(elsewhere.fileNames().size(), 1u);
+        } else {
+            EXPECT_EQ(elsewhere.fileNames(), beforeElsewhere);
+        }
+        c.check(out, elsewhere.path());
+    }
+}
+
+// A folder of pictures holds only CODE.png files: whatever else is there is named, and never
+// opened (a FIFO would hold the build for ever).
+TEST_F(ImageTableTest, RefusesFolderEntriesThatAreNoRegularFiles) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"7502.png", [](const fs::path& entry) { ASSERT_EQ(mkfifo(entry.c_str(), 0600), 0); }, "a FIFO"},
+        {"7502.png", [](const fs::path& entry) { fs::create_directory(entry); }, "a folder"},
+        {"7502.png", [](const fs::path& entry) { fs::create_symlink("/dev/zero", entry); },
+         "a symbolic link to a character device"},
+        {"7502.png", [](const fs::path& entry) { fs::create_symlink("nowhere.png", entry); },
+         "a symbolic link that leads nowhere"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        olva::test::ScratchDirectory folder{"services"};
+        for (const auto& name : pictures.fileNames()) fs::copy_file(pictures / name, folder / name);
+        c.make(folder / c.name);
+        std::string error;
+        EXPECT_FALSE(host::buildImageTable(folder.path(), table, error));
+        EXPECT_NE(error.find((folder / c.name).string() + ": " + c.kind + ", not a regular file"), std::string::npos)
+            << error;
+        EXPECT_TRUE(output.fileNames().empty());
+    }
+}
+
+// A picture is at most what a form can show, and a table's pictures together are bounded, at
+// build and at check alike; a picture too large is refused on its header, never decoded.
+TEST_F(ImageTableTest, RefusesPicturesLargerThanATableMayHold) {
+    const auto large = pngOfSize(2048, 2048);
+    struct Case {
+        const char* what;
+        std::function<void(const olva::test::ScratchDirectory&)> add;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"a picture of 8192 x 8192 in a few bytes",
+         [](const olva::test::ScratchDirectory& folder) { folder.write("1502.png", pngHeaderOfSize(8192, 8192)); },
+         "1502.png: a picture of 8192 x 8192 pixels, more than a form can show"},
+        {"eight pictures of 2048 x 2048 beside the others",
+         [&](const olva::test::ScratchDirectory& folder) {
+             for (int code = 2001; code <= 2008; ++code) folder.write(std::to_string(code) + ".png", large);
+         },
+         "2008.png: with this picture the pictures come to 33555761 pixels, more than the 33554432 an image table may hold"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        olva::test::ScratchDirectory folder{"services"};
+        for (const auto& name : pictures.fileNames()) fs::copy_file(pictures / name, folder / name);
+        c.add(folder);
+        std::string error;
+        EXPECT_FALSE(host::buildImageTable(folder.path(), table, error));
+        EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+        EXPECT_TRUE(output.fileNames().empty());
+    }
+
+    // The same tables made by another program: check refuses them, list refuses the picture
+    // that is too large on its own.
+    {
+        host::SqliteDatabase database;
+        ASSERT_TRUE(database.open(table, host::SqliteDatabase::Access::readWriteCreate));
+        ASSERT_TRUE(database.execute("CREATE TABLE ovxIcons (code INTEGER PRIMARY KEY, picture BLOB)"));
+        auto insert = database.prepare("INSERT INTO ovxIcons VALUES (?1, ?2)");
+        for (int code = 2001; code <= 2009; ++code) {
+            insert.reset();
+            insert.bind(1, host::Value(code));
+            insert.bindBlob(2, large);
+            ASSERT_TRUE(insert.run());
+        }
+    }
+    std::string error;
+    EXPECT_EQ(listed().size(), 9u);
+    EXPECT_FALSE(host::checkImageTable(table, error));
+    EXPECT_NE(error.find("row 9 (code 2009): with this picture the pictures come to"), std::string::npos) << error;
+    {
+        host::SqliteDatabase database;
+        ASSERT_TRUE(database.open(table, host::SqliteDatabase::Access::readWrite));
+        auto insert = database.prepare("INSERT INTO ovxIcons VALUES (1502, ?1)");
+        insert.bindBlob(1, pngHeaderOfSize(8192, 8192));
+        ASSERT_TRUE(insert.run());
+    }
+    for (const auto& read : {host::listImageTable, host::checkImageTable}) {
+        EXPECT_FALSE(read(table, error));
+        EXPECT_NE(error.find("row 1 (code 1502): field 2 is a picture of 8192 x 8192 pixels"), std::string::npos)
+            << error;
+    }
+}
+
+TEST_F(ImageTableTest, ListAndCheckRefuseADamagedTable) {
+    std::string error;
+    for (int code = 2000; code < 2400; ++code) pictures.write(std::to_string(code) + ".png", pngOfSize(8, 8));
+    ASSERT_TRUE(host::buildImageTable(pictures.path(), table, error)) << error;
+    olva::test::damageTheLastPage(table);
+    for (const auto& read : {host::listImageTable, host::checkImageTable}) {
+        EXPECT_FALSE(read(table, error));
+        EXPECT_NE(error.find(table.string()), std::string::npos) << error;
+        EXPECT_NE(error.find("malformed"), std::string::npos) << error;
     }
 }
 

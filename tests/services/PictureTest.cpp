@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "host/api/Picture.h"
 #include "support/PlainPicture.h"
@@ -37,6 +38,29 @@ TEST(PictureFromPng, RefusesBytesThatAreNoPngHeader) {
     zeroWidth[16] = zeroWidth[17] = zeroWidth[18] = zeroWidth[19] = 0;
     cases.push_back({"a width of 0", zeroWidth});
     for (auto& c : cases) EXPECT_FALSE(Picture::fromPng(c.bytes)) << c.what;
+}
+
+// A form shows at most a few thousand pixels each way; a header may claim billions.
+TEST(PictureFromPng, RefusesPicturesLargerThanAFormCanShow) {
+    struct Case {
+        std::uint32_t width, height;
+        bool taken;
+    };
+    const Case cases[] = {
+        {2048, 2048, true},   {4096, 1024, true},   {1, 4096, true},
+        {2048, 2049, false},  {4097, 1, false},     {1, 4097, false},
+        {8192, 8192, false},  {65535, 65535, false}, {0x7FFFFFFF, 1, false},
+        {0xFFFFFFFF, 0xFFFFFFFF, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        std::string fault;
+        const auto picture = Picture::fromPng(olva::test::pngHeaderOfSize(c.width, c.height), fault);
+        EXPECT_EQ(picture.has_value(), c.taken);
+        if (c.taken) continue;
+        EXPECT_NE(fault.find(std::to_string(c.width) + " x " + std::to_string(c.height)), std::string::npos) << fault;
+        EXPECT_NE(fault.find("more than a form can show"), std::string::npos) << fault;
+    }
 }
 
 TEST(PictureFromPng, DecodesOnlyWhenThePixelsAreAskedFor) {
@@ -110,6 +134,23 @@ TEST(PictureFromPngFile, ReadsFilesAndRefusesMissingOnes) {
     EXPECT_FALSE(Picture::fromPngFile((directory / "text.png").string()));
     EXPECT_FALSE(Picture::fromPngFile((directory / "missing.png").string()));
     EXPECT_FALSE(Picture::fromPngFile(directory.path().string()));  // a folder
+}
+
+// Opening a FIFO to read it waits for a writer; a picture file never is one.
+TEST(PictureFromPngFile, RefusesWhatIsNoRegularFileWithoutOpeningIt) {
+    olva::test::ScratchDirectory directory{"services"};
+    ASSERT_EQ(mkfifo((directory / "fifo.png").c_str(), 0600), 0);
+    const std::pair<std::filesystem::path, std::string> cases[] = {
+        {directory / "fifo.png", "is a FIFO, not a regular file"},
+        {directory.path(), "is a folder, not a regular file"},
+        {"/dev/zero", "is a character device, not a regular file"},
+        {directory / "missing.png", "no such file"},
+    };
+    for (const auto& [file, reason] : cases) {
+        std::string fault;
+        EXPECT_FALSE(Picture::fromPngFile(file.string(), fault)) << file;
+        EXPECT_EQ(fault, reason) << file;
+    }
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ private:
     bool initialised = false;
     // The side tab labels of each top tab, split at the commas.
     std::vector<std::string> labelString;
+    // The note #notes shows: its stored definition starts it on note 11.
+    int shownNote = 11;
 
     void setUpCalls() override {
         lib().ovxInit(object("#ovxTabs_01"), 1);
@@ -43,10 +45,27 @@ private:
         const int noteNumber = topTab + 10 * ovxData.ovxLevel2.value_or(0);
         // The new labels and the new note appear together.
         hostServices.delayScreenUpdates(true);
-        if (ovxData.ovxGroupId == 1 && topTab >= 1 && topTab <= static_cast<int>(labelString.size()))
-            lib().ovxRelabelGroup(object("#ovxTabs_02"), labelString[topTab - 1]);
-        object("#notes").setFilter(host::Value(noteNumber), host::Value(noteNumber));
+        if (ovxData.ovxGroupId == 1) relabelSideTabs(topTab);
+        if (object("#notes").setFilter(host::Value(noteNumber), host::Value(noteNumber)))
+            shownNote = noteNumber;
+        else
+            showTabsOf(shownNote);
         hostServices.delayScreenUpdates(false);
+    }
+
+    void relabelSideTabs(int topTab) {
+        if (topTab >= 1 && topTab <= static_cast<int>(labelString.size()))
+            lib().ovxRelabelGroup(object("#ovxTabs_02"), labelString[topTab - 1]);
+    }
+
+    // The note stayed (its edit could not be saved, and stays in the field for another try, the
+    // status line says why): the tabs go back to it, so that they name the note the field holds.
+    void showTabsOf(int noteNumber) {
+        const int topTab = noteNumber % 10;
+        const int sideTab = noteNumber / 10;
+        lib().ovxInit(object("#ovxTabs_01"), static_cast<std::int16_t>(topTab));
+        relabelSideTabs(topTab);
+        lib().ovxInit(object("#ovxTabs_02"), static_cast<std::int16_t>(sideTab));
     }
 
     // Every focus on the notes opens the memo for editing in place; the first one also puts the
