@@ -36,7 +36,9 @@ constexpr std::string_view sqliteHeader{"SQLite format 3\0", 16};
 void writeRows(const std::filesystem::path& table, olva::fuzz::ByteReader input) {
     sqlite3* database = nullptr;
     olva::fuzz::require(sqlite3_open(table.c_str(), &database) == SQLITE_OK, "a scratch table opens");
-    sqlite3_exec(database, "CREATE TABLE ovxIcons (code INTEGER, picture BLOB)", nullptr, nullptr, nullptr);
+    // A scratch file: written in one go, without a journal or waiting for the disk.
+    sqlite3_exec(database, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN;"
+                 "CREATE TABLE ovxIcons (code INTEGER, picture BLOB)", nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(database, "INSERT INTO ovxIcons VALUES (?, ?)", -1, &insert, nullptr);
     while (!input.empty()) {
@@ -52,6 +54,7 @@ void writeRows(const std::filesystem::path& table, olva::fuzz::ByteReader input)
         sqlite3_reset(insert);
     }
     sqlite3_finalize(insert);
+    sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(database);
 }
 
