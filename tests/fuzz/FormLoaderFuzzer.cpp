@@ -1,5 +1,7 @@
 // Form descriptions are text a person writes: any bytes at all. Each input is written as a
-// description and opened by the host. It either opens (and is then drawn and closed) or is
+// description and opened by the host, with the built modules and a fresh copy of the
+// demonstration data, so that a description naming a shipped form's module runs that form's
+// code on whatever objects it describes. It either opens (and is then drawn and closed) or is
 // refused with a message that begins with its file's name; it never throws, crashes or hangs.
 // Opening by title reads every description of the form path, so the title search reads it too.
 
@@ -17,19 +19,17 @@
 
 namespace {
 
-// A form path holding the description and the pictures the shipped forms name, an empty module
-// path (a description that names a module is refused: no form code runs on fuzzed objects) and
-// an empty working directory.
+// A form path holding the description and the pictures the shipped forms name.
 struct LoaderScene {
     olva::test::ScratchDirectory folder{"fuzz-loader"};
     std::filesystem::path forms = folder / "forms";
-    std::filesystem::path modules = folder / "modules";
     std::filesystem::path work = folder / "work";
     std::filesystem::path description = forms / "fuzzed_form.json";
 
     LoaderScene() {
-        for (const auto& directory : {forms, modules, work}) std::filesystem::create_directories(directory);
+        std::filesystem::create_directories(forms);
         std::filesystem::create_directory_symlink(olva::fuzz::formPath / "pictures", forms / "pictures");
+        olva::fuzz::keepModulesLoaded();
     }
 };
 
@@ -38,10 +38,11 @@ struct LoaderScene {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const LoaderScene scene;
     olva::fuzz::writeFile(scene.description, data, size);
+    olva::fuzz::copyFolder(olva::fuzz::demoData, scene.work);
 
     host::VirtualClock clock{0};
     host::Observer observer;
-    host::Runtime runtime({scene.forms, scene.modules, scene.work}, clock, observer);
+    host::Runtime runtime({scene.forms, olva::fuzz::modulePath, scene.work}, clock, observer);
     std::string error;
     host::FormInstance* form = runtime.openFormFile(scene.description, error);
     if (form != nullptr) {

@@ -1,5 +1,7 @@
 #include "fuzz/FuzzSupport.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +10,13 @@
 #include <system_error>
 
 namespace olva::fuzz {
+
+void keepModulesLoaded() {
+    for (const auto& entry : std::filesystem::directory_iterator(modulePath))
+        if (entry.path().extension() == ".so")
+            require(dlopen(entry.path().c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE) != nullptr,
+                    "the module " + entry.path().string() + " loads");
+}
 
 void writeFile(const std::filesystem::path& file, const std::uint8_t* data, std::size_t size) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);

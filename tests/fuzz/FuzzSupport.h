@@ -14,6 +14,11 @@ namespace olva::fuzz {
 inline const std::filesystem::path buildTree = OLVA_FUZZ_BUILD_DIR;
 inline const std::filesystem::path formPath = buildTree / "share/olva/forms";
 inline const std::filesystem::path demoData = buildTree / "share/olva/demo";
+inline const std::filesystem::path modulePath = buildTree / "lib/olva";
+
+// libFuzzer counts the coverage of every module it has seen and cannot forget one: each module
+// of the module path is loaded once for good, so that a host's closing never unloads it.
+void keepModulesLoaded();
 
 // Replaces the file with exactly these bytes.
 void writeFile(const std::filesystem::path& file, const std::uint8_t* data, std::size_t size);

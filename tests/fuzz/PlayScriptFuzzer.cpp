@@ -3,8 +3,6 @@
 // as `olva play` runs one. The session is bounded so that each input stays quick: its first
 // commands only, and one form (the first `open`; later ones are left out).
 
-#include <dlfcn.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -25,15 +23,7 @@ struct SessionScene {
     olva::test::ScratchDirectory folder{"fuzz-play"};
     std::filesystem::path work = folder / "work";
 
-    // libFuzzer counts the coverage of every module it has seen and cannot forget one: each
-    // module is loaded once for good, so that a session's closing never unloads it.
-    SessionScene() {
-        const auto modules = host::Settings::installed(work).modulePath;
-        for (const auto& entry : std::filesystem::directory_iterator(modules))
-            if (entry.path().extension() == ".so")
-                olva::fuzz::require(dlopen(entry.path().c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE) != nullptr,
-                                    "the module " + entry.path().string() + " loads");
-    }
+    SessionScene() { olva::fuzz::keepModulesLoaded(); }
 };
 
 std::vector<host::play::ScriptLine> boundedSession(const std::vector<host::play::ScriptLine>& script) {
