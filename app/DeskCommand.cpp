@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/Commands.h"
+#include "app/SessionOptions.h"
 #include "host/desk/Desk.h"
 
 namespace app {
@@ -15,6 +16,8 @@ struct DeskArguments {
     int port = 0;
     std::string bindAddress = "127.0.0.1";
     std::vector<std::string> forms;
+    std::vector<std::filesystem::path> formFolders;
+    bool watch = false;
 };
 
 }  // namespace
@@ -28,6 +31,10 @@ void addDeskCommand(CLI::App& olva) {
     command->add_option("--port", arguments->port, "the port to listen on (default: a free one)")
         ->check(CLI::Range(0, 65535));
     command->add_option("--bind", arguments->bindAddress, "the address to listen on (default: 127.0.0.1 only)");
+    addFormsOption(*command, arguments->formFolders);
+    command->add_flag("--watch", arguments->watch,
+                      "reopen a form in place when its description or module file changes (and say in the page why "
+                      "a changed description is refused)");
     command->add_option("FORM", arguments->forms, "forms to open at start, by title or file name (default: ovx_Base)");
     command->callback([arguments] {
         host::desk::DeskOptions options;
@@ -35,6 +42,8 @@ void addDeskCommand(CLI::App& olva) {
         options.port = arguments->port;
         options.bindAddress = arguments->bindAddress;
         options.forms = arguments->forms;
+        options.formFolders = arguments->formFolders;
+        options.watch = arguments->watch;
         std::exit(host::desk::runDesk(options, std::cout, std::cerr));
     });
 }

@@ -2,6 +2,8 @@
 //   olva icons build DIR OUT.db   a table from the pictures DIR/CODE.png
 //   olva icons list DB            one line "CODE WIDTHxHEIGHT" per row
 //   olva icons check DB           every row readable, every picture decodable
+//   olva icons make CODE DIR ...  the five looks of an item code (IconsMakeCommand.cpp)
+//   olva icons add DB DIR         pictures added to a table (IconsAddCommand.cpp)
 // Exit status 0, or 1 with the reason on stderr.
 
 #include <iostream>
@@ -32,8 +34,10 @@ void printRows(const std::vector<host::ImageTableRow>& rows) {
 }  // namespace
 
 void addIconsCommand(CLI::App& olva) {
-    auto* icons = olva.add_subcommand("icons", "make, list and check image tables");
+    auto* icons = olva.add_subcommand("icons", "make, list, check and add to image tables; draw the looks of items");
     icons->require_subcommand(1);
+    addIconsMakeCommand(*icons);
+    addIconsAddCommand(*icons);
     auto options = std::make_shared<IconsOptions>();
 
     auto* build = icons->add_subcommand("build", "make an image table from a folder of pictures named CODE.png");

@@ -22,6 +22,7 @@ struct PlayOptions {
     std::string directory;
     std::string now;
     std::string script;
+    std::vector<std::filesystem::path> formFolders;
 };
 
 // Exit codes: 0 every line carried out, 1 a line failed, 2 the session could not start.
@@ -63,7 +64,7 @@ int play(const PlayOptions& options) {
 
     bool carriedOut = false;
     {
-        host::play::PlaySession session(host::Settings::installed(directory->path()), *startTime, std::cout);
+        host::play::PlaySession session(host::Settings::installed(directory->path(), options.formFolders), *startTime, std::cout);
         carriedOut = session.run(*script);
     }  // the session ends, closing its forms, before its directory goes
     std::cout.flush();
@@ -78,6 +79,7 @@ void addPlayCommand(CLI::App& olva) {
     command->add_option("--dir", options->directory,
                         "working directory of the session (default: a fresh copy of the demonstration data)");
     command->add_option("--now", options->now, "start of the virtual clock, YYYY-MM-DDTHH:MM:SS local time");
+    addFormsOption(*command, options->formFolders);
     command->add_option("SCRIPT", options->script, "the script, or - for standard input")->required();
     command->callback([options] { std::exit(play(*options)); });
 }

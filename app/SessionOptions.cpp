@@ -32,4 +32,13 @@ std::optional<host::play::SessionDirectory> sessionDirectoryOption(std::string_v
     return session;
 }
 
+void addFormsOption(CLI::App& command, std::vector<std::filesystem::path>& folders) {
+    command
+        .add_option("--forms", folders,
+                    "a folder of forms of your own (NAME.json beside NAME.so), searched before the installed forms; "
+                    "may be given more than once, and OLVA_FORMS_PATH adds more")
+        ->allow_extra_args(false)  // one folder each time: what follows is the command's own
+        ->check(CLI::ExistingDirectory);
+}
+
 }  // namespace app

@@ -1,12 +1,17 @@
 #pragma once
 // The options olva play and olva shot share: where the session works (--dir) and when its
 // virtual clock starts (--now). Each is read here; when it cannot be, the user is told why on
-// stderr under the command's name ("olva play: …") and nothing comes back.
+// stderr under the command's name ("olva play: …") and nothing comes back. --forms, which the
+// desk takes too, is added here.
+
+#include <CLI/CLI.hpp>
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/play/SessionDirectory.h"
 
@@ -17,5 +22,9 @@ std::optional<std::int64_t> startTimeOption(std::string_view command, const std:
 
 // --dir as the user gave it, or a fresh copy of the demonstration data when it is not given.
 std::optional<host::play::SessionDirectory> sessionDirectoryOption(std::string_view command, const std::string& directory);
+
+// --forms DIR, as often as wanted: folders of forms of one's own (descriptions beside their
+// modules), searched before the installed forms.
+void addFormsOption(CLI::App& command, std::vector<std::filesystem::path>& folders);
 
 }  // namespace app

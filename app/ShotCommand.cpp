@@ -30,6 +30,7 @@ struct ShotOptions {
     int scale = 1;
     std::string directory;
     std::string now;
+    std::vector<std::filesystem::path> formFolders;
 };
 
 constexpr int pictureWritten = 0;
@@ -71,7 +72,7 @@ int shot(const ShotOptions& options) {
     {
         host::VirtualClock clock(*startTime);
         ShotObserver observer;
-        host::Runtime runtime(host::Settings::installed(directory->path()), clock, observer);
+        host::Runtime runtime(host::Settings::installed(directory->path(), options.formFolders), clock, observer);
         std::string error;
         host::FormInstance* form = runtime.openForm(options.form, error);
         if (form == nullptr) {
@@ -108,6 +109,7 @@ void addShotCommand(CLI::App& olva) {
     command->add_option("--dir", options->directory,
                         "working directory of the form (default: a fresh copy of the demonstration data)");
     command->add_option("--now", options->now, "the virtual clock's time, YYYY-MM-DDTHH:MM:SS local time");
+    addFormsOption(*command, options->formFolders);
     command->callback([options] { std::exit(shot(*options)); });
 }
 

@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
     app::addPlayCommand(olva);
     app::addShotCommand(olva);
     app::addIconsCommand(olva);
+    app::addCheckCommand(olva);
+    app::addNewCommand(olva);
     try {
         olva.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

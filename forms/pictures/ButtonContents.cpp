@@ -15,7 +15,7 @@ constexpr double keyNameBaseline = 16;
 constexpr double keyNameSize = 8;
 
 void word(Canvas& canvas, int dx, int dy, const std::string& text) {
-    canvas.text(text, pushButtonWidth / 2.0 + dx, wordBaseline + dy, wordSize, true, black);
+    canvas.text(text, canvas.width() / 2.0 + dx, wordBaseline + dy, wordSize, true, black);
 }
 
 void keyName(Canvas& canvas, int dx, int dy, const std::string& text) {

@@ -18,6 +18,20 @@ Canvas::Canvas(int width, int height, Color background)
     fill(0, 0, width, height, background);
 }
 
+std::unique_ptr<Canvas> Canvas::fromPngFile(const std::filesystem::path& file, Color background) {
+    cairo_surface_t* png = cairo_image_surface_create_from_png(file.string().c_str());
+    if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(png);
+        return nullptr;
+    }
+    auto canvas = std::make_unique<Canvas>(cairo_image_surface_get_width(png), cairo_image_surface_get_height(png),
+                                           background);
+    cairo_set_source_surface(canvas->context_, png, 0, 0);
+    cairo_paint(canvas->context_);
+    cairo_surface_destroy(png);
+    return canvas;
+}
+
 Canvas::~Canvas() {
     cairo_destroy(context_);
     cairo_surface_destroy(surface_);
@@ -92,11 +106,23 @@ void Canvas::disc(PointF centre, double radius, Color fillColour, Color outline)
     cairo_stroke(context_);
 }
 
-void Canvas::text(std::string_view words, double centreX, double baselineY, double size, bool bold, Color colour) {
-    const std::string text(words);
+void Canvas::selectFont(double size, bool bold) {
     cairo_select_font_face(context_, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
                            bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(context_, size);
+}
+
+double Canvas::textWidth(std::string_view words, double size, bool bold) {
+    const std::string text(words);
+    selectFont(size, bold);
+    cairo_text_extents_t extents;
+    cairo_text_extents(context_, text.c_str(), &extents);
+    return extents.x_advance;
+}
+
+void Canvas::text(std::string_view words, double centreX, double baselineY, double size, bool bold, Color colour) {
+    const std::string text(words);
+    selectFont(size, bold);
     cairo_text_extents_t extents;
     cairo_text_extents(context_, text.c_str(), &extents);
     cairo_move_to(context_, std::round(centreX - extents.x_advance / 2), baselineY);

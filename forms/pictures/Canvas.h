@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <filesystem>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -22,6 +23,9 @@ struct PointF {
 class Canvas {
 public:
     Canvas(int width, int height, Color background);
+    // The picture of a PNG file laid over background (its transparent parts show it); nothing
+    // when the file is no readable PNG.
+    static std::unique_ptr<Canvas> fromPngFile(const std::filesystem::path& file, Color background);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
@@ -43,6 +47,8 @@ public:
     void disc(PointF centre, double radius, Color fillColour, Color outline);
     // Text centred on centreX with its baseline at baselineY, size in pixels.
     void text(std::string_view words, double centreX, double baselineY, double size, bool bold, Color colour);
+    // How far text drawn so moves along (its advance), in pixels.
+    double textWidth(std::string_view words, double size, bool bold);
 
     // The colour of a pixel as it stands (0xRRGGBB).
     Color pixel(int x, int y);
@@ -56,6 +62,7 @@ public:
 
 private:
     void setColour(Color colour);
+    void selectFont(double size, bool bold);
     std::uint32_t* row(int y);
 
     int width_;

@@ -22,8 +22,9 @@ constexpr Bevel sunken{gray, white};
 // pixel in from each neighbour; an on tab fills its whole picture up to the page.
 void drawSideTab(Canvas& canvas, Look look) {
     const bool on = isOn(look);
-    const int top = on ? 0 : 1, bottom = on ? sideTabHeight - 1 : sideTabHeight - 2;
-    const int right = on ? sideTabWidth - 1 : sideTabWidth - 3;
+    const int width = canvas.width(), height = canvas.height();
+    const int top = on ? 0 : 1, bottom = on ? height - 1 : height - 2;
+    const int right = on ? width - 1 : width - 3;
     const Color face = on ? white : silver;
     const Bevel bevel = look == Look::pressed ? sunken : raised;
 
@@ -48,8 +49,9 @@ void drawSideTab(Canvas& canvas, Look look) {
 
 void drawTopTab(Canvas& canvas, Look look) {
     const bool on = isOn(look);
-    const int left = on ? 0 : 1, right = on ? topTabWidth - 1 : topTabWidth - 2;
-    const int top = on ? 0 : 2, bottom = topTabHeight - 1;
+    const int width = canvas.width(), height = canvas.height();
+    const int left = on ? 0 : 1, right = on ? width - 1 : width - 2;
+    const int top = on ? 0 : 2, bottom = height - 1;
     const Color face = on ? white : silver;
     const Bevel bevel = look == Look::pressed ? sunken : raised;
 
@@ -65,17 +67,18 @@ void drawTopTab(Canvas& canvas, Look look) {
         canvas.vertical(left + 1, top + 2, bottom - 1, bevel.topLeft);
         canvas.vertical(right - 1, top + 2, bottom - 1, bevel.bottomRight);
         // Not joined: the page's border runs on under the tab.
-        canvas.horizontal(0, topTabWidth - 1, bottom, black);
+        canvas.horizontal(0, width - 1, bottom, black);
     }
     if (hasFocus(look)) canvas.dottedRectangle(left + 3, top + 3, right - left - 5, bottom - top - 4, black);
 }
 
 void drawPushButton(Canvas& canvas, Look look, const ButtonContent& content) {
-    const int right = pushButtonWidth - 1, bottom = pushButtonHeight - 1;
+    const int width = canvas.width(), height = canvas.height();
+    const int right = width - 1, bottom = height - 1;
     const int border = isOn(look) ? 2 : 1;  // the default button's heavy border
     const bool pressed = look == Look::pressed;
 
-    canvas.fill(0, 0, pushButtonWidth, pushButtonHeight, silver);
+    canvas.fill(0, 0, width, height, silver);
     for (int ring = 0; ring < border; ++ring) {
         canvas.horizontal(1 + ring, right - 1 - ring, ring, black);
         canvas.horizontal(1 + ring, right - 1 - ring, bottom - ring, black);
@@ -96,7 +99,7 @@ void drawPushButton(Canvas& canvas, Look look, const ButtonContent& content) {
     }
     const int shift = pressed ? 1 : 0;
     content(canvas, shift, shift);
-    if (hasFocus(look)) canvas.dottedRectangle(5, 4, pushButtonWidth - 10, pushButtonHeight - 8, black);
+    if (hasFocus(look)) canvas.dottedRectangle(5, 4, width - 10, height - 8, black);
 }
 
 }  // namespace pictures

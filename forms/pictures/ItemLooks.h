@@ -33,6 +33,7 @@ inline constexpr std::array<LookOffset, 5> lookOffsets{{
 bool isOn(Look look);
 bool hasFocus(Look look);
 
+// The sizes of the delivered forms' items; each drawing fills the canvas it is given.
 inline constexpr int sideTabWidth = 83, sideTabHeight = 16;
 inline constexpr int topTabWidth = 70, topTabHeight = 20;
 inline constexpr int pushButtonWidth = 63, pushButtonHeight = 39;

@@ -1,6 +1,7 @@
-// The template form ovx_Base: top tabs linked to the side tabs of a stack of pages, and a row
-// of picture push buttons with Ok as the default. Operating an item changes only the item
-// pictures; a form built from the template puts its own answer into ovxOperate.
+// The template form ovx_Base.
+// Top tabs linked to the side tabs of a stack of pages, and a row of picture push buttons with
+// Ok as the default. Operating an item changes only the item pictures; a form built from the
+// template puts its own answer into ovxOperate and its own set-up calls into setUpCalls.
 
 #include "forms/glue/ItemForm.h"
 

@@ -12,6 +12,7 @@
 #include "host/desk/DeskScreen.h"
 #include "host/desk/DeskServer.h"
 #include "host/desk/EventThread.h"
+#include "host/desk/FormWatcher.h"
 #include "host/desk/PageState.h"
 #include "host/runtime/FormInstance.h"
 
@@ -21,6 +22,7 @@ namespace {
 
 constexpr int couldNotStart = 2;
 constexpr int stopped = 0;
+constexpr std::chrono::milliseconds watchInterval{250};
 
 // The signals that stop the desk, held back from every thread so that the main thread takes
 // them with sigwait; the threads started later inherit the mask.
@@ -90,7 +92,7 @@ int runDesk(const DeskOptions& options, std::ostream& out, std::ostream& err) {
     PageState page;
     DeskScreen screen(page);
     RealClock clock;
-    EventThread events(Settings::installed(*directory), clock, screen);
+    EventThread events(Settings::installed(*directory, options.formFolders), clock, screen);
 
     std::promise<StartResult> started;
     std::vector<std::string> forms = options.forms.empty() ? std::vector<std::string>{"ovx_Base"} : options.forms;
@@ -121,16 +123,22 @@ int runDesk(const DeskOptions& options, std::ostream& out, std::ostream& err) {
             kill(getpid(), SIGTERM);
         }
     });
+    FormWatcher watcher(page);
+    if (options.watch) {
+        watcher.start(events, watchInterval);
+        err << "olva desk: reopening forms whose description or module changes\n";
+    }
     err << "olva desk: data in " << directory->string() << "\n";
     out << addressOf(options.bindAddress, port, token) << std::endl;
 
     int signal = 0;
     sigwait(&signals, &signal);
 
+    watcher.stop();
     page.stop();
     server.stop();
     serving.join();
-    events.stop();
+    events.stop();  // runs a look still waiting, while the watcher is there
     return stopped;
 }
 

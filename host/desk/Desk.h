@@ -16,6 +16,8 @@ struct DeskOptions {
     int port = 0;                                    // 0: a free port
     std::string bindAddress = "127.0.0.1";
     std::vector<std::string> forms;  // opened at start; the template when none
+    std::vector<std::filesystem::path> formFolders;  // searched for forms before the installed ones
+    bool watch = false;  // reopen a form when its description or module file changes
 };
 
 // Exit codes: 0 the desk ran and was stopped, 2 it could not start.

@@ -2,21 +2,18 @@
 
 #include <limits>
 
-#include "host/api/StateReport.h"
 #include "host/play/ClosingForms.h"
 #include "host/play/FormObjects.h"
 #include "host/play/KeyNames.h"
+#include "host/play/LibraryState.h"
 #include "host/play/ShowLines.h"
 #include "host/play/WholeNumber.h"
 #include "host/runtime/FormInstance.h"
 #include "host/runtime/Object.h"
-#include "host/services/ModuleRegistry.h"
 
 namespace host::play {
 
 namespace {
-
-constexpr std::string_view itemLibrary = "olva_Lib";
 
 // The longest wait of one line: the longest period a timer can be set to, so that one wait
 // can see every timer fall due.
@@ -251,16 +248,10 @@ PlaySession::Problem PlaySession::showText(std::string_view written) {
 PlaySession::Problem PlaySession::showState() {
     FormInstance* form = nullptr;
     if (auto problem = requireCurrentForm(form)) return problem;
-    ModuleRegistry& modules = runtime_.modules();
-    if (modules.useCount(itemLibrary) == 0) return std::string("the item library is not open");
-    // Borrow the shared instance: it is loaded, so this acquire runs no open step.
-    ModuleInstance* library = modules.acquire(itemLibrary);
-    auto* report = dynamic_cast<StateReport*>(library);
-    FormItemState state;
-    if (report != nullptr) state = report->itemState(form->windowHandle());
-    modules.release(itemLibrary);
-    if (report == nullptr) return std::string("the item library tells nothing of its state");
-    for (const auto& line : stateLines(std::move(state))) transcript_.write(line);
+    std::string problem;
+    auto state = itemStateOf(runtime_, *form, problem);
+    if (!state) return problem;
+    for (const auto& line : stateLines(std::move(*state))) transcript_.write(line);
     return std::nullopt;
 }
 

@@ -28,6 +28,11 @@ public:
     // Echoes the line, carries it out, and writes `error ...` when it fails; true on success.
     bool runLine(const ScriptLine& line);
 
+    // The host the session drives and its current form (nullptr once it has closed or when
+    // none was chosen), for programs that watch a session as it runs.
+    Runtime& runtime() { return runtime_; }
+    FormInstance* currentForm() const;
+
 private:
     // What went wrong with a line; nothing when it was carried out.
     using Problem = std::optional<std::string>;
@@ -65,8 +70,6 @@ private:
     Problem showLines(std::string_view written);
     Problem showScroll(std::string_view written);
 
-    // The current form while it is open; nullptr once it has closed or when none was chosen.
-    FormInstance* currentForm() const;
     Problem requireCurrentForm(FormInstance*& form) const;
     // The object written on the current form, and where a pointer command aims at it.
     Problem resolve(std::string_view written, Object*& object, Point* aim = nullptr);

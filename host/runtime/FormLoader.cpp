@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <map>
@@ -229,7 +228,6 @@ public:
     }
 
     const json& entry() const { return entry_; }
-    const std::string& where() const { return where_; }
 
 private:
     static std::int32_t wholePart(const json& list, std::size_t index) {
@@ -327,6 +325,7 @@ std::shared_ptr<Object> readObject(const ObjectReader& reader, const std::string
     auto object = std::make_shared<Object>(className, reader.name("name").value_or(""));
     if (object->name.empty() && reader.member("name")) reader.fault("empty name");
     if (object->name.find('.') != std::string::npos) reader.fault("a name may not hold a dot: " + object->name);
+    object->accessibleName = reader.text("accessibleName").value_or("");
     std::optional<Rect> rect = reader.rect("rect");
     if (!rect && className != classes::line) reader.fault("missing rect");
     if (rect) object->rect = *rect;
@@ -435,12 +434,14 @@ std::unique_ptr<FormInstance> readForm(const json& description, const std::files
 
 }  // namespace
 
-std::optional<std::filesystem::path> findFormDescription(const std::filesystem::path& formPath,
-                                                         std::string_view titleOrFileName,
-                                                         std::vector<std::string>& unreadable) {
+namespace {
+
+std::optional<std::filesystem::path> findDescriptionIn(const std::filesystem::path& folder,
+                                                       std::string_view titleOrFileName,
+                                                       std::vector<std::string>& unreadable) {
     std::vector<std::filesystem::path> descriptions;
     std::error_code failure;
-    for (std::filesystem::directory_iterator entry(formPath, failure), end; !failure && entry != end;
+    for (std::filesystem::directory_iterator entry(folder, failure), end; !failure && entry != end;
          entry.increment(failure)) {
         std::error_code ignored;
         if (entry->is_regular_file(ignored) && equalsNoCase(entry->path().extension().string(), ".json"))
@@ -463,6 +464,17 @@ std::optional<std::filesystem::path> findFormDescription(const std::filesystem::
         if (title != description->end() && title->is_string() && equalsNoCase(title->get<std::string>(), titleOrFileName))
             return file;
     }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> findFormDescription(const SearchPath& formPath, std::string_view titleOrFileName,
+                                                         std::vector<std::string>* unreadable) {
+    std::vector<std::string> passedOver;
+    for (const auto& folder : formPath.folders())
+        if (auto description = findDescriptionIn(folder, titleOrFileName, passedOver)) return description;
+    if (unreadable != nullptr) *unreadable = std::move(passedOver);
     return std::nullopt;
 }
 

@@ -10,16 +10,18 @@
 #include <string_view>
 #include <vector>
 
+#include "host/services/SearchPath.h"
+
 namespace host {
 
 class FormInstance;
 
-// The description in formPath whose file name without ".json" or whose title is
-// titleOrFileName, without regard to letter case; file names win over titles. Descriptions that
-// cannot be read for their titles are passed over and noted in unreadable ("FILE: fault").
-std::optional<std::filesystem::path> findFormDescription(const std::filesystem::path& formPath,
-                                                         std::string_view titleOrFileName,
-                                                         std::vector<std::string>& unreadable);
+// The description whose file name without ".json" or whose title is titleOrFileName, without
+// regard to letter case, in the first folder of formPath that has one; in a folder, file names
+// win over titles. Descriptions that cannot be read for their titles are passed over, and noted
+// in unreadable when it is given ("FILE: fault").
+std::optional<std::filesystem::path> findFormDescription(const SearchPath& formPath, std::string_view titleOrFileName,
+                                                         std::vector<std::string>* unreadable = nullptr);
 
 // The form of a description, with its objects, default names and stored pictures; nullptr
 // with error ("FILE: fault") when the description is refused.

@@ -2,21 +2,29 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+
+#include "host/api/Text.h"
 #include "host/services/WorkingFiles.h"
 
 namespace host {
 
 FormModules::~FormModules() {
-    entries_.empty();
-    for (auto handle = handles_.rbegin(); handle != handles_.rend(); ++handle) dlclose(*handle);
+    for (auto module = loaded_.rbegin(); module != loaded_.rend(); ++module) dlclose(module->handle);
 }
 
 void FormModules::provide(std::string_view moduleName, ProgramFactory factory) {
     provided_.set(moduleName, std::move(factory));
 }
 
+const FormModules::Loaded* FormModules::loaded(std::string_view moduleName) const {
+    for (const Loaded& module : loaded_)
+        if (equalsNoCase(module.name, moduleName)) return &module;
+    return nullptr;
+}
+
 FormModules::EntryPoint FormModules::entryOf(std::string_view moduleName, std::string& error) {
-    if (EntryPoint* known = entries_.find(moduleName)) return *known;
+    if (const Loaded* known = loaded(moduleName)) return known->entry;
     const std::string fileName = std::string(moduleName) + ".so";
     if (!isPlainFileName(moduleName) || !isPlainFileName(fileName)) {
         constexpr std::size_t shown = 60;
@@ -25,26 +33,24 @@ FormModules::EntryPoint FormModules::entryOf(std::string_view moduleName, std::s
                 std::string(moduleName.substr(0, shown)) + (moduleName.size() > shown ? "..." : "");
         return nullptr;
     }
-    std::filesystem::path file = moduleDirectory_ / fileName;
-    std::error_code failure;
-    if (!std::filesystem::is_regular_file(file, failure)) {
-        error = "module not found: " + file.string();
+    std::optional<std::filesystem::path> file = modulePath_.find(fileName);
+    if (!file) {
+        error = "module not found: " + fileName + " in " + modulePath_.text();
         return nullptr;
     }
-    void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = dlopen(file->c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* reason = dlerror();
-        error = "module cannot be loaded: " + file.string() + ": " + (reason != nullptr ? reason : "unknown reason");
+        error = "module cannot be loaded: " + file->string() + ": " + (reason != nullptr ? reason : "unknown reason");
         return nullptr;
     }
     auto entry = reinterpret_cast<EntryPoint>(dlsym(handle, formEntryName));
     if (entry == nullptr) {
         dlclose(handle);
-        error = "module has no " + std::string(formEntryName) + ": " + file.string();
+        error = "module has no " + std::string(formEntryName) + ": " + file->string();
         return nullptr;
     }
-    handles_.push_back(handle);
-    entries_.set(moduleName, entry);
+    loaded_.push_back({std::string(moduleName), *file, handle, entry});
     return entry;
 }
 
@@ -59,6 +65,20 @@ std::unique_ptr<FormProgram> FormModules::createProgram(std::string_view moduleN
     std::unique_ptr<FormProgram> program(entry(host_));
     if (program == nullptr) error = "module gives no program: " + std::string(moduleName);
     return program;
+}
+
+std::optional<std::filesystem::path> FormModules::fileOf(std::string_view moduleName) const {
+    if (const Loaded* module = loaded(moduleName)) return module->file;
+    return std::nullopt;
+}
+
+bool FormModules::unload(std::string_view moduleName) {
+    auto found = std::find_if(loaded_.begin(), loaded_.end(),
+                              [&](const Loaded& module) { return equalsNoCase(module.name, moduleName); });
+    if (found == loaded_.end()) return false;
+    dlclose(found->handle);
+    loaded_.erase(found);
+    return true;
 }
 
 }  // namespace host

@@ -153,6 +153,9 @@ public:
     FormInstance* form = nullptr;  // cleared when the form is freed
     Object* parent = nullptr;
     std::vector<std::shared_ptr<Object>> children;  // in child order
+    // What the object is called for a person who cannot see it (a picture-only push button's
+    // "Ok"); empty when the description gives none.
+    std::string accessibleName;
 
     // Geometry and focus.
     Rect rect;             // twips, relative to the parent

@@ -10,8 +10,10 @@
 // the button is released; unless its default was disabled and when the pointer is still over
 // that object (or an object inside it), mouseClick follows on the same object. A key pressed
 // while the button is held ends the press as a click: the release then raises mouseUp alone
-// (the key may already have operated what was pressed). A Button's mouseClick default raises
-// pushButton on it.
+// (the key may already have operated what was pressed). A press of a button that is already
+// held (its release was lost, as when it happened outside the desk's page) first ends the
+// earlier press as a release off the form: mouseUp, with no object hit and no click. A
+// Button's mouseClick default raises pushButton on it.
 // Right button: mouseRightDown and mouseRightUp with the same capture and no click.
 
 #include <algorithm>
@@ -100,6 +102,35 @@ void pressDefault(Runtime& runtime, FormInstance& form, Object& pressed, std::in
     runtime.moveTo(form, *focusTarget);
 }
 
+// Ends the press of the button: the button is up, and the object that captured the pointer
+// is given back (nothing when it is gone or left the form). clickPending says whether the
+// press may still end in a click.
+std::shared_ptr<Object> endPress(FormInstance& form, MouseButton button, bool& clickPending) {
+    PointerState& pointer = form.pointer();
+    const bool left = button == MouseButton::left;
+    (left ? pointer.leftDown : pointer.rightDown) = false;
+    std::weak_ptr<Object>& captureSlot = left ? pointer.leftCapture : pointer.rightCapture;
+    std::shared_ptr<Object> captured = captureSlot.lock();
+    captureSlot.reset();
+    clickPending = left && pointer.clickPending;
+    if (left) pointer.clickPending = false;
+    if (captured == nullptr || captured->form != &form) return nullptr;
+    return captured;
+}
+
+bool isHeld(const PointerState& pointer, MouseButton button) {
+    return button == MouseButton::left ? pointer.leftDown : pointer.rightDown;
+}
+
+// A press whose release never came ends as a release off the form, so that the object that
+// received the press still hears of its end.
+void endUnreleasedPress(Runtime& runtime, FormInstance& form, MouseButton button) {
+    bool clickPending = false;
+    std::shared_ptr<Object> captured = endPress(form, button, clickPending);
+    if (captured == nullptr) return;
+    raiseMouse(runtime, form, *captured, button == MouseButton::left ? "mouseUp" : "mouseRightUp", nullptr);
+}
+
 void clickDefault(Runtime& runtime, FormInstance& form, Object& clicked) {
     Object* button = enclosing(clicked, classes::button);
     if (button == nullptr) return;
@@ -127,6 +158,10 @@ void Runtime::pointerLeave(FormInstance& form) {
 void Runtime::buttonDown(FormInstance& form, MouseButton button, bool shift) {
     Step step(*this);
     if (form.isClosed()) return;
+    if (isHeld(form.pointer(), button)) {
+        endUnreleasedPress(*this, form, button);
+        if (form.isClosed()) return;
+    }
     std::int32_t tableRow = -1;
     Object* pressed = underPointer(form, &tableRow);
     if (pressed == nullptr) return;
@@ -149,17 +184,12 @@ void Runtime::buttonDown(FormInstance& form, MouseButton button, bool shift) {
 void Runtime::buttonUp(FormInstance& form, MouseButton button) {
     Step step(*this);
     if (form.isClosed()) return;
-    PointerState& pointer = form.pointer();
-    bool left = button == MouseButton::left;
-    if (!(left ? pointer.leftDown : pointer.rightDown)) return;
-    (left ? pointer.leftDown : pointer.rightDown) = false;
-    std::weak_ptr<Object>& captureSlot = left ? pointer.leftCapture : pointer.rightCapture;
-    std::shared_ptr<Object> captured = captureSlot.lock();
-    captureSlot.reset();
-    const bool clickPending = left && pointer.clickPending;
-    if (left) pointer.clickPending = false;
-    if (captured == nullptr || captured->form != &form) return;
+    if (!isHeld(form.pointer(), button)) return;
+    bool clickPending = false;
+    std::shared_ptr<Object> captured = endPress(form, button, clickPending);
+    if (captured == nullptr) return;
 
+    const bool left = button == MouseButton::left;
     Object* under = underPointer(form);
     if (!left) {
         raiseMouse(*this, form, *captured, "mouseRightUp", under);

@@ -87,6 +87,21 @@ void Runtime::provideProgram(std::string_view moduleName, ProgramFactory factory
     state_->formModules.provide(moduleName, std::move(factory));
 }
 
+std::optional<std::filesystem::path> Runtime::formModuleFile(std::string_view moduleName) const {
+    return state_->formModules.fileOf(moduleName);
+}
+
+bool Runtime::unloadFormModule(std::string_view moduleName) {
+    // A closed form is freed when the outermost step ends: until then its program, whose code
+    // lives in the module, may still be on the stack.
+    if (state_->stepDepth > 0) return false;
+    auto runsIt = [&](const std::unique_ptr<FormInstance>& form) { return equalsNoCase(form->moduleName(), moduleName); };
+    if (std::any_of(state_->open.begin(), state_->open.end(), runsIt) ||
+        std::any_of(state_->closed.begin(), state_->closed.end(), runsIt))
+        return false;
+    return state_->formModules.unload(moduleName);
+}
+
 // Steps.
 
 // A library module released during a step may still have its code on the stack (a form that
@@ -119,9 +134,9 @@ void Runtime::showChangedForms() {
 FormInstance* Runtime::openForm(std::string_view titleOrFileName, std::string& error) {
     std::vector<std::string> unreadable;
     std::optional<std::filesystem::path> description =
-        findFormDescription(settings_.formPath, titleOrFileName, unreadable);
+        findFormDescription(settings_.formPath, titleOrFileName, &unreadable);
     if (!description) {
-        error = "no form \"" + std::string(titleOrFileName) + "\" in " + settings_.formPath.string();
+        error = "no form \"" + std::string(titleOrFileName) + "\" in " + settings_.formPath.text();
         // The form asked for may be one of these.
         for (const std::string& note : unreadable) error += "; passed over " + note;
         return nullptr;
@@ -240,14 +255,15 @@ void Runtime::runDueTimers() {
     Step step(*this);
     while (Object* object = state_->timers.takeDue(clock_.now())) {
         const std::int64_t ranAt = clock_.now();
-        const TimerSetting before = *object->timer;
+        const std::optional<TimerSetting> before = object->timer;  // none for a one-shot timer
         FormInstance* form = object->form;
         TimerEvent timer(*this, "timer");
         dispatcher().deliver(*form, *object, timer);
-        // Re-armed by its method or moved on by the host: did it keep its period?
-        if (TimerSetting* after = object->timer ? &*object->timer : nullptr) {
-            const bool keptPeriod = after->interval == before.interval && after->due == ranAt + before.interval;
-            after->runsKeepingPeriod = keptPeriod ? before.runsKeepingPeriod + 1 : 0;
+        // A repeating timer, re-armed by its method or moved on by the host: did it keep its period?
+        if (before && object->timer) {
+            TimerSetting& after = *object->timer;
+            const bool keptPeriod = after.interval == before->interval && after.due == ranAt + before->interval;
+            after.runsKeepingPeriod = keptPeriod ? before->runsKeepingPeriod + 1 : 0;
         }
     }
 }

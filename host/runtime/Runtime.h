@@ -74,6 +74,13 @@ public:
     using ProgramFactory = std::function<std::unique_ptr<FormProgram>(Host& host)>;
     void provideProgram(std::string_view moduleName, ProgramFactory factory);
 
+    // The file a form module was loaded from; nothing while it is not loaded.
+    std::optional<std::filesystem::path> formModuleFile(std::string_view moduleName) const;
+    // Unloads a form module so that the next form that names it loads its file anew (a module
+    // built again). Refused (false) while a form that runs its code is open or not yet freed,
+    // or the module is not loaded.
+    bool unloadFormModule(std::string_view moduleName);
+
     // One input step or service call from outside; nested steps share the outermost one.
     // When the outermost step ends, forms closed during it are freed, library modules whose
     // last use was released during it are closed and unloaded, and changed forms are shown

@@ -2,18 +2,26 @@
 // Where a host finds its forms and modules and which directory it works in.
 
 #include <filesystem>
+#include <vector>
+
+#include "host/services/SearchPath.h"
 
 namespace host {
 
 struct Settings {
-    std::filesystem::path formPath;          // form descriptions (*.json) and their pictures
-    std::filesystem::path modulePath;        // library and form modules (*.so)
+    SearchPath formPath;                     // form descriptions (*.json) and their pictures
+    SearchPath modulePath;                   // library and form modules (*.so)
     std::filesystem::path workingDirectory;  // tables and files the forms use
 
-    // The installed layout around OLVA_HOME (default: the build or install tree):
-    // share/olva/forms, lib/olva; OLVA_FORM_PATH and OLVA_MODULE_PATH override either.
-    static Settings installed(std::filesystem::path workingDirectory);
-    static std::filesystem::path home();  // OLVA_HOME, or the tree the host was built in
+    // The installed layout around home(): share/olva/forms, lib/olva; OLVA_FORM_PATH and
+    // OLVA_MODULE_PATH (folders separated by ":") replace either. Folders of forms of one's own,
+    // each holding descriptions beside their modules, are searched first for both: formFolders
+    // (the --forms options) in order, then the folders of OLVA_FORMS_PATH.
+    static Settings installed(std::filesystem::path workingDirectory,
+                              const std::vector<std::filesystem::path>& formFolders = {});
+    // OLVA_HOME, or the tree that holds the host library (its lib/ folder's parent): the build
+    // tree or wherever the installation was put.
+    static std::filesystem::path home();
 };
 
 }  // namespace host

@@ -113,13 +113,13 @@ std::optional<std::map<std::int64_t, SourcePicture>> readSourceFolder(const std:
             error = file.string() + ": " + fault;
             return std::nullopt;
         }
-        if (picture->pixels().empty()) {
-            error = file.string() + ": no PNG picture (it does not decode)";
-            return std::nullopt;
-        }
         pixelCount += picture->pixelCount();
         if (pixelCount > largestPictureSetPixels) {
             error = file.string() + ": with this picture the pictures come to " + pixelsOver(pixelCount);
+            return std::nullopt;
+        }
+        if (picture->pixels().empty()) {
+            error = file.string() + ": no PNG picture (it does not decode)";
             return std::nullopt;
         }
         pictures.emplace(*code, SourcePicture{file, picture->pngBytes()});
@@ -268,14 +268,14 @@ std::optional<std::vector<ImageTableRow>> readImageTable(const std::filesystem::
                 error = where + ": image code " + std::to_string(number) + " appears twice";
                 return std::nullopt;
             }
-            if (picture->pixels().empty()) {
-                error = where + " (code " + std::to_string(number) + "): the picture does not decode";
-                return std::nullopt;
-            }
             pixelCount += picture->pixelCount();
             if (pixelCount > largestPictureSetPixels) {
                 error = where + " (code " + std::to_string(number) + "): with this picture the pictures come to " +
                         pixelsOver(pixelCount);
+                return std::nullopt;
+            }
+            if (picture->pixels().empty()) {
+                error = where + " (code " + std::to_string(number) + "): the picture does not decode";
                 return std::nullopt;
             }
         }
@@ -325,6 +325,81 @@ std::optional<std::vector<ImageTableRow>> listImageTable(const std::filesystem::
 
 std::optional<std::vector<ImageTableRow>> checkImageTable(const std::filesystem::path& tableFile, std::string& error) {
     return readImageTable(tableFile, Reading::decoded, error);
+}
+
+namespace {
+
+// The table of an image-table file and its two fields, as olva icons build makes them or as a
+// table from elsewhere names them: the first two fields of the first table.
+struct ImageTableFields {
+    std::string table;
+    std::string code;
+    std::string picture;
+};
+
+std::optional<ImageTableFields> imageTableFields(SqliteDatabase& database, const std::filesystem::path& file,
+                                                 std::string& error) {
+    const auto table = database.firstTable();
+    const auto columns = table ? database.columns(*table) : std::vector<SqliteDatabase::Column>{};
+    if (columns.size() < 2) {
+        error = file.string() + ": no image table (a table with a code and a picture field)";
+        return std::nullopt;
+    }
+    return ImageTableFields{SqliteDatabase::quoteIdentifier(*table), SqliteDatabase::quoteIdentifier(columns[0].name),
+                            SqliteDatabase::quoteIdentifier(columns[1].name)};
+}
+
+}  // namespace
+
+std::optional<ImageTableAddition> addToImageTable(const std::filesystem::path& folder,
+                                                  const std::filesystem::path& tableFile, std::string& error) {
+    const auto pictures = readSourceFolder(folder, error);
+    if (!pictures) return std::nullopt;
+    std::error_code failure;
+    if (!std::filesystem::is_regular_file(tableFile, failure)) {
+        error = tableFile.string() + ": no such file (olva icons build makes a new table)";
+        return std::nullopt;
+    }
+    SqliteDatabase database;
+    if (!database.open(tableFile, SqliteDatabase::Access::readWrite)) {
+        error = database.lastError();
+        return std::nullopt;
+    }
+    const auto fields = imageTableFields(database, tableFile, error);
+    if (!fields) return std::nullopt;
+
+    ImageTableAddition addition;
+    const bool written = database.transaction([&] {
+        // Deleted and inserted rather than replaced: a table from elsewhere may not key its rows
+        // by code, and may hold a code more than once.
+        SqliteStatement find =
+            database.prepare("SELECT 1 FROM " + fields->table + " WHERE " + fields->code + " = ?1 LIMIT 1");
+        SqliteStatement remove =
+            database.prepare("DELETE FROM " + fields->table + " WHERE " + fields->code + " = ?1");
+        SqliteStatement insert = database.prepare("INSERT INTO " + fields->table + " (" + fields->code + ", " +
+                                                  fields->picture + ") VALUES (?1, ?2)");
+        if (!find.isValid() || !remove.isValid() || !insert.isValid()) return false;
+        for (const auto& [code, picture] : *pictures) {
+            find.reset();
+            remove.reset();
+            insert.reset();
+            if (!find.bind(1, Value(code))) return false;
+            const auto found = find.step();
+            if (found == SqliteStatement::Step::error) return false;
+            ++(found == SqliteStatement::Step::row ? addition.replaced : addition.added);
+            if (!remove.bind(1, Value(code)) || !remove.run()) return false;
+            if (!insert.bind(1, Value(code)) || !insert.bindBlob(2, picture.png) || !insert.run()) {
+                error = picture.file.string() + ": " + insert.lastError();
+                return false;
+            }
+        }
+        return true;
+    });
+    if (!written) {
+        if (error.empty()) error = tableFile.string() + ": " + database.lastError();
+        return std::nullopt;
+    }
+    return addition;
 }
 
 }  // namespace host

@@ -41,4 +41,17 @@ std::optional<std::vector<ImageTableRow>> listImageTable(const std::filesystem::
 // the pictures together stay within largestPictureSetPixels.
 std::optional<std::vector<ImageTableRow>> checkImageTable(const std::filesystem::path& tableFile, std::string& error);
 
+// What adding pictures to an existing table did.
+struct ImageTableAddition {
+    int added = 0;     // codes the table did not have
+    int replaced = 0;  // codes whose picture was replaced
+};
+
+// Adds the pictures of folder (named as buildImageTable takes them) to the image table in
+// tableFile, replacing the picture of every code the table has already, all in one
+// transaction: either every picture is in the table afterwards or the table is as it was.
+// Nothing, with error naming the file and the fault, when a picture or the table is refused.
+std::optional<ImageTableAddition> addToImageTable(const std::filesystem::path& folder,
+                                                  const std::filesystem::path& tableFile, std::string& error);
+
 }  // namespace host

@@ -28,8 +28,7 @@ std::string loaderError() {
 
 }  // namespace
 
-ModuleRegistry::ModuleRegistry(std::filesystem::path moduleDirectory, Host& host)
-    : moduleDirectory_(std::move(moduleDirectory)), host_(host) {}
+ModuleRegistry::ModuleRegistry(SearchPath modulePath, Host& host) : modulePath_(std::move(modulePath)), host_(host) {}
 
 ModuleRegistry::~ModuleRegistry() {
     while (!loaded_.empty()) {
@@ -55,9 +54,9 @@ ModuleInstance* ModuleRegistry::acquire(std::string_view name) {
                  " bytes without path separators or \"..\")";
         return nullptr;
     }
-    const auto file = findWorkingFile(moduleDirectory_, moduleName + ".so");
+    const auto file = modulePath_.find(moduleName + ".so");
     if (!file) {
-        error_ = "no module " + moduleName + ".so in " + moduleDirectory_.string();
+        error_ = "no module " + moduleName + ".so in " + modulePath_.text();
         return nullptr;
     }
 

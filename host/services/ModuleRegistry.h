@@ -1,9 +1,10 @@
 #pragma once
-// Library modules by name: "<module directory>/<name>.so", loaded once and shared. The first
-// acquire of a name loads the module, creates its one instance and runs the instance's open
-// step; every further acquire returns the same instance. The release that balances the last
-// acquire runs the close step, deletes the instance and unloads the module, at once or, while
-// unloading is held, when the hold ends. Names are compared without regard to letter case.
+// Library modules by name: "<name>.so" in the first folder of the module path that has it,
+// loaded once and shared. The first acquire of a name loads the module, creates its one
+// instance and runs the instance's open step; every further acquire returns the same
+// instance. The release that balances the last acquire runs the close step, deletes the
+// instance and unloads the module, at once or, while unloading is held, when the hold ends.
+// Names are compared without regard to letter case.
 
 #include <filesystem>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "host/api/Library.h"
+#include "host/services/SearchPath.h"
 
 namespace host {
 
@@ -19,7 +21,9 @@ class Host;
 
 class ModuleRegistry {
 public:
-    ModuleRegistry(std::filesystem::path moduleDirectory, Host& host);
+    ModuleRegistry(SearchPath modulePath, Host& host);
+    ModuleRegistry(const std::filesystem::path& moduleDirectory, Host& host)
+        : ModuleRegistry(SearchPath(moduleDirectory), host) {}
     // Closes and unloads the modules still in use, the last loaded first.
     ~ModuleRegistry();
     ModuleRegistry(const ModuleRegistry&) = delete;
@@ -48,7 +52,7 @@ private:
     struct Loaded;
     void unload(std::unique_ptr<Loaded> module);
 
-    std::filesystem::path moduleDirectory_;
+    SearchPath modulePath_;
     Host& host_;
     std::vector<std::unique_ptr<Loaded>> loaded_;  // in load order; unused ones wait for unloadHeld
     bool unloadingHeld_ = false;

@@ -24,12 +24,15 @@ constexpr std::int16_t backwards = -1;
 
 std::string formKeyOf(const OvxEvent& ovxInfo) { return formKeyText(*ovxInfo.form); }
 
-// Makes the named item the context's target; false when it cannot be attached.
+// Makes the named item the context's target, with its own group: the key operates that item
+// in its group, whichever object received the key (the item's label, when the host's focus
+// rests there); false when it cannot be attached.
 bool retarget(Instance& lib, OvxEvent& ovxInfo, const std::string& itemName) {
     host::UIObject item(lib.host);
     if (!item.attach(itemName)) return false;
     ovxInfo.target = item;
     setOvxMode(lib, ovxInfo);
+    fillGroupContext(lib, ovxInfo);
     return true;
 }
 
@@ -146,7 +149,8 @@ bool anyEvent(Instance& lib, host::Event& eventInfo, std::string_view eventType)
 bool anyAction(Instance& lib, host::ActionEvent& eventInfo) {
     if (!lib.olvaInitOkay) return false;
     OvxEvent ovxInfo;
-    ovxInfo.target = eventInfo.getTarget();
+    // An action aimed at an item's label is the item's: the move starts in the item's group.
+    ovxInfo.target = itemOfObject(lib, eventInfo.getTarget()).value_or(eventInfo.getTarget());
     getMoreInfo1(lib, ovxInfo);
     switch (eventInfo.id()) {
         case host::fieldForward:

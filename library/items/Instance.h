@@ -60,6 +60,7 @@ struct Instance {
     host::DynArray<host::Value> globalVariable;     // value name -> value
     std::unordered_map<std::int32_t, host::Picture> ovxImageArray;  // image code -> picture
     host::DynArray<std::int16_t> bmpArray;          // the paint batch: item name -> image state
+    std::int16_t bmpArrayForm = 0;                  // the form key of the items in the batch
     std::unique_ptr<host::TCursor> tcImages;        // open on the image table from opening to closing
 };
 

@@ -36,22 +36,28 @@ std::optional<std::int16_t> readCodeCharacters(std::string_view characters) {
     return code;
 }
 
-std::size_t prefixPosition(const Instance& lib, std::string_view name) {
+std::size_t prefixPosition(const Settings& settings, std::string_view name) {
     // The prefix is found in any letter case, as the host finds names.
-    const std::string& prefix = lib.settings.ovxId;
+    const std::string& prefix = settings.ovxId;
     if (prefix.empty() || name.size() < prefix.size()) return 0;
     for (std::size_t start = 0; start + prefix.size() <= name.size(); ++start)
         if (startsWithNoCase(name.substr(start), prefix)) return start + 1;
     return 0;
 }
 
-std::optional<std::int16_t> readItemCode(const Instance& lib, std::string_view name) {
-    const std::string& prefix = lib.settings.ovxId;
-    const std::size_t position = prefixPosition(lib, name);
+std::size_t prefixPosition(const Instance& lib, std::string_view name) { return prefixPosition(lib.settings, name); }
+
+std::optional<std::int16_t> readItemCode(const Settings& settings, std::string_view name) {
+    const std::string& prefix = settings.ovxId;
+    const std::size_t position = prefixPosition(settings, name);
     if (position == 0) return std::nullopt;
     const std::string_view tail = name.substr(position - 1);
     if (tail.size() < prefix.size() + codeLength) return std::nullopt;
     return readCodeCharacters(tail.substr(prefix.size(), codeLength));
+}
+
+std::optional<std::int16_t> readItemCode(const Instance& lib, std::string_view name) {
+    return readItemCode(lib.settings, name);
 }
 
 std::int16_t modeOfCode(const Instance& lib, std::int16_t code) {
@@ -67,10 +73,12 @@ std::int16_t modeOfName(const Instance& lib, std::string_view name) {
     return code ? modeOfCode(lib, *code) : std::int16_t{0};
 }
 
-bool isLatchable(const Instance& lib, std::string_view name) {
-    const auto code = readItemCode(lib, name);
-    return code && *code > lib.settings.mode3Begins;
+bool isLatchable(const Settings& settings, std::string_view name) {
+    const auto code = readItemCode(settings, name);
+    return code && *code > settings.mode3Begins;
 }
+
+bool isLatchable(const Instance& lib, std::string_view name) { return isLatchable(lib.settings, name); }
 
 bool hasItemPrefix(const Instance& lib, std::string_view name) { return prefixPosition(lib, name) != 0; }
 

@@ -16,6 +16,11 @@ namespace olva {
 // The item code of a name: the three characters after the first prefix; nothing when the name
 // does not read as an item.
 std::optional<std::int16_t> readItemCode(const Instance& lib, std::string_view name);
+// The same readings with the settings alone, for tools that read names without an instance
+// (setLibrarySettings gives the settings the library opens with).
+std::optional<std::int16_t> readItemCode(const Settings& settings, std::string_view name);
+std::size_t prefixPosition(const Settings& settings, std::string_view name);
+bool isLatchable(const Settings& settings, std::string_view name);
 // The mode of an item code (1 to 4).
 std::int16_t modeOfCode(const Instance& lib, std::int16_t code);
 // Mode of a name: 0 when it does not read.

@@ -59,12 +59,23 @@ bool lessNoCase(const std::string& left, const std::string& right) {
                                         });
 }
 
-using BatchEntries = std::vector<std::pair<std::string, std::int16_t>>;
+struct BatchEntry {
+    std::string name;
+    std::int16_t state;
+    host::UIObject item;
+};
+using BatchEntries = std::vector<BatchEntry>;
 
-BatchEntries batchEntries(const Instance& lib) {
+// The entries whose item is on the calling form, each with its item; the others (an item of
+// a form that has closed meanwhile, a name that is on no form) are neither painted nor
+// journalled.
+BatchEntries entriesOnCallingForm(Instance& lib) {
     BatchEntries entries;
     entries.reserve(lib.bmpArray.size());
-    lib.bmpArray.forEach([&](const std::string& name, std::int16_t state) { entries.emplace_back(name, state); });
+    lib.bmpArray.forEach([&](const std::string& name, std::int16_t state) {
+        host::UIObject item(lib.host);
+        if (item.attach(name)) entries.push_back({name, state, std::move(item)});
+    });
     return entries;
 }
 
@@ -72,23 +83,33 @@ BatchEntries batchEntries(const Instance& lib) {
 // so that a journal shows the notes of missing pictures in the order of its line.
 void sortByName(BatchEntries& entries) {
     std::sort(entries.begin(), entries.end(),
-              [](const auto& left, const auto& right) { return lessNoCase(left.first, right.first); });
+              [](const auto& left, const auto& right) { return lessNoCase(left.name, right.name); });
 }
 
 std::string journalLine(const BatchEntries& entries) {
     std::string line = "paint";
-    for (const auto& [name, state] : entries) {
+    for (const auto& entry : entries) {
         line += ' ';
-        line += name;
+        line += entry.name;
         line += '=';
-        line += std::to_string(state);
+        line += std::to_string(entry.state);
     }
     return line;
 }
 
 }  // namespace
 
-void batch(Instance& lib, std::string_view itemName, std::int16_t imageState) { lib.bmpArray.set(itemName, imageState); }
+void batch(Instance& lib, std::string_view itemName, std::int16_t imageState) {
+    // Items are batched by name, which tells them apart on one form only: what a step on
+    // another form left in the batch goes before this form's items join it, or it would be
+    // painted on this form's items of the same names.
+    const std::int16_t formKey = callingFormKey(lib);
+    if (formKey != lib.bmpArrayForm) {
+        lib.bmpArray.empty();
+        lib.bmpArrayForm = formKey;
+    }
+    lib.bmpArray.set(itemName, imageState);
+}
 
 void emptyBatch(Instance& lib) { lib.bmpArray.empty(); }
 
@@ -107,19 +128,18 @@ void setAllBmps(Instance& lib) {
     if (lib.bmpArray.isEmpty()) return;
     // Painting can report a missing picture (a message, a pause); the batch is read once
     // before that, so nothing seen during the pass can change what is painted.
-    BatchEntries entries = batchEntries(lib);
+    BatchEntries entries = entriesOnCallingForm(lib);
+    if (entries.empty()) return;
     if (lib.host.journalWanted()) {
         sortByName(entries);
         lib.host.journal(journalLine(entries));
     }
 
     lib.host.delayScreenUpdates(true);
-    for (const auto& [name, state] : entries) {
-        host::UIObject item(lib.host);
-        if (!item.attach(name)) continue;  // not on the calling form
-        const auto offset = offsetOfState(lib, state);
+    for (auto& entry : entries) {
+        const auto offset = offsetOfState(lib, entry.state);
         if (!offset) continue;
-        item.setPicture(getBmp(lib, name, *offset));
+        entry.item.setPicture(getBmp(lib, entry.name, *offset));
     }
     lib.host.delayScreenUpdates(false);
 }

@@ -9,7 +9,8 @@
 
 namespace olva {
 
-// Puts an item's new image state into the batch; a later entry for a name replaces the earlier.
+// Puts an item of the calling form with its new image state into the batch; a later entry
+// for a name replaces the earlier. The batch holds the items of one form at a time.
 void batch(Instance& lib, std::string_view itemName, std::int16_t imageState);
 void emptyBatch(Instance& lib);
 // Paints every entry of the batch on the calling form in one screen update; keeps the entries.

@@ -45,11 +45,11 @@ export async function freshDataDirectory() {
   return join(await mkdtemp(join(tmpdir(), 'olva-desk-test-')), 'data');
 }
 
-// Starts `olva desk` and resolves once it has printed its address.
-export async function startDesk({ directory, forms = [] } = {}) {
+// Starts `olva desk` and resolves once it has printed its address; options go before the forms.
+export async function startDesk({ directory, forms = [], options = [] } = {}) {
   if (!olvaProgram) throw new Error('set OLVA_HOME (the build tree) or OLVA_BIN (the olva program)');
   const dataDirectory = directory ?? await freshDataDirectory();
-  const child = spawn(olvaProgram, ['desk', '--dir', dataDirectory, '--port', '0', ...forms],
+  const child = spawn(olvaProgram, ['desk', '--dir', dataDirectory, '--port', '0', ...options, ...forms],
     { stdio: ['ignore', 'pipe', 'pipe'] });
   let errors = '';
   child.stderr.on('data', (chunk) => { errors += chunk; });

@@ -2,6 +2,7 @@
 // the list, Ok is the default while the focus is in the list, and the form's action
 // pre-filter joins the list, the side tabs and the buttons into one keyboard cycle.
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -74,6 +75,37 @@ TEST_F(FileChooserTest, CancelClosesTheForm) {
     click(form, "#ovx002");
     EXPECT_EQ(observer_.linesStartingWith("close"), std::vector<std::string>{"close Demo #1"});
     EXPECT_EQ(runtime_->findForm("Demo #1"), nullptr);
+}
+
+// Cancel closes the form from within its own notification; what the operation would paint
+// afterwards belongs to a form that is gone, and is neither painted nor reported, also while
+// another open form has an item of the same name.
+TEST_F(FileChooserTest, NothingIsPaintedOnceCancelHasClosedTheForm) {
+    struct Case {
+        std::string how;
+        bool byKeyboard;
+    };
+    const std::vector<Case> cases{{"click", false}, {"Space", true}};
+    host::FormInstance& other = open("ovx_Base");
+    const std::string otherCancelLook = pictureTag(other, "#ovx002");
+    for (const auto& [how, byKeyboard] : cases) {
+        SCOPED_TRACE(how);
+        host::FormInstance& form = openChooser();
+        if (byKeyboard) {
+            focus(form, "#ovx002");
+            observer_.take();
+            key(form, host::VK_Space);
+        } else {
+            click(form, "#ovx002");
+        }
+        std::vector<std::string> lines = observer_.take();
+        const auto closed = std::find(lines.begin(), lines.end(), "close Demo #1");
+        ASSERT_NE(closed, lines.end());
+        const bool paintedAfterClosing =
+            std::any_of(closed, lines.end(), [](const std::string& line) { return line.starts_with("paint"); });
+        EXPECT_FALSE(paintedAfterClosing) << ::testing::PrintToString(lines);
+        EXPECT_EQ(pictureTag(other, "#ovx002"), otherCancelLook);
+    }
 }
 
 TEST_F(FileChooserTest, EnterInTheListPushesOkTheDefault) {

@@ -240,6 +240,55 @@ TEST_F(PointerTest, AKeyPressedDuringAPressCancelsItsClick) {
     }
 }
 
+// A press of a button that the host still takes for held (its release was lost) first ends
+// the earlier press as a release off the form: its object hears mouseUp with no object hit
+// and no click, so that every press meets its release.
+TEST_F(PointerTest, APressWhoseReleaseWasLostEndsBeforeTheNextPress) {
+    struct Case {
+        const char* name;
+        MouseButton button;
+        const char* secondPressOn;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"left, then elsewhere", MouseButton::left, "#first",
+         {"down #inner", "up #inner hit ", "down #first", "up #first hit #first", "click #first"}},
+        {"left, then the same object", MouseButton::left, "#inner",
+         {"down #inner", "up #inner hit ", "down #inner", "up #inner hit #inner", "click #inner"}},
+        {"right, then elsewhere", MouseButton::right, "#first",
+         {"rightDown #inner", "rightUp #inner hit ", "rightDown #first", "rightUp #first hit #first"}},
+    };
+    int formNumber = 0;
+    for (const Case& testCase : cases) {
+        std::vector<std::string> log;
+        FormInstance* form = openForm("lost" + std::to_string(++formNumber), inputForm(), [&](MethodTable& methods) {
+            // Releases tell the object under the pointer; the lost one has none.
+            auto write = [&log](std::string word) {
+                return [&log, word](MouseEvent& event) {
+                    std::string line = word + " " + event.getTarget().name();
+                    if (word == "up" || word == "rightUp") line += " hit " + event.getObjectHit().name();
+                    log.push_back(line);
+                };
+            };
+            for (const char* target : {"#inner", "#first"}) {
+                methods.on<MouseEvent>(target, "mouseDown", write("down"));
+                methods.on<MouseEvent>(target, "mouseUp", write("up"));
+                methods.on<MouseEvent>(target, "mouseClick", write("click"));
+                methods.on<MouseEvent>(target, "mouseRightDown", write("rightDown"));
+                methods.on<MouseEvent>(target, "mouseRightUp", write("rightUp"));
+            }
+        });
+        runtime_->pointerMove(*form, centreOf(object(*form, "#inner")));
+        runtime_->buttonDown(*form, testCase.button);
+        runtime_->pointerMove(*form, centreOf(object(*form, testCase.secondPressOn)));
+        runtime_->buttonDown(*form, testCase.button);
+        runtime_->buttonUp(*form, testCase.button);
+        // The release that was lost does not come back later.
+        runtime_->buttonUp(*form, testCase.button);
+        EXPECT_EQ(log, testCase.expected) << testCase.name;
+    }
+}
+
 TEST_F(PointerTest, RightButtonCapturesWithoutAClick) {
     std::vector<std::string> log;
     FormInstance* form = openForm("f", inputForm(), [&](MethodTable& methods) {

@@ -148,13 +148,20 @@ TEST_F(Painting, ABitmapWithoutThePrefixShowsAnEmptyCode) {
     EXPECT_TRUE(form.find("#logo")->picture.isEmpty());
 }
 
+// The journal line tells what was painted: an entry whose item is not on the calling form is
+// left out of it, and a batch with nothing on the form paints and tells nothing.
 TEST_F(Painting, AnEntryNotOnTheCallingFormIsSkipped) {
     auto& form = buttonsAndTabs();
     batch(*lib, "#ovx777_01", 2);
     batch(*lib, "#ovx002", 2);
     paint(form);
-    EXPECT_EQ(observer.take(), Lines{"paint #ovx002=2 #ovx777_01=2"});
+    EXPECT_EQ(observer.take(), Lines{"paint #ovx002=2"});
     EXPECT_EQ(shownCode(form, "#ovx002"), "1002");
+
+    emptyBatch(*lib);
+    batch(*lib, "#ovx777_01", 2);
+    paint(form);
+    EXPECT_EQ(observer.take(), Lines{});
 }
 
 TEST_F(Painting, ACachedPictureIsKeptWhenTheTableChanges) {

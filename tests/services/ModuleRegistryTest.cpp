@@ -106,7 +106,7 @@ TEST_F(ModuleRegistryTest, GivesNothingForModulesThatCannotBeLoaded) {
                                directory / "copy.so");
     ModuleRegistry elsewhere{directory.path(), host};
     struct Case {
-        const char* name;
+        std::string name;
         const char* errorMentions;
     };
     const Case cases[] = {
@@ -116,11 +116,16 @@ TEST_F(ModuleRegistryTest, GivesNothingForModulesThatCannotBeLoaded) {
         {"../journalingModule", "refused"},
         {"sub/copy", "refused"},
         {"..", "refused"},
+        // Longer than a file name can be: the file system would fail on it.
+        {std::string(253, 'm'), "refused module name"},
+        {std::string(100'000, 'm'), "refused module name"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(elsewhere.acquire(c.name), nullptr) << c.name;
-        EXPECT_NE(elsewhere.lastError().find(c.errorMentions), std::string::npos) << c.name << ": " << elsewhere.lastError();
-        EXPECT_EQ(elsewhere.useCount(c.name), 0) << c.name;
+        const std::string shown = c.name.substr(0, 40);
+        EXPECT_EQ(elsewhere.acquire(c.name), nullptr) << shown;
+        EXPECT_NE(elsewhere.lastError().find(c.errorMentions), std::string::npos) << shown << ": " << elsewhere.lastError();
+        EXPECT_LT(elsewhere.lastError().size(), 400u) << "a message, not the name again";
+        EXPECT_EQ(elsewhere.useCount(c.name), 0) << shown;
     }
     EXPECT_TRUE(host.journalLines.empty());
     // A failed name does not spoil the others.

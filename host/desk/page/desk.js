@@ -26,6 +26,7 @@
   const dialogOk = document.getElementById('dialog-ok');
 
   const windows = new Map();  // window handle -> view
+  const placesLeft = new Map();  // title -> where its window was when it closed
   let cascade = 0;  // where the next window goes when the desk is full
   let topLayer = 1;
   let dialog = null;
@@ -125,7 +126,14 @@
     element.append(titleBar, canvas);
 
     desk.append(element);
-    placeFree(element);
+    // A form opened again (reopened by the desk when its files change) comes back where it was.
+    const earlier = placesLeft.get(description.title);
+    if (earlier) {
+      element.style.left = earlier.left;
+      element.style.top = earlier.top;
+    } else {
+      placeFree(element);
+    }
 
     const view = {
       handle: description.window, title: description.title, element, canvas,
@@ -182,6 +190,7 @@
     const listed = new Set(descriptions.map((description) => description.window));
     for (const [handle, view] of windows) {
       if (listed.has(handle)) continue;
+      placesLeft.set(view.title, { left: view.element.style.left, top: view.element.style.top });
       view.element.remove();
       windows.delete(handle);
     }

@@ -1,0 +1,66 @@
+# olva_add_form(NAME FOLDER [LIBRARIES target...])
+#
+# A form: the module NAME.so built from FOLDER/*.cpp with the form glue, and its description
+# FOLDER/NAME.json, with the folder of pictures FOLDER/NAME/ when the form has one (the
+# description names its pictures "NAME/picture.png"). At build time the module goes to
+# OLVA_FORM_MODULE_DIR and the description to OLVA_FORM_DESCRIPTION_DIR, both
+# ${CMAKE_BINARY_DIR}/forms unless set before, a folder that `olva desk --forms` (and play and
+# shot) takes as it stands; `cmake --install` puts them in lib/olva and share/olva/forms of the
+# install prefix, where an olva installed there finds them.
+#
+# This file serves olva's own build and every form project that finds olva with
+# find_package(olva); the form glue is the target olva::form_glue in both.
+
+function(olva_add_form name folder)
+  cmake_parse_arguments(PARSE_ARGV 2 FORM "" "" "LIBRARIES")
+  set(source_folder ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+  set(description ${source_folder}/${name}.json)
+  file(GLOB sources CONFIGURE_DEPENDS ${source_folder}/*.cpp)
+  if(NOT sources)
+    message(FATAL_ERROR "olva_add_form(${name} ${folder}): no .cpp file in ${source_folder}")
+  endif()
+  if(NOT EXISTS ${description})
+    message(FATAL_ERROR "olva_add_form(${name} ${folder}): no description ${description}")
+  endif()
+  set(module_dir ${CMAKE_BINARY_DIR}/forms)
+  if(DEFINED OLVA_FORM_MODULE_DIR)
+    set(module_dir ${OLVA_FORM_MODULE_DIR})
+  endif()
+  set(description_dir ${CMAKE_BINARY_DIR}/forms)
+  if(DEFINED OLVA_FORM_DESCRIPTION_DIR)
+    set(description_dir ${OLVA_FORM_DESCRIPTION_DIR})
+  endif()
+
+  add_library(${name} MODULE ${sources})
+  set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${module_dir})
+  target_link_libraries(${name} PRIVATE olva::form_glue ${FORM_LIBRARIES})
+  # Without unique symbols a module that is unloaded is really gone, so that `olva desk
+  # --watch` loads a module built again from its file.
+  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
+  if(OLVA_SANITIZE)
+    target_compile_options(${name} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
+    target_link_options(${name} PRIVATE -fsanitize=address,undefined)
+  endif()
+
+  set(copies ${description_dir}/${name}.json)
+  add_custom_command(OUTPUT ${description_dir}/${name}.json
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${description} ${description_dir}/${name}.json
+    DEPENDS ${description}
+    COMMENT "Placing the form ${name}")
+  if(IS_DIRECTORY ${source_folder}/${name})
+    file(GLOB_RECURSE pictures CONFIGURE_DEPENDS RELATIVE ${source_folder}/${name} ${source_folder}/${name}/*)
+    foreach(picture ${pictures})
+      add_custom_command(OUTPUT ${description_dir}/${name}/${picture}
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${source_folder}/${name}/${picture}
+                ${description_dir}/${name}/${picture}
+        DEPENDS ${source_folder}/${name}/${picture})
+      list(APPEND copies ${description_dir}/${name}/${picture})
+    endforeach()
+    install(DIRECTORY ${source_folder}/${name}/ DESTINATION share/olva/forms/${name})
+  endif()
+  add_custom_target(${name}_description ALL DEPENDS ${copies})
+  add_dependencies(${name} ${name}_description)
+
+  install(TARGETS ${name} LIBRARY DESTINATION lib/olva)
+  install(FILES ${description} DESTINATION share/olva/forms)
+endfunction()

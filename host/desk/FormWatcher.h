@@ -1,0 +1,89 @@
+#pragma once
+// olva desk --watch: the forms open in the desk are reopened in place when their description
+// or their module file changes, so that a person who edits a form sees it as it now is. The
+// form is closed and opened again through its own methods. A description the loader refuses
+// leaves the open form as it is and puts the refusal in the page's notice; a module that no
+// longer loads leaves the form closed, and it opens again when its files change once more.
+//
+// The watcher looks at the files on the event thread, where the forms are; a thread of its
+// own only asks it to look, a few times a second. A change counts once the files have stayed
+// as they are for one look, so that a file still being written is not read half-way.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/desk/EventThread.h"
+#include "host/desk/PageState.h"
+#include "host/runtime/Runtime.h"
+
+namespace host::desk {
+
+class FormWatcher {
+public:
+    explicit FormWatcher(PageState& page) : page_(page) {}
+    // Stops the looking thread; a look already posted to the event thread must have run, or the
+    // event thread must have stopped, before the watcher goes.
+    ~FormWatcher();
+    FormWatcher(const FormWatcher&) = delete;
+    FormWatcher& operator=(const FormWatcher&) = delete;
+
+    // Asks the event thread for a look every interval until stop.
+    void start(EventThread& events, std::chrono::milliseconds interval);
+    void stop();
+
+    // One look, on the event thread: watches the forms opened since the last look, forgets
+    // those the person closed, and reopens each form whose files changed and have settled.
+    void look(Runtime& runtime);
+
+private:
+    // What a file was like at a look: enough to tell that it was written or replaced.
+    struct FileState {
+        bool exists = false;
+        std::int64_t written = 0;  // nanoseconds
+        std::uintmax_t size = 0;
+        std::uintmax_t identity = 0;  // the inode: an editor or a linker often puts a new file in place
+        bool operator==(const FileState&) const = default;
+    };
+    struct FilesState {
+        FileState description;
+        FileState module;
+        bool operator==(const FilesState&) const = default;
+    };
+    struct Watched {
+        std::filesystem::path description;
+        std::string title;                            // as the form last opened
+        std::string moduleName;                       // empty for a form without methods
+        std::optional<std::filesystem::path> module;  // the file its module came from
+        FilesState opened;                            // the files the open form was made from
+        std::optional<FilesState> settling;           // a change seen at the last look
+        bool open = true;  // false: closed by a reopen that could not open it again
+    };
+
+    struct Reopening {
+        Watched* watched;
+        bool moduleChanged;
+    };
+
+    static FileState stateOf(const std::optional<std::filesystem::path>& file);
+    static FilesState stateOf(const Watched& watched);
+    void watchNewForms(Runtime& runtime);
+    void reopen(Runtime& runtime, std::vector<Reopening>& due);
+    void offer(const std::string& title);
+
+    PageState& page_;
+    std::vector<Watched> watched_;
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    std::thread looking_;
+};
+
+}  // namespace host::desk

@@ -1,0 +1,158 @@
+// Bad input given to the olva command: each is refused with a message that names the file and
+// the fault and an exit status that says so, never an abort, and nothing is written.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "support/PlainPicture.h"
+#include "support/ScratchDirectory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path buildTree = OLVA_TEST_BUILD_DIR;
+
+struct Outcome {
+    int exitStatus = -1;  // -1 when the program did not exit (a signal ended it)
+    std::string output;
+    std::string errors;
+};
+
+std::string contentOf(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+class CommandRefusal : public ::testing::Test {
+protected:
+    // Runs olva with arguments (quoted for the shell) and environment settings put before it.
+    Outcome olva(const std::string& arguments, const std::string& environment = "") {
+        const std::string command = environment + " " + (buildTree / "bin/olva").string() + " " + arguments + " >" +
+                                    (folder / "out.txt").string() + " 2>" + (folder / "err.txt").string() +
+                                    " </dev/null";
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, contentOf(folder / "out.txt"), contentOf(folder / "err.txt")};
+    }
+
+    // A form path of the built forms and one more description, with the text given.
+    std::string formPathWith(const std::string& fileName, const std::string& description) {
+        const fs::path forms = folder / "forms";
+        fs::copy(buildTree / "share/olva/forms", forms, fs::copy_options::recursive);
+        std::ofstream(forms / fileName) << description;
+        return "OLVA_FORM_PATH=" + forms.string();
+    }
+
+    olva::test::ScratchDirectory folder{"commands"};
+};
+
+TEST_F(CommandRefusal, PlayRefusesAScriptThatIsAFolder) {
+    const Outcome outcome = olva("play " + folder.path().string());
+    EXPECT_EQ(outcome.exitStatus, 2);
+    EXPECT_EQ(outcome.output, "");
+    EXPECT_EQ(outcome.errors, "olva play: the script " + folder.path().string() + " is a folder, not a file\n");
+}
+
+// A number no double holds, in a description beside the forms: the other forms open, and the
+// form itself is refused by name.
+TEST_F(CommandRefusal, ADescriptionWithANumberNoDoubleHoldsIsRefusedAlone) {
+    const std::string formPath =
+        formPathWith("bad_sibling.json", R"({"title": "Huge", "page": {"width": 1e999, "height": 100}, "objects": []})");
+    std::ofstream(folder / "open.play") << "open Demo #2\nclose\nopen Huge\nopen bad_sibling\n";
+    const std::string fault = (folder / "forms/bad_sibling.json").string() +
+                              ": not valid JSON: [json.exception.out_of_range.406] number overflow parsing '1e999'";
+
+    const Outcome played = olva("play --now 1994-05-18T10:20:30 " + (folder / "open.play").string(), formPath);
+    EXPECT_EQ(played.exitStatus, 1) << played.errors;
+    EXPECT_NE(played.output.find("open Demo #2 9100\n"), std::string::npos) << played.output;
+    EXPECT_NE(played.output.find("error open: cannot open Huge: no form \"Huge\" in " + (folder / "forms").string() +
+                                 "; passed over " + fault + "\n"),
+              std::string::npos)
+        << played.output;
+    EXPECT_NE(played.output.find("error open: cannot open bad_sibling: " + fault + "\n"), std::string::npos)
+        << played.output;
+
+    const fs::path picture = folder / "huge.png";
+    const Outcome shot = olva("shot bad_sibling -o " + picture.string(), formPath);
+    EXPECT_EQ(shot.exitStatus, 1);
+    EXPECT_EQ(shot.errors, "olva shot: cannot open bad_sibling: " + fault + "\n");
+    EXPECT_FALSE(fs::exists(picture));
+}
+
+// A page of 99,999,999 twips would be a picture of gigabytes: it is refused before anything is
+// drawn.
+TEST_F(CommandRefusal, ShotRefusesAPageLargerThanAFormMayBe) {
+    const std::string formPath = formPathWith(
+        "wide.json", R"({"title": "Wide", "page": {"width": 99999999, "height": 99999999}, "objects": []})");
+    const fs::path picture = folder / "wide.png";
+    const Outcome shot = olva("shot Wide -o " + picture.string(), formPath);
+    EXPECT_EQ(shot.exitStatus, 1);
+    EXPECT_NE(shot.errors.find("wide.json: page: \"width\" 99999999 is outside 0 to 32767"), std::string::npos)
+        << shot.errors;
+    EXPECT_FALSE(fs::exists(picture));
+}
+
+TEST_F(CommandRefusal, IconsRefuseWhatTheyCannotTakeAndWriteNothing) {
+    const fs::path pictures = folder / "pictures";
+    fs::create_directory(pictures);
+    writeBytes(pictures / "1502.png", olva::test::pngOfSize(83, 16));
+    struct Case {
+        const char* what;
+        std::function<std::string()> arguments;  // after "icons"
+        const char* message;
+    };
+    const Case cases[] = {
+        {"an output that is a FIFO",
+         [&] {
+             mkfifo((folder / "fifo.db").c_str(), 0600);
+             return "build " + pictures.string() + " " + (folder / "fifo.db").string();
+         },
+         "fifo.db: is a FIFO, not a regular file"},
+        {"an output that is a link to a device",
+         [&] {
+             fs::create_symlink("/dev/null", folder / "null.db");
+             return "build " + pictures.string() + " " + (folder / "null.db").string();
+         },
+         "null.db: leads to /dev/null, a character device, not a regular file"},
+        {"a folder of pictures holding a FIFO",
+         [&] {
+             mkfifo((pictures / "3502.png").c_str(), 0600);
+             return "build " + pictures.string() + " " + (folder / "out.db").string();
+         },
+         "3502.png: a FIFO, not a regular file"},
+        {"a table with a picture of 8192 x 8192",
+         [&] {
+             fs::remove(pictures / "3502.png");
+             writeBytes(pictures / "5502.png", olva::test::pngHeaderOfSize(8192, 8192));
+             return "build " + pictures.string() + " " + (folder / "out.db").string();
+         },
+         "5502.png: a picture of 8192 x 8192 pixels, more than a form can show"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome outcome = olva("icons " + c.arguments());
+        EXPECT_EQ(outcome.exitStatus, 1);
+        EXPECT_EQ(outcome.output, "");
+        EXPECT_NE(outcome.errors.find(c.message), std::string::npos) << outcome.errors;
+        EXPECT_FALSE(fs::exists(folder / "out.db"));
+    }
+    EXPECT_EQ(fs::symlink_status(folder / "fifo.db").type(), fs::file_type::fifo);
+    EXPECT_EQ(fs::read_symlink(folder / "null.db"), "/dev/null");
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+// olva check: the shipped forms are clean; each breach of the rules of items, groups, labels
+// and pictures is found, named by its object and said in its own words.
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "designer/OlvaCommand.h"
+#include "support/ScratchDirectory.h"
+
+namespace olva::test {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const fs::path buildTree = OLVA_TEST_BUILD_DIR;
+const fs::path installedForms = buildTree / "share/olva/forms";
+const fs::path demoImageTable = buildTree / "share/olva/demo/ovxIcons.db";
+
+json templateDescription() {
+    std::ifstream in(installedForms / "ovx_Base.json");
+    return json::parse(in);
+}
+
+json& objectNamed(json& description, const std::string& name) {
+    for (json& object : description["objects"])
+        if (object.value("name", "") == name) return object;
+    throw std::runtime_error("the template has no " + name);
+}
+
+// The label of an item: the Text whose parent it is.
+json& labelOf(json& description, const std::string& item) {
+    for (json& object : description["objects"])
+        if (object.value("parent", "") == item && object.value("class", "") == "Text") return object;
+    throw std::runtime_error(item + " has no label");
+}
+
+void rename(json& description, const std::string& from, const std::string& to) {
+    objectNamed(description, from)["name"] = to;
+    for (json& object : description["objects"])
+        if (object.value("parent", "") == from) object["parent"] = to;
+}
+
+void removeObject(json& description, const std::function<bool(const json&)>& which) {
+    json& objects = description["objects"];
+    for (auto object = objects.begin(); object != objects.end(); ++object) {
+        if (which(*object)) {
+            objects.erase(object);
+            return;
+        }
+    }
+}
+
+class CheckCommand : public ::testing::Test {
+protected:
+    CheckCommand() { fs::create_directory_symlink(installedForms / "pictures", folder_ / "pictures"); }
+
+    fs::path writeDescription(const json& description) {
+        const fs::path file = folder_ / "checked.json";
+        std::ofstream(file) << description.dump(2);
+        return file;
+    }
+
+    // olva check --json of the file against the image table; the report it printed.
+    json check(const fs::path& description, const fs::path& imageTable, int expectedExit) {
+        const CommandRun run = runOlva("check --json --icons " + quoted(imageTable.string()) + " " +
+                                           quoted(description.string()), folder_.path());
+        EXPECT_EQ(run.exitCode, expectedExit) << run.out << run.errors;
+        json report = json::parse(run.out, nullptr, false);
+        EXPECT_FALSE(report.is_discarded()) << run.out << run.errors;
+        return report;
+    }
+
+    ScratchDirectory folder_{"check"};
+};
+
+TEST_F(CheckCommand, TheShippedFormsAreClean) {
+    for (const char* form : {"ovx_Base", "Demo #1", "Demo #2", "Demo #3", "Demo #4"}) {
+        SCOPED_TRACE(form);
+        const CommandRun run = runOlva("check " + quoted(form), folder_.path());
+        EXPECT_EQ(run.exitCode, 0) << run.out << run.errors;
+        EXPECT_NE(run.out.find(": clean\n"), std::string::npos) << run.out;
+    }
+}
+
+struct BrokenDescription {
+    const char* fault;
+    std::function<void(json&)> breakIt;
+    std::string object;
+    std::string rule;
+    std::string problem;  // the whole problem, or a part of it where it names a file
+};
+
+TEST_F(CheckCommand, EachBreachIsNamedByItsObjectAndSaid) {
+    const BrokenDescription cases[] = {
+        {"no code after the prefix", [](json& d) { rename(d, "#ovx502_03", "#ovx5x2_03"); }, "#ovx5x2_03", "item-code",
+         "the name holds the item prefix \"ovx\" but no item code after it"},
+        {"no sequence number", [](json& d) { rename(d, "#ovx502_03", "#ovx502_3"); }, "#ovx502_3", "sequence-number",
+         "the name does not end in a two-digit sequence number, so the item reports 0"},
+        {"an item outside a group box", [](json& d) { objectNamed(d, "#ovx005").erase("parent"); }, "#ovx005", "group",
+         "the item sits in #Page2 (a Page), not directly in a group box"},
+        {"an item inside another box of its group",
+         [](json& d) {
+             d["objects"].push_back({{"class", "Bitmap"}, {"name", "#ovx001_02"}, {"parent", "#ovx002"},
+                                     {"rect", {0, 0, 90, 90}}, {"accessibleName", "Inner"}});
+         },
+         "#ovx001_02", "group", "the item sits in #ovx002 (a Bitmap), not directly in a group box"},
+        {"a group box without its number", [](json& d) { rename(d, "#btnBox_01", "#btnBox"); }, "#btnBox",
+         "group-number", "the group box's name does not end in its two-digit group number"},
+        {"an unnamed group box",
+         [](json& d) {
+             json& box = objectNamed(d, "#btnBox_01");
+             box.erase("name");
+             box["id"] = "buttons";
+             for (json& object : d["objects"])
+                 if (object.value("parent", "") == "#btnBox_01") object["parent"] = "buttons";
+         },
+         "#Box29", "group-number", "the group box has no name of its own (the host calls it #Box29)"},
+        {"two tab groups of one number", [](json& d) { rename(d, "#ovxTabs_02", "#sideTabs_01"); }, "#ovxTabs_01",
+         "group-number-taken", "group number 01 is also the number of the tab group #sideTabs_01"},
+        {"a tab without its label",
+         [](json& d) { removeObject(d, [](const json& o) { return o.value("parent", "") == "#ovx501_02"; }); },
+         "#ovx501_02", "tab-label", "the tab has no label"},
+        {"a tab whose label is no Text", [](json& d) { labelOf(d, "#ovx501_02")["class"] = "Box"; }, "#ovx501_02",
+         "tab-label", "the tab's first child #Box24 is a Box, not a Text label"},
+        {"main tabs of one name", [](json& d) { rename(d, "#ovx502_01", "#OVX501_01"); }, "#ovx501_01", "tab-names",
+         "objects 6 and 19 are both tabs named #ovx501_01"},
+        {"a picture-only push button without an accessible name",
+         [](json& d) { objectNamed(d, "#ovx002").erase("accessibleName"); }, "#ovx002", "accessible-name",
+         "the push button shows only a picture and has no accessible name"},
+        {"a description the loader refuses", [](json& d) { objectNamed(d, "#btnBox_01")["class"] = "Blob"; }, "",
+         "description", "checked.json: object 27 (#btnBox_01): unknown class \"Blob\""},
+    };
+    for (const BrokenDescription& sample : cases) {
+        SCOPED_TRACE(sample.fault);
+        json description = templateDescription();
+        sample.breakIt(description);
+        const fs::path file = writeDescription(description);
+        const json report = check(file, demoImageTable, 1);
+        ASSERT_EQ(report["breaches"].size(), 1u) << report.dump(2);
+        const json& breach = report["breaches"][0];
+        EXPECT_EQ(breach["object"], sample.object.empty() ? file.string() : sample.object);
+        EXPECT_EQ(breach["rule"], sample.rule);
+        if (sample.rule == "description")
+            EXPECT_NE(breach["problem"].get<std::string>().find(sample.problem), std::string::npos) << breach["problem"];
+        else
+            EXPECT_EQ(breach["problem"], sample.problem);
+        EXPECT_FALSE(breach["remedy"].get<std::string>().empty());
+        EXPECT_EQ(report["clean"], false);
+    }
+}
+
+// Changes a copy of the demonstration data's image table with one statement.
+fs::path changedImageTable(const ScratchDirectory& folder, const std::string& statement) {
+    const fs::path table = folder / "ovxIcons.db";
+    fs::copy_file(demoImageTable, table, fs::copy_options::overwrite_existing);
+    sqlite3* database = nullptr;
+    EXPECT_EQ(sqlite3_open(table.c_str(), &database), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(database, statement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << statement;
+    sqlite3_close(database);
+    return table;
+}
+
+TEST_F(CheckCommand, AnImageTableMissingOneLookOfOneCodeIsNamed) {
+    const fs::path table = changedImageTable(folder_, "DELETE FROM ovxIcons WHERE code = 7502");
+    const json report = check(writeDescription(templateDescription()), table, 1);
+    ASSERT_EQ(report["breaches"].size(), 1u) << report.dump(2);
+    const json& breach = report["breaches"][0];
+    EXPECT_EQ(breach["object"], "#ovx502_01") << "the first item of the code";
+    EXPECT_EQ(breach["rule"], "missing-picture");
+    EXPECT_EQ(breach["problem"], "the image table " + table.string() + " has no picture 7502 (item code 502 + 7000, on)");
+    EXPECT_NE(breach["remedy"].get<std::string>().find("olva icons make 502"), std::string::npos);
+}
+
+TEST_F(CheckCommand, ALookOfAnotherSizeThanTheItemsOtherLooksIsNamed) {
+    // The picture of the side tab's on look put under the top tab's pressed look.
+    const fs::path table = changedImageTable(
+        folder_, "UPDATE ovxIcons SET picture = (SELECT picture FROM ovxIcons WHERE code = 7502) WHERE code = 3501");
+    const json report = check(writeDescription(templateDescription()), table, 1);
+    ASSERT_EQ(report["breaches"].size(), 1u) << report.dump(2);
+    EXPECT_EQ(report["breaches"][0]["object"], "#ovx501_01");
+    EXPECT_EQ(report["breaches"][0]["rule"], "picture-size");
+    EXPECT_EQ(report["breaches"][0]["problem"],
+              "picture 3501 is 83x16 pixels, the other looks of item code 501 are 70x20");
+}
+
+TEST_F(CheckCommand, SaysEachBreachOnTwoLinesAndCountsThem) {
+    json description = templateDescription();
+    objectNamed(description, "#ovx002").erase("accessibleName");
+    rename(description, "#btnBox_01", "#btnBox");
+    const CommandRun run =
+        runOlva("check --icons " + quoted(demoImageTable.string()) + " " + quoted(writeDescription(description).string()),
+                folder_.path());
+    EXPECT_EQ(run.exitCode, 1);
+    const std::string file = (folder_ / "checked.json").string();
+    EXPECT_EQ(run.out, file + ": #btnBox: the group box's name does not end in its two-digit group number\n"
+                              "    end its name in the group number, as #ovxTabs_01 for group 1\n" +
+                           file + ": #ovx002: the push button shows only a picture and has no accessible name\n"
+                                  "    give it an \"accessibleName\" (the word on its picture, such as \"Ok\") or a "
+                                  "Text label\n" +
+                           file + ": 2 breaches of the item rules\n");
+}
+
+TEST_F(CheckCommand, AFormThatCannotBeFoundOrAnImageTableThatCannotBeReadIsNoCleanForm) {
+    const CommandRun unknown = runOlva("check 'Demo #9'", folder_.path());
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_NE(unknown.errors.find("no form \"Demo #9\""), std::string::npos) << unknown.errors;
+
+    const json report = check(writeDescription(templateDescription()), folder_ / "none.db", 1);
+    ASSERT_EQ(report["breaches"].size(), 1u) << report.dump(2);
+    EXPECT_EQ(report["breaches"][0]["rule"], "image-table");
+}
+
+}  // namespace
+}  // namespace olva::test

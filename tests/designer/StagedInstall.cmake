@@ -1,0 +1,55 @@
+# A form project of one's own against an installed olva, as a person makes one: olva installed
+# into a fresh prefix, `olva new` from there, the project built on its own with find_package,
+# its form checked and played from the prefix (the transcript compared line by line), then
+# installed beside olva's forms and played again without --forms.
+#   -DBUILD_TREE=<olva's build tree> -DSCRATCH=<dir> -DSCRIPT=<x.play> -DEXPECTED=<x.expected>
+#   -DGENERATOR=<CMake generator> -DCXX=<C++ compiler>
+
+foreach(variable OLVA_HOME OLVA_FORM_PATH OLVA_MODULE_PATH OLVA_FORMS_PATH)
+  unset(ENV{${variable}})
+endforeach()
+
+function(run what)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE exit_code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  if(NOT exit_code STREQUAL "0")
+    message(FATAL_ERROR "${what} failed (${exit_code}):\n${output}${errors}")
+  endif()
+  set(output "${output}" PARENT_SCOPE)
+endfunction()
+
+function(play_and_compare what)
+  execute_process(COMMAND ${olva} play --now 1994-05-18T10:20:30 ${ARGN} ${SCRIPT}
+    RESULT_VARIABLE exit_code OUTPUT_VARIABLE transcript ERROR_VARIABLE errors)
+  file(WRITE ${SCRATCH}/${what}.actual "${transcript}")
+  file(READ ${EXPECTED} expected)
+  if(NOT transcript STREQUAL expected)
+    execute_process(COMMAND diff -u ${EXPECTED} ${SCRATCH}/${what}.actual OUTPUT_VARIABLE difference)
+    message(FATAL_ERROR "${what}: the transcript differs from ${EXPECTED}:\n${difference}${errors}")
+  endif()
+  if(NOT exit_code STREQUAL "0")
+    message(FATAL_ERROR "${what}: olva play exited with ${exit_code}\n${errors}")
+  endif()
+endfunction()
+
+file(REMOVE_RECURSE ${SCRATCH})
+set(prefix ${SCRATCH}/prefix)
+set(project ${SCRATCH}/tabs_form)
+set(olva ${prefix}/bin/olva)
+
+run("cmake --install" ${CMAKE_COMMAND} --install ${BUILD_TREE} --prefix ${prefix})
+run("olva new" ${olva} new tabs_form ${project} --title "Tabs form")
+run("configuring the project" ${CMAKE_COMMAND} -S ${project} -B ${project}/build -G ${GENERATOR}
+    -DCMAKE_CXX_COMPILER=${CXX})
+run("building the project" ${CMAKE_COMMAND} --build ${project}/build)
+
+run("olva check" ${olva} check --forms ${project}/build/forms "Tabs form")
+if(NOT output MATCHES ": clean\n$")
+  message(FATAL_ERROR "olva check found breaches in the new form:\n${output}")
+endif()
+play_and_compare(built --forms ${project}/build/forms)
+
+run("installing the project" ${CMAKE_COMMAND} --install ${project}/build)
+if(NOT EXISTS ${prefix}/lib/olva/tabs_form.so OR NOT EXISTS ${prefix}/share/olva/forms/tabs_form/topTab.png)
+  message(FATAL_ERROR "the project did not install beside olva's forms in ${prefix}")
+endif()
+play_and_compare(installed)

@@ -1,0 +1,201 @@
+// olva desk --watch: which changes of a form's files reopen it, when, and what the page is
+// told when the new files cannot be used.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "host/desk/FormWatcher.h"
+#include "host/runtime/FormInstance.h"
+#include "support/FormEditions.h"
+
+namespace host::desk {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Lines final : public Observer {
+public:
+    std::vector<std::string> lines;
+    void statusChanged(std::string_view text) override { lines.push_back("status " + std::string(text)); }
+    void formOpened(FormInstance& form) override { lines.push_back("open " + form.title()); }
+    void formClosed(std::string_view title, std::uint16_t) override { lines.push_back("close " + std::string(title)); }
+};
+
+class FormWatcherTest : public ::testing::Test {
+protected:
+    FormWatcherTest() {
+        folder_ = fs::temp_directory_path() / ("olva_watch_" + std::to_string(::getpid()) + "_" +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_ / "forms");
+        fs::create_directories(folder_ / "work");
+        settings_.formPath = folder_ / "forms";
+        settings_.modulePath = folder_ / "forms";
+        settings_.workingDirectory = folder_ / "work";
+        olva::test::putEdition("first", folder_ / "forms" / "edition.so");
+        save(description("#first"));
+        runtime_ = std::make_unique<Runtime>(settings_, clock_, observer_);
+        std::string error;
+        EXPECT_NE(runtime_->openForm("Edited", error), nullptr) << error;
+        watcher_.look(*runtime_);  // the form is watched from here on
+        observer_.lines.clear();
+    }
+    ~FormWatcherTest() override {
+        runtime_.reset();
+        fs::remove_all(folder_);
+    }
+
+    static nlohmann::json description(const std::string& boxName) {
+        return {{"title", "Edited"}, {"module", "edition"}, {"page", {{"width", 600}, {"height", 600}}},
+                {"objects", {{{"class", "Box"}, {"name", boxName}, {"rect", {0, 0, 300, 300}}}}}};
+    }
+    // Written as an editor saves: a new file put in the place of the old one.
+    void save(const nlohmann::json& text) { saveText(text.dump()); }
+    void saveText(const std::string& text) {
+        const fs::path file = folder_ / "forms" / "edited.json";
+        std::ofstream(file.string() + ".saving") << text;
+        fs::rename(file.string() + ".saving", file);
+    }
+    FormInstance* edited() { return runtime_->findForm("Edited"); }
+    // A second form of the same module, opened.
+    void writeOther() {
+        nlohmann::json other = description("#other");
+        other["title"] = "Other";
+        std::ofstream(folder_ / "forms" / "other.json") << other.dump();
+        std::string error;
+        EXPECT_NE(runtime_->openForm("Other", error), nullptr) << error;
+    }
+    std::string notice() const { return page_.snapshot().notice; }
+
+    fs::path folder_;
+    Settings settings_;
+    VirtualClock clock_{0};
+    Lines observer_;
+    PageState page_;
+    FormWatcher watcher_{page_};
+    std::unique_ptr<Runtime> runtime_;
+};
+
+TEST_F(FormWatcherTest, AChangedDescriptionReopensTheFormOnceItHasSettled) {
+    watcher_.look(*runtime_);
+    EXPECT_TRUE(observer_.lines.empty()) << "nothing changed";
+    const std::uint16_t before = edited()->windowHandle();
+
+    save(description("#second"));
+    watcher_.look(*runtime_);
+    EXPECT_TRUE(observer_.lines.empty()) << "a change is acted on once it has stayed for a look";
+    watcher_.look(*runtime_);
+    EXPECT_EQ(observer_.lines, (std::vector<std::string>{"close Edited", "status first edition", "open Edited"}));
+    ASSERT_NE(edited(), nullptr);
+    EXPECT_NE(edited()->windowHandle(), before);
+    EXPECT_NE(edited()->find("#second"), nullptr) << "opened from the new description";
+
+    observer_.lines.clear();
+    watcher_.look(*runtime_);
+    watcher_.look(*runtime_);
+    EXPECT_TRUE(observer_.lines.empty()) << "reopened once";
+}
+
+TEST_F(FormWatcherTest, ARefusedDescriptionLeavesTheFormOpenAndSaysWhyUntilItIsMended) {
+    nlohmann::json unknownClass = description("#second");
+    unknownClass["objects"][0]["class"] = "Blob";
+    nlohmann::json missingPicture = description("#second");
+    missingPicture["objects"].push_back({{"class", "Bitmap"}, {"rect", {0, 0, 15, 15}}, {"picture", "gone.png"}});
+    const struct {
+        const char* fault;
+        std::string text;
+        const char* said;
+    } cases[] = {
+        {"not JSON", "{\"title\": ", "edited.json: not valid JSON"},
+        {"an unknown class", unknownClass.dump(), "edited.json: object 1 (#second): unknown class \"Blob\""},
+        {"a missing picture", missingPicture.dump(), "missing picture"},
+    };
+    for (const auto& sample : cases) {
+        SCOPED_TRACE(sample.fault);
+        FormInstance* before = edited();
+        saveText(sample.text);
+        watcher_.look(*runtime_);
+        watcher_.look(*runtime_);
+        EXPECT_EQ(edited(), before) << "the form open is the one from before";
+        EXPECT_TRUE(observer_.lines.empty());
+        EXPECT_EQ(notice().rfind("Edited not reopened, its new description is refused: ", 0), 0u) << notice();
+        EXPECT_NE(notice().find(sample.said), std::string::npos) << notice();
+        watcher_.look(*runtime_);
+        EXPECT_TRUE(observer_.lines.empty()) << "the same refused files are not read again";
+
+        save(description("#mended"));
+        watcher_.look(*runtime_);
+        watcher_.look(*runtime_);
+        ASSERT_NE(edited(), nullptr);
+        EXPECT_NE(edited()->find("#mended"), nullptr);
+        EXPECT_EQ(notice(), "");
+        observer_.lines.clear();
+    }
+}
+
+TEST_F(FormWatcherTest, AFormThePersonClosedIsNotOpenedAgain) {
+    runtime_->closeForm(*edited());
+    watcher_.look(*runtime_);
+    save(description("#second"));
+    watcher_.look(*runtime_);
+    watcher_.look(*runtime_);
+    EXPECT_EQ(edited(), nullptr);
+}
+
+TEST_F(FormWatcherTest, AModuleBuiltAgainIsLoadedAnewWhenTheFormReopens) {
+    olva::test::putEdition("second", folder_ / "forms" / "edition.so");
+    watcher_.look(*runtime_);
+    watcher_.look(*runtime_);
+    EXPECT_EQ(observer_.lines, (std::vector<std::string>{"close Edited", "status second edition", "open Edited"}));
+}
+
+TEST_F(FormWatcherTest, TwoFormsOfOneModuleBothRunItAnewAfterABuild) {
+    writeOther();
+    watcher_.look(*runtime_);
+    observer_.lines.clear();
+    olva::test::putEdition("second", folder_ / "forms" / "edition.so");
+    watcher_.look(*runtime_);
+    watcher_.look(*runtime_);
+    EXPECT_EQ(observer_.lines, (std::vector<std::string>{"close Edited", "close Other", "status second edition",
+                                                         "open Edited", "status second edition", "open Other"}));
+    EXPECT_EQ(notice(), "");
+}
+
+TEST_F(FormWatcherTest, AModuleAFormOpenedSinceTheBuildRunsStaysLoadedAndThePageIsToldSo) {
+    olva::test::putEdition("second", folder_ / "forms" / "edition.so");
+    watcher_.look(*runtime_);
+    // Opened before the watcher saw the build settle: it runs the module as loaded.
+    writeOther();
+    watcher_.look(*runtime_);
+    EXPECT_EQ(observer_.lines, (std::vector<std::string>{"status first edition", "open Other", "close Edited",
+                                                         "status first edition", "open Edited"}));
+    EXPECT_EQ(notice(), "Edited reopened with the module it had: another open form runs edition, close it to load "
+                        "the module built again");
+}
+
+TEST_F(FormWatcherTest, AModuleThatNoLongerLoadsLeavesTheFormClosedUntilItLoadsAgain) {
+    const fs::path module = folder_ / "forms" / "edition.so";
+    std::ofstream(module.string() + ".new") << "no shared library";
+    fs::rename(module.string() + ".new", module);
+    watcher_.look(*runtime_);
+    watcher_.look(*runtime_);
+    EXPECT_EQ(edited(), nullptr);
+    EXPECT_EQ(notice().rfind("Edited closed and not opened again: ", 0), 0u) << notice();
+    EXPECT_NE(notice().find("module cannot be loaded"), std::string::npos) << notice();
+
+    olva::test::putEdition("second", module);
+    watcher_.look(*runtime_);
+    watcher_.look(*runtime_);
+    ASSERT_NE(edited(), nullptr) << "still watched, and open again once the module loads";
+    EXPECT_EQ(notice(), "");
+}
+
+}  // namespace
+}  // namespace host::desk
