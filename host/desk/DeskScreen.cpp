@@ -6,19 +6,20 @@
 #include "host/api/Geometry.h"
 #include "host/desk/Base64.h"
 #include "host/render/FormRenderer.h"
+#include "host/runtime/Dispatcher.h"
 #include "host/runtime/FormInstance.h"
 #include "host/runtime/Runtime.h"
 
 namespace host::desk {
 
-void DeskScreen::statusChanged(std::string_view text) { page_.setStatus(std::string(text)); }
+void DeskScreen::statusChanged(std::string_view text) { page_.setStatus(std::string(text), windowOfStep()); }
 
 void DeskScreen::infoBox(std::string_view title, std::string_view text) {
     // The person sees the forms as they stand behind the box, not as they were before the step.
     showPendingFrames();
     // A box that comes while the desk stops (edits that could not be saved) has no page to
     // show it: it goes where the person who stopped the desk can read it.
-    if (!page_.showDialogAndWait(std::string(title), std::string(text)))
+    if (!page_.showDialogAndWait(std::string(title), std::string(text), windowOfStep()))
         std::cerr << "olva desk: " << title << ": " << text << std::endl;
 }
 
@@ -38,14 +39,40 @@ void DeskScreen::showPendingFrames() {
 void DeskScreen::formOpened(FormInstance& form) {
     const Rect& page = form.page().rect;
     page_.addWindow({form.windowHandle(), form.title(), page.width / twipsPerPixel, page.height / twipsPerPixel});
-    windows_.insert(form.windowHandle());
+    windows_[form.windowHandle()] = &form;
+    const std::optional<std::uint16_t> wasActive = activeWindow_;
+    activeWindow_ = form.windowHandle();
+    if (wasActive) redrawFocusOf(*wasActive);
     publishFrame(form, true);
 }
 
 void DeskScreen::formClosed(std::string_view, std::uint16_t windowHandle) {
     painter_.forget(windowHandle);
     windows_.erase(windowHandle);
+    if (activeWindow_ == windowHandle) activeWindow_.reset();
     page_.removeWindow(windowHandle);
+}
+
+void DeskScreen::setActiveWindow(std::optional<std::uint16_t> window) {
+    if (window == activeWindow_) return;
+    const std::optional<std::uint16_t> wasActive = activeWindow_;
+    activeWindow_ = window;
+    if (wasActive) redrawFocusOf(*wasActive);
+    if (window) redrawFocusOf(*window);
+}
+
+void DeskScreen::redrawFocusOf(std::uint16_t window) {
+    auto shown = windows_.find(window);
+    if (shown == windows_.end() || page_.isStopping()) return;
+    publishFrame(*shown->second, false);
+}
+
+std::optional<std::uint16_t> DeskScreen::windowOfStep() const {
+    if (runtime_ != nullptr) {
+        const MethodFrame* frame = runtime_->dispatcher().currentFrame();
+        if (frame != nullptr && frame->form != nullptr) return frame->form->windowHandle();
+    }
+    return inputWindow_;
 }
 
 void DeskScreen::screenChanged(FormInstance& form) {
@@ -64,7 +91,7 @@ void DeskScreen::publishFrame(FormInstance& form, bool whole) {
     if (!windows_.contains(form.windowHandle())) return;
     if (whole) painter_.forget(form.windowHandle());
     const int scale = page_.scale();
-    FramePainter::Painted painted = painter_.paint(form, scale);
+    FramePainter::Painted painted = painter_.paint(form, scale, activeWindow_ == form.windowHandle());
     if (painted.frame == nullptr) return;
     auto pixels = std::make_shared<const render::Frame>(*painted.frame);
     if (painted.whole) {

@@ -4,7 +4,8 @@
 // drawn here, on the event thread, where the forms may be read.
 
 #include <cstdint>
-#include <set>
+#include <map>
+#include <optional>
 #include <string_view>
 
 #include "host/desk/FramePainter.h"
@@ -23,8 +24,14 @@ public:
 
     // The host whose forms the screen shows; set once on the event thread before any input.
     void attach(Runtime& runtime) { runtime_ = &runtime; }
-    // The page input being handled: the frames it brings answer it.
-    void beginInput(InputTag tag) { currentInput_ = std::move(tag); }
+    // The page input being handled, and the window it went to: the frames it brings answer it.
+    void beginInput(InputTag tag, std::optional<std::uint16_t> window = std::nullopt) {
+        currentInput_ = std::move(tag);
+        inputWindow_ = window;
+    }
+    // The window the person works in, as the page says (none: the person is on the page's
+    // own controls). Its form shows its focus; every other form is drawn without it.
+    void setActiveWindow(std::optional<std::uint16_t> window);
     // Draws every open form anew at the page's scale (the page moved to another screen).
     void repaintAll();
 
@@ -42,12 +49,21 @@ private:
     // The frames of forms changed during a step that has not ended, unless updates are held.
     void showPendingFrames();
     void publishFrame(FormInstance& form, bool whole);
+    // The window of the form whose step runs: the form of the running method, or the window
+    // the page's input went to.
+    std::optional<std::uint16_t> windowOfStep() const;
+    // Draws again what follows the focus in the form of window, which gained or lost it.
+    void redrawFocusOf(std::uint16_t window);
 
     PageState& page_;
     Runtime* runtime_ = nullptr;
     FramePainter painter_;
-    std::set<std::uint16_t> windows_;  // forms that have their window on the page
+    std::map<std::uint16_t, FormInstance*> windows_;  // forms that have their window on the page
     InputTag currentInput_;
+    std::optional<std::uint16_t> inputWindow_;
+    // A form that opens comes to the front on the page, so its window is taken as the active
+    // one until the page says otherwise.
+    std::optional<std::uint16_t> activeWindow_;
 };
 
 }  // namespace host::desk

@@ -36,7 +36,7 @@ struct KnownRequest {
     std::string_view path;
 };
 
-constexpr std::array<KnownRequest, 8> knownRequests{{
+constexpr std::array<KnownRequest, 9> knownRequests{{
     {"GET", "/"},
     {"GET", "/desk.js"},
     {"GET", "/events"},
@@ -45,6 +45,7 @@ constexpr std::array<KnownRequest, 8> knownRequests{{
     {"POST", "/api/close"},
     {"POST", "/api/dialog"},
     {"POST", "/api/scale"},
+    {"POST", "/api/active"},
 }};
 
 std::size_t bodyLength(const Request& request) {
@@ -196,6 +197,14 @@ void DeskServer::addPosts() {
         std::optional<std::uint64_t> id = readDialogRequest(request.body, error);
         if (!id) return answerFault(response, error);
         if (!page_.closeDialog(*id)) return answerFault(response, "no information box " + std::to_string(*id) + " is open");
+        answerDone(response);
+    });
+    server_->Post("/api/active", [this](const Request& request, Response& response) {
+        std::string error;
+        std::optional<ActiveWindowRequest> active = readActiveRequest(request.body, error);
+        if (!active) return answerFault(response, error);
+        // A window that has just closed is no fault: the page may not have heard of it yet.
+        events_.post(activeWindowTask(active->window, screen_), "active");
         answerDone(response);
     });
     server_->Post("/api/scale", [this](const Request& request, Response& response) {

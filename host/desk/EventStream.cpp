@@ -83,7 +83,10 @@ std::optional<std::string> updateEvents(std::uint16_t handle, const WindowPictur
 std::string dialogEvent(const PageSnapshot& snapshot) {
     nlohmann::json dialog = nullptr;
     if (snapshot.dialog)
-        dialog = {{"id", snapshot.dialog->id}, {"title", snapshot.dialog->title}, {"text", snapshot.dialog->text}};
+        dialog = {{"id", snapshot.dialog->id},
+                  {"title", snapshot.dialog->title},
+                  {"text", snapshot.dialog->text},
+                  {"window", snapshot.dialog->window ? nlohmann::json(*snapshot.dialog->window) : nlohmann::json()}};
     return event("dialog", jsonText(nlohmann::json{{"dialog", dialog}}));
 }
 

@@ -10,7 +10,8 @@
 //                   a whole frame ("whole":true, no "follows") has one patch: the picture at 0, 0;
 //                   an update has the patches (frame pixels) that bring frame "follows" up to date.
 //   event: status   data: {"text":"open up CUSTOMER.FSL"}
-//   event: dialog   data: {"dialog":{"id":1,"title":"Help","text":"Not available"}} or {"dialog":null}
+//   event: dialog   data: {"dialog":{"id":1,"title":"Help","text":"Not available","window":9101}}
+//                   or {"dialog":null}; "window" names the form that raised it, or is null
 //   event: notice   data: {"text":"..."}
 //   event: beep     data: {}
 

@@ -4,10 +4,11 @@
 
 namespace host::desk {
 
-FramePainter::Painted FramePainter::paint(FormInstance& form, int scale) {
+FramePainter::Painted FramePainter::paint(FormInstance& form, int scale, bool hasFocus) {
     std::unique_ptr<render::FormPainter>& painter = painters_[form.windowHandle()];
     const bool whole = painter == nullptr || painter->scale() != scale;
     if (whole) painter = std::make_unique<render::FormPainter>(scale);
+    painter->setFormHasFocus(hasFocus);
     Painted painted;
     painted.areas = painter->paint(form);
     if (painted.areas.empty()) return {};

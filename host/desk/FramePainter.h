@@ -22,8 +22,9 @@ public:
         bool whole = false;                    // drawn anew as a whole (first, or at another scale)
         std::vector<render::PixelRect> areas;  // what was drawn again otherwise
     };
-    // Brings the form's picture at scale up to date.
-    Painted paint(FormInstance& form, int scale);
+    // Brings the form's picture at scale up to date; hasFocus false draws the form as one
+    // behind the window the person works in, without its focus.
+    Painted paint(FormInstance& form, int scale, bool hasFocus);
     // The window closed: its handle may come back for another form.
     void forget(std::uint16_t window);
 

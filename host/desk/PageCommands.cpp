@@ -24,18 +24,28 @@ void handlePointer(Runtime& runtime, std::uint16_t window, const PointerInput& p
         runtime.buttonUp(*form, pointer.button);
 }
 
+// Each key may run methods that close the form: the rest of the text then goes nowhere.
+void typeText(Runtime& runtime, std::uint16_t window, const TextInput& text) {
+    for (const play::KeyStroke& stroke : text.strokes) {
+        FormInstance* form = runtime.findForm(window);
+        if (form == nullptr) return;
+        runtime.keyPress(*form, stroke.vCharCode, stroke.character, stroke.shift);
+    }
+}
+
 }  // namespace
 
 EventThread::Task inputTask(PageInput input, DeskScreen& screen) {
     return [input = std::move(input), &screen](Runtime& runtime) {
         FormInstance* form = runtime.findForm(input.window);
         if (form == nullptr) return;
-        screen.beginInput(input.tag);
+        screen.beginInput(input.tag, input.window);
         if (const auto* pointer = std::get_if<PointerInput>(&input.input)) {
             handlePointer(runtime, input.window, *pointer);
+        } else if (const auto* key = std::get_if<KeyInput>(&input.input)) {
+            runtime.keyPress(*form, key->stroke.vCharCode, key->stroke.character, key->stroke.shift);
         } else {
-            const play::KeyStroke& stroke = std::get<KeyInput>(input.input).stroke;
-            runtime.keyPress(*form, stroke.vCharCode, stroke.character, stroke.shift);
+            typeText(runtime, input.window, std::get<TextInput>(input.input));
         }
     };
 }
@@ -44,7 +54,9 @@ EventThread::Task openTask(std::string title, PageState& page) {
     return [title = std::move(title), &page](Runtime& runtime) {
         if (runtime.findForm(title) != nullptr) return;
         std::string error;
+        // The note of a form that failed to open holds until a form opens.
         if (runtime.openForm(title, error) == nullptr) page.setNotice("cannot open " + title + ": " + error);
+        else page.setNotice("");
     };
 }
 
@@ -52,6 +64,10 @@ EventThread::Task closeTask(std::uint16_t window) {
     return [window](Runtime& runtime) {
         if (FormInstance* form = runtime.findForm(window)) runtime.closeForm(*form);
     };
+}
+
+EventThread::Task activeWindowTask(std::optional<std::uint16_t> window, DeskScreen& screen) {
+    return [window, &screen](Runtime&) { screen.setActiveWindow(window); };
 }
 
 EventThread::Task repaintTask(DeskScreen& screen) {

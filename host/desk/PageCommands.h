@@ -3,6 +3,7 @@
 // looks its form up again when it runs: the form may have closed while the task waited.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "host/desk/DeskScreen.h"
@@ -14,9 +15,11 @@ namespace host::desk {
 // Pointer and keys, as the Runtime's input calls; a press or release first moves the pointer
 // to where it happened.
 EventThread::Task inputTask(PageInput input, DeskScreen& screen);
-// Opens the form unless it is open already (one window per form); a failure becomes a notice.
+// Opens the form unless it is open already (one window per form); a failure becomes a notice,
+// which the next form that opens clears.
 EventThread::Task openTask(std::string title, PageState& page);
 EventThread::Task closeTask(std::uint16_t window);
+EventThread::Task activeWindowTask(std::optional<std::uint16_t> window, DeskScreen& screen);
 EventThread::Task repaintTask(DeskScreen& screen);
 
 // Pointer moves of one window replace each other while they wait.

@@ -30,11 +30,11 @@ constexpr std::array<NamedPageKey, 13> namedPageKeys{{
     {"End", VK_End, ""},
 }};
 
+}  // namespace
+
 bool isControlCharacter(std::string_view text) {
     return text.size() == 1 && (static_cast<unsigned char>(text[0]) < 0x20 || text[0] == 0x7F);
 }
-
-}  // namespace
 
 std::optional<play::KeyStroke> keyOfPage(std::string_view key, bool shift) {
     for (const NamedPageKey& named : namedPageKeys)

@@ -14,4 +14,7 @@ namespace host::desk {
 // every other key, which the page keeps for the browser.
 std::optional<play::KeyStroke> keyOfPage(std::string_view key, bool shift);
 
+// A character that types nothing: a control character (line break, tab, DEL and the rest).
+bool isControlCharacter(std::string_view character);
+
 }  // namespace host::desk

@@ -145,6 +145,23 @@ std::optional<KeyInput> readKey(const json& object, std::string& error) {
     return KeyInput{*stroke};
 }
 
+// Line breaks and other control characters are keys of their own, never text.
+std::optional<TextInput> readText(const json& object, std::string& error) {
+    auto typed = text(object, "text");
+    if (!typed || typed->empty()) {
+        error = "no text";
+        return std::nullopt;
+    }
+    TextInput input{play::keysTyping(*typed)};
+    for (const play::KeyStroke& stroke : input.strokes) {
+        if (isControlCharacter(stroke.character)) {
+            error = "text holds a control character";
+            return std::nullopt;
+        }
+    }
+    return input;
+}
+
 }  // namespace
 
 Point twipsOfPagePixels(double x, double y) {
@@ -187,6 +204,12 @@ std::optional<PageInput> readInputRequest(std::string_view body, std::string& er
         input.input = *key;
         return input;
     }
+    if (*type == "text") {
+        auto typed = readText(*object, error);
+        if (!typed) return std::nullopt;
+        input.input = std::move(*typed);
+        return input;
+    }
     error = "unknown input type " + *type;
     return std::nullopt;
 }
@@ -211,6 +234,16 @@ std::optional<std::uint64_t> readDialogRequest(std::string_view body, std::strin
     auto id = wholeNumber(*object, "id", std::numeric_limits<std::uint64_t>::max());
     if (!id) error = "no dialog id";
     return id;
+}
+
+std::optional<ActiveWindowRequest> readActiveRequest(std::string_view body, std::string& error) {
+    auto object = readObject(body, error);
+    if (!object) return std::nullopt;
+    auto found = object->find("window");
+    if (found != object->end() && found->is_null()) return ActiveWindowRequest{};
+    auto window = windowOf(*object, error);
+    if (!window) return std::nullopt;
+    return ActiveWindowRequest{*window};
 }
 
 std::optional<int> readScaleRequest(std::string_view body, std::string& error) {

@@ -5,16 +5,19 @@
 //   /api/input   {"window":9100,"type":"move","x":12.5,"y":40,"page":"p1","seq":7}
 //                type move | press | release (x, y; button "left" or "right"; shift) | leave
 //                | key (key: the browser's key value; shift)
+//                | text (text: characters typed, composed or pasted, each typed on its own key)
 //   /api/open    {"form":"Demo #1"}
 //   /api/close   {"window":9100}
 //   /api/dialog  {"id":3}              closes the information box
 //   /api/scale   {"scale":2}           the page's device pixel ratio, 1 or 2
+//   /api/active  {"window":9100}       the window the person works in; {"window":null}: none
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "host/api/Geometry.h"
 #include "host/desk/PageState.h"
@@ -35,9 +38,15 @@ struct KeyInput {
     play::KeyStroke stroke;
 };
 
+// Text the browser delivers as text rather than as key presses (composed by an input method,
+// a dead key, pasted): the keys that type it, one a character.
+struct TextInput {
+    std::vector<play::KeyStroke> strokes;
+};
+
 struct PageInput {
     std::uint16_t window = 0;
-    std::variant<PointerInput, KeyInput> input;
+    std::variant<PointerInput, KeyInput, TextInput> input;
     InputTag tag;
 };
 
@@ -47,6 +56,10 @@ std::optional<std::string> readOpenRequest(std::string_view body, std::string& e
 std::optional<std::uint16_t> readCloseRequest(std::string_view body, std::string& error);
 std::optional<std::uint64_t> readDialogRequest(std::string_view body, std::string& error);
 std::optional<int> readScaleRequest(std::string_view body, std::string& error);
+struct ActiveWindowRequest {
+    std::optional<std::uint16_t> window;  // none: the person is on the page's own controls
+};
+std::optional<ActiveWindowRequest> readActiveRequest(std::string_view body, std::string& error);
 
 // A position on the page's picture of a form, in page pixels at scale 1, in twips.
 Point twipsOfPagePixels(double x, double y);

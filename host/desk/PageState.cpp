@@ -27,6 +27,11 @@ void PageState::removeWindow(std::uint16_t handle) {
     std::erase_if(state_.windows, [handle](const WindowView& window) { return window.handle == handle; });
     state_.frames.erase(handle);
     state_.windowsVersion = state_.version + 1;
+    if (state_.statusWindow == handle) {
+        state_.status.clear();
+        state_.statusWindow.reset();
+        state_.statusVersion = state_.version + 1;
+    }
     changed();
 }
 
@@ -56,9 +61,10 @@ void PageState::publishUpdate(std::uint16_t handle, std::shared_ptr<const render
     changed();
 }
 
-void PageState::setStatus(std::string text) {
+void PageState::setStatus(std::string text, std::optional<std::uint16_t> writer) {
     std::lock_guard lock(mutex_);
     state_.status = std::move(text);
+    state_.statusWindow = state_.status.empty() ? std::nullopt : writer;
     state_.statusVersion = state_.version + 1;
     changed();
 }
@@ -76,11 +82,11 @@ void PageState::setNotice(std::string text) {
     changed();
 }
 
-bool PageState::showDialogAndWait(std::string title, std::string text) {
+bool PageState::showDialogAndWait(std::string title, std::string text, std::optional<std::uint16_t> window) {
     std::unique_lock lock(mutex_);
     if (state_.stopping) return false;
     const std::uint64_t id = nextDialogId_++;
-    state_.dialog = DialogView{id, std::move(title), std::move(text)};
+    state_.dialog = DialogView{id, std::move(title), std::move(text), window};
     state_.dialogVersion = state_.version + 1;
     changed();
     changed_.wait(lock, [&] { return state_.stopping || !state_.dialog || state_.dialog->id != id; });

@@ -63,6 +63,7 @@ struct DialogView {
     std::uint64_t id = 0;
     std::string title;
     std::string text;
+    std::optional<std::uint16_t> window;  // of the form that raised it, when one did
 };
 
 struct PageSnapshot {
@@ -73,6 +74,7 @@ struct PageSnapshot {
     std::map<std::uint16_t, WindowPicture> frames;
     std::uint64_t statusVersion = 0;
     std::string status;
+    std::optional<std::uint16_t> statusWindow;  // of the form that wrote the status line
     std::uint64_t dialogVersion = 0;
     std::optional<DialogView> dialog;
     std::uint64_t noticeVersion = 0;
@@ -86,6 +88,7 @@ public:
     // Written by the event thread.
     void setOpenableForms(std::vector<std::string> titles);
     void addWindow(WindowView window);
+    // The status line goes with the window of the form that wrote it.
     void removeWindow(std::uint16_t handle);
     // A frame new as a whole (the first of a window, or at another scale).
     void publishWholeFrame(std::uint16_t handle, int scale, std::shared_ptr<const render::Frame> pixels,
@@ -93,14 +96,16 @@ public:
     // A frame that changed in the places of patches.
     void publishUpdate(std::uint16_t handle, std::shared_ptr<const render::Frame> pixels,
                        std::vector<FramePatch> patches, InputTag input);
-    void setStatus(std::string text);
+    // writer: the window of the form whose step wrote it, when a form's did.
+    void setStatus(std::string text, std::optional<std::uint16_t> writer = std::nullopt);
     void beep();
     // A note of the desk itself for the person (a form that failed to open), not a host message.
     void setNotice(std::string text);
 
-    // Shows the box and waits until the page closes it, or until the desk stops; false when
-    // it was not closed by the person.
-    bool showDialogAndWait(std::string title, std::string text);
+    // Shows the box over the window of the form that raised it (none: over the desk) and waits
+    // until the page closes it, or until the desk stops; false when it was not closed by the
+    // person.
+    bool showDialogAndWait(std::string title, std::string text, std::optional<std::uint16_t> window = std::nullopt);
 
     // Read by the server's threads.
     // A copy of the state once its version is beyond seenVersion, or when the wait runs out

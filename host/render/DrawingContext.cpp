@@ -7,11 +7,11 @@
 namespace host::render {
 
 bool DrawingContext::hasFocus(const Object& object) const {
-    return form != nullptr && form->focus() == &object;
+    return formHasFocus && form != nullptr && form->focus() == &object;
 }
 
 bool DrawingContext::holdsFocus(const Object& object) const {
-    return form != nullptr && form->focus() != nullptr && form->focus()->isWithin(object);
+    return formHasFocus && form != nullptr && form->focus() != nullptr && form->focus()->isWithin(object);
 }
 
 bool DrawingContext::isWanted(const PixelRect& visibleBounds) const {

@@ -1,6 +1,7 @@
 #pragma once
 // What every drawing step needs: the Cairo context of the frame, the scale, the form (for
-// its focus and pointer) and, while the copies of a table frame's row are drawn, the row.
+// its focus and pointer), whether the form is the one the person works in, and, while the
+// copies of a table frame's row are drawn, the row.
 
 #include <cairo.h>
 
@@ -29,6 +30,9 @@ struct DrawingContext {
     cairo_t* cairo = nullptr;
     int scale = 1;
     const FormInstance* form = nullptr;
+    // False for a form in a window behind the one the person works in: it is drawn as an
+    // unfocused form is, without the focus frame, the selection and the current row's colour.
+    bool formHasFocus = true;
     // Only objects whose visible bounds meet one of these are drawn; none means all.
     const std::vector<PixelRect>* onlyWithin = nullptr;
     const RowCopy* rowCopy = nullptr;  // set inside a table frame's row copies

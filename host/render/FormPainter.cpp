@@ -43,7 +43,8 @@ std::vector<PixelRect> FormPainter::paint(FormInstance& form) {
 }
 
 std::vector<PixelRect> FormPainter::changedAreas(const FormInstance& form) {
-    const Object* focus = form.focus();
+    // The focus as drawn: none while the form does not show its focus.
+    const Object* focus = formHasFocus_ ? form.focus() : nullptr;
     const Object* pressed = pressedButtonOf(form);
     auto looksChanged = [&](const Object& object) {
         if (object.changed) return true;
@@ -81,6 +82,7 @@ void FormPainter::draw(const FormInstance& form, const std::vector<PixelRect>& a
     context.cairo = cairo;
     context.scale = scale_;
     context.form = &form;
+    context.formHasFocus = formHasFocus_;
     context.onlyWithin = &areas;
     drawForm(context, form);
     surface.flush();

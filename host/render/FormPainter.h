@@ -30,6 +30,10 @@ public:
     // redrawEverything, draws the whole frame.
     std::vector<PixelRect> paint(FormInstance& form);
     void redrawEverything() { drawnOnce_ = false; }
+    // Whether the form shows its focus (DrawingContext::formHasFocus); the next paint draws
+    // again what follows the focus when this changed.
+    void setFormHasFocus(bool hasFocus) { formHasFocus_ = hasFocus; }
+    bool formHasFocus() const { return formHasFocus_; }
 
     const Frame& frame() const { return frame_; }
     int scale() const { return scale_; }
@@ -39,6 +43,7 @@ private:
     void draw(const FormInstance& form, const std::vector<PixelRect>& areas);
 
     int scale_;
+    bool formHasFocus_ = true;
     Frame frame_;
     bool drawnOnce_ = false;
     // What each object covered of the last frame. The keys are only compared, never followed:

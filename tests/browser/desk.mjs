@@ -2,7 +2,7 @@
 // own, Debian's chromium driven by playwright-core, and the page's windows seen through their
 // pixels. Places on a form are taken from its description, in twips, as the host has them.
 
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { once } from 'node:events';
 import { accessSync, constants, readFileSync } from 'node:fs';
@@ -41,15 +41,22 @@ export async function launchBrowser() {
   });
 }
 
+// The options `olva desk --help` lists, for tests of what a desk of this build offers.
+export function deskOptions() {
+  if (!olvaProgram) throw new Error('set OLVA_HOME (the build tree) or OLVA_BIN (the olva program)');
+  return execFileSync(olvaProgram, ['desk', '--help'], { encoding: 'utf8' });
+}
+
 export async function freshDataDirectory() {
   return join(await mkdtemp(join(tmpdir(), 'olva-desk-test-')), 'data');
 }
 
-// Starts `olva desk` and resolves once it has printed its address; options go before the forms.
-export async function startDesk({ directory, forms = [], options = [] } = {}) {
+// Starts `olva desk` and resolves once it has printed its address. A port of 0 lets the desk
+// pick a free one; a desk restarted for an open page takes the port it had.
+export async function startDesk({ directory, forms = [], port = 0, options = [] } = {}) {
   if (!olvaProgram) throw new Error('set OLVA_HOME (the build tree) or OLVA_BIN (the olva program)');
   const dataDirectory = directory ?? await freshDataDirectory();
-  const child = spawn(olvaProgram, ['desk', '--dir', dataDirectory, '--port', '0', ...options, ...forms],
+  const child = spawn(olvaProgram, ['desk', '--dir', dataDirectory, '--port', String(port), ...options, ...forms],
     { stdio: ['ignore', 'pipe', 'pipe'] });
   let errors = '';
   child.stderr.on('data', (chunk) => { errors += chunk; });
@@ -115,8 +122,8 @@ export class DeskPage {
     this.page = page;
   }
 
-  static async open(browser, desk, { deviceScaleFactor = 1 } = {}) {
-    const page = await browser.newPage({ viewport: { width: 1400, height: 900 }, deviceScaleFactor });
+  static async open(browser, desk, { deviceScaleFactor = 1, viewport = { width: 1400, height: 900 } } = {}) {
+    const page = await browser.newPage({ viewport, deviceScaleFactor });
     await page.goto(desk.address);
     const opened = new DeskPage(page);
     await opened.waitUntil(() => window.olvaDesk !== undefined);
@@ -210,4 +217,34 @@ export class DeskPage {
 
   async status() { return this.page.evaluate(() => window.olvaDesk.status()); }
   async dialog() { return this.page.evaluate(() => window.olvaDesk.dialog()); }
+  async notice() { return this.page.evaluate(() => window.olvaDesk.notice()); }
+  // Where the keys go: "dialog", "list", the title of a window, or "none".
+  async keysGoTo() { return this.page.evaluate(() => window.olvaDesk.keysGoTo()); }
+  async active() { return this.page.evaluate(() => window.olvaDesk.active()); }
+
+  // The title of the window whose title bar is on top at the middle of that window's title
+  // bar (null when none is), and where that middle is on the screen.
+  async titleBarOf(title) {
+    return this.page.evaluate((name) => {
+      const bar = document.querySelector(`section.window[data-title="${name}"] .title`).getBoundingClientRect();
+      const x = bar.left + Math.min(40, bar.width / 2);
+      const y = bar.top + bar.height / 2;
+      const hit = document.elementFromPoint(x, y)?.closest('section.window');
+      return { x, y, onTop: hit ? hit.dataset.title : null };
+    }, title);
+  }
+
+  // The window's place on the screen, and the desk's visible area.
+  async placeOf(title) {
+    return this.page.evaluate((name) => {
+      const box = document.querySelector(`section.window[data-title="${name}"]`).getBoundingClientRect();
+      const desk = document.getElementById('desk');
+      const area = desk.getBoundingClientRect();
+      return {
+        left: box.left, top: box.top, right: box.right, bottom: box.bottom,
+        desk: { left: area.left + desk.clientLeft, top: area.top + desk.clientTop,
+          right: area.left + desk.clientLeft + desk.clientWidth, bottom: area.top + desk.clientTop + desk.clientHeight },
+      };
+    }, title);
+  }
 }

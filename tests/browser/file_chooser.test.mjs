@@ -1,5 +1,5 @@
 // The file chooser on the desk: Ok names the file in the status line, Help shows its box (which
-// holds the host until it is closed), Cancel closes the form.
+// holds the host until it is closed), Cancel closes the form and clears the line it wrote.
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
@@ -40,7 +40,8 @@ test('Help shows the "Help" box, which holds the host until the page closes it',
   await page.click(title, chooser.centre('#ovx004'), { button: 'right' });
   assert.equal(await page.status(), 'mouseRightClick on #ovx004');
   await page.click(title, chooser.centre('#ovx004'));
-  assert.deepEqual(await page.dialog(), { title: 'Help', text: 'Not available' });
+  const chooserWindow = (await page.page.evaluate(() => window.olvaDesk.windows())).find((view) => view.title === title);
+  assert.deepEqual(await page.dialog(), { title: 'Help', text: 'Not available', window: chooserWindow.window });
 
   // While the box is open the event thread waits: a click on Ok is queued, not handled, and
   // runs once the box is closed.
@@ -64,10 +65,13 @@ test('Help shows the "Help" box, which holds the host until the page closes it',
   await page.waitUntil(() => window.olvaDesk.status().startsWith('open up '));
 });
 
-test('Cancel closes the form and its window', async () => {
+test('Cancel closes the form and its window, and the status line it wrote goes with it', async () => {
   await page.openForm(title);
+  await page.click(title, chooser.centre('#ovx001'));
+  assert.match(await page.status(), /^open up /);
   await page.click(title, chooser.centre('#ovx002'));
   await page.waitForNoWindow(title);
+  await page.waitUntil(() => window.olvaDesk.status() === '');
   // The form can be opened again.
   await page.openForm(title);
 });

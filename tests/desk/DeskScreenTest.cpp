@@ -17,6 +17,10 @@ protected:
         box->rect = Rect{30, 30, 60, 45};
         box_ = box.get();
         form_.adopt(form_.page(), std::move(box));
+        auto button = std::make_shared<Object>(std::string(classes::button), "#button");
+        button->rect = Rect{120, 30, 150, 90};
+        button_ = button.get();
+        form_.adopt(form_.page(), std::move(button));
     }
     std::uint64_t frameNumber() {
         PageSnapshot snapshot = page_.snapshot();
@@ -28,6 +32,7 @@ protected:
     DeskScreen screen_{page_};
     FormInstance form_;
     Object* box_ = nullptr;
+    Object* button_ = nullptr;
 };
 
 TEST_F(DeskScreenTest, AFormGetsItsWindowAndAWholeFirstFrameWhenItHasOpened) {
@@ -62,6 +67,26 @@ TEST_F(DeskScreenTest, LaterFramesComeOnlyWhenSomethingChangedAndCarryTheirInput
     EXPECT_EQ(picture.updates[0].input.sequence, 12u);
     ASSERT_EQ(picture.updates[0].patches.size(), 1u);
     EXPECT_EQ(picture.updates[0].patches[0].area, (render::PixelRect{2, 2, 4, 3}));
+}
+
+TEST_F(DeskScreenTest, OnlyTheActiveWindowShowsItsFocus) {
+    form_.setFocus(button_);
+    screen_.formOpened(form_);
+    const std::uint64_t opened = frameNumber();
+    // The button's top left corner (120, 30 twips): its focus frame while it has the focus.
+    auto buttonPixel = [&] { return page_.snapshot().frames.at(9100).pixels->pixel(8, 2); };
+    const std::uint32_t focused = buttonPixel();
+
+    screen_.setActiveWindow(std::nullopt);
+    EXPECT_GT(frameNumber(), opened) << "losing the focus is drawn";
+    EXPECT_NE(buttonPixel(), focused);
+    const std::uint64_t unfocused = frameNumber();
+    screen_.setActiveWindow(std::nullopt);
+    EXPECT_EQ(frameNumber(), unfocused) << "nothing changed";
+
+    screen_.setActiveWindow(9100);
+    EXPECT_GT(frameNumber(), unfocused);
+    EXPECT_EQ(buttonPixel(), focused);
 }
 
 TEST_F(DeskScreenTest, ScaleTwoDrawsTwiceTheSizeAndAClosedWindowIsGone) {

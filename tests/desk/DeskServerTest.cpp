@@ -91,6 +91,10 @@ TEST_F(DeskServerTest, AnswersEachRequestWithItsStatus) {
          post("/api/input", std::string(largestRequestBody + 1, ' '))},
         {"a scale the desk does not draw", 400, post("/api/scale", R"({"scale":4})")},
         {"a scale it draws", 204, post("/api/scale", R"({"scale":2})")},
+        {"text for an open window", 204, post("/api/input", R"({"window":9100,"type":"text","text":"caf\u00e9"})")},
+        {"the active window", 204, post("/api/active", R"({"window":9100})")},
+        {"no active window", 204, post("/api/active", R"({"window":null})")},
+        {"an active window that is no number", 400, post("/api/active", R"({"window":"9100"})")},
     };
     for (const Case& entry : cases) EXPECT_EQ(entry.answered, entry.status) << entry.why;
     EXPECT_EQ(page_.scale(), 2);

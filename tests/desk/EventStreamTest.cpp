@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <nlohmann/json.hpp>
 
 #include "host/desk/EventStream.h"
@@ -118,6 +120,20 @@ TEST_F(EventStreamTest, StatusDialogWindowsAndBrokenTextAreSentWhenTheyChange) {
 
     page_.beep();
     EXPECT_EQ(namesOf(next(stream)), std::vector<std::string>{"beep"});
+}
+
+TEST_F(EventStreamTest, ABoxNamesTheWindowOfTheFormThatRaisedIt) {
+    EventStream stream;
+    next(stream);
+    std::thread eventThread([&] { page_.showDialogAndWait("Help", "Not available", 9100); });
+    PageSnapshot snapshot = page_.snapshot();
+    while (!snapshot.dialog) snapshot = page_.snapshotAfter(snapshot.version, std::chrono::seconds(5));
+    auto events = eventsIn(stream.eventsFor(snapshot));
+    ASSERT_EQ(namesOf(events), std::vector<std::string>{"dialog"});
+    EXPECT_EQ(events[0].data["dialog"]["window"], 9100);
+    EXPECT_EQ(events[0].data["dialog"]["title"], "Help");
+    page_.closeDialog(snapshot.dialog->id);
+    eventThread.join();
 }
 
 }  // namespace

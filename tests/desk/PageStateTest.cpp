@@ -46,6 +46,25 @@ TEST(PageStateTest, StoppingReleasesAnOpenBoxAndRefusesNewOnes) {
     EXPECT_FALSE(page.showDialogAndWait("edits not saved", "...")) << "returns at once";
 }
 
+TEST(PageStateTest, TheStatusLineGoesWithTheWindowOfTheFormThatWroteIt) {
+    PageState page;
+    page.addWindow({9100, "Demo #1", 10, 10});
+    page.addWindow({9101, "Demo #2", 10, 10});
+    page.setStatus("file chooser ready", 9100);
+    page.removeWindow(9101);
+    EXPECT_EQ(page.snapshot().status, "file chooser ready") << "another form closed";
+
+    const std::uint64_t before = page.snapshot().statusVersion;
+    page.removeWindow(9100);
+    EXPECT_EQ(page.snapshot().status, "");
+    EXPECT_GT(page.snapshot().statusVersion, before) << "the page hears of the cleared line";
+
+    page.addWindow({9102, "Demo #3", 10, 10});
+    page.setStatus("written by the desk itself");
+    page.removeWindow(9102);
+    EXPECT_EQ(page.snapshot().status, "written by the desk itself");
+}
+
 TEST(PageStateTest, UpdatesRememberTheFrameTheyFollowAcrossWindows) {
     PageState page;
     auto frame = std::make_shared<const render::Frame>();

@@ -88,6 +88,15 @@ TEST(PageRequestsTest, ReadsKeysAsTheHostsKeys) {
     EXPECT_EQ(std::get<KeyInput>(key->input).stroke, (play::KeyStroke{VK_Tab, "", true}));
 }
 
+TEST(PageRequestsTest, ReadsTextAsTheKeysThatTypeItOneACharacter) {
+    std::string error;
+    auto text = readInputRequest(R"({"window":9100,"type":"text","text":"caf\u00e9 \u00fc \u20ac"})", error);
+    ASSERT_TRUE(text) << error;
+    std::vector<std::string> typed;
+    for (const play::KeyStroke& stroke : std::get<TextInput>(text->input).strokes) typed.push_back(stroke.character);
+    EXPECT_EQ(typed, (std::vector<std::string>{"c", "a", "f", "\xC3\xA9", " ", "\xC3\xBC", " ", "\xE2\x82\xAC"}));
+}
+
 TEST(PageRequestsTest, RefusesWhatIsNotARequestOfThePage) {
     const char* bodies[] = {
         "",
@@ -110,6 +119,11 @@ TEST(PageRequestsTest, RefusesWhatIsNotARequestOfThePage) {
         R"({"window":9100,"type":"key","key":"Shift"})",
         R"({"window":9100,"type":"key","key":"ab"})",
         R"({"window":9100,"type":"key","key":"\u0007"})",
+        R"({"window":9100,"type":"text"})",
+        R"({"window":9100,"type":"text","text":""})",
+        R"({"window":9100,"type":"text","text":7})",
+        R"({"window":9100,"type":"text","text":"two\nlines"})",  // a line break is a key, not text
+        R"({"window":9100,"type":"text","text":"tab\there"})",
         R"({"window":9100,"type":"leave","page":"has space"})",
         R"({"window":9100,"type":"leave","page":"p","seq":-3})",
         R"({"window":9100,"type":"leave","page":"0123456789012345678901234567890123"})",
@@ -133,6 +147,15 @@ TEST(PageRequestsTest, ReadsTheOtherRequestsAndRefusesTheirFaults) {
     EXPECT_EQ(readScaleRequest(R"({"scale":2})", error), 2);
     for (const char* body : {R"({"scale":0})", R"({"scale":3})", R"({"scale":1.5})", R"({})"})
         EXPECT_FALSE(readScaleRequest(body, error)) << body;
+
+    auto active = readActiveRequest(R"({"window":9102})", error);
+    ASSERT_TRUE(active) << error;
+    EXPECT_EQ(active->window, 9102);
+    active = readActiveRequest(R"({"window":null})", error);
+    ASSERT_TRUE(active) << error;
+    EXPECT_FALSE(active->window) << "no window active";
+    for (const char* body : {R"({})", R"({"window":"9102"})", R"({"window":-1})", R"([9102])"})
+        EXPECT_FALSE(readActiveRequest(body, error)) << body;
 }
 
 TEST(PageKeysTest, NamedKeysAndPrintableCharactersBecomeTheHostsKeys) {

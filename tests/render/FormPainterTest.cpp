@@ -121,6 +121,31 @@ TEST(FormPainter, DrawsAgainOnlyWhereTheChangeIsAndEndsWithTheFullPicture) {
     }
 }
 
+TEST(FormPainter, AFormWithoutTheFocusIsDrawnWithoutItsFocusAndGetsItBack) {
+    SmallForm small;
+    FormInstance& form = small.code.form();
+    form.setFocus(&small.field);
+    FormPainter painter(1);
+    painter.paint(form);
+    const Frame focused = painter.frame();
+
+    painter.setFormHasFocus(false);
+    std::vector<PixelRect> areas = painter.paint(form);
+    ASSERT_FALSE(areas.empty()) << "losing the focus was not drawn";
+    const PixelRect field = framePixelsOf(small.field, 1);
+    EXPECT_EQ(unionOf(areas).intersection(field), unionOf(areas)) << "drew more than the focused field";
+    EXPECT_GT(countDifferences(painter.frame(), focused, field), 0) << "the field still shows the focus";
+    FormPainter unfocusedFromTheStart(1);
+    unfocusedFromTheStart.setFormHasFocus(false);
+    unfocusedFromTheStart.paint(form);
+    EXPECT_EQ(countDifferences(painter.frame(), unfocusedFromTheStart.frame(), focused.bounds()), 0);
+    EXPECT_TRUE(painter.paint(form).empty());
+
+    painter.setFormHasFocus(true);
+    EXPECT_FALSE(painter.paint(form).empty());
+    expectSameAsFullDrawing(painter, form);
+}
+
 TEST(FormPainter, FollowsRealInputOnTheTemplateForm) {
     DemoForm demo(DemoForm::may18th1994());
     FormInstance& form = demo.open("ovx_Base");

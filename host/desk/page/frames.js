@@ -1,0 +1,62 @@
+// The input the page sends to a window's form and the frames that come back: each input
+// carries the page's name and a running number, and each frame names the input it answers,
+// so the page knows how long a press took to show.
+
+let inputSequence = 0;
+const pressesWaiting = [];  // presses sent and not yet answered by a frame
+const pressLatencies = [];
+
+// Input goes only to a desk that is there: while it cannot be reached the windows show what
+// they showed last, and what the person does is not sent into nothing.
+function sendInput(view, fields, eventTime) {
+  if (!isConnected()) return;
+  const sequence = ++inputSequence;
+  if (fields.type === 'press') pressesWaiting.push({ sequence, time: eventTime });
+  const body = Object.assign({ window: view.handle, page: pageName, seq: sequence }, fields);
+  if (fields.type === 'move') sendMove(body);
+  else send('/api/input', body);
+}
+
+// Frames of one window are drawn in the order they came: an update draws its patches over
+// the frame it follows.
+function showFrame(frame) {
+  const view = windows.get(frame.window);
+  if (!view) return;
+  view.drawing = view.drawing.then(() => drawFrame(view, frame)).catch(() => {});
+}
+
+async function drawFrame(view, frame) {
+  if (windows.get(view.handle) !== view) return;
+  // An image decodes a small PNG sooner than createImageBitmap hands one back.
+  const pictures = await Promise.all(frame.patches.map(async (patch) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${patch.png}`;
+    await image.decode();
+    return image;
+  }));
+  const canvas = view.canvas;
+  if (frame.whole) {
+    const picture = pictures[0];
+    if (canvas.width !== picture.width || canvas.height !== picture.height) {
+      canvas.width = picture.width;
+      canvas.height = picture.height;
+    }
+    view.width = picture.width / frame.scale;
+    view.height = picture.height / frame.scale;
+    canvas.style.width = `${view.width}px`;
+    canvas.style.height = `${view.height}px`;
+  }
+  frame.patches.forEach((patch, index) => {
+    view.context.drawImage(pictures[index], patch.x, patch.y);
+  });
+  view.frameShown = frame.frame;
+  view.framesDrawn += 1;
+  if (frame.page === pageName) noteAnswered(frame.input);
+}
+
+function noteAnswered(sequence) {
+  const now = performance.now();
+  while (pressesWaiting.length > 0 && pressesWaiting[0].sequence <= sequence) {
+    pressLatencies.push(now - pressesWaiting.shift().time);
+  }
+}

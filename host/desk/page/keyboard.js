@@ -1,0 +1,85 @@
+// The keyboard between the windows, as desktops have it, and the keys of a window's form.
+//
+//   F6, Shift+F6           from a window to the form list, and back to the window
+//   Ctrl+F6, Ctrl+Shift+F6 to the next (previous) window, in the order they opened, and the list
+//   Ctrl+F4                closes the active window
+//
+// Every other key pressed in a window is the form's: Tab and Shift+Tab, the arrows, Enter,
+// Space, Esc, F1 and the rest go to the host as keys; characters come as text (text-input.js).
+
+// Keys the host takes besides characters (KeyboardEvent.key values).
+const formKeys = new Set([
+  'Enter', 'Tab', ' ', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown',
+  'Escape', 'F1', 'Backspace', 'Delete', 'Home', 'End',
+]);
+
+function listenToFormKeys(view) {
+  view.sink.addEventListener('keydown', (event) => {
+    // While an input method composes, its keys are its own.
+    if (event.isComposing || event.keyCode === 229) return;
+    if (event.ctrlKey || event.altKey || event.metaKey || !formKeys.has(event.key)) return;
+    event.preventDefault();
+    sendInput(view, { type: 'key', key: event.key, shift: event.shiftKey }, event.timeStamp);
+  });
+}
+
+// The keys of the desk itself, before any window or the list sees them.
+function listenToDeskKeys() {
+  document.addEventListener('keydown', (event) => {
+    if (dialogIsOpen()) return;  // the box has the keys until it is answered
+    const command = deskCommandOf(event);
+    if (!command) return;
+    event.preventDefault();
+    event.stopPropagation();
+    command();
+  }, true);
+  // A press on the desk's background, the bar or the status line leaves the keys where they
+  // were, as a desktop does, rather than with the page itself.
+  document.addEventListener('mousedown', (event) => {
+    if (!(event.target instanceof Element) || !event.target.closest('button, textarea, dialog, section.window')) {
+      event.preventDefault();
+    }
+  });
+  // However the focus moved (keys, pointer, the page itself), the window it went to is the
+  // active one, and none while it is on the form list.
+  document.addEventListener('focusin', (event) => {
+    const view = viewOfElement(event.target);
+    if (view) setActive(view);
+    else if (formList.contains(event.target)) setActive(null);
+  });
+}
+
+function deskCommandOf(event) {
+  if (event.altKey || event.metaKey) return null;
+  if (event.key === 'F6' && event.ctrlKey) return () => moveAlongWindows(event.shiftKey ? -1 : 1);
+  if (event.key === 'F6') return switchFormListAndWindow;
+  if (event.key === 'F4' && event.ctrlKey && !event.shiftKey) return closeActiveWindow;
+  return null;
+}
+
+// The stops of Ctrl+F6: the form list, then each window in the order they opened.
+function moveAlongWindows(direction) {
+  const stops = [null, ...windows.values()];
+  const here = Math.max(0, stops.indexOf(activeView));
+  const next = stops[(here + direction + stops.length) % stops.length];
+  if (next) showAndActivate(next);
+  else focusFormList();
+}
+
+function switchFormListAndWindow() {
+  if (activeView) {
+    focusFormList(activeView.title);
+    return;
+  }
+  const back = lastActiveView ?? frontWindow();
+  if (back) showAndActivate(back);
+}
+
+function closeActiveWindow() {
+  if (activeView) closeWindow(activeView);
+}
+
+function showAndActivate(view) {
+  activate(view);
+  bringIntoView(view);
+}

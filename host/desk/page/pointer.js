@@ -1,0 +1,40 @@
+// The pointer on a window's picture, sent to its form as the host's pointer input: moves,
+// presses and releases of the left and right buttons, and leaving the form.
+
+const buttonNames = { 0: 'left', 2: 'right' };
+
+// Where the pointer is on the form, in the form's pixels at scale 1.
+function formPoint(view, event) {
+  const box = view.canvas.getBoundingClientRect();
+  return {
+    x: (event.clientX - box.left) * (view.width / box.width),
+    y: (event.clientY - box.top) * (view.height / box.height),
+  };
+}
+
+function listenToPointer(view) {
+  const canvas = view.canvas;
+  canvas.addEventListener('pointerdown', (event) => {
+    const button = buttonNames[event.button];
+    if (!button || dialogIsOpen()) return;
+    // No mouse events follow, so the focus stays where activate puts it.
+    event.preventDefault();
+    // The press leaves first; raising the window can wait for it.
+    sendInput(view, Object.assign({ type: 'press', button, shift: event.shiftKey }, formPoint(view, event)),
+      event.timeStamp);
+    canvas.setPointerCapture(event.pointerId);
+    activate(view);
+  });
+  canvas.addEventListener('pointerup', (event) => {
+    const button = buttonNames[event.button];
+    if (!button) return;
+    sendInput(view, Object.assign({ type: 'release', button }, formPoint(view, event)), event.timeStamp);
+  });
+  canvas.addEventListener('pointermove', (event) => {
+    sendInput(view, Object.assign({ type: 'move' }, formPoint(view, event)), event.timeStamp);
+  });
+  canvas.addEventListener('pointerleave', (event) => {
+    if (event.buttons === 0) sendInput(view, { type: 'leave' }, event.timeStamp);
+  });
+  canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+}

@@ -1,0 +1,306 @@
+// The windows of the open forms on the desk: made and taken away as the desk opens and closes
+// forms, placed where they cover no other window or else in a cascade that leaves every title
+// bar in sight, moved by their title bar within reach, raised, and the one the person works
+// in: the active window, whose form takes the keys and shows its focus. Every other form is
+// drawn by the desk as an unfocused form.
+
+const desk = document.getElementById('desk');
+
+const windows = new Map();  // window handle -> view, in the order the windows opened
+const placesLeft = new Map();  // title -> where its window was when it closed
+let topLayer = 1;
+let activeView = null;      // the window the person works in; none while on the form list
+let lastActiveView = null;  // where the keys go back to from the form list
+let activeToldDesk;         // the window the desk was last told of (undefined: not told yet)
+
+const placeMargin = 16;
+const placeStep = 24;
+const cascadeColumnStep = 160;
+const reachableStrip = 96;  // of a title bar that stays on the desk while a window is dragged
+
+function makeWindow(description) {
+  const element = document.createElement('section');
+  element.className = 'window';
+  element.dataset.title = description.title;
+  element.dataset.window = String(description.window);
+  element.setAttribute('aria-label', description.title);
+
+  const titleBar = document.createElement('div');
+  titleBar.className = 'title';
+  const titleText = document.createElement('span');
+  titleText.textContent = description.title;
+  const closeButton = document.createElement('button');
+  closeButton.type = 'button';
+  closeButton.className = 'close';
+  closeButton.tabIndex = -1;  // Ctrl+F4 closes the window from the keyboard
+  closeButton.title = 'Close (Ctrl+F4)';
+  closeButton.setAttribute('aria-label', `Close ${description.title}`);
+  closeButton.textContent = '\u00d7';
+  titleBar.append(titleText, closeButton);
+
+  const face = document.createElement('div');
+  face.className = 'face';
+  const canvas = document.createElement('canvas');
+  canvas.width = description.width;
+  canvas.height = description.height;
+  canvas.style.width = `${description.width}px`;
+  canvas.style.height = `${description.height}px`;
+  const sink = makeTextSink(description.title);
+  face.append(canvas, sink);
+  element.append(titleBar, face);
+  desk.append(element);
+
+  const view = {
+    handle: description.window, title: description.title, element, titleBar, canvas, sink,
+    context: canvas.getContext('2d'), width: description.width, height: description.height,
+    frameShown: 0, framesDrawn: 0, drawing: Promise.resolve(),
+  };
+  closeButton.addEventListener('click', () => closeWindow(view));
+  closeButton.addEventListener('pointerdown', (event) => event.stopPropagation());
+  // A press anywhere on the window makes it the active one and leaves the keys with it.
+  element.addEventListener('mousedown', (event) => event.preventDefault());
+  element.addEventListener('pointerdown', (event) => { if (event.target !== canvas) activate(view); });
+  listenToPointer(view);
+  listenToFormKeys(view);
+  listenToTextInput(view);
+  dragByTitle(view);
+  return view;
+}
+
+function closeWindow(view) {
+  send('/api/close', { window: view.handle });
+}
+
+// The windows as the desk lists them. A window that opens comes to the front as the active
+// one, unless it is one of those the page finds on connecting (the page starts on the form
+// list); a window that closes leaves the one below it active.
+function showWindows(descriptions, firstOfStream) {
+  const listed = new Map(descriptions.map((description) => [description.window, description]));
+  for (const [handle, view] of windows) {
+    const description = listed.get(handle);
+    // A desk started anew may give a handle to another form.
+    if (!description || description.title !== view.title) removeWindow(view);
+  }
+  for (const description of descriptions) {
+    if (windows.has(description.window)) continue;
+    const view = makeWindow(description);
+    windows.set(description.window, view);
+    // A form opened again (reopened by the desk when its files change) comes back where it was.
+    const earlier = placesLeft.get(view.title);
+    if (earlier) moveWindow(view, earlier.left, earlier.top);
+    else placeNewWindow(view);
+    raise(view);
+    if (!firstOfStream) activate(view);
+  }
+  showOpenForms();
+}
+
+function removeWindow(view) {
+  const wasActive = activeView === view;
+  placesLeft.set(view.title, { left: view.element.offsetLeft, top: view.element.offsetTop });
+  view.element.remove();
+  windows.delete(view.handle);
+  if (lastActiveView === view) lastActiveView = null;
+  if (!wasActive) return;
+  activeView = null;
+  const below = frontWindow();
+  if (below) activate(below);
+  else focusFormList();
+}
+
+function frontWindow() {
+  let front = null;
+  for (const view of windows.values()) {
+    if (!front || Number(view.element.style.zIndex) > Number(front.element.style.zIndex)) front = view;
+  }
+  return front;
+}
+
+function raise(view) {
+  if (view === frontWindow() && view.element.style.zIndex) return;
+  view.element.style.zIndex = String(++topLayer);
+}
+
+// Raises the window and gives it the keys.
+function activate(view) {
+  raise(view);
+  setActive(view);
+  if (!dialogIsOpen() && document.activeElement !== view.sink) view.sink.focus({ preventScroll: true });
+}
+
+// Called as the focus moves between the windows and the form list, however it moved.
+function setActive(view) {
+  if (view === activeView) return;
+  activeView = view;
+  if (view) lastActiveView = view;
+  for (const other of windows.values()) other.element.classList.toggle('active', other === view);
+  showOpenForms();
+  tellDeskActive();
+}
+
+function tellDeskActive() {
+  const window = activeView ? activeView.handle : null;
+  if (window === activeToldDesk) return;
+  activeToldDesk = window;
+  send('/api/active', { window });
+}
+
+// A desk reached anew knows nothing of the page's active window.
+function retellDeskActive() {
+  activeToldDesk = undefined;
+  tellDeskActive();
+}
+
+function viewOfElement(element) {
+  const section = element instanceof Element ? element.closest('section.window') : null;
+  return section ? windows.get(Number(section.dataset.window)) : undefined;
+}
+
+// Places and reach, in the desk's own coordinates (its scrolled content).
+
+function boundsOf(view) {
+  const element = view.element;
+  return {
+    left: element.offsetLeft, top: element.offsetTop,
+    right: element.offsetLeft + element.offsetWidth, bottom: element.offsetTop + element.offsetHeight,
+  };
+}
+
+function titleBarBoundsOf(view) {
+  const bounds = boundsOf(view);
+  bounds.bottom = bounds.top + titleBarHeightOf(view);
+  return bounds;
+}
+
+function titleBarHeightOf(view) {
+  return view.element.clientTop + view.titleBar.offsetTop + view.titleBar.offsetHeight;
+}
+
+function visibleDeskArea() {
+  return {
+    left: desk.scrollLeft, top: desk.scrollTop,
+    right: desk.scrollLeft + desk.clientWidth, bottom: desk.scrollTop + desk.clientHeight,
+  };
+}
+
+function overlaps(first, second) {
+  return first.left < second.right && first.right > second.left && first.top < second.bottom && first.bottom > second.top;
+}
+
+function clamp(value, lowest, highest) {
+  return Math.max(lowest, Math.min(value, highest));
+}
+
+function moveWindow(view, left, top) {
+  view.element.style.left = `${Math.round(left)}px`;
+  view.element.style.top = `${Math.round(top)}px`;
+}
+
+function placeNewWindow(view) {
+  const size = { width: view.element.offsetWidth, height: view.element.offsetHeight };
+  const area = visibleDeskArea();
+  const others = [...windows.values()].filter((other) => other !== view);
+  const place = firstFreePlace(size, others.map(boundsOf), area) ??
+    firstCascadePlace(size, others.map(titleBarBoundsOf), titleBarHeightOf(view), area);
+  moveWindow(view, place.left, place.top);
+}
+
+// The first place of a grid over the visible desk where the window covers no other.
+function firstFreePlace(size, others, area) {
+  for (let top = area.top + placeMargin; top + size.height <= area.bottom; top += placeStep) {
+    for (let left = area.left + placeMargin; left + size.width <= area.right; left += placeStep) {
+      const place = { left, top, right: left + size.width, bottom: top + size.height };
+      if (!others.some((other) => overlaps(place, other))) return place;
+    }
+  }
+  return null;
+}
+
+// The cascade: down and to the right by a title bar's height at a time, in columns side by
+// side, at the first place that covers no title bar and fits the visible desk, or else the
+// first that covers no title bar.
+function firstCascadePlace(size, titleBars, titleBarHeight, area) {
+  const step = titleBarHeight + 4;
+  let fallback = null;
+  for (let column = 0; column < 8; ++column) {
+    for (let row = 0; row < 24; ++row) {
+      const left = area.left + placeMargin + column * cascadeColumnStep + row * step;
+      const top = area.top + placeMargin + row * step;
+      const place = { left, top, right: left + size.width, bottom: top + size.height };
+      if (titleBars.some((bar) => overlaps(place, bar))) continue;
+      if (place.right <= area.right && place.bottom <= area.bottom) return place;
+      fallback ??= place;
+    }
+  }
+  return fallback ?? { left: area.left + placeMargin, top: area.top + placeMargin };
+}
+
+// Where a pointer is in the desk's coordinates, however far the desk has scrolled.
+function deskPoint(pointer) {
+  const box = desk.getBoundingClientRect();
+  return {
+    x: pointer.clientX - box.left - desk.clientLeft + desk.scrollLeft,
+    y: pointer.clientY - box.top - desk.clientTop + desk.scrollTop,
+  };
+}
+
+// A window may hang over an edge of the visible desk, but its title bar stays on it: never
+// above the top, and a strip of it always inside left and right and above the bottom.
+function keepReachable(view, left, top) {
+  const area = visibleDeskArea();
+  const width = view.element.offsetWidth;
+  const strip = Math.min(width, reachableStrip);
+  return {
+    left: clamp(left, area.left - width + strip, area.right - strip),
+    top: clamp(top, area.top, area.bottom - titleBarHeightOf(view)),
+  };
+}
+
+function dragByTitle(view) {
+  const titleBar = view.titleBar;
+  titleBar.addEventListener('pointerdown', (event) => {
+    if (event.button !== 0 || event.target.closest('button')) return;
+    event.preventDefault();
+    activate(view);
+    const start = deskPoint(event);
+    const grab = { x: start.x - view.element.offsetLeft, y: start.y - view.element.offsetTop };
+    let pointer = { clientX: event.clientX, clientY: event.clientY };
+    const follow = () => {
+      const at = deskPoint(pointer);
+      const place = keepReachable(view, at.x - grab.x, at.y - grab.y);
+      moveWindow(view, place.left, place.top);
+    };
+    const moved = (move) => {
+      pointer = { clientX: move.clientX, clientY: move.clientY };
+      follow();
+    };
+    const end = () => {
+      titleBar.removeEventListener('pointermove', moved);
+      titleBar.removeEventListener('pointerup', end);
+      titleBar.removeEventListener('lostpointercapture', end);
+      desk.removeEventListener('scroll', follow);
+    };
+    titleBar.setPointerCapture(event.pointerId);
+    titleBar.addEventListener('pointermove', moved);
+    titleBar.addEventListener('pointerup', end);
+    titleBar.addEventListener('lostpointercapture', end);
+    // The desk scrolling under a held pointer carries the window along with the pointer.
+    desk.addEventListener('scroll', follow);
+  });
+}
+
+// Scrolls the desk as little as needed to show the window, its title bar first when the
+// whole does not fit.
+function bringIntoView(view) {
+  const bounds = boundsOf(view);
+  const area = visibleDeskArea();
+  const width = area.right - area.left;
+  const height = area.bottom - area.top;
+  let left = area.left;
+  let top = area.top;
+  if (bounds.right > area.right) left = bounds.right - width;
+  if (bounds.left < left || bounds.right - bounds.left > width) left = bounds.left;
+  if (bounds.bottom > area.bottom) top = bounds.bottom - height;
+  if (bounds.top < top || bounds.bottom - bounds.top > height) top = bounds.top;
+  if (left !== area.left || top !== area.top) desk.scrollTo({ left, top, behavior: 'instant' });
+}
