@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                             "a refusal names the description's file: " + error);
     }
     std::vector<std::string> unreadable;
-    host::findFormDescription(scene.forms, "a title that no form has", unreadable);
+    host::findFormDescription(scene.forms, "a title that no form has", &unreadable);
     olva::fuzz::require(form == nullptr || unreadable.empty(), "a description that opens can be read for its title");
     return 0;
 }
