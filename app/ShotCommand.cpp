@@ -11,6 +11,7 @@
 #include "app/Commands.h"
 #include "app/SessionOptions.h"
 #include "host/play/ClosingForms.h"
+#include "host/render/CairoTextMeasure.h"
 #include "host/render/FormRenderer.h"
 #include "host/runtime/Clock.h"
 #include "host/runtime/FormInstance.h"
@@ -73,6 +74,7 @@ int shot(const ShotOptions& options) {
         host::VirtualClock clock(*startTime);
         ShotObserver observer;
         host::Runtime runtime(host::Settings::installed(directory->path(), options.formFolders), clock, observer);
+        runtime.setTextMeasure(std::make_shared<host::render::CairoTextMeasure>());
         std::string error;
         host::FormInstance* form = runtime.openForm(options.form, error);
         if (form == nullptr) {

@@ -23,7 +23,12 @@ inline constexpr int VK_Delete = 46;
 inline constexpr int VK_Back = 8;
 inline constexpr int VK_Home = 36;
 inline constexpr int VK_End = 35;
+inline constexpr int VK_PageUp = 33;
+inline constexpr int VK_PageDown = 34;
 inline constexpr int VK_F1 = 112;
+inline constexpr int VK_F12 = 123;  // F2 to F11 lie between
+// The letter keys have the codes of their capital letters ('A' to 'Z'), the digit keys those
+// of their digits.
 
 // Action classes (group "ActionClasses"); a class constant is the class word followed by "Action".
 inline constexpr int MoveAction = 1;
@@ -41,6 +46,10 @@ inline constexpr int moveBegin = 105;
 inline constexpr int moveEnd = 106;
 inline constexpr int moveBeginLine = 107;
 inline constexpr int moveEndLine = 108;
+inline constexpr int moveLeftWord = 109;
+inline constexpr int moveRightWord = 110;
+inline constexpr int movePageUp = 111;
+inline constexpr int movePageDown = 112;
 // Commands of the field class (group "ActionFieldCommands").
 inline constexpr int fieldForward = 201;
 inline constexpr int fieldBackward = 202;
@@ -50,6 +59,13 @@ inline constexpr int editInsertText = 302;
 inline constexpr int editDeleteLeft = 303;
 inline constexpr int editDeleteRight = 304;
 inline constexpr int editInsertLine = 305;
+inline constexpr int editDeleteLeftWord = 306;
+inline constexpr int editDeleteRightWord = 307;
+inline constexpr int editCopySelection = 308;
+inline constexpr int editCutSelection = 309;
+inline constexpr int editPaste = 310;
+inline constexpr int editUndo = 311;
+inline constexpr int editRedo = 312;
 // Commands of the data class (group "ActionDataCommands").
 inline constexpr int dataLockRecord = 401;
 inline constexpr int dataUnlockRecord = 402;

@@ -73,19 +73,30 @@ private:
     Point point_;
 };
 
+// The modifier keys held with a key.
+struct KeyModifiers {
+    bool shift = false;
+    bool control = false;
+    bool alt = false;
+
+    bool operator==(const KeyModifiers&) const = default;
+};
+
 class KeyEvent : public Event {
 public:
     KeyEvent(Host& host, std::string name) : Event(host, std::move(name)) {}
     int vCharCode() const { return vCharCode_; }
     // The character typed, for printable keys; empty otherwise.
     const std::string& character() const { return character_; }
-    bool isShiftDown() const { return shiftDown_; }
+    bool isShiftDown() const { return modifiers_.shift; }
+    bool isControlDown() const { return modifiers_.control; }
+    bool isAltDown() const { return modifiers_.alt; }
 
 private:
     friend class EventAccess;
     int vCharCode_ = 0;
     std::string character_;
-    bool shiftDown_ = false;
+    KeyModifiers modifiers_;
 };
 
 class ActionEvent : public Event {

@@ -59,8 +59,10 @@ public:
     Color fontColor() const;
     void setFontColor(Color color);  // while a selection stands, colours only the selection
     std::int32_t cursorLine() const;  // from 1
-    std::int32_t cursorColumn() const;  // characters before the cursor on its line
-    std::int32_t cursorPos() const;     // place in the whole text, characters before the cursor
+    // Places count code points, lines break at "\r"; a place inside a character (a letter
+    // with a combining accent, an emoji with its skin tone) is taken to its start.
+    std::int32_t cursorColumn() const;  // code points before the cursor on its line
+    std::int32_t cursorPos() const;     // place in the whole text, code points before the cursor
     std::int32_t markerPos() const;
     void setCursorLine(std::int32_t line);
     void setCursorColumn(std::int32_t column);

@@ -7,10 +7,17 @@
 #include "host/desk/Base64.h"
 #include "host/render/FormRenderer.h"
 #include "host/runtime/Dispatcher.h"
+#include "host/runtime/FieldEditing.h"
 #include "host/runtime/FormInstance.h"
+#include "host/runtime/TextView.h"
 #include "host/runtime/Runtime.h"
 
 namespace host::desk {
+
+void DeskScreen::attach(Runtime& runtime) {
+    runtime_ = &runtime;
+    runtime.setTextMeasure(painter_.textMeasure());
+}
 
 void DeskScreen::statusChanged(std::string_view text) { page_.setStatus(std::string(text), windowOfStep()); }
 
@@ -83,6 +90,15 @@ void DeskScreen::screenChanged(FormInstance& form) {
 void DeskScreen::repaintAll() {
     if (runtime_ == nullptr) return;
     for (FormInstance* form : runtime_->openForms()) publishFrame(*form, true);
+}
+
+void DeskScreen::publishSelection(std::uint16_t window, bool answersInput) {
+    if (runtime_ == nullptr || page_.isStopping()) return;
+    FormInstance* form = runtime_->findForm(window);
+    if (form == nullptr || !windows_.contains(window)) return;
+    const Object* focus = form->focus();
+    std::string selected = focus != nullptr && hasTextView(*focus) ? selectedText(*focus) : std::string();
+    page_.setSelection(window, std::move(selected), currentInput_, answersInput);
 }
 
 void DeskScreen::publishFrame(FormInstance& form, bool whole) {

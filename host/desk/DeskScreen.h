@@ -23,7 +23,8 @@ public:
     explicit DeskScreen(PageState& page) : page_(page) {}
 
     // The host whose forms the screen shows; set once on the event thread before any input.
-    void attach(Runtime& runtime) { runtime_ = &runtime; }
+    // Its texts are laid out with the fonts the frames are drawn with.
+    void attach(Runtime& runtime);
     // The page input being handled, and the window it went to: the frames it brings answer it.
     void beginInput(InputTag tag, std::optional<std::uint16_t> window = std::nullopt) {
         currentInput_ = std::move(tag);
@@ -34,6 +35,8 @@ public:
     void setActiveWindow(std::optional<std::uint16_t> window);
     // Draws every open form anew at the page's scale (the page moved to another screen).
     void repaintAll();
+    // After input to a window: what its focus field has selected, for the page's copy.
+    void publishSelection(std::uint16_t window, bool answersInput);
 
     void statusChanged(std::string_view text) override;
     // Blocks the event thread until the page closes the box.

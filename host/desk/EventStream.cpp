@@ -111,6 +111,14 @@ std::string EventStream::eventsFor(const PageSnapshot& snapshot) {
         text += updates ? *updates : wholeFrameEvent(handle, picture);
         sent = picture.number;
     }
+    std::erase_if(selectionsSent_, [&](const auto& sent) { return !snapshot.selections.contains(sent.first); });
+    for (const auto& [handle, selection] : snapshot.selections) {
+        std::uint64_t& sent = selectionsSent_[handle];
+        if (sent >= selection.version) continue;
+        sent = selection.version;
+        text += event("selection", jsonText(nlohmann::json{{"window", handle}, {"text", selection.text},
+                                                           {"page", selection.input.page}, {"input", selection.input.sequence}}));
+    }
     if (first || snapshot.statusVersion > statusVersion_) {
         statusVersion_ = snapshot.statusVersion;
         text += event("status", jsonText(nlohmann::json{{"text", snapshot.status}}));

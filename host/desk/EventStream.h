@@ -9,6 +9,7 @@
 //                          "patches":[{"x":14,"y":8,"png":"<base64>"},...]}
 //                   a whole frame ("whole":true, no "follows") has one patch: the picture at 0, 0;
 //                   an update has the patches (frame pixels) that bring frame "follows" up to date.
+//   event: selection data: {"window":9100,"text":"selected words","page":"p1","input":7}
 //   event: status   data: {"text":"open up CUSTOMER.FSL"}
 //   event: dialog   data: {"dialog":{"id":1,"title":"Help","text":"Not available","window":9101}}
 //                   or {"dialog":null}; "window" names the form that raised it, or is null
@@ -42,6 +43,7 @@ private:
     std::uint64_t noticeVersion_ = 0;
     std::uint64_t beeps_ = 0;
     std::map<std::uint16_t, std::uint64_t> framesSent_;  // window -> number of the frame the page has
+    std::map<std::uint16_t, std::uint64_t> selectionsSent_;  // window -> version of the selection sent
 };
 
 }  // namespace host::desk

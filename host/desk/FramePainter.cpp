@@ -1,13 +1,16 @@
 #include "host/desk/FramePainter.h"
 
+#include "host/render/CairoTextMeasure.h"
 #include "host/runtime/FormInstance.h"
 
 namespace host::desk {
 
+FramePainter::FramePainter() : measure_(std::make_shared<render::CairoTextMeasure>()) {}
+
 FramePainter::Painted FramePainter::paint(FormInstance& form, int scale, bool hasFocus) {
     std::unique_ptr<render::FormPainter>& painter = painters_[form.windowHandle()];
     const bool whole = painter == nullptr || painter->scale() != scale;
-    if (whole) painter = std::make_unique<render::FormPainter>(scale);
+    if (whole) painter = std::make_unique<render::FormPainter>(scale, measure_);
     painter->setFormHasFocus(hasFocus);
     Painted painted;
     painted.areas = painter->paint(form);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/render/FormPainter.h"
+#include "host/runtime/TextMeasure.h"
 
 namespace host {
 class FormInstance;
@@ -17,6 +18,7 @@ namespace host::desk {
 
 class FramePainter {
 public:
+    FramePainter();
     struct Painted {
         const render::Frame* frame = nullptr;  // the whole picture; nullptr when nothing changed
         bool whole = false;                    // drawn anew as a whole (first, or at another scale)
@@ -27,8 +29,11 @@ public:
     Painted paint(FormInstance& form, int scale, bool hasFocus);
     // The window closed: its handle may come back for another form.
     void forget(std::uint16_t window);
+    // The fonts' measure the pictures lay texts out with, for the host to lay them out alike.
+    std::shared_ptr<const TextMeasure> textMeasure() const { return measure_; }
 
 private:
+    std::shared_ptr<const TextMeasure> measure_;
     std::map<std::uint16_t, std::unique_ptr<render::FormPainter>> painters_;
 };
 

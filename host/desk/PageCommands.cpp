@@ -11,6 +11,8 @@ void handlePointer(Runtime& runtime, std::uint16_t window, const PointerInput& p
     switch (pointer.kind) {
     case PointerInput::Kind::leave: runtime.pointerLeave(*form); return;
     case PointerInput::Kind::move: runtime.pointerMove(*form, pointer.point); return;
+    case PointerInput::Kind::wheel: runtime.wheel(*form, pointer.point, pointer.lines); return;
+    case PointerInput::Kind::doubleClick:
     case PointerInput::Kind::press:
     case PointerInput::Kind::release: break;
     }
@@ -20,8 +22,18 @@ void handlePointer(Runtime& runtime, std::uint16_t window, const PointerInput& p
     if (form == nullptr) return;
     if (pointer.kind == PointerInput::Kind::press)
         runtime.buttonDown(*form, pointer.button, pointer.shift);
-    else
+    else if (pointer.kind == PointerInput::Kind::release)
         runtime.buttonUp(*form, pointer.button);
+    else
+        runtime.doubleClick(*form);
+}
+
+void handleClipboard(Runtime& runtime, FormInstance& form, const ClipboardInput& clipboard) {
+    switch (clipboard.kind) {
+    case ClipboardInput::Kind::copy: runtime.actOnFocus(form, editCopySelection); return;
+    case ClipboardInput::Kind::cut: runtime.actOnFocus(form, editCutSelection); return;
+    case ClipboardInput::Kind::paste: runtime.paste(form, clipboard.text); return;
+    }
 }
 
 // Each key may run methods that close the form: the rest of the text then goes nowhere.
@@ -29,7 +41,7 @@ void typeText(Runtime& runtime, std::uint16_t window, const TextInput& text) {
     for (const play::KeyStroke& stroke : text.strokes) {
         FormInstance* form = runtime.findForm(window);
         if (form == nullptr) return;
-        runtime.keyPress(*form, stroke.vCharCode, stroke.character, stroke.shift);
+        runtime.keyPress(*form, stroke.vCharCode, stroke.character, stroke.modifiers());
     }
 }
 
@@ -42,11 +54,14 @@ EventThread::Task inputTask(PageInput input, DeskScreen& screen) {
         screen.beginInput(input.tag, input.window);
         if (const auto* pointer = std::get_if<PointerInput>(&input.input)) {
             handlePointer(runtime, input.window, *pointer);
+        } else if (const auto* clipboard = std::get_if<ClipboardInput>(&input.input)) {
+            handleClipboard(runtime, *form, *clipboard);
         } else if (const auto* key = std::get_if<KeyInput>(&input.input)) {
-            runtime.keyPress(*form, key->stroke.vCharCode, key->stroke.character, key->stroke.shift);
+            runtime.keyPress(*form, key->stroke.vCharCode, key->stroke.character, key->stroke.modifiers());
         } else {
             typeText(runtime, input.window, std::get<TextInput>(input.input));
         }
+        screen.publishSelection(input.window, answersWithSelection(input));
     };
 }
 

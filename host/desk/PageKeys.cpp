@@ -14,7 +14,7 @@ struct NamedPageKey {
     std::string_view character;
 };
 
-constexpr std::array<NamedPageKey, 13> namedPageKeys{{
+constexpr std::array<NamedPageKey, 15> namedPageKeys{{
     {"Enter", VK_Return, ""},
     {"Tab", VK_Tab, ""},
     {" ", VK_Space, " "},
@@ -28,6 +28,8 @@ constexpr std::array<NamedPageKey, 13> namedPageKeys{{
     {"Delete", VK_Delete, ""},
     {"Home", VK_Home, ""},
     {"End", VK_End, ""},
+    {"PageUp", VK_PageUp, ""},
+    {"PageDown", VK_PageDown, ""},
 }};
 
 }  // namespace
@@ -36,12 +38,17 @@ bool isControlCharacter(std::string_view text) {
     return text.size() == 1 && (static_cast<unsigned char>(text[0]) < 0x20 || text[0] == 0x7F);
 }
 
-std::optional<play::KeyStroke> keyOfPage(std::string_view key, bool shift) {
+std::optional<play::KeyStroke> keyOfPage(std::string_view key, KeyModifiers modifiers) {
     for (const NamedPageKey& named : namedPageKeys)
-        if (named.key == key) return play::KeyStroke{named.vCharCode, std::string(named.character), shift};
+        if (named.key == key)
+            return play::KeyStroke{named.vCharCode, std::string(named.character), modifiers.shift, modifiers.control,
+                                   modifiers.alt};
     // One character, as the browser reports a printable key: its own key decides Shift.
     if (key.empty() || isControlCharacter(key) || play::keysTyping(key).size() != 1) return std::nullopt;
-    return play::keyTyping(key);
+    play::KeyStroke stroke = play::keyTyping(key);
+    stroke.control = modifiers.control;
+    stroke.alt = modifiers.alt;
+    return stroke;
 }
 
 }  // namespace host::desk

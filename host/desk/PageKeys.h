@@ -9,10 +9,10 @@
 
 namespace host::desk {
 
-// Named keys (Enter, Tab, " ", the arrows, Escape, F1, Backspace, Delete, Home, End; Shift
-// held as given) and any one printable character (its own key and Shift state); nothing for
-// every other key, which the page keeps for the browser.
-std::optional<play::KeyStroke> keyOfPage(std::string_view key, bool shift);
+// Named keys (Enter, Tab, " ", the arrows, Escape, F1, Backspace, Delete, Home, End, PageUp,
+// PageDown) and any one printable character (its own key and Shift state), with the modifier
+// keys held as given; nothing for every other key, which the page keeps for the browser.
+std::optional<play::KeyStroke> keyOfPage(std::string_view key, KeyModifiers modifiers);
 
 // A character that types nothing: a control character (line break, tab, DEL and the rest).
 bool isControlCharacter(std::string_view character);

@@ -15,6 +15,8 @@ using nlohmann::json;
 
 // Farther than any form reaches; beyond it a position is a fault, not a place.
 constexpr double farthestPixel = 100'000;
+// More than any wheel turns in one event.
+constexpr std::int64_t mostWheelLines = 10'000;
 constexpr std::size_t longestPageName = 32;
 
 std::optional<json> readObject(std::string_view body, std::string& error) {
@@ -120,7 +122,17 @@ std::optional<PointerInput> readPointer(const json& object, PointerInput::Kind k
         return std::nullopt;
     }
     pointer.point = twipsOfPagePixels(*x, *y);
-    if (kind == PointerInput::Kind::move) return pointer;
+    if (kind == PointerInput::Kind::move || kind == PointerInput::Kind::doubleClick) return pointer;
+    if (kind == PointerInput::Kind::wheel) {
+        const json* lines = member(object, "lines", json::value_t::number_unsigned);
+        const std::int64_t turned = lines != nullptr ? lines->get<std::int64_t>() : 0;
+        if (lines == nullptr || turned < -mostWheelLines || turned > mostWheelLines) {
+            error = "lines is a whole number of lines the wheel turned";
+            return std::nullopt;
+        }
+        pointer.lines = static_cast<std::int32_t>(turned);
+        return pointer;
+    }
     auto button = text(object, "button");
     if (!button || (*button != "left" && *button != "right")) {
         error = "button is left or right";
@@ -137,12 +149,25 @@ std::optional<KeyInput> readKey(const json& object, std::string& error) {
         error = "no key";
         return std::nullopt;
     }
-    auto stroke = keyOfPage(*key, flag(object, "shift"));
+    auto stroke = keyOfPage(*key, {flag(object, "shift"), flag(object, "ctrl"), flag(object, "alt")});
     if (!stroke) {
         error = "the desk takes no key " + *key;
         return std::nullopt;
     }
     return KeyInput{*stroke};
+}
+
+std::optional<ClipboardInput> readClipboard(const json& object, ClipboardInput::Kind kind, std::string& error) {
+    ClipboardInput clipboard;
+    clipboard.kind = kind;
+    if (kind != ClipboardInput::Kind::paste) return clipboard;
+    auto pasted = text(object, "text");
+    if (!pasted) {
+        error = "a paste needs its text";
+        return std::nullopt;
+    }
+    clipboard.text = std::move(*pasted);
+    return clipboard;
 }
 
 // Line breaks and other control characters are keys of their own, never text.
@@ -163,6 +188,11 @@ std::optional<TextInput> readText(const json& object, std::string& error) {
 }
 
 }  // namespace
+
+bool answersWithSelection(const PageInput& input) {
+    const auto* pointer = std::get_if<PointerInput>(&input.input);
+    return pointer == nullptr || pointer->kind != PointerInput::Kind::move;
+}
 
 Point twipsOfPagePixels(double x, double y) {
     return Point(static_cast<std::int32_t>(std::lround(x * twipsPerPixel)),
@@ -190,7 +220,9 @@ std::optional<PageInput> readInputRequest(std::string_view body, std::string& er
     constexpr PointerType pointerTypes[] = {{"move", PointerInput::Kind::move},
                                             {"press", PointerInput::Kind::press},
                                             {"release", PointerInput::Kind::release},
-                                            {"leave", PointerInput::Kind::leave}};
+                                            {"leave", PointerInput::Kind::leave},
+                                            {"dblclick", PointerInput::Kind::doubleClick},
+                                            {"wheel", PointerInput::Kind::wheel}};
     for (const PointerType& pointerType : pointerTypes) {
         if (*type != pointerType.name) continue;
         auto pointer = readPointer(*object, pointerType.kind, error);
@@ -208,6 +240,20 @@ std::optional<PageInput> readInputRequest(std::string_view body, std::string& er
         auto typed = readText(*object, error);
         if (!typed) return std::nullopt;
         input.input = std::move(*typed);
+        return input;
+    }
+    struct ClipboardType {
+        std::string_view name;
+        ClipboardInput::Kind kind;
+    };
+    constexpr ClipboardType clipboardTypes[] = {{"copy", ClipboardInput::Kind::copy},
+                                                {"cut", ClipboardInput::Kind::cut},
+                                                {"paste", ClipboardInput::Kind::paste}};
+    for (const ClipboardType& clipboardType : clipboardTypes) {
+        if (*type != clipboardType.name) continue;
+        auto clipboard = readClipboard(*object, clipboardType.kind, error);
+        if (!clipboard) return std::nullopt;
+        input.input = std::move(*clipboard);
         return input;
     }
     error = "unknown input type " + *type;

@@ -4,8 +4,10 @@
 //
 //   /api/input   {"window":9100,"type":"move","x":12.5,"y":40,"page":"p1","seq":7}
 //                type move | press | release (x, y; button "left" or "right"; shift) | leave
-//                | key (key: the browser's key value; shift)
-//                | text (text: characters typed, composed or pasted, each typed on its own key)
+//                | dblclick (x, y) | wheel (x, y; lines, positive towards the end of the text)
+//                | key (key: the browser's key value; shift, ctrl, alt)
+//                | text (text: characters typed, composed or dropped, each typed on its own key)
+//                | copy | cut | paste (text: the clipboard's text, pasted whole)
 //   /api/open    {"form":"Demo #1"}
 //   /api/close   {"window":9100}
 //   /api/dialog  {"id":3}              closes the information box
@@ -27,11 +29,12 @@
 namespace host::desk {
 
 struct PointerInput {
-    enum class Kind { move, press, release, leave };
+    enum class Kind { move, press, release, leave, doubleClick, wheel };
     Kind kind = Kind::move;
     Point point;  // on the form's page, in twips
     MouseButton button = MouseButton::left;
     bool shift = false;
+    std::int32_t lines = 0;  // a wheel's turn
 };
 
 struct KeyInput {
@@ -44,11 +47,23 @@ struct TextInput {
     std::vector<play::KeyStroke> strokes;
 };
 
+// The browser's clipboard events on the page: the page has put the selection on the
+// clipboard itself (copy, cut) or hands over the clipboard's text (paste).
+struct ClipboardInput {
+    enum class Kind { copy, cut, paste };
+    Kind kind = Kind::copy;
+    std::string text;
+};
+
 struct PageInput {
     std::uint16_t window = 0;
-    std::variant<PointerInput, KeyInput, TextInput> input;
+    std::variant<PointerInput, KeyInput, TextInput, ClipboardInput> input;
     InputTag tag;
 };
+
+// Whether the input answers with the window's selection (PageState::setSelection): all but
+// pointer moves, which come too often to answer each.
+bool answersWithSelection(const PageInput& input);
 
 // Each gives nothing, with error saying what is wrong, for a body it cannot take.
 std::optional<PageInput> readInputRequest(std::string_view body, std::string& error);

@@ -26,6 +26,7 @@ void PageState::removeWindow(std::uint16_t handle) {
     std::lock_guard lock(mutex_);
     std::erase_if(state_.windows, [handle](const WindowView& window) { return window.handle == handle; });
     state_.frames.erase(handle);
+    state_.selections.erase(handle);
     state_.windowsVersion = state_.version + 1;
     if (state_.statusWindow == handle) {
         state_.status.clear();
@@ -60,6 +61,17 @@ void PageState::publishUpdate(std::uint16_t handle, std::shared_ptr<const render
     if (picture.updates.size() > updatesKept) picture.updates.pop_front();
     changed();
 }
+
+void PageState::setSelection(std::uint16_t handle, std::string text, InputTag input, bool answersInput) {
+    std::lock_guard lock(mutex_);
+    SelectionView& selection = state_.selections[handle];
+    if (selection.text == text && !answersInput) return;
+    selection.text = std::move(text);
+    selection.input = std::move(input);
+    selection.version = state_.version + 1;
+    changed();
+}
+
 
 void PageState::setStatus(std::string text, std::optional<std::uint16_t> writer) {
     std::lock_guard lock(mutex_);

@@ -59,6 +59,14 @@ struct WindowPicture {
     std::deque<FrameUpdate> updates;  // oldest first, each following the one before, the last at number
 };
 
+// The text selected in a window's focus field, for the page's copy and cut: the page copies
+// it at once when it is as new as the page's last input to the window.
+struct SelectionView {
+    std::string text;
+    InputTag input;  // the input after which the text was taken
+    std::uint64_t version = 0;
+};
+
 struct DialogView {
     std::uint64_t id = 0;
     std::string title;
@@ -72,6 +80,7 @@ struct PageSnapshot {
     std::uint64_t windowsVersion = 0;
     std::vector<WindowView> windows;  // in the order they opened
     std::map<std::uint16_t, WindowPicture> frames;
+    std::map<std::uint16_t, SelectionView> selections;
     std::uint64_t statusVersion = 0;
     std::string status;
     std::optional<std::uint16_t> statusWindow;  // of the form that wrote the status line
@@ -96,6 +105,9 @@ public:
     // A frame that changed in the places of patches.
     void publishUpdate(std::uint16_t handle, std::shared_ptr<const render::Frame> pixels,
                        std::vector<FramePatch> patches, InputTag input);
+    // The window's selected text after input; a page learns of it when it changed, and after
+    // every input that answers (anything but a pointer move) so that it knows it is current.
+    void setSelection(std::uint16_t handle, std::string text, InputTag input, bool answersInput);
     // writer: the window of the form whose step wrote it, when a form's did.
     void setStatus(std::string text, std::optional<std::uint16_t> writer = std::nullopt);
     void beep();

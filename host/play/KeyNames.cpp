@@ -26,8 +26,12 @@ bool equalIgnoringCase(std::string_view left, std::string_view right) {
     return true;
 }
 
-const std::array<NamedKey, 10>& namedKeys() {
-    static const std::array<NamedKey, 10> keys{{
+bool startsWithIgnoringCase(std::string_view text, std::string_view start) {
+    return text.size() >= start.size() && equalIgnoringCase(text.substr(0, start.size()), start);
+}
+
+const std::array<NamedKey, 27>& namedKeys() {
+    static const std::array<NamedKey, 27> keys{{
         {"Enter", {VK_Return, "", false}},
         {"Space", {VK_Space, " ", false}},
         {"Tab", {VK_Tab, "", false}},
@@ -38,9 +42,39 @@ const std::array<NamedKey, 10>& namedKeys() {
         {"Down", {VK_Down, "", false}},
         {"Esc", {VK_Escape, "", false}},
         {"F1", {VK_F1, "", false}},
+        {"Home", {VK_Home, "", false}},
+        {"End", {VK_End, "", false}},
+        {"PageUp", {VK_PageUp, "", false}},
+        {"PageDown", {VK_PageDown, "", false}},
+        {"Backspace", {VK_Back, "", false}},
+        {"Delete", {VK_Delete, "", false}},
+        {"F2", {VK_F1 + 1, "", false}},
+        {"F3", {VK_F1 + 2, "", false}},
+        {"F4", {VK_F1 + 3, "", false}},
+        {"F5", {VK_F1 + 4, "", false}},
+        {"F6", {VK_F1 + 5, "", false}},
+        {"F7", {VK_F1 + 6, "", false}},
+        {"F8", {VK_F1 + 7, "", false}},
+        {"F9", {VK_F1 + 8, "", false}},
+        {"F10", {VK_F1 + 9, "", false}},
+        {"F11", {VK_F1 + 10, "", false}},
+        {"F12", {VK_F12, "", false}},
     }};
     return keys;
 }
+
+struct Prefix {
+    std::string_view name;
+    bool KeyStroke::*modifier;
+};
+
+constexpr std::array<Prefix, 3> prefixes{{
+    {"Ctrl+", &KeyStroke::control},
+    {"Shift+", &KeyStroke::shift},
+    {"Alt+", &KeyStroke::alt},
+}};
+
+
 
 // Punctuation keys of a US keyboard: the key's code, its character, and the character it
 // types with Shift.
@@ -82,9 +116,8 @@ std::size_t sequenceLength(unsigned char lead) {
     return 1;
 }
 
-}  // namespace
-
-std::optional<KeyStroke> keyNamed(std::string_view name) {
+// A key named without prefixes: a named key, or the key that types one printable character.
+std::optional<KeyStroke> plainKeyNamed(std::string_view name) {
     for (const auto& key : namedKeys()) {
         if (equalIgnoringCase(key.name, name)) return key.stroke;
     }
@@ -93,6 +126,38 @@ std::optional<KeyStroke> keyNamed(std::string_view name) {
     if (sequenceLength(lead) != name.size()) return std::nullopt;
     if (name.size() == 1 && (lead < 0x20 || lead == 0x7F)) return std::nullopt;
     return keyTyping(name);
+}
+
+bool isLetter(std::string_view name) {
+    return name.size() == 1 && std::isalpha(static_cast<unsigned char>(name.front())) != 0;
+}
+
+}  // namespace
+
+std::optional<KeyStroke> keyNamed(std::string_view name) {
+    KeyStroke held;
+    // A name that is itself a key ("+") is taken before any prefix is looked for.
+    while (name.size() > 1) {
+        auto prefix = std::find_if(prefixes.begin(), prefixes.end(),
+                                   [&](const Prefix& candidate) { return startsWithIgnoringCase(name, candidate.name); });
+        if (prefix == prefixes.end()) break;
+        held.*(prefix->modifier) = true;
+        name.remove_prefix(prefix->name.size());
+    }
+    std::optional<KeyStroke> key;
+    if (isLetter(name) && (held.control || held.alt || held.shift)) {
+        // With Ctrl or Alt a letter names its key; with Shift alone it is the capital it types.
+        const auto written = static_cast<unsigned char>(name.front());
+        const char letter = static_cast<char>(held.control || held.alt ? std::tolower(written) : std::toupper(written));
+        key = keyTyping(std::string_view(&letter, 1));
+    } else {
+        key = plainKeyNamed(name);
+    }
+    if (!key) return std::nullopt;
+    key->shift = key->shift || held.shift;
+    key->control = held.control;
+    key->alt = held.alt;
+    return key;
 }
 
 KeyStroke keyTyping(std::string_view character) {

@@ -8,7 +8,10 @@
 #include "host/play/LibraryState.h"
 #include "host/play/ShowLines.h"
 #include "host/play/WholeNumber.h"
+#include "host/render/CairoTextMeasure.h"
+#include "host/runtime/FieldEditing.h"
 #include "host/runtime/FormInstance.h"
+#include "host/runtime/UnicodeText.h"
 #include "host/runtime/Object.h"
 
 namespace host::play {
@@ -22,7 +25,10 @@ constexpr std::int64_t longestWait = std::numeric_limits<std::int32_t>::max();
 }  // namespace
 
 PlaySession::PlaySession(Settings settings, std::int64_t startTime, std::ostream& output)
-    : clock_(startTime), transcript_(output), runtime_(std::move(settings), clock_, transcript_) {}
+    : clock_(startTime), transcript_(output), runtime_(std::move(settings), clock_, transcript_) {
+    // Where the cursor goes and what scrolls into view follow the fonts the forms are drawn with.
+    runtime_.setTextMeasure(std::make_shared<render::CairoTextMeasure>());
+}
 
 PlaySession::~PlaySession() {
     transcript_.fallSilent();
@@ -38,7 +44,8 @@ const std::vector<PlaySession::CommandEntry>& PlaySession::commandTable() {
         {"rclick", &PlaySession::rightClick},   {"hover", &PlaySession::hover},
         {"key", &PlaySession::key},             {"type", &PlaySession::type},
         {"focus", &PlaySession::focus},         {"wait", &PlaySession::wait},
-        {"show", &PlaySession::show},
+        {"show", &PlaySession::show},           {"paste", &PlaySession::paste},
+        {"dblclick", &PlaySession::doubleClick}, {"wheel", &PlaySession::wheel},
     };
     return commands;
 }
@@ -167,6 +174,31 @@ PlaySession::Problem PlaySession::hover(const ScriptLine& line) {
     return std::nullopt;
 }
 
+PlaySession::Problem PlaySession::doubleClick(const ScriptLine& line) {
+    // Two clicks at once on the virtual clock: well within the double-click time.
+    for (int click = 0; click < 2; ++click) {
+        if (auto problem = clickButton(line, MouseButton::left)) return problem;
+    }
+    if (FormInstance* form = currentForm()) runtime_.doubleClick(*form);
+    return std::nullopt;
+}
+
+PlaySession::Problem PlaySession::wheel(const ScriptLine& line) {
+    // The notches come last: the object before them may be written with blanks ("TEXT").
+    const std::string_view argument = line.argument;
+    const auto blank = argument.find_last_of(' ');
+    if (blank == std::string_view::npos) return std::string("wheel: give an object and a number of notches");
+    auto notches = wholeNumber<std::int32_t>(argument.substr(blank + 1));
+    if (!notches) return "wheel: not a number of notches: " + std::string(argument.substr(blank + 1));
+    Object* object = nullptr;
+    Point aim;
+    std::string_view written = argument.substr(0, blank);
+    while (!written.empty() && written.back() == ' ') written.remove_suffix(1);
+    if (auto problem = resolve(written, object, &aim)) return "wheel: " + *problem;
+    runtime_.wheel(*currentForm(), aim, *notches * Runtime::wheelLinesPerNotch);
+    return std::nullopt;
+}
+
 // Keys and focus.
 
 PlaySession::Problem PlaySession::key(const ScriptLine& line) {
@@ -174,7 +206,7 @@ PlaySession::Problem PlaySession::key(const ScriptLine& line) {
     if (!stroke) return "key: unknown key " + line.argument;
     FormInstance* form = nullptr;
     if (auto problem = requireCurrentForm(form)) return "key: " + *problem;
-    runtime_.keyPress(*form, stroke->vCharCode, stroke->character, stroke->shift);
+    runtime_.keyPress(*form, stroke->vCharCode, stroke->character, stroke->modifiers());
     return std::nullopt;
 }
 
@@ -184,8 +216,15 @@ PlaySession::Problem PlaySession::type(const ScriptLine& line) {
     for (const auto& stroke : keysTyping(line.rawArgument)) {
         form = currentForm();
         if (form == nullptr) return "type: the form closed before the text was typed";
-        runtime_.keyPress(*form, stroke.vCharCode, stroke.character, stroke.shift);
+        runtime_.keyPress(*form, stroke.vCharCode, stroke.character, stroke.modifiers());
     }
+    return std::nullopt;
+}
+
+PlaySession::Problem PlaySession::paste(const ScriptLine& line) {
+    FormInstance* form = nullptr;
+    if (auto problem = requireCurrentForm(form)) return "paste: " + *problem;
+    runtime_.paste(*form, line.rawArgument);
     return std::nullopt;
 }
 
@@ -221,6 +260,7 @@ PlaySession::Problem PlaySession::show(const ScriptLine& line) {
     else if (what == "text" && !object.empty()) problem = showText(object);
     else if (what == "lines" && !object.empty()) problem = showLines(object);
     else if (what == "scroll" && !object.empty()) problem = showScroll(object);
+    else if (what == "edit" && !object.empty()) problem = showEdit(object);
     else problem = "show what? items, state, or text, lines or scroll with an object";
     if (problem) return "show: " + *problem;
     return std::nullopt;
@@ -268,6 +308,17 @@ PlaySession::Problem PlaySession::showScroll(std::string_view written) {
     if (auto problem = resolve(written, object)) return problem;
     if (!object->is(classes::bitmap)) return std::string(written) + " is a " + object->className + ", not a Bitmap";
     transcript_.write(scrollLine(written, object->scroll));
+    return std::nullopt;
+}
+
+PlaySession::Problem PlaySession::showEdit(std::string_view written) {
+    Object* object = nullptr;
+    if (auto problem = resolve(written, object)) return problem;
+    if (!object->is(classes::field)) return std::string(written) + " is a " + object->className + ", not a Field";
+    const std::int32_t top = object->field.memo
+                                 ? object->field.firstLine
+                                 : codePointCount(std::string_view(object->text).substr(0, object->field.firstCharacter));
+    transcript_.write(editLine(written, cursorPos(*object), markerPos(*object), top));
     return std::nullopt;
 }
 

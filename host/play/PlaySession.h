@@ -53,8 +53,11 @@ private:
     Problem rightRelease(const ScriptLine& line);
     Problem rightClick(const ScriptLine& line);
     Problem hover(const ScriptLine& line);
+    Problem doubleClick(const ScriptLine& line);
+    Problem wheel(const ScriptLine& line);
     Problem key(const ScriptLine& line);
     Problem type(const ScriptLine& line);
+    Problem paste(const ScriptLine& line);
     Problem focus(const ScriptLine& line);
     Problem wait(const ScriptLine& line);
     Problem show(const ScriptLine& line);
@@ -69,6 +72,7 @@ private:
     Problem showState();
     Problem showLines(std::string_view written);
     Problem showScroll(std::string_view written);
+    Problem showEdit(std::string_view written);
 
     Problem requireCurrentForm(FormInstance*& form) const;
     // The object written on the current form, and where a pointer command aims at it.

@@ -57,6 +57,11 @@ std::string scrollLine(std::string_view written, Point scroll) {
     return "scroll " + std::string(written) + " " + pointText(scroll);
 }
 
+std::string editLine(std::string_view written, std::int32_t caret, std::int32_t anchor, std::int32_t top) {
+    return "edit " + std::string(written) + " caret=" + std::to_string(caret) + " anchor=" + std::to_string(anchor) +
+           " top=" + std::to_string(top);
+}
+
 bool isItemName(std::string_view name) {
     const auto prefix = name.find("ovx");
     if (prefix == std::string_view::npos || prefix + 6 > name.size()) return false;

@@ -23,6 +23,9 @@ std::vector<std::string> stateLines(FormItemState state);
 
 std::string lineLine(std::string_view written, Point start, Point end);
 std::string scrollLine(std::string_view written, Point scroll);
+// `edit OBJ caret=C anchor=A top=T`: cursor and marker in code points from the start of the
+// value, and the first visual line (memo) or first character (one-line field) in view.
+std::string editLine(std::string_view written, std::int32_t caret, std::int32_t anchor, std::int32_t top);
 
 // Whether a name reads as an item: "ovx" followed by three digits.
 bool isItemName(std::string_view name);

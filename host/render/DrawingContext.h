@@ -13,6 +13,7 @@
 namespace host {
 class FormInstance;
 class Object;
+class TextMeasure;
 struct TableRow;
 }  // namespace host
 
@@ -30,6 +31,7 @@ struct DrawingContext {
     cairo_t* cairo = nullptr;
     int scale = 1;
     const FormInstance* form = nullptr;
+    const TextMeasure* measure = nullptr;  // the fonts' advances, for the layout of texts
     // False for a form in a window behind the one the person works in: it is drawn as an
     // unfocused form is, without the focus frame, the selection and the current row's colour.
     bool formHasFocus = true;

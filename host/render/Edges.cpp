@@ -2,6 +2,7 @@
 
 #include "host/render/DrawingContext.h"
 #include "host/render/Palette.h"
+#include "host/runtime/TextView.h"
 
 namespace host::render {
 
@@ -33,7 +34,7 @@ void drawSunkenEdge(cairo_t* cairo, const PixelRect& rect, int scale) {
 }
 
 PixelRect insideEdge(const PixelRect& rect, int scale) {
-    return shrunk(rect, 2 * scale);
+    return shrunk(rect, sunkenEdgeWidth * scale);
 }
 
 }  // namespace host::render

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/render/CairoTextMeasure.h"
 #include "host/render/FrameSurface.h"
 #include "host/render/ObjectDrawing.h"
 #include "host/render/TreeDrawing.h"
@@ -24,7 +25,10 @@ void clearChangedMarks(FormInstance& form) {
 
 }  // namespace
 
-FormPainter::FormPainter(int scale) : scale_(std::max(1, scale)) {}
+FormPainter::FormPainter(int scale) : FormPainter(scale, std::make_shared<CairoTextMeasure>()) {}
+
+FormPainter::FormPainter(int scale, std::shared_ptr<const TextMeasure> measure)
+    : scale_(std::max(1, scale)), measure_(measure != nullptr ? std::move(measure) : std::make_shared<CairoTextMeasure>()) {}
 
 std::vector<PixelRect> FormPainter::paint(FormInstance& form) {
     PixelRect bounds = frameBoundsOf(form, scale_);
@@ -82,6 +86,7 @@ void FormPainter::draw(const FormInstance& form, const std::vector<PixelRect>& a
     context.cairo = cairo;
     context.scale = scale_;
     context.form = &form;
+    context.measure = measure_.get();
     context.formHasFocus = formHasFocus_;
     context.onlyWithin = &areas;
     drawForm(context, form);

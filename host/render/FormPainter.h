@@ -9,10 +9,12 @@
 //
 // A painter clears the changed marks of the form it paints, so one painter serves one form.
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "host/render/Frame.h"
+#include "host/runtime/TextMeasure.h"
 
 namespace host {
 class FormInstance;
@@ -24,6 +26,8 @@ namespace host::render {
 class FormPainter {
 public:
     explicit FormPainter(int scale = 1);
+    // Lays texts out with measure (shared with the host, so that both measure alike).
+    FormPainter(int scale, std::shared_ptr<const TextMeasure> measure);
 
     // Brings the frame up to date with the form and returns the areas drawn again, none when
     // nothing changed. The first paint, and the first after the page changed size or after
@@ -43,6 +47,7 @@ private:
     void draw(const FormInstance& form, const std::vector<PixelRect>& areas);
 
     int scale_;
+    std::shared_ptr<const TextMeasure> measure_;
     bool formHasFocus_ = true;
     Frame frame_;
     bool drawnOnce_ = false;

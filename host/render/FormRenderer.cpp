@@ -2,7 +2,7 @@
 
 #include <cairo.h>
 
-
+#include "host/render/CairoTextMeasure.h"
 #include "host/render/FrameSurface.h"
 #include "host/render/TreeDrawing.h"
 
@@ -23,10 +23,12 @@ Frame renderForm(const FormInstance& form, int scale) {
     Frame frame = blankFrame(bounds.width, bounds.height);
     if (frame.isEmpty()) return frame;
     FrameSurface surface(frame);
+    const CairoTextMeasure measure;
     DrawingContext context;
     context.cairo = surface.cairo();
     context.scale = scale;
     context.form = &form;
+    context.measure = &measure;
     drawForm(context, form);
     surface.flush();
     return frame;

@@ -1,9 +1,9 @@
 #pragma once
-// Drawing a text: its lines ("\r" breaks a line) in its font, each character in the colour of
-// its run, the selection on the selection colour and the text cursor. Glyphs are drawn at the
-// frame's resolution, so a text at scale 2 is as sharp as at scale 1; the line layout (first
-// baseline and line pitch) is taken from the font at scale 1 and multiplied, so that texts
-// stand in the same place at every scale.
+// Drawing a text as the host lays it out (runtime/TextLayout.h): each line at its place, each
+// character in the colour of its run, the selection on the selection colours and the text
+// cursor. Glyphs are drawn at the frame's resolution, at the layout's positions multiplied
+// by the scale, so that a text at scale 2 is as sharp as at scale 1 and stands in the same
+// place, and the cursor stands where the layout says it does.
 
 #include <cstddef>
 #include <optional>
@@ -12,36 +12,55 @@
 
 #include "host/render/DrawingContext.h"
 #include "host/runtime/Object.h"
+#include "host/runtime/TextLayout.h"
+#include "host/runtime/TextView.h"
 
 namespace host::render {
 
-struct TextBlock {
-    std::string_view text;
+// How the characters of a text look.
+struct TextLook {
     const std::vector<ColorRun>* colorRuns = nullptr;  // none: every character in the font colour
+    Color fontColor = Black;
+    std::optional<Color> colorOverride;  // every character in this colour (a highlighted row)
+    // The selection [begin, end) to show, and the cursor to show.
+    std::size_t selectionBegin = 0;
+    std::size_t selectionEnd = 0;
+    std::optional<Caret> cursor;
+};
+
+// Where a laid-out text goes in the frame: the left edge its lines' x count from and the top
+// of its first line (frame pixels), and the box it is clipped to.
+struct TextPlace {
+    double left = 0;
+    double top = 0;
+    PixelRect clip;
+};
+
+void drawLaidOutText(const DrawingContext& context, std::string_view text, const Font& font, const TextLayout& layout,
+                     const TextPlace& place, const TextLook& look);
+
+// An object's text in its view (a field's value, a text object), with its marks when shown;
+// box is where the view's box is drawn in this frame (a copy of a table frame's row is drawn
+// below the row template), by default where the view has it.
+void drawTextView(const DrawingContext& context, const Object& object, const TextView& view, const TextLook& look,
+                  std::optional<PixelRect> box = std::nullopt);
+
+// A text of its own in an area of the frame (a label, a value of a table row): one line per
+// line break, in the middle of the area's height when centred.
+struct TextInArea {
+    std::string_view text;
     Font font;
     TextAlignment alignment = TextAlignment::left;
     bool centredVertically = false;
-    // Lines wider than the area break at their last blank that fits, as a text object wraps
-    // its words in its frame; only where the area has room for more than one line, so that a
-    // one-line label stays one line however long it is.
-    bool wrapsWords = false;
-    std::int32_t firstLine = 0;          // lines above it are scrolled out of sight
-    std::optional<Color> colorOverride;  // every character in this colour (a highlighted row)
-    // The selection [begin, end) to show, and the cursor to show, as character positions.
-    std::size_t selectionBegin = 0;
-    std::size_t selectionEnd = 0;
-    std::optional<std::size_t> cursor;
+    std::optional<Color> colorOverride;
 };
+void drawTextInArea(const DrawingContext& context, const PixelRect& area, const TextInArea& text);
 
-// The text as its object holds it: its runs, font and alignment; no selection or cursor.
-TextBlock textBlockOf(const Object& object);
-
-void drawTextBlock(const DrawingContext& context, const PixelRect& area, const TextBlock& block);
-
-// Chooses the font in Cairo at the frame's size for scale (points at 20 twips to the point).
+// Chooses the font in Cairo at the frame's size for scale (points at 20 twips to the point),
+// drawn and measured by unhinted advances (CairoTextMeasure.h).
 void selectFont(cairo_t* cairo, const Font& font, int scale);
 
-// Text as Cairo wants it: valid UTF-8. Bytes that are no UTF-8 are read as Latin-1.
-std::string asUtf8(std::string_view text);
+// The look of an object's own text: its runs and font colour, no marks.
+TextLook textLookOf(const Object& object);
 
 }  // namespace host::render

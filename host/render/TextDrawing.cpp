@@ -1,7 +1,7 @@
-// Text objects: their text in their font and colours. The selection and the cursor show only
-// while the text has the focus, as a desktop shows them; so the marked day of a calendar
-// reads as red digits on the calendar's own background. A text whose frame holds more than
-// one line wraps its words in it.
+// Text objects: their text in their font and colours, as their text view lays it out
+// (runtime/TextView.h). The selection and the cursor show only while the text has the focus,
+// as a desktop shows them; so the marked day of a calendar reads as red digits on the
+// calendar's own background. A text whose frame holds more than one line wraps its words in it.
 
 #include "host/render/ObjectDrawing.h"
 #include "host/render/TextBlock.h"
@@ -10,16 +10,15 @@
 namespace host::render {
 
 void drawText(const DrawingContext& context, const Object& text, const PixelRect& rect) {
-    TextBlock block = textBlockOf(text);
-    // A push button's caption stands in the middle of its face.
-    block.centredVertically = text.parent != nullptr && text.parent->is(classes::button);
-    block.wrapsWords = true;
+    if (context.measure == nullptr) return;
+    const TextView view(text, *context.measure);
+    TextLook look = textLookOf(text);
     if (context.hasFocus(text)) {
-        block.selectionBegin = text.selectionBegin();
-        block.selectionEnd = text.selectionEnd();
-        block.cursor = static_cast<std::size_t>(std::max(0, text.cursorPosition));
+        look.selectionBegin = text.selectionBegin();
+        look.selectionEnd = text.selectionEnd();
+        look.cursor = Caret{static_cast<std::size_t>(std::max(0, text.cursorPosition)), text.cursorAtLineEnd};
     }
-    drawTextBlock(context, rect, block);
+    drawTextView(context, text, view, look, rect);
 }
 
 }  // namespace host::render

@@ -27,10 +27,10 @@ void EventAccess::setButtons(MouseEvent& event, bool leftDown, bool rightDown, b
     event.shiftDown_ = shiftDown;
 }
 
-void EventAccess::setKey(KeyEvent& event, int vCharCode, std::string character, bool shiftDown) {
+void EventAccess::setKey(KeyEvent& event, int vCharCode, std::string character, KeyModifiers modifiers) {
     event.vCharCode_ = vCharCode;
     event.character_ = std::move(character);
-    event.shiftDown_ = shiftDown;
+    event.modifiers_ = modifiers;
 }
 
 void EventAccess::setDestination(MoveEvent& event, Object* destination) { event.destination_ = weakOf(destination); }

@@ -22,7 +22,7 @@ public:
     static void setButtons(MouseEvent& event, bool leftDown, bool rightDown, bool shiftDown);
     static void setPoint(MouseEvent& event, Point point) { event.point_ = point; }
 
-    static void setKey(KeyEvent& event, int vCharCode, std::string character, bool shiftDown);
+    static void setKey(KeyEvent& event, int vCharCode, std::string character, KeyModifiers modifiers);
     static void setActionId(ActionEvent& event, int id) { event.id_ = id; }
     static void setDestination(MoveEvent& event, Object* destination);
 };

@@ -4,36 +4,53 @@
 #include <cstddef>
 #include <string>
 
+#include "host/runtime/FieldScrolling.h"
 #include "host/runtime/Object.h"
+#include "host/runtime/TextView.h"
+#include "host/runtime/UnicodeText.h"
 
 namespace host {
 
 namespace {
 
 constexpr char lineBreak = '\r';
+// Steps of the edit history kept; the oldest go first.
+constexpr std::size_t stepsKept = 200;
 
-std::int32_t textLength(const Object& object) { return static_cast<std::int32_t>(object.text.size()); }
+std::size_t textLength(const Object& object) { return object.text.size(); }
 
-std::int32_t clampToText(const Object& object, std::int32_t position) {
-    return std::clamp(position, 0, textLength(object));
+std::size_t clampToText(const Object& object, std::int64_t position) {
+    return static_cast<std::size_t>(std::clamp<std::int64_t>(position, 0, static_cast<std::int64_t>(textLength(object))));
 }
+
+std::size_t cursorOf(const Object& object) { return clampToText(object, object.cursorPosition); }
+Caret caretOf(const Object& object) { return {cursorOf(object), object.cursorAtLineEnd}; }
 
 // The cursor and marker may have been set from outside; every operation starts from places
-// inside the text.
+// at character starts inside the text.
 void clampPlaces(Object& object) {
-    object.cursorPosition = clampToText(object, object.cursorPosition);
-    object.markerPosition = clampToText(object, object.markerPosition);
+    object.cursorPosition = static_cast<std::int32_t>(characterStartAtOrBefore(object.text, cursorOf(object)));
+    object.markerPosition =
+        static_cast<std::int32_t>(characterStartAtOrBefore(object.text, clampToText(object, object.markerPosition)));
 }
 
-// Moves the cursor; without extend the marker follows and the selection is gone.
-bool placeCursor(Object& object, std::int32_t position, bool extend) {
-    position = clampToText(object, position);
-    const bool moved = position != object.cursorPosition || (!extend && object.hasSelection());
+// Moves the cursor; without extend the marker follows and the selection is gone. A move ends
+// the open step of the edit history and, unless keepGoal, forgets the x that Up and Down keep.
+bool placeCursor(Object& object, Caret caret, bool extend, bool keepGoal = false) {
+    const auto position = static_cast<std::int32_t>(characterStartAtOrBefore(object.text, clampToText(object, static_cast<std::int64_t>(caret.position))));
+    const bool moved = position != object.cursorPosition || caret.atLineEnd != object.cursorAtLineEnd ||
+                       (!extend && object.hasSelection());
     object.cursorPosition = position;
+    object.cursorAtLineEnd = caret.atLineEnd;
     if (!extend) object.markerPosition = position;
+    if (!keepGoal) object.cursorGoalX.reset();
+    object.editHistory.openStep = EditHistory::Step::none;
+    object.cursorToReveal = true;
     if (moved) object.markChanged();
     return moved;
 }
+
+bool placeCursor(Object& object, std::size_t position, bool extend) { return placeCursor(object, Caret{position, false}, extend); }
 
 // Colour runs: the runs cover the text exactly; neighbouring runs of one colour are merged so
 // that the runs stay few and comparable.
@@ -107,6 +124,9 @@ void noteEdit(Object& object) {
         object.field.value = Value(object.text);
         object.field.modified = true;
     }
+    object.cursorAtLineEnd = false;
+    object.cursorGoalX.reset();
+    object.cursorToReveal = true;
     object.markChanged();
 }
 
@@ -121,20 +141,115 @@ void replaceRange(Object& object, std::size_t begin, std::size_t end, std::strin
     noteEdit(object);
 }
 
-bool deleteSelection(Object& object) {
-    if (!object.hasSelection()) return false;
-    replaceRange(object, object.selectionBegin(), object.selectionEnd(), {});
+// Undo.
+
+TextSnapshot snapshotOf(const Object& object) {
+    return {object.text, object.colorRuns, object.cursorPosition, object.markerPosition};
+}
+
+void restore(Object& object, TextSnapshot snapshot) {
+    object.text = std::move(snapshot.text);
+    object.colorRuns = std::move(snapshot.colorRuns);
+    object.cursorPosition = snapshot.cursorPosition;
+    object.markerPosition = snapshot.markerPosition;
+    noteEdit(object);
+}
+
+// Opens a step of the history for an edit of the given kind, unless it joins the open one.
+void beginStep(Object& object, EditHistory::Step step, bool startsWord = false) {
+    EditHistory& history = object.editHistory;
+    const bool joins = step != EditHistory::Step::other && history.openStep == step &&
+                       !(step == EditHistory::Step::typing && startsWord && history.typedBlank);
+    if (!joins) {
+        history.undo.push_back(snapshotOf(object));
+        if (history.undo.size() > stepsKept) history.undo.erase(history.undo.begin());
+    }
+    history.redo.clear();
+    history.openStep = step == EditHistory::Step::other ? EditHistory::Step::none : step;
+}
+
+bool isBlankText(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == lineBreak; });
+}
+
+// Text from outside as the text takes it: valid UTF-8 without control characters; line breaks
+// as "\r" where the object holds lines, as blanks where it does not.
+std::string cleanInput(std::string_view input, bool keepsLines) {
+    const std::string valid = validUtf8(input);
+    std::string clean;
+    clean.reserve(valid.size());
+    for (std::size_t index = 0; index < valid.size(); ++index) {
+        const char c = valid[index];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && index + 1 < valid.size() && valid[index + 1] == '\n') ++index;
+            clean.push_back(keepsLines ? lineBreak : ' ');
+        } else if (c == '\t') {
+            clean.push_back(' ');
+        } else if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) {
+            clean.push_back(c);
+        }
+    }
+    return clean;
+}
+
+bool holdsLines(const Object& object) { return !object.is(classes::field) || object.field.memo; }
+
+bool replaceSelectionWith(Object& object, std::string_view replacement, EditHistory::Step step, bool startsWord) {
+    if (replacement.empty() && !object.hasSelection()) return false;
+    beginStep(object, object.hasSelection() ? EditHistory::Step::other : step, startsWord);
+    replaceRange(object, object.selectionBegin(), object.selectionEnd(), replacement);
     return true;
 }
 
-std::int32_t lineOfPosition(const Object& object, std::int32_t position) {
-    const auto end = object.text.begin() + clampToText(object, position);
+// Deletes the selection, or else [begin, end) around the cursor, as one step of its kind.
+bool deleteRangeOrSelection(Object& object, std::size_t begin, std::size_t end, EditHistory::Step step) {
+    if (!acceptsTyping(object)) return false;
+    clampPlaces(object);
+    if (object.hasSelection()) return deleteSelection(object);
+    if (begin >= end) return false;
+    beginStep(object, step);
+    replaceRange(object, begin, end, {});
+    return true;
+}
+
+// Lines as "\r" breaks them.
+
+std::int32_t lineOfPosition(const Object& object, std::size_t position) {
+    const auto end = object.text.begin() + static_cast<std::ptrdiff_t>(clampToText(object, static_cast<std::int64_t>(position)));
     return 1 + static_cast<std::int32_t>(std::count(object.text.begin(), end, lineBreak));
 }
 
-std::int32_t positionAt(const Object& object, std::int32_t line, std::int32_t column) {
-    line = std::clamp(line, 1, lineCount(object));
-    return lineStart(object, line) + std::clamp(column, 0, lineLength(object, line));
+std::string_view lineText(const Object& object, std::int32_t line) {
+    return std::string_view(object.text).substr(static_cast<std::size_t>(lineStart(object, line)),
+                                                static_cast<std::size_t>(lineLength(object, line)));
+}
+
+// Lines as they show.
+
+bool moveByLines(Object& object, const TextMeasure& measure, std::int64_t lines, bool extend) {
+    clampPlaces(object);
+    const TextView view(object, measure);
+    const TextLayout& layout = view.layout();
+    const Caret caret = caretOf(object);
+    const std::size_t line = layout.lineOf(caret);
+    const auto target = static_cast<std::size_t>(std::clamp<std::int64_t>(static_cast<std::int64_t>(line) + lines, 0,
+                                                                           static_cast<std::int64_t>(layout.lineCount()) - 1));
+    if (target == line) return false;
+    const double goal = object.cursorGoalX.value_or(layout.xOf(caret));
+    placeCursor(object, layout.caretOnLine(target, goal), extend, true);
+    object.cursorGoalX = goal;
+    return true;
+}
+
+bool moveByPage(Object& object, const TextMeasure& measure, int direction, bool extend) {
+    const int page = TextView(object, measure).visibleLines();
+    const bool moved = moveByLines(object, measure, static_cast<std::int64_t>(direction) * page, extend);
+    if (moved) {
+        scrollByLines(object, measure, direction * page);
+        return true;
+    }
+    // On the first or the last page already: to the start or the end of the text.
+    return direction < 0 ? placeCursor(object, 0, extend) : placeCursor(object, textLength(object), extend);
 }
 
 }  // namespace
@@ -147,56 +262,112 @@ bool acceptsTyping(const Object& object) {
 bool insertText(Object& object, std::string_view typed) {
     if (!acceptsTyping(object)) return false;
     clampPlaces(object);
-    replaceRange(object, object.selectionBegin(), object.selectionEnd(), typed);
+    // A typed line break is Enter in a memo, or an action a method raised: it stays one.
+    const std::string clean = cleanInput(typed, true);
+    if (clean.empty()) return false;
+    const bool blank = isBlankText(clean);
+    if (!replaceSelectionWith(object, clean, EditHistory::Step::typing, !blank)) return false;
+    object.editHistory.typedBlank = blank;
     return true;
+}
+
+bool pasteText(Object& object, std::string_view pasted) {
+    if (!acceptsTyping(object)) return false;
+    clampPlaces(object);
+    return replaceSelectionWith(object, cleanInput(pasted, holdsLines(object)), EditHistory::Step::other, false);
 }
 
 bool deleteLeft(Object& object) {
-    if (!acceptsTyping(object)) return false;
     clampPlaces(object);
-    if (deleteSelection(object)) return true;
-    if (object.cursorPosition == 0) return false;
-    const auto at = static_cast<std::size_t>(object.cursorPosition);
-    replaceRange(object, at - 1, at, {});
-    return true;
+    const std::size_t cursor = cursorOf(object);
+    return deleteRangeOrSelection(object, previousCharacter(object.text, cursor), cursor, EditHistory::Step::deletingLeft);
 }
 
 bool deleteRight(Object& object) {
+    clampPlaces(object);
+    const std::size_t cursor = cursorOf(object);
+    return deleteRangeOrSelection(object, cursor, nextCharacter(object.text, cursor), EditHistory::Step::deletingRight);
+}
+
+bool deleteWordLeft(Object& object) {
+    clampPlaces(object);
+    const std::size_t cursor = cursorOf(object);
+    return deleteRangeOrSelection(object, previousWordStart(object.text, cursor), cursor, EditHistory::Step::other);
+}
+
+bool deleteWordRight(Object& object) {
+    clampPlaces(object);
+    const std::size_t cursor = cursorOf(object);
+    return deleteRangeOrSelection(object, cursor, nextWordStart(object.text, cursor), EditHistory::Step::other);
+}
+
+std::string selectedText(const Object& object) {
+    const std::size_t begin = object.selectionBegin();
+    const std::size_t end = object.selectionEnd();
+    return begin < end ? object.text.substr(begin, end - begin) : std::string();
+}
+
+bool deleteSelection(Object& object) {
     if (!acceptsTyping(object)) return false;
     clampPlaces(object);
-    if (deleteSelection(object)) return true;
-    if (object.cursorPosition == textLength(object)) return false;
-    const auto at = static_cast<std::size_t>(object.cursorPosition);
-    replaceRange(object, at, at + 1, {});
+    if (!object.hasSelection()) return false;
+    beginStep(object, EditHistory::Step::other);
+    replaceRange(object, object.selectionBegin(), object.selectionEnd(), {});
     return true;
 }
 
+bool undoEdit(Object& object) {
+    EditHistory& history = object.editHistory;
+    if (!acceptsTyping(object) || history.undo.empty()) return false;
+    history.redo.push_back(snapshotOf(object));
+    TextSnapshot before = std::move(history.undo.back());
+    history.undo.pop_back();
+    history.openStep = EditHistory::Step::none;
+    restore(object, std::move(before));
+    return true;
+}
+
+bool redoEdit(Object& object) {
+    EditHistory& history = object.editHistory;
+    if (!acceptsTyping(object) || history.redo.empty()) return false;
+    history.undo.push_back(snapshotOf(object));
+    TextSnapshot after = std::move(history.redo.back());
+    history.redo.pop_back();
+    history.openStep = EditHistory::Step::none;
+    restore(object, std::move(after));
+    return true;
+}
+
+void endEditHistory(Object& object) { object.editHistory = {}; }
+
 bool moveCursorLeft(Object& object, bool extend) {
     clampPlaces(object);
-    if (!extend && object.hasSelection()) return placeCursor(object, static_cast<std::int32_t>(object.selectionBegin()), false);
-    if (object.cursorPosition == 0) return false;
-    return placeCursor(object, object.cursorPosition - 1, extend);
+    if (!extend && object.hasSelection()) return placeCursor(object, object.selectionBegin(), false);
+    const std::size_t cursor = cursorOf(object);
+    if (cursor == 0) return false;
+    return placeCursor(object, previousCharacter(object.text, cursor), extend);
 }
 
 bool moveCursorRight(Object& object, bool extend) {
     clampPlaces(object);
-    if (!extend && object.hasSelection()) return placeCursor(object, static_cast<std::int32_t>(object.selectionEnd()), false);
-    if (object.cursorPosition == textLength(object)) return false;
-    return placeCursor(object, object.cursorPosition + 1, extend);
+    if (!extend && object.hasSelection()) return placeCursor(object, object.selectionEnd(), false);
+    const std::size_t cursor = cursorOf(object);
+    if (cursor == textLength(object)) return false;
+    return placeCursor(object, nextCharacter(object.text, cursor), extend);
 }
 
-bool moveCursorUp(Object& object, bool extend) {
+bool moveWordLeft(Object& object, bool extend) {
     clampPlaces(object);
-    const std::int32_t line = cursorLine(object);
-    if (line == 1) return false;
-    return placeCursor(object, positionAt(object, line - 1, cursorColumn(object)), extend);
+    const std::size_t cursor = cursorOf(object);
+    if (cursor == 0) return false;
+    return placeCursor(object, previousWordStart(object.text, cursor), extend);
 }
 
-bool moveCursorDown(Object& object, bool extend) {
+bool moveWordRight(Object& object, bool extend) {
     clampPlaces(object);
-    const std::int32_t line = cursorLine(object);
-    if (line == lineCount(object)) return false;
-    return placeCursor(object, positionAt(object, line + 1, cursorColumn(object)), extend);
+    const std::size_t cursor = cursorOf(object);
+    if (cursor == textLength(object)) return false;
+    return placeCursor(object, nextWordStart(object.text, cursor), extend);
 }
 
 bool moveCursorToBegin(Object& object, bool extend) {
@@ -209,53 +380,96 @@ bool moveCursorToEnd(Object& object, bool extend) {
     return placeCursor(object, textLength(object), extend);
 }
 
-bool moveCursorToLineBegin(Object& object, bool extend) {
-    clampPlaces(object);
-    return placeCursor(object, lineStart(object, cursorLine(object)), extend);
+bool moveCursorUp(Object& object, const TextMeasure& measure, bool extend) { return moveByLines(object, measure, -1, extend); }
+
+bool moveCursorDown(Object& object, const TextMeasure& measure, bool extend) {
+    return moveByLines(object, measure, +1, extend);
 }
 
-bool moveCursorToLineEnd(Object& object, bool extend) {
+bool moveCursorToLineBegin(Object& object, const TextMeasure& measure, bool extend) {
     clampPlaces(object);
-    const std::int32_t line = cursorLine(object);
-    return placeCursor(object, lineStart(object, line) + lineLength(object, line), extend);
+    const TextView view(object, measure);
+    const TextLayout::Line& line = view.layout().lines()[view.layout().lineOf(caretOf(object))];
+    return placeCursor(object, Caret{line.begin, false}, extend);
+}
+
+bool moveCursorToLineEnd(Object& object, const TextMeasure& measure, bool extend) {
+    clampPlaces(object);
+    const TextView view(object, measure);
+    const TextLayout::Line& line = view.layout().lines()[view.layout().lineOf(caretOf(object))];
+    return placeCursor(object, Caret{line.end, line.wrapped}, extend);
+}
+
+bool moveCursorPageUp(Object& object, const TextMeasure& measure, bool extend) { return moveByPage(object, measure, -1, extend); }
+
+bool moveCursorPageDown(Object& object, const TextMeasure& measure, bool extend) {
+    return moveByPage(object, measure, +1, extend);
+}
+
+void placeCursorAt(Object& object, const TextMeasure& measure, double pageX, double pageY, bool extend) {
+    clampPlaces(object);
+    placeCursor(object, TextView(object, measure).caretAt(pageX, pageY), extend);
+}
+
+void selectWordAt(Object& object, const TextMeasure& measure, double pageX, double pageY) {
+    clampPlaces(object);
+    const TextView view(object, measure);
+    const std::size_t character = view.characterAt(pageX, pageY);
+    const TextRange word = wordAround(object.text, character);
+    placeCursor(object, word.begin, false);
+    placeCursor(object, word.end, true);
 }
 
 std::int32_t lineCount(const Object& object) {
     return 1 + static_cast<std::int32_t>(std::count(object.text.begin(), object.text.end(), lineBreak));
 }
 
-std::int32_t cursorLine(const Object& object) { return lineOfPosition(object, object.cursorPosition); }
+std::int32_t cursorLine(const Object& object) { return lineOfPosition(object, cursorOf(object)); }
 
 std::int32_t cursorColumn(const Object& object) {
-    return clampToText(object, object.cursorPosition) - lineStart(object, cursorLine(object));
+    const std::int32_t line = cursorLine(object);
+    const auto start = static_cast<std::size_t>(lineStart(object, line));
+    return codePointCount(std::string_view(object.text).substr(start, cursorOf(object) - start));
+}
+
+std::int32_t cursorPos(const Object& object) { return codePointCount(std::string_view(object.text).substr(0, cursorOf(object))); }
+
+std::int32_t markerPos(const Object& object) {
+    return codePointCount(std::string_view(object.text).substr(0, clampToText(object, object.markerPosition)));
 }
 
 void setCursorLine(Object& object, std::int32_t line) {
     clampPlaces(object);
-    placeCursor(object, positionAt(object, line, cursorColumn(object)), false);
+    const std::int32_t column = cursorColumn(object);
+    line = std::clamp(line, 1, lineCount(object));
+    const auto start = static_cast<std::size_t>(lineStart(object, line));
+    placeCursor(object, start + offsetAfterCodePoints(lineText(object, line), column), false);
 }
 
 void setCursorColumn(Object& object, std::int32_t column) {
     clampPlaces(object);
-    placeCursor(object, positionAt(object, cursorLine(object), column), false);
+    const std::int32_t line = cursorLine(object);
+    const auto start = static_cast<std::size_t>(lineStart(object, line));
+    placeCursor(object, start + offsetAfterCodePoints(lineText(object, line), column), false);
 }
 
 void setCursorPos(Object& object, std::int32_t position) {
     clampPlaces(object);
-    placeCursor(object, position, false);
+    placeCursor(object, offsetAfterCodePoints(object.text, position), false);
 }
 
 void setMarkerPos(Object& object, std::int32_t position) {
     clampPlaces(object);
-    const std::int32_t marker = clampToText(object, position);
+    const auto marker = static_cast<std::int32_t>(characterStartAtOrBefore(object.text, offsetAfterCodePoints(object.text, position)));
     if (marker == object.markerPosition) return;
     object.markerPosition = marker;
+    object.editHistory.openStep = EditHistory::Step::none;
     object.markChanged();
 }
 
 void selectWholeText(Object& object) {
-    object.markerPosition = 0;
-    object.cursorPosition = textLength(object);
+    placeCursor(object, 0, false);
+    placeCursor(object, textLength(object), true);
     object.markChanged();
 }
 
@@ -271,11 +485,17 @@ void setTextColor(Object& object, Color color) {
     object.markChanged();
 }
 
+Value withValidText(Value value) {
+    if (!value.isText()) return value;
+    const std::string text = value.toText();
+    return isValidUtf8(text) ? value : Value(validUtf8(text));
+}
+
 void assignFieldValue(Object& field, const Value& value) {
     field.cursorPosition = 0;
     field.markerPosition = 0;
     field.assignText(value.toText());
-    field.field.value = value;
+    field.field.value = withValidText(value);
     if (field.field.binding.isBound()) field.field.modified = true;
 }
 

@@ -42,7 +42,11 @@ bool moveFocus(Runtime& runtime, FormInstance& form, Object& destination) {
     Object* departed = form.focus();
     form.setFocus(&destination);
     destination.markChanged();
-    if (departed != nullptr && departed->is(classes::field)) leaveMemoView(*departed);
+    destination.cursorToReveal = true;
+    if (departed != nullptr) {
+        endEditHistory(*departed);
+        if (departed->is(classes::field)) leaveMemoView(*departed);
+    }
     MoveEvent arrive(runtime, "arrive");
     raiseMove(runtime, form, destination, destination, arrive);
     if (form.isClosed()) return false;

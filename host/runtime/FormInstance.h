@@ -33,6 +33,11 @@ struct PointerState {
     // The left press may still end in a click: no key has been pressed on the form since.
     bool clickPending = false;
     std::weak_ptr<Object> rightCapture;  // the object that received the right press
+    // The text whose selection follows the pointer while the left button is held.
+    std::weak_ptr<Object> selecting;
+    // The memo whose scroll bar's thumb follows the pointer, held thumbGrip form pixels below its top.
+    std::weak_ptr<Object> thumbDrag;
+    double thumbGrip = 0;
 };
 
 // Where a point falls: the topmost object, and for a point on a table frame's rows the row

@@ -2,14 +2,25 @@
 //
 // A key goes to the object that has the focus as keyPhysical (to the form when nothing has the
 // focus). Its default turns it into an action on the same object:
-//   Tab, Enter           fieldForward (Enter breaks the line in a memo opened for editing)
-//   Shift+Tab            fieldBackward
-//   arrows               moveLeft, moveRight, moveUp, moveDown
-//   Backspace, Delete    editDeleteLeft, editDeleteRight
-//   a printable key      editInsertText with the typed character
-//   Esc, F1, the rest    nothing
+//   Tab, Enter            fieldForward (Enter breaks the line in a memo opened for editing)
+//   Shift+Tab             fieldBackward
+//   arrows                moveLeft, moveRight, moveUp, moveDown
+//   Ctrl+Left, Ctrl+Right moveLeftWord, moveRightWord
+//   Home, End             moveBeginLine, moveEndLine; with Ctrl moveBegin, moveEnd
+//   PageUp, PageDown      movePageUp, movePageDown
+//   Backspace, Delete     editDeleteLeft, editDeleteRight; with Ctrl the word
+//   Shift+Delete          editCutSelection
+//   Ctrl+A                selectAll
+//   Ctrl+C, Ctrl+X, Ctrl+V  editCopySelection, editCutSelection, editPaste
+//   Ctrl+Z                editUndo; Ctrl+Y and Ctrl+Shift+Z editRedo
+//   a printable key       editInsertText with the typed character (not with Ctrl or Alt)
+//   Esc, F1 to F12, the rest  nothing
+// Shift with a key that moves the cursor selects: the move action's default extends the
+// selection when the key that raised it held Shift.
+//
 // The action's default does what its name says on the focus object; the focus moves across
-// the whole form, the others work on texts, fields and table frames.
+// the whole form, the others work on texts, fields and table frames. The clipboard is the
+// host's own (Runtime::clipboardText); the desk's page fills it from the browser's.
 //
 // A key pressed while the left button is held cancels the click that press would have made.
 
@@ -30,20 +41,48 @@ namespace {
 
 bool isText(const Object& object) { return object.is(classes::field) || object.is(classes::text); }
 
-// The action a key stands for; 0 for a key the host leaves alone.
-int actionOfKey(const Object& target, int vCharCode, const std::string& character, bool shift) {
+// The action of a key held with Ctrl (and maybe Shift); 0 for none.
+int actionOfControlKey(int vCharCode, bool shift) {
     switch (vCharCode) {
-    case VK_Tab: return shift ? fieldBackward : fieldForward;
+    case VK_Left: return moveLeftWord;
+    case VK_Right: return moveRightWord;
+    case VK_Home: return moveBegin;
+    case VK_End: return moveEnd;
+    case VK_Back: return editDeleteLeftWord;
+    case VK_Delete: return editDeleteRightWord;
+    case 'A': return selectAll;
+    case 'C': return editCopySelection;
+    case 'X': return editCutSelection;
+    case 'V': return editPaste;
+    case 'Z': return shift ? editRedo : editUndo;
+    case 'Y': return editRedo;
+    default: return 0;
+    }
+}
+
+// The action a key stands for; 0 for a key the host leaves alone.
+int actionOfKey(const Object& target, int vCharCode, const std::string& character, KeyModifiers modifiers) {
+    if (modifiers.alt) return 0;
+    if (modifiers.control && vCharCode != VK_Tab && vCharCode != VK_Return && vCharCode != VK_Up &&
+        vCharCode != VK_Down && vCharCode != VK_PageUp && vCharCode != VK_PageDown)
+        return actionOfControlKey(vCharCode, modifiers.shift);
+    switch (vCharCode) {
+    case VK_Tab: return modifiers.shift ? fieldBackward : fieldForward;
     case VK_Return: return target.is(classes::field) && target.field.memoView ? editInsertLine : fieldForward;
     case VK_Left: return moveLeft;
     case VK_Right: return moveRight;
     case VK_Up: return moveUp;
     case VK_Down: return moveDown;
+    case VK_Home: return moveBeginLine;
+    case VK_End: return moveEndLine;
+    case VK_PageUp: return movePageUp;
+    case VK_PageDown: return movePageDown;
     case VK_Back: return editDeleteLeft;
-    case VK_Delete: return editDeleteRight;
-    case VK_Escape:
-    case VK_F1: return 0;
-    default: return character.empty() ? 0 : editInsertText;
+    case VK_Delete: return modifiers.shift ? editCutSelection : editDeleteRight;
+    case VK_Escape: return 0;
+    default:
+        if (vCharCode >= VK_F1 && vCharCode <= VK_F12) return 0;
+        return character.empty() || modifiers.control ? 0 : editInsertText;
     }
 }
 
@@ -51,8 +90,8 @@ void reportTableFault(Runtime& runtime, bool succeeded, const std::string& error
     if (!succeeded && !error.empty()) runtime.message(error);
 }
 
-// Up and down move the rows of the table frame the object is in, else the lines of a memo.
-void moveVertically(Runtime& runtime, Object& target, std::int32_t delta) {
+// Up and down move the rows of the table frame the object is in, else the lines of a text.
+void moveVertically(Runtime& runtime, Object& target, std::int32_t delta, bool extend) {
     if (Object* frame = enclosing(target, classes::tableFrame)) {
         std::string error;
         reportTableFault(runtime, runtime.tables().moveRow(*frame, delta, error), error);
@@ -60,46 +99,79 @@ void moveVertically(Runtime& runtime, Object& target, std::int32_t delta) {
     }
     if (!isText(target)) return;
     if (delta < 0)
-        moveCursorUp(target);
+        moveCursorUp(target, runtime.textMeasure(), extend);
     else
-        moveCursorDown(target);
+        moveCursorDown(target, runtime.textMeasure(), extend);
 }
 
-void runActionDefault(Runtime& runtime, FormInstance& form, Object& target, int command, const std::string& typed) {
+// What an action does to a text; false for an action that is not about texts.
+bool editText(Runtime& runtime, Object& target, int command, const std::string& typed, bool extend) {
+    const TextMeasure& measure = runtime.textMeasure();
+    switch (command) {
+    case moveLeft: moveCursorLeft(target, extend); return true;
+    case moveRight: moveCursorRight(target, extend); return true;
+    case moveLeftWord: moveWordLeft(target, extend); return true;
+    case moveRightWord: moveWordRight(target, extend); return true;
+    case moveBegin: moveCursorToBegin(target, extend); return true;
+    case moveEnd: moveCursorToEnd(target, extend); return true;
+    case moveBeginLine: moveCursorToLineBegin(target, measure, extend); return true;
+    case moveEndLine: moveCursorToLineEnd(target, measure, extend); return true;
+    case movePageUp: moveCursorPageUp(target, measure, extend); return true;
+    case movePageDown: moveCursorPageDown(target, measure, extend); return true;
+    case editInsertText: insertText(target, typed); return true;
+    case editInsertLine: insertText(target, "\r"); return true;
+    case editDeleteLeft: deleteLeft(target); return true;
+    case editDeleteRight: deleteRight(target); return true;
+    case editDeleteLeftWord: deleteWordLeft(target); return true;
+    case editDeleteRightWord: deleteWordRight(target); return true;
+    case editEnterMemoView: enterMemoView(target); return true;
+    case selectAll: selectWholeText(target); return true;
+    case editUndo: undoEdit(target); return true;
+    case editRedo: redoEdit(target); return true;
+    default: return false;
+    }
+}
+
+// The clipboard's actions: a copy keeps the selection, a cut also deletes it, a paste puts
+// the host's clipboard at the cursor.
+bool useClipboard(Runtime& runtime, Object& target, int command) {
+    switch (command) {
+    case editCopySelection:
+    case editCutSelection:
+        if (!target.hasSelection()) return true;
+        runtime.setClipboardText(selectedText(target));
+        if (command == editCutSelection) deleteSelection(target);
+        return true;
+    case editPaste: pasteText(target, runtime.clipboardText()); return true;
+    default: return false;
+    }
+}
+
+void runActionDefault(Runtime& runtime, FormInstance& form, Object& target, int command, const std::string& typed,
+                      bool extend) {
     switch (command) {
     case fieldForward: moveFocusAlong(runtime, form, FocusDirection::forward); return;
     case fieldBackward: moveFocusAlong(runtime, form, FocusDirection::backward); return;
-    case moveUp: moveVertically(runtime, target, -1); return;
-    case moveDown: moveVertically(runtime, target, +1); return;
+    case moveUp: moveVertically(runtime, target, -1, extend); return;
+    case moveDown: moveVertically(runtime, target, +1, extend); return;
     case dataLockRecord:
         if (target.is(classes::field)) TableBinding::lockRow(target);
         return;
     default: break;
     }
     if (!isText(target)) return;
-    switch (command) {
-    case moveLeft: moveCursorLeft(target); return;
-    case moveRight: moveCursorRight(target); return;
-    case moveBegin: moveCursorToBegin(target); return;
-    case moveEnd: moveCursorToEnd(target); return;
-    case moveBeginLine: moveCursorToLineBegin(target); return;
-    case moveEndLine: moveCursorToLineEnd(target); return;
-    case editInsertText: insertText(target, typed); return;
-    case editInsertLine: insertText(target, "\r"); return;
-    case editDeleteLeft: deleteLeft(target); return;
-    case editDeleteRight: deleteRight(target); return;
-    case editEnterMemoView: enterMemoView(target); return;
-    case selectAll: selectWholeText(target); return;
-    default: return;
-    }
+    if (!useClipboard(runtime, target, command)) editText(runtime, target, command, typed, extend);
 }
 
-void deliverAction(Runtime& runtime, FormInstance& form, Object& target, int command, const std::string& typed) {
+void deliverAction(Runtime& runtime, FormInstance& form, Object& target, int command, const std::string& typed,
+                   bool extend = false) {
     ActionEvent action(runtime, "action");
     EventAccess::setActionId(action, command);
     runtime.dispatcher().deliver(form, target, action,
-                                 [&] { runActionDefault(runtime, form, target, command, typed); });
+                                 [&] { runActionDefault(runtime, form, target, command, typed, extend); });
 }
+
+bool movesTheCursor(int command) { return actionClassOf(command) == MoveAction; }
 
 }  // namespace
 
@@ -109,7 +181,19 @@ void Runtime::raiseAction(FormInstance& form, Object& object, int command) {
     deliverAction(*this, form, object, command, {});
 }
 
-void Runtime::keyPress(FormInstance& form, int vCharCode, std::string_view character, bool shift) {
+void Runtime::actOnFocus(FormInstance& form, int command) {
+    Step step(*this);
+    if (form.isClosed() || form.focus() == nullptr) return;
+    std::shared_ptr<Object> keepTarget = form.focus()->shared_from_this();
+    deliverAction(*this, form, *keepTarget, command, {});
+}
+
+void Runtime::paste(FormInstance& form, std::string_view text) {
+    setClipboardText(text);
+    actOnFocus(form, editPaste);
+}
+
+void Runtime::keyPress(FormInstance& form, int vCharCode, std::string_view character, KeyModifiers modifiers) {
     Step step(*this);
     if (form.isClosed()) return;
     form.pointer().clickPending = false;
@@ -117,10 +201,10 @@ void Runtime::keyPress(FormInstance& form, int vCharCode, std::string_view chara
     std::shared_ptr<Object> keepTarget = target.shared_from_this();
     std::string typed(character);
     KeyEvent key(*this, "keyPhysical");
-    EventAccess::setKey(key, vCharCode, typed, shift);
+    EventAccess::setKey(key, vCharCode, typed, modifiers);
     dispatcher().deliver(form, target, key, [&] {
-        int command = actionOfKey(target, vCharCode, typed, shift);
-        if (command != 0) deliverAction(*this, form, target, command, typed);
+        int command = actionOfKey(target, vCharCode, typed, modifiers);
+        if (command != 0) deliverAction(*this, form, target, command, typed, modifiers.shift && movesTheCursor(command));
     });
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/runtime/FormInstance.h"
+#include "host/runtime/UnicodeText.h"
 
 namespace host {
 
@@ -77,11 +78,18 @@ std::size_t Object::indexInParent() const {
 }
 
 void Object::assignText(std::string newText) {
-    text = std::move(newText);
+    text = isValidUtf8(newText) ? std::move(newText) : validUtf8(newText);
     colorRuns.assign(1, ColorRun{text.size(), font.color});
-    auto length = static_cast<std::int32_t>(text.size());
-    cursorPosition = std::min(cursorPosition, length);
+    const auto kept = static_cast<std::size_t>(std::clamp(cursorPosition, 0, static_cast<std::int32_t>(text.size())));
+    cursorPosition = static_cast<std::int32_t>(characterStartAtOrBefore(text, kept));
     markerPosition = cursorPosition;
+    cursorAtLineEnd = false;
+    cursorGoalX.reset();
+    // A new text shows from its start, and scrolls from there to the cursor when it has the focus.
+    field.firstLine = 0;
+    field.firstCharacter = 0;
+    cursorToReveal = true;
+    editHistory = {};
     markChanged();
 }
 

@@ -52,6 +52,24 @@ struct ColorRun {
     Color color = Black;
 };
 
+// What a text looked like before an edit, for undo and redo.
+struct TextSnapshot {
+    std::string text;
+    std::vector<ColorRun> colorRuns;
+    std::int32_t cursorPosition = 0;
+    std::int32_t markerPosition = 0;
+};
+
+// The edits of a text since it was last given a value or lost the focus: the states before
+// each undoable step, most recent last, and the states that undone steps left.
+struct EditHistory {
+    enum class Step { none, typing, deletingLeft, deletingRight, other };
+    std::vector<TextSnapshot> undo;
+    std::vector<TextSnapshot> redo;
+    Step openStep = Step::none;  // the step that further edits of its kind join; none once the cursor moved
+    bool typedBlank = false;     // the open typing step ended in a blank: a new word starts a new step
+};
+
 // A timer set on the object: its method "timer" runs every interval milliseconds.
 struct TimerSetting {
     std::int64_t interval = 0;
@@ -84,7 +102,8 @@ struct FieldData {
     bool editing = false;          // in edit mode (typed characters change the value)
     bool modified = false;         // an edit not yet written to the table
     bool completeDisplay = false;  // a memo shows its whole text rather than one line
-    std::int32_t firstLine = 0;    // first line of a memo shown in its frame, from 0
+    std::int32_t firstLine = 0;        // a memo's first visual line in view, from 0
+    std::size_t firstCharacter = 0;    // a one-line field's first character in view (offset)
     bool memoView = false;         // a memo opened for editing in place: Enter breaks the line
     // The table row the field shows (a field outside a table frame); none when no row matches.
     std::optional<std::int64_t> rowId;
@@ -136,8 +155,11 @@ public:
     Rect pageRect() const;
     std::size_t indexInParent() const;  // position among the parent's children
 
-    // Texts. Characters are the bytes of the text; "\r" breaks a line.
-    void assignText(std::string newText);  // replaces the text; one run in the font colour
+    // Texts are valid UTF-8, edited in whole characters (UnicodeText.h); "\r" breaks a line.
+    // Every place in a text (cursor, marker, colour runs) is a byte offset.
+    // Replaces the text, repairing broken UTF-8; one run in the font colour, shown from its
+    // start; the edit history starts anew.
+    void assignText(std::string newText);
     Color colorAt(std::size_t index) const;
     void colorRange(std::size_t begin, std::size_t end, Color color);
     // The selection [begin, end) between cursor and marker; empty when they coincide.
@@ -170,8 +192,15 @@ public:
     std::vector<ColorRun> colorRuns;
     Font font;
     TextAlignment alignment = TextAlignment::left;
-    std::int32_t cursorPosition = 0;  // characters before the cursor
+    std::int32_t cursorPosition = 0;  // offset of the cursor, at a character start
     std::int32_t markerPosition = 0;  // the other end of the selection; equal to the cursor when none
+    // Where a wrapped line meets the next, the cursor stands at the end of the upper line.
+    bool cursorAtLineEnd = false;
+    // The x (form pixels) that Up, Down, PageUp and PageDown keep while they follow each other.
+    std::optional<double> cursorGoalX;
+    // The cursor moved or the text changed since the field last scrolled it into view.
+    bool cursorToReveal = false;
+    EditHistory editHistory;
 
     // Class-specific data.
     BoxData box;

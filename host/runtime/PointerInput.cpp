@@ -15,6 +15,12 @@
 // earlier press as a release off the form: mouseUp, with no object hit and no click. A
 // Button's mouseClick default raises pushButton on it.
 // Right button: mouseRightDown and mouseRightUp with the same capture and no click.
+//
+// Texts: a left press on the text that has (or, by the press, gains) the focus puts its
+// cursor at the nearest character gap under the pointer, or with Shift selects to there, and
+// moves with the button held select on from the press; a press on a memo's scroll bar
+// scrolls it (the thumb follows the pointer until the release). A double click selects the
+// word under the pointer; the wheel scrolls the memo under the pointer, focus or not.
 
 #include <algorithm>
 #include <memory>
@@ -25,7 +31,10 @@
 #include "host/runtime/EventAccess.h"
 #include "host/runtime/FormInstance.h"
 #include "host/runtime/Runtime.h"
+#include "host/runtime/FieldEditing.h"
+#include "host/runtime/FieldScrolling.h"
 #include "host/runtime/TableBinding.h"
+#include "host/runtime/TextView.h"
 
 namespace host {
 
@@ -89,7 +98,32 @@ Object* focusTargetOfPress(Object& pressed) {
     return button != nullptr && button->tabStop ? button : nullptr;
 }
 
-void pressDefault(Runtime& runtime, FormInstance& form, Object& pressed, std::int32_t tableRow) {
+// The pointer's place on the page in form pixels, where texts are laid out.
+double pagePixels(std::int32_t twips) { return static_cast<double>(twips) / twipsPerPixel; }
+
+// A press on the text that has the focus: the scroll bar, or the cursor to the pointer.
+void pressText(Runtime& runtime, FormInstance& form, Object& text, bool shift) {
+    if (form.isClosed() || form.focus() != &text || !hasTextView(text)) return;
+    PointerState& pointer = form.pointer();
+    const double x = pagePixels(pointer.position.x());
+    const double y = pagePixels(pointer.position.y());
+    const TextMeasure& measure = runtime.textMeasure();
+    const TextView view(text, measure);
+    const ScrollBarPart part = scrollBarPartAt(view, x, y);
+    if (part == ScrollBarPart::thumb) {
+        pointer.thumbDrag = text.weak_from_this();
+        pointer.thumbGrip = y - view.scrollBar()->thumb.y;
+        return;
+    }
+    if (part != ScrollBarPart::none) {
+        pressScrollBar(text, measure, part);
+        return;
+    }
+    placeCursorAt(text, measure, x, y, shift);
+    pointer.selecting = text.weak_from_this();
+}
+
+void pressDefault(Runtime& runtime, FormInstance& form, Object& pressed, std::int32_t tableRow, bool shift) {
     Object* focusTarget = focusTargetOfPress(pressed);
     if (focusTarget == nullptr) return;
     if (Object* frame = enclosing(pressed, classes::tableFrame); frame != nullptr && tableRow >= 0) {
@@ -99,7 +133,30 @@ void pressDefault(Runtime& runtime, FormInstance& form, Object& pressed, std::in
             return;
         }
     }
+    std::shared_ptr<Object> keepTarget = focusTarget->shared_from_this();
     runtime.moveTo(form, *focusTarget);
+    pressText(runtime, form, *focusTarget, shift);
+}
+
+// A move with the left button held: a drag of a scroll bar's thumb or of a selection.
+void dragWithButton(Runtime& runtime, FormInstance& form) {
+    PointerState& pointer = form.pointer();
+    if (!pointer.leftDown) return;
+    const double x = pagePixels(pointer.position.x());
+    const double y = pagePixels(pointer.position.y());
+    if (auto field = pointer.thumbDrag.lock(); field != nullptr && field.get() == form.focus()) {
+        dragScrollThumb(*field, runtime.textMeasure(), y, pointer.thumbGrip);
+        return;
+    }
+    if (auto text = pointer.selecting.lock(); text != nullptr && text.get() == form.focus())
+        placeCursorAt(*text, runtime.textMeasure(), x, y, true);
+}
+
+// The memo field under the pointer, or the one it is in.
+Object* memoAt(Object* hit) {
+    for (Object* object = hit; object != nullptr; object = object->parent)
+        if (object->is(classes::field) && object->field.memo) return object;
+    return nullptr;
 }
 
 // Ends the press of the button: the button is up, and the object that captured the pointer
@@ -113,7 +170,11 @@ std::shared_ptr<Object> endPress(FormInstance& form, MouseButton button, bool& c
     std::shared_ptr<Object> captured = captureSlot.lock();
     captureSlot.reset();
     clickPending = left && pointer.clickPending;
-    if (left) pointer.clickPending = false;
+    if (left) {
+        pointer.clickPending = false;
+        pointer.selecting.reset();
+        pointer.thumbDrag.reset();
+    }
     if (captured == nullptr || captured->form != &form) return nullptr;
     return captured;
 }
@@ -146,6 +207,7 @@ void Runtime::pointerMove(FormInstance& form, Point point) {
     form.pointer().overForm = true;
     form.pointer().position = point;
     crossTo(*this, form, underPointer(form));
+    if (!form.isClosed()) dragWithButton(*this, form);
 }
 
 void Runtime::pointerLeave(FormInstance& form) {
@@ -173,7 +235,7 @@ void Runtime::buttonDown(FormInstance& form, MouseButton button, bool shift) {
         pointer.leftCapture = keepPressed;
         pointer.clickPending = true;
         raiseMouse(*this, form, *pressed, "mouseDown", pressed,
-                   [&] { pressDefault(*this, form, *pressed, tableRow); });
+                   [&] { pressDefault(*this, form, *pressed, tableRow, shift); });
     } else {
         pointer.rightDown = true;
         pointer.rightCapture = keepPressed;
@@ -201,6 +263,28 @@ void Runtime::buttonUp(FormInstance& form, MouseButton button) {
     under = underPointer(form);  // the up's methods may have changed the form
     if (under == nullptr || !under->isWithin(*captured)) return;
     raiseMouse(*this, form, *captured, "mouseClick", under, [&] { clickDefault(*this, form, *captured); });
+}
+
+void Runtime::doubleClick(FormInstance& form) {
+    Step step(*this);
+    if (form.isClosed()) return;
+    Object* text = form.focus();
+    Object* under = underPointer(form);
+    if (text == nullptr || under == nullptr || !hasTextView(*text) || !under->isWithin(*text)) return;
+    const PointerState& pointer = form.pointer();
+    const TextView view(*text, textMeasure());
+    const double x = pagePixels(pointer.position.x());
+    const double y = pagePixels(pointer.position.y());
+    if (scrollBarPartAt(view, x, y) != ScrollBarPart::none) return;
+    selectWordAt(*text, textMeasure(), x, y);
+}
+
+void Runtime::wheel(FormInstance& form, Point point, std::int32_t lines) {
+    Step step(*this);
+    if (form.isClosed()) return;
+    pointerMove(form, point);
+    if (form.isClosed()) return;
+    if (Object* memo = memoAt(underPointer(form))) scrollByLines(*memo, textMeasure(), lines);
 }
 
 }  // namespace host

@@ -4,6 +4,7 @@
 
 #include "host/api/Text.h"
 #include "host/runtime/Dispatcher.h"
+#include "host/runtime/FieldScrolling.h"
 #include "host/runtime/EventAccess.h"
 #include "host/runtime/FocusMoves.h"
 #include "host/runtime/FormInstance.h"
@@ -12,6 +13,7 @@
 #include "host/runtime/ObjectAccess.h"
 #include "host/runtime/TableBinding.h"
 #include "host/runtime/Timers.h"
+#include "host/runtime/UnicodeText.h"
 #include "host/services/FileEnumeration.h"
 #include "host/services/ModuleRegistry.h"
 #include "host/services/WorkingFiles.h"
@@ -67,7 +69,7 @@ struct Runtime::State {
 };
 
 Runtime::Runtime(Settings settings, Clock& clock, Observer& observer)
-    : settings_(std::move(settings)), clock_(clock), observer_(observer),
+    : settings_(std::move(settings)), clock_(clock), observer_(observer), textMeasure_(evenTextMeasure()),
       state_(std::make_unique<State>(*this, settings_)) {}
 
 Runtime::~Runtime() {
@@ -118,10 +120,19 @@ Runtime::Step::~Step() {
 void Runtime::finishOutermostStep() {
     state_->closed.clear();
     state_->modules.unloadHeld();
+    revealCursors();
     if (state_->screenHolds == 0) showChangedForms();
 }
 
+void Runtime::revealCursors() {
+    for (const auto& form : state_->open) {
+        Object* focus = form->focus();
+        if (focus != nullptr && focus->cursorToReveal) revealCursor(*focus, *textMeasure_);
+    }
+}
+
 void Runtime::showChangedForms() {
+    revealCursors();
     for (const auto& form : state_->open) {
         if (!form->changed) continue;
         form->changed = false;
@@ -304,6 +315,12 @@ void Runtime::message(std::string_view text) {
 void Runtime::msgInfo(std::string_view title, std::string_view text) { observer_.infoBox(title, text); }
 
 void Runtime::beep() { observer_.beeped(); }
+
+void Runtime::setClipboardText(std::string_view text) { clipboard_ = validUtf8(text); }
+
+void Runtime::setTextMeasure(std::shared_ptr<const TextMeasure> measure) {
+    textMeasure_ = measure != nullptr ? std::move(measure) : evenTextMeasure();
+}
 
 void Runtime::sleep(std::int32_t milliseconds) {
     std::int64_t duration = std::max<std::int32_t>(milliseconds, 0);

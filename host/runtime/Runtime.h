@@ -12,11 +12,13 @@
 #include <typeinfo>
 #include <vector>
 
+#include "host/api/Events.h"
 #include "host/api/Geometry.h"
 #include "host/api/Host.h"
 #include "host/runtime/Clock.h"
 #include "host/runtime/Observer.h"
 #include "host/runtime/Settings.h"
+#include "host/runtime/TextMeasure.h"
 
 namespace host {
 
@@ -50,10 +52,25 @@ public:
     // Input, one event at a time. Points are on the form's page, in twips.
     void pointerMove(FormInstance& form, Point point);
     void pointerLeave(FormInstance& form);  // off every object of the form
+    // A left press in a text with the focus puts its cursor at the pointer (Shift: selects to
+    // there), and moves with the button held select; a press on a memo's scroll bar scrolls.
     void buttonDown(FormInstance& form, MouseButton button, bool shift = false);
     void buttonUp(FormInstance& form, MouseButton button);
+    // The left button pressed and released twice in a row at the pointer's place (after the
+    // two clicks themselves): selects the word under the pointer in the text with the focus.
+    void doubleClick(FormInstance& form);
+    // The mouse wheel turned over point by lines (positive towards the end of the text):
+    // scrolls the memo under the pointer. Each notch of a wheel turns wheelLinesPerNotch lines.
+    void wheel(FormInstance& form, Point point, std::int32_t lines);
+    static constexpr std::int32_t wheelLinesPerNotch = 3;
     // A physical key; character is the typed text for printable keys.
-    void keyPress(FormInstance& form, int vCharCode, std::string_view character, bool shift = false);
+    void keyPress(FormInstance& form, int vCharCode, std::string_view character, KeyModifiers modifiers = {});
+    // Text from the clipboard of the person's system: it becomes the host's clipboard and is
+    // pasted into the object with the focus in one step (the action editPaste).
+    void paste(FormInstance& form, std::string_view text);
+    // Raises an action on the object with the focus, as its key would (copy and cut from the
+    // page's clipboard events); nothing when no object has the focus.
+    void actOnFocus(FormInstance& form, int command);
     // The host moves its focus to object on its own, as when a person clicks into a field.
     bool focusObject(FormInstance& form, Object& object);
 
@@ -100,6 +117,15 @@ public:
     Timers& timers();
     TableBinding& tables();
 
+    // The host's clipboard: what the last copy or cut took, or the last paste brought.
+    const std::string& clipboardText() const { return clipboard_; }
+    void setClipboardText(std::string_view text);
+
+    // How the host measures texts for their layout: the renderer's fonts where a driver set
+    // them (the desk, scripted sessions, pictures), else every character the same width.
+    const TextMeasure& textMeasure() const { return *textMeasure_; }
+    void setTextMeasure(std::shared_ptr<const TextMeasure> measure);
+
     const std::string& statusText() const { return status_; }
     bool screenUpdatesHeld() const;
     Clock& clock() { return clock_; }
@@ -130,12 +156,16 @@ private:
     void finishOutermostStep();
     std::uint16_t unusedWindowHandle();
     void showChangedForms();
+    // The focus text of each open form scrolls to show its cursor where it moved.
+    void revealCursors();
 
     struct State;
     Settings settings_;
     Clock& clock_;
     Observer& observer_;
     std::string status_;
+    std::string clipboard_;
+    std::shared_ptr<const TextMeasure> textMeasure_;
     std::unique_ptr<State> state_;
 };
 

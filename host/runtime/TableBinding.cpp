@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/runtime/FieldEditing.h"
 #include "host/runtime/Object.h"
 #include "host/services/SqliteDatabase.h"
 #include "host/services/WorkingFiles.h"
@@ -105,7 +106,7 @@ std::vector<Object*> templateFields(Object& frame) {
 }
 
 void showValue(Object& field, Value value) {
-    field.field.value = std::move(value);
+    field.field.value = withValidText(std::move(value));
     field.field.modified = false;
     field.field.firstLine = 0;
     field.cursorPosition = 0;

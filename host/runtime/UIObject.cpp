@@ -167,8 +167,9 @@ void UIObject::setValue(const Value& value) {
         return;
     }
     // An assignment by the form's program is an edit like typing: it reaches the table.
-    bool differs = !(object->field.value == value);
-    object->field.value = value;
+    const Value valid = withValidText(value);
+    bool differs = !(object->field.value == valid);
+    object->field.value = valid;
     if (differs && object->field.binding.isBound()) object->field.modified = true;
     object->assignText(value.toText());
 }
@@ -194,12 +195,12 @@ std::int32_t UIObject::cursorColumn() const {
 
 std::int32_t UIObject::cursorPos() const {
     Object* object = ObjectAccess::object(*this);
-    return object != nullptr ? object->cursorPosition : 0;
+    return object != nullptr ? host::cursorPos(*object) : 0;
 }
 
 std::int32_t UIObject::markerPos() const {
     Object* object = ObjectAccess::object(*this);
-    return object != nullptr ? object->markerPosition : 0;
+    return object != nullptr ? host::markerPos(*object) : 0;
 }
 
 void UIObject::setCursorLine(std::int32_t line) {

@@ -30,7 +30,7 @@ constexpr std::array<NamedConstant, 5> actionClasses = {{
     {"SelectAction", SelectAction},
 }};
 
-constexpr std::array<NamedConstant, 8> moveCommands = {{
+constexpr std::array<NamedConstant, 12> moveCommands = {{
     {"moveLeft", moveLeft},
     {"moveRight", moveRight},
     {"moveUp", moveUp},
@@ -39,6 +39,10 @@ constexpr std::array<NamedConstant, 8> moveCommands = {{
     {"moveEnd", moveEnd},
     {"moveBeginLine", moveBeginLine},
     {"moveEndLine", moveEndLine},
+    {"moveLeftWord", moveLeftWord},
+    {"moveRightWord", moveRightWord},
+    {"movePageUp", movePageUp},
+    {"movePageDown", movePageDown},
 }};
 
 constexpr std::array<NamedConstant, 2> fieldCommands = {{
@@ -46,12 +50,19 @@ constexpr std::array<NamedConstant, 2> fieldCommands = {{
     {"fieldBackward", fieldBackward},
 }};
 
-constexpr std::array<NamedConstant, 5> editCommands = {{
+constexpr std::array<NamedConstant, 12> editCommands = {{
     {"editEnterMemoView", editEnterMemoView},
     {"editInsertText", editInsertText},
     {"editDeleteLeft", editDeleteLeft},
     {"editDeleteRight", editDeleteRight},
     {"editInsertLine", editInsertLine},
+    {"editDeleteLeftWord", editDeleteLeftWord},
+    {"editDeleteRightWord", editDeleteRightWord},
+    {"editCopySelection", editCopySelection},
+    {"editCutSelection", editCutSelection},
+    {"editPaste", editPaste},
+    {"editUndo", editUndo},
+    {"editRedo", editRedo},
 }};
 
 constexpr std::array<NamedConstant, 3> dataCommands = {{

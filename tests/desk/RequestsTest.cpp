@@ -97,6 +97,40 @@ TEST(PageRequestsTest, ReadsTextAsTheKeysThatTypeItOneACharacter) {
     EXPECT_EQ(typed, (std::vector<std::string>{"c", "a", "f", "\xC3\xA9", " ", "\xC3\xBC", " ", "\xE2\x82\xAC"}));
 }
 
+TEST(PageRequestsTest, ReadsTheWheelTheDoubleClickAndTheClipboard) {
+    std::string error;
+    auto wheel = readInputRequest(R"({"window":9100,"type":"wheel","x":2,"y":4,"lines":-6})", error);
+    ASSERT_TRUE(wheel) << error;
+    const auto& turned = std::get<PointerInput>(wheel->input);
+    EXPECT_EQ(turned.kind, PointerInput::Kind::wheel);
+    EXPECT_EQ(turned.point, Point(30, 60));
+    EXPECT_EQ(turned.lines, -6);
+
+    auto twice = readInputRequest(R"({"window":9100,"type":"dblclick","x":2,"y":4})", error);
+    ASSERT_TRUE(twice) << error;
+    EXPECT_EQ(std::get<PointerInput>(twice->input).kind, PointerInput::Kind::doubleClick);
+
+    auto paste = readInputRequest(R"({"window":9100,"type":"paste","text":"two\nlines é"})", error);
+    ASSERT_TRUE(paste) << error;
+    EXPECT_EQ(std::get<ClipboardInput>(paste->input).kind, ClipboardInput::Kind::paste);
+    EXPECT_EQ(std::get<ClipboardInput>(paste->input).text, "two\nlines \xC3\xA9");
+    auto cut = readInputRequest(R"({"window":9100,"type":"cut"})", error);
+    ASSERT_TRUE(cut) << error;
+    EXPECT_EQ(std::get<ClipboardInput>(cut->input).kind, ClipboardInput::Kind::cut);
+
+    auto control = readInputRequest(R"({"window":9100,"type":"key","key":"z","ctrl":true})", error);
+    ASSERT_TRUE(control) << error;
+    EXPECT_EQ(std::get<KeyInput>(control->input).stroke, (play::KeyStroke{'Z', "z", false, true}));
+
+    // Only pointer moves go unanswered by the window's selection.
+    auto move = readInputRequest(R"({"window":9100,"type":"move","x":2,"y":4})", error);
+    ASSERT_TRUE(move) << error;
+    EXPECT_FALSE(answersWithSelection(*move));
+    EXPECT_TRUE(answersWithSelection(*wheel));
+    EXPECT_TRUE(answersWithSelection(*control));
+    EXPECT_TRUE(answersWithSelection(*paste));
+}
+
 TEST(PageRequestsTest, RefusesWhatIsNotARequestOfThePage) {
     const char* bodies[] = {
         "",
@@ -119,6 +153,12 @@ TEST(PageRequestsTest, RefusesWhatIsNotARequestOfThePage) {
         R"({"window":9100,"type":"key","key":"Shift"})",
         R"({"window":9100,"type":"key","key":"ab"})",
         R"({"window":9100,"type":"key","key":"\u0007"})",
+        R"({"window":9100,"type":"wheel","x":1,"y":1})",        // no lines
+        R"({"window":9100,"type":"wheel","x":1,"y":1,"lines":1.5})",
+        R"({"window":9100,"type":"wheel","x":1,"y":1,"lines":99999999})",
+        R"({"window":9100,"type":"dblclick"})",                 // no place
+        R"({"window":9100,"type":"paste"})",                    // no text
+        R"({"window":9100,"type":"paste","text":7})",
         R"({"window":9100,"type":"text"})",
         R"({"window":9100,"type":"text","text":""})",
         R"({"window":9100,"type":"text","text":7})",
@@ -161,34 +201,41 @@ TEST(PageRequestsTest, ReadsTheOtherRequestsAndRefusesTheirFaults) {
 TEST(PageKeysTest, NamedKeysAndPrintableCharactersBecomeTheHostsKeys) {
     struct Case {
         std::string_view key;
-        bool shift;
+        KeyModifiers held;
         play::KeyStroke stroke;
     };
+    const KeyModifiers shift{true, false, false};
+    const KeyModifiers control{false, true, false};
     const Case cases[] = {
-        {"Enter", false, {VK_Return, "", false}},
-        {" ", false, {VK_Space, " ", false}},
-        {"Tab", true, {VK_Tab, "", true}},
-        {"ArrowLeft", false, {VK_Left, "", false}},
-        {"ArrowRight", false, {VK_Right, "", false}},
-        {"ArrowUp", false, {VK_Up, "", false}},
-        {"ArrowDown", false, {VK_Down, "", false}},
-        {"Escape", false, {VK_Escape, "", false}},
-        {"F1", false, {VK_F1, "", false}},
-        {"Backspace", false, {VK_Back, "", false}},
-        {"Delete", false, {VK_Delete, "", false}},
-        {"a", false, {'A', "a", false}},
-        {"A", true, {'A', "A", true}},
-        {"7", false, {'7', "7", false}},
-        {"?", true, {191, "?", true}},
-        {"\xC3\xA9", false, {0, "\xC3\xA9", false}},  // é: typed on a key without a code
+        {"Enter", {}, {VK_Return, "", false}},
+        {" ", {}, {VK_Space, " ", false}},
+        {"Tab", shift, {VK_Tab, "", true}},
+        {"ArrowLeft", {}, {VK_Left, "", false}},
+        {"ArrowRight", {}, {VK_Right, "", false}},
+        {"ArrowUp", {}, {VK_Up, "", false}},
+        {"ArrowDown", {}, {VK_Down, "", false}},
+        {"Escape", {}, {VK_Escape, "", false}},
+        {"F1", {}, {VK_F1, "", false}},
+        {"Backspace", {}, {VK_Back, "", false}},
+        {"Delete", {}, {VK_Delete, "", false}},
+        {"PageUp", {}, {VK_PageUp, "", false}},
+        {"PageDown", shift, {VK_PageDown, "", true}},
+        {"Home", {true, true, false}, {VK_Home, "", true, true}},
+        {"a", {}, {'A', "a", false}},
+        {"A", shift, {'A', "A", true}},
+        {"z", control, {'Z', "z", false, true}},
+        {"Z", {true, true, false}, {'Z', "Z", true, true}},  // Ctrl+Shift+Z: the browser gives the capital
+        {"7", {}, {'7', "7", false}},
+        {"?", shift, {191, "?", true}},
+        {"\xC3\xA9", {}, {0, "\xC3\xA9", false}},  // é: typed on a key without a code
     };
     for (const Case& entry : cases) {
-        auto stroke = keyOfPage(entry.key, entry.shift);
+        auto stroke = keyOfPage(entry.key, entry.held);
         ASSERT_TRUE(stroke) << entry.key;
         EXPECT_EQ(*stroke, entry.stroke) << entry.key;
     }
-    for (std::string_view other : {"", "Shift", "Control", "F5", "PageDown", "ab", "\x1b"})
-        EXPECT_FALSE(keyOfPage(other, false)) << other;
+    for (std::string_view other : {"", "Shift", "Control", "F5", "Insert", "ab", "\x1b"})
+        EXPECT_FALSE(keyOfPage(other, {})) << other;
 }
 
 PageInput inputOfPage(std::string page, std::uint64_t sequence, PointerInput::Kind kind) {

@@ -360,7 +360,7 @@ bool EventsForm::callAnyKey(int vCharCode, std::string_view targetName) {
     inForm([&] {
         host::KeyEvent event(*runtime, "keyPhysical");
         host::EventAccess::setTarget(event, &target);
-        host::EventAccess::setKey(event, vCharCode, "", false);
+        host::EventAccess::setKey(event, vCharCode, "", {});
         handled = olva::anyKey(*lib, event);
     });
     return handled;

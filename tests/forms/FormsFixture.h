@@ -70,7 +70,7 @@ protected:
         runtime_->buttonUp(form, button);
     }
     void key(host::FormInstance& form, int vCharCode, bool shift = false) {
-        runtime_->keyPress(form, vCharCode, "", shift);
+        runtime_->keyPress(form, vCharCode, "", {.shift = shift});
     }
     void focus(host::FormInstance& form, std::string_view name) { runtime_->focusObject(form, object(form, name)); }
     std::string focusName(host::FormInstance& form) { return form.focus() != nullptr ? form.focus()->name : ""; }

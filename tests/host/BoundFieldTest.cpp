@@ -40,6 +40,23 @@ protected:
     }
 };
 
+TEST_F(BoundFieldTest, BrokenUtf8FromTheTableIsRepairedBeforeItIsShownOrWrittenBack) {
+    // The bytes an editor working on bytes left: é with an x typed between its two bytes.
+    {
+        SqliteDatabase database;
+        ASSERT_TRUE(database.open(folder_ / "work" / "NOTES.DB", SqliteDatabase::Access::readWrite));
+        ASSERT_TRUE(database.execute("UPDATE notes SET body = CAST(X'C378A9' AS TEXT) WHERE id = 2;"));
+    }
+    FormInstance* form = openForm("notes", noteForm());
+    Object& body = object(*form, "#body");
+    EXPECT_EQ(body.text, "\xC3\x83x\xC2\xA9") << "each stray byte read as its Latin-1 character";
+    EXPECT_EQ(ObjectAccess::handle(*runtime_, &body).value().toText(), body.text);
+    ASSERT_TRUE(runtime_->moveTo(*form, body));
+    runtime_->keyPress(*form, 0, "!");
+    runtime_->closeForm(*form);
+    EXPECT_EQ(storedBody(2), "!\xC3\x83x\xC2\xA9");
+}
+
 TEST_F(BoundFieldTest, ATypedEditIsWrittenOnClosingAndSurvivesReopening) {
     FormInstance* form = openForm("notes", noteForm());
     UIObject body = ObjectAccess::handle(*runtime_, &object(*form, "#body"));

@@ -84,7 +84,7 @@ TEST_F(FocusTest, TabAndBackTabVisitTheObjectsThatTakeTheFocusWrappingAndSkippin
         {VK_Tab, true, "#first"},
     };
     for (const Step& step : steps) {
-        runtime_->keyPress(*form, step.key, "", step.shift);
+        runtime_->keyPress(*form, step.key, "", {.shift = step.shift});
         ASSERT_NE(form->focus(), nullptr);
         EXPECT_EQ(form->focus()->name, step.focusAfter);
     }

@@ -15,6 +15,12 @@ using host::ColorRun;
 using host::Object;
 
 constexpr host::Color red = 0xFF0000;
+
+// Every character the same width: lines as the text breaks them, columns as x.
+const host::TextMeasure& evenly() {
+    static const std::shared_ptr<const host::TextMeasure> measure = host::evenTextMeasure();
+    return *measure;
+}
 constexpr host::Color blue = 0x0000FF;
 
 // A field in edit mode holding text, with the cursor and the marker at the given places.
@@ -57,6 +63,11 @@ TEST(FieldEditingTest, EditsChangeTextCursorAndMarkerAsTheirTableSays) {
         {"delete at the end", "abc", 3, 3, deleteRight, false, "abc", 3, 3},
         {"delete over a selection", "abcdef", 4, 1, deleteRight, true, "aef", 1, 1},
         {"a cursor past the end is taken back to the end", "abc", 9, 9, deleteLeft, true, "ab", 2, 2},
+        {"ctrl+backspace takes the word before", "one two  three", 9, 9, deleteWordLeft, true, "one three", 4, 4},
+        {"ctrl+backspace inside a word takes its start", "one two", 6, 6, deleteWordLeft, true, "one o", 4, 4},
+        {"ctrl+delete takes up to the next word", "one two three", 4, 4, deleteWordRight, true, "one three", 4, 4},
+        {"ctrl+delete at the end", "one", 3, 3, deleteWordRight, false, "one", 3, 3},
+        {"ctrl+backspace over a selection takes only it", "one two", 1, 2, deleteWordLeft, true, "oe two", 1, 1},
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -96,23 +107,23 @@ TEST(FieldEditingTest, CursorMovesAcrossLines) {
         {"right over a line break", memo, 5, 5, [](Object& o) { return moveCursorRight(o); }, true, 6, 6},
         {"right at the end", memo, 14, 14, [](Object& o) { return moveCursorRight(o); }, false, 14, 14},
         {"right drops a selection at its end", memo, 1, 4, [](Object& o) { return moveCursorRight(o); }, true, 4, 4},
-        {"down keeps the column", memo, 1, 1, [](Object& o) { return moveCursorDown(o); }, true, 7, 7},
-        {"down to a shorter line goes to its end", memo, 4, 4, [](Object& o) { return moveCursorDown(o); }, true, 8, 8},
-        {"down from a short line keeps its column", memo, 8, 8, [](Object& o) { return moveCursorDown(o); }, true, 11, 11},
-        {"down on the last line", memo, 10, 10, [](Object& o) { return moveCursorDown(o); }, false, 10, 10},
-        {"up keeps the column", memo, 11, 11, [](Object& o) { return moveCursorUp(o); }, true, 8, 8},
-        {"up to the first line", memo, 7, 7, [](Object& o) { return moveCursorUp(o); }, true, 1, 1},
-        {"up on the first line", memo, 3, 3, [](Object& o) { return moveCursorUp(o); }, false, 3, 3},
-        {"up with shift selects", memo, 11, 11, [](Object& o) { return moveCursorUp(o, true); }, true, 8, 11},
+        {"down keeps the column", memo, 1, 1, [](Object& o) { return moveCursorDown(o, evenly()); }, true, 7, 7},
+        {"down to a shorter line goes to its end", memo, 4, 4, [](Object& o) { return moveCursorDown(o, evenly()); }, true, 8, 8},
+        {"down from a short line keeps its column", memo, 8, 8, [](Object& o) { return moveCursorDown(o, evenly()); }, true, 11, 11},
+        {"down on the last line", memo, 10, 10, [](Object& o) { return moveCursorDown(o, evenly()); }, false, 10, 10},
+        {"up keeps the column", memo, 11, 11, [](Object& o) { return moveCursorUp(o, evenly()); }, true, 8, 8},
+        {"up to the first line", memo, 7, 7, [](Object& o) { return moveCursorUp(o, evenly()); }, true, 1, 1},
+        {"up on the first line", memo, 3, 3, [](Object& o) { return moveCursorUp(o, evenly()); }, false, 3, 3},
+        {"up with shift selects", memo, 11, 11, [](Object& o) { return moveCursorUp(o, evenly(), true); }, true, 8, 11},
         {"begin of the text", memo, 11, 11, [](Object& o) { return moveCursorToBegin(o); }, true, 0, 0},
         {"end of the text", memo, 2, 2, [](Object& o) { return moveCursorToEnd(o); }, true, 14, 14},
         {"end with shift selects the rest", memo, 2, 2, [](Object& o) { return moveCursorToEnd(o, true); }, true, 14, 2},
-        {"begin of the line", memo, 8, 8, [](Object& o) { return moveCursorToLineBegin(o); }, true, 6, 6},
-        {"end of the line", memo, 6, 6, [](Object& o) { return moveCursorToLineEnd(o); }, true, 8, 8},
-        {"end of the last line", memo, 9, 9, [](Object& o) { return moveCursorToLineEnd(o); }, true, 14, 14},
-        {"end of a line that ends the text while there", memo, 14, 14, [](Object& o) { return moveCursorToLineEnd(o); },
+        {"begin of the line", memo, 8, 8, [](Object& o) { return moveCursorToLineBegin(o, evenly()); }, true, 6, 6},
+        {"end of the line", memo, 6, 6, [](Object& o) { return moveCursorToLineEnd(o, evenly()); }, true, 8, 8},
+        {"end of the last line", memo, 9, 9, [](Object& o) { return moveCursorToLineEnd(o, evenly()); }, true, 14, 14},
+        {"end of a line that ends the text while there", memo, 14, 14, [](Object& o) { return moveCursorToLineEnd(o, evenly()); },
          false, 14, 14},
-        {"down into an empty last line", "ab\r", 1, 1, [](Object& o) { return moveCursorDown(o); }, true, 3, 3},
+        {"down into an empty last line", "ab\r", 1, 1, [](Object& o) { return moveCursorDown(o, evenly()); }, true, 3, 3},
     };
     for (const MoveCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -306,6 +317,137 @@ TEST(FieldEditingTest, LinesOfTheText) {
     EXPECT_EQ(host::lineStart(*field, 3), 9);
     EXPECT_EQ(host::lineLength(*field, 3), 0);
     EXPECT_EQ(host::lineStart(*field, 7), 9) << "past the last line is the last line";
+}
+
+// Characters of several bytes and several code points: each is one step for every move and
+// every deletion, and what is left is always valid UTF-8.
+TEST(FieldEditingTest, MovesAndDeletionsTakeWholeCharacters) {
+    const std::string characters[] = {
+        "\xC3\xA9",                                          // é
+        "e\xCC\x81",                                         // e with a combining accent
+        "\xE4\xB8\xAD",                                      // 中
+        "\xF0\x9F\x98\x80",                                  // 😀
+        "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD",                  // a thumbs-up with its skin tone
+        "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB",      // a woman at a computer (joined)
+    };
+    for (const std::string& character : characters) {
+        SCOPED_TRACE(character);
+        const std::string text = "a" + character + "b";
+        const auto after = static_cast<std::int32_t>(1 + character.size());
+        auto field = editedField(text, after, after);
+        EXPECT_TRUE(host::moveCursorLeft(*field));
+        EXPECT_EQ(field->cursorPosition, 1);
+        EXPECT_TRUE(host::moveCursorRight(*field));
+        EXPECT_EQ(field->cursorPosition, after);
+        EXPECT_TRUE(host::moveCursorLeft(*field, true));
+        EXPECT_EQ(host::selectedText(*field), character);
+
+        auto backspaced = editedField(text, after, after);
+        EXPECT_TRUE(host::deleteLeft(*backspaced));
+        EXPECT_EQ(backspaced->text, "ab");
+        auto deleted = editedField(text, 1, 1);
+        EXPECT_TRUE(host::deleteRight(*deleted));
+        EXPECT_EQ(deleted->text, "ab");
+        EXPECT_EQ(deleted->field.value, host::Value(std::string("ab")));
+    }
+}
+
+TEST(FieldEditingTest, TypingIntoTheMiddleOfACharacterTypesBeforeIt) {
+    // The cursor set from outside between the two bytes of é: typing goes before the é and
+    // the stored value stays valid UTF-8.
+    auto field = editedField("\xC3\xA9", 1, 1);
+    EXPECT_TRUE(host::insertText(*field, "x"));
+    EXPECT_EQ(field->text, "x\xC3\xA9");
+    EXPECT_EQ(field->field.value.toText(), "x\xC3\xA9");
+    EXPECT_EQ(host::cursorPos(*field), 1) << "places count in code points";
+
+    auto typedAfterMoving = editedField("", 0, 0);
+    host::insertText(*typedAfterMoving, "\xC3\xA9");
+    host::moveCursorLeft(*typedAfterMoving);
+    host::insertText(*typedAfterMoving, "x");
+    EXPECT_EQ(typedAfterMoving->text, "x\xC3\xA9");
+}
+
+TEST(FieldEditingTest, TypedAndPastedTextIsCleanedOnTheWayIn) {
+    struct Case {
+        const char* what;
+        bool memo;
+        bool paste;
+        std::string given;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a broken byte typed", true, false, "\xC3", "\xC3\x83"},
+        {"every line break pasted into a memo", true, true, "a\r\nb\nc\rd", "a\rb\rc\rd"},
+        {"line breaks pasted into a one-line field", false, true, "12\r\n34\n", "12 34 "},
+        {"tabs and control characters", true, true, "a\tb\x01" "c\x7F", "a bc"},
+        {"nothing left to paste", true, true, "\x01", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto field = editedField("", 0, 0);
+        field->field.memo = c.memo;
+        if (c.paste)
+            host::pasteText(*field, c.given);
+        else
+            host::insertText(*field, c.given);
+        EXPECT_EQ(field->text, c.expected);
+    }
+}
+
+TEST(FieldEditingTest, UndoAndRedoGoStepByStep) {
+    auto field = editedField("", 0, 0);
+    for (const char* typed : {"a", "b", " ", "c", "d"}) host::insertText(*field, typed);
+    ASSERT_EQ(field->text, "ab cd");
+    EXPECT_TRUE(host::undoEdit(*field));
+    EXPECT_EQ(field->text, "ab ") << "a word is a step";
+    EXPECT_TRUE(host::undoEdit(*field));
+    EXPECT_EQ(field->text, "");
+    EXPECT_FALSE(host::undoEdit(*field));
+    EXPECT_TRUE(host::redoEdit(*field));
+    EXPECT_TRUE(host::redoEdit(*field));
+    EXPECT_EQ(field->text, "ab cd");
+    EXPECT_EQ(field->cursorPosition, 5);
+    EXPECT_FALSE(host::redoEdit(*field));
+
+    // Backspaces in a row are one step; a move in between splits them.
+    host::deleteLeft(*field);
+    host::deleteLeft(*field);
+    host::moveCursorLeft(*field);
+    host::deleteLeft(*field);
+    EXPECT_EQ(field->text, "a ");
+    EXPECT_TRUE(host::undoEdit(*field));
+    EXPECT_EQ(field->text, "ab ");
+    EXPECT_TRUE(host::undoEdit(*field));
+    EXPECT_EQ(field->text, "ab cd");
+
+    // A paste over a selection is one step, which undo takes back with the selection.
+    field->cursorPosition = 0;
+    field->markerPosition = 2;
+    host::pasteText(*field, "XYZ");
+    EXPECT_EQ(field->text, "XYZ cd");
+    host::insertText(*field, "!");
+    EXPECT_TRUE(host::undoEdit(*field));
+    EXPECT_TRUE(host::undoEdit(*field));
+    EXPECT_EQ(field->text, "ab cd");
+    EXPECT_EQ(field->selectionBegin(), 0u);
+    EXPECT_EQ(field->selectionEnd(), 2u);
+    EXPECT_TRUE(field->field.modified) << "an undo is an edit for the table too";
+    EXPECT_EQ(field->field.value, host::Value(std::string("ab cd")));
+
+    // A new edit drops what could be redone; a value from outside drops the history.
+    host::insertText(*field, "Q");
+    EXPECT_FALSE(host::redoEdit(*field));
+    field->assignText("another note");
+    EXPECT_FALSE(host::undoEdit(*field));
+}
+
+TEST(FieldEditingTest, AFieldShownOnlyHasNothingToUndo) {
+    auto field = editedField("", 0, 0);
+    host::insertText(*field, "a");
+    field->field.editing = false;
+    EXPECT_FALSE(host::undoEdit(*field));
+    EXPECT_EQ(field->text, "a");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@ namespace host::play {
 namespace {
 
 struct KeyCase {
+    std::string what;  // the case's name
     std::string name;
     std::optional<KeyStroke> stroke;
 };
@@ -17,21 +18,60 @@ class KeyNameTest : public testing::TestWithParam<KeyCase> {};
 
 TEST_P(KeyNameTest, NamesAKey) { EXPECT_EQ(keyNamed(GetParam().name), GetParam().stroke) << GetParam().name; }
 
+KeyStroke withControl(KeyStroke stroke) {
+    stroke.control = true;
+    return stroke;
+}
+
+KeyStroke withAlt(KeyStroke stroke) {
+    stroke.alt = true;
+    return stroke;
+}
+
+KeyStroke withShift(KeyStroke stroke) {
+    stroke.shift = true;
+    return stroke;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyNameTest,
-    testing::Values(KeyCase{"Enter", KeyStroke{VK_Return, "", false}}, KeyCase{"enter", KeyStroke{VK_Return, "", false}},
-                    KeyCase{"Space", KeyStroke{VK_Space, " ", false}}, KeyCase{"Tab", KeyStroke{VK_Tab, "", false}},
-                    KeyCase{"BackTab", KeyStroke{VK_Tab, "", true}}, KeyCase{"Left", KeyStroke{VK_Left, "", false}},
-                    KeyCase{"Right", KeyStroke{VK_Right, "", false}}, KeyCase{"Up", KeyStroke{VK_Up, "", false}},
-                    KeyCase{"Down", KeyStroke{VK_Down, "", false}}, KeyCase{"Esc", KeyStroke{VK_Escape, "", false}},
-                    KeyCase{"F1", KeyStroke{VK_F1, "", false}}, KeyCase{"a", KeyStroke{'A', "a", false}},
-                    KeyCase{"A", KeyStroke{'A', "A", true}}, KeyCase{"7", KeyStroke{'7', "7", false}},
-                    // Punctuation must not reuse the codes of the arrows, Home, End or Delete.
-                    KeyCase{"(", KeyStroke{'9', "(", true}}, KeyCase{".", KeyStroke{190, ".", false}},
-                    KeyCase{"%", KeyStroke{'5', "%", true}}, KeyCase{"&", KeyStroke{'7', "&", true}},
-                    KeyCase{"'", KeyStroke{222, "'", false}}, KeyCase{"#", KeyStroke{'3', "#", true}},
-                    KeyCase{"é", KeyStroke{0, "é", false}}, KeyCase{"", std::nullopt},
-                    KeyCase{"Home", std::nullopt}, KeyCase{"ab", std::nullopt}, KeyCase{"\x01", std::nullopt}));
+    testing::Values(
+        KeyCase{"Enter", "Enter", KeyStroke{VK_Return, "", false}},
+        KeyCase{"EnterInLowerCase", "enter", KeyStroke{VK_Return, "", false}},
+        KeyCase{"Space", "Space", KeyStroke{VK_Space, " ", false}}, KeyCase{"Tab", "Tab", KeyStroke{VK_Tab, "", false}},
+        KeyCase{"BackTab", "BackTab", KeyStroke{VK_Tab, "", true}}, KeyCase{"Left", "Left", KeyStroke{VK_Left, "", false}},
+        KeyCase{"Right", "Right", KeyStroke{VK_Right, "", false}}, KeyCase{"Up", "Up", KeyStroke{VK_Up, "", false}},
+        KeyCase{"Down", "Down", KeyStroke{VK_Down, "", false}}, KeyCase{"Esc", "Esc", KeyStroke{VK_Escape, "", false}},
+        KeyCase{"F1", "F1", KeyStroke{VK_F1, "", false}}, KeyCase{"F12", "F12", KeyStroke{VK_F12, "", false}},
+        KeyCase{"F7", "f7", KeyStroke{VK_F1 + 6, "", false}},
+        KeyCase{"Home", "Home", KeyStroke{VK_Home, "", false}}, KeyCase{"End", "End", KeyStroke{VK_End, "", false}},
+        KeyCase{"PageUp", "PageUp", KeyStroke{VK_PageUp, "", false}},
+        KeyCase{"PageDown", "pagedown", KeyStroke{VK_PageDown, "", false}},
+        KeyCase{"Backspace", "Backspace", KeyStroke{VK_Back, "", false}},
+        KeyCase{"Delete", "Delete", KeyStroke{VK_Delete, "", false}},
+        KeyCase{"LowerCaseLetter", "a", KeyStroke{'A', "a", false}},
+        KeyCase{"CapitalLetter", "A", KeyStroke{'A', "A", true}}, KeyCase{"Digit", "7", KeyStroke{'7', "7", false}},
+        // Punctuation must not reuse the codes of the arrows, Home, End or Delete.
+        KeyCase{"Parenthesis", "(", KeyStroke{'9', "(", true}}, KeyCase{"Stop", ".", KeyStroke{190, ".", false}},
+        KeyCase{"Percent", "%", KeyStroke{'5', "%", true}}, KeyCase{"Ampersand", "&", KeyStroke{'7', "&", true}},
+        KeyCase{"Apostrophe", "'", KeyStroke{222, "'", false}}, KeyCase{"Hash", "#", KeyStroke{'3', "#", true}},
+        KeyCase{"Plus", "+", KeyStroke{187, "+", true}}, KeyCase{"Accented", "é", KeyStroke{0, "é", false}},
+        // Prefixes, in any order and letter case.
+        KeyCase{"ShiftLeft", "Shift+Left", withShift(KeyStroke{VK_Left, "", false})},
+        KeyCase{"ControlShiftEnd", "Ctrl+Shift+End", withControl(withShift(KeyStroke{VK_End, "", false}))},
+        KeyCase{"ShiftControlEnd", "shift+ctrl+End", withControl(withShift(KeyStroke{VK_End, "", false}))},
+        KeyCase{"AltF4", "Alt+F4", withAlt(KeyStroke{VK_F1 + 3, "", false})},
+        KeyCase{"ControlLetter", "Ctrl+c", withControl(KeyStroke{'C', "c", false})},
+        KeyCase{"ControlCapitalIsNoShift", "Ctrl+Z", withControl(KeyStroke{'Z', "z", false})},
+        KeyCase{"ControlShiftLetter", "Ctrl+Shift+z", withControl(withShift(KeyStroke{'Z', "z", false}))},
+        KeyCase{"ShiftLetterTypesCapital", "Shift+a", KeyStroke{'A', "A", true}},
+        KeyCase{"ControlPlus", "Ctrl++", withControl(KeyStroke{187, "+", true})},
+        KeyCase{"ControlBackspace", "Ctrl+Backspace", withControl(KeyStroke{VK_Back, "", false})},
+        // No key.
+        KeyCase{"Empty", "", std::nullopt}, KeyCase{"TwoLetters", "ab", std::nullopt},
+        KeyCase{"ControlCharacter", "\x01", std::nullopt}, KeyCase{"UnknownName", "Super", std::nullopt},
+        KeyCase{"PrefixAlone", "Ctrl+", std::nullopt}, KeyCase{"UnknownPrefix", "Meta+a", std::nullopt}),
+    [](const testing::TestParamInfo<KeyCase>& info) { return info.param.what; });
 
 TEST(KeysTypingTest, OneKeyForEachCharacter) {
     auto keys = keysTyping("Fé 1");

@@ -328,20 +328,5 @@ TEST(PngEncoding, ReadsBackAsTheSamePixelsWholeOrInPart) {
     EXPECT_TRUE(encodePng(frame, {100, 100, 5, 5}).empty()) << "an area outside the frame";
 }
 
-TEST(TextForCairo, KeepsUtf8AndReadsOtherBytesAsLatin1) {
-    struct Case {
-        std::string given;
-        std::string expected;
-    };
-    const Case cases[] = {
-        {"plain", "plain"},
-        {"gr\xC3\xBC\xC3\x9F", "gr\xC3\xBC\xC3\x9F"},  // UTF-8 stays
-        {"M\xFCnchen", "M\xC3\xBCnchen"},              // a Latin-1 byte becomes its UTF-8
-        {"cut \xE2\x82", "cut \xC3\xA2\xC2\x82"},      // a sequence cut short
-        {std::string("a\0b", 3), "a b"},
-    };
-    for (const Case& sample : cases) EXPECT_EQ(asUtf8(sample.given), sample.expected);
-}
-
 }  // namespace
 }  // namespace host::render

@@ -42,6 +42,7 @@ const streamEvents = {
   forms: (data) => showForms(data.forms),
   windows: (data, firstOfStream) => showWindows(data.windows, firstOfStream),
   frame: showFrame,
+  selection: showSelection,
   status: (data) => { statusLine.textContent = data.text; },
   dialog: (data) => showDialog(data.dialog),
   notice: (data) => showNotice('desk', data.text),
@@ -71,11 +72,17 @@ window.olvaDesk = {
     return view ? view.title : 'none';
   },
   pressLatencies: () => pressLatencies.slice(),
+  // What the desk last said the window's focus field has selected.
+  selection: (title) => {
+    const view = openViewOf(title);
+    return view ? selectionOf(view).text : null;
+  },
   idle: () => outbox.length === 0 && !sending && !moveOnItsWay,
 };
 
 listenToDeskKeys();
 listenToFormListKeys();
 listenToDialog();
+listenToClipboard();
 followScreen();
 connect(streamEvents, deskReached);

@@ -12,6 +12,7 @@ function sendInput(view, fields, eventTime) {
   if (!isConnected()) return;
   const sequence = ++inputSequence;
   if (fields.type === 'press') pressesWaiting.push({ sequence, time: eventTime });
+  noteInputSent(view, fields, sequence);
   const body = Object.assign({ window: view.handle, page: pageName, seq: sequence }, fields);
   if (fields.type === 'move') sendMove(body);
   else send('/api/input', body);

@@ -6,20 +6,32 @@
 //
 // Every other key pressed in a window is the form's: Tab and Shift+Tab, the arrows, Enter,
 // Space, Esc, F1 and the rest go to the host as keys; characters come as text (text-input.js).
+// With Ctrl the form takes the keys that edit its texts (Ctrl+A, Ctrl+Z, Ctrl+Y, Ctrl with the
+// movement keys, Backspace and Delete); Ctrl+C, X and V come through the page's clipboard
+// events (clipboard.js), and the other Ctrl keys stay the browser's.
 
 // Keys the host takes besides characters (KeyboardEvent.key values).
 const formKeys = new Set([
   'Enter', 'Tab', ' ', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown',
-  'Escape', 'F1', 'Backspace', 'Delete', 'Home', 'End',
+  'Escape', 'F1', 'Backspace', 'Delete', 'Home', 'End', 'PageUp', 'PageDown',
 ]);
+const formControlKeys = new Set([
+  'a', 'A', 'z', 'Z', 'y', 'Y', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown',
+  'Home', 'End', 'Backspace', 'Delete',
+]);
+
+function isFormKey(event) {
+  if (event.altKey || event.metaKey) return false;
+  return event.ctrlKey ? formControlKeys.has(event.key) : formKeys.has(event.key);
+}
 
 function listenToFormKeys(view) {
   view.sink.addEventListener('keydown', (event) => {
     // While an input method composes, its keys are its own.
     if (event.isComposing || event.keyCode === 229) return;
-    if (event.ctrlKey || event.altKey || event.metaKey || !formKeys.has(event.key)) return;
+    if (!isFormKey(event)) return;
     event.preventDefault();
-    sendInput(view, { type: 'key', key: event.key, shift: event.shiftKey }, event.timeStamp);
+    sendInput(view, { type: 'key', key: event.key, shift: event.shiftKey, ctrl: event.ctrlKey }, event.timeStamp);
   });
 }
 

@@ -1,5 +1,6 @@
 // The pointer on a window's picture, sent to its form as the host's pointer input: moves,
-// presses and releases of the left and right buttons, and leaving the form.
+// presses and releases of the left and right buttons, double clicks, the wheel, and leaving
+// the form.
 
 const buttonNames = { 0: 'left', 2: 'right' };
 
@@ -37,4 +38,38 @@ function listenToPointer(view) {
     if (event.buttons === 0) sendInput(view, { type: 'leave' }, event.timeStamp);
   });
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+  listenToDoubleClick(view);
+  listenToWheel(view);
+}
+
+// A double click selects the word under the pointer; the form has had both clicks first.
+function listenToDoubleClick(view) {
+  view.canvas.addEventListener('dblclick', (event) => {
+    if (dialogIsOpen() || event.button !== 0) return;
+    sendInput(view, Object.assign({ type: 'dblclick' }, formPoint(view, event)), event.timeStamp);
+  });
+}
+
+// The wheel scrolls the memo under the pointer: the host takes whole lines, three a notch of
+// a mouse wheel (Chromium reports a notch as 100 pixels); a touchpad's small turns add up.
+const pixelsPerWheelLine = 100 / 3;
+const linesPerWheelPage = 10;
+
+function wheelLines(event) {
+  if (event.deltaMode === WheelEvent.DOM_DELTA_LINE) return event.deltaY;
+  if (event.deltaMode === WheelEvent.DOM_DELTA_PAGE) return event.deltaY * linesPerWheelPage;
+  return event.deltaY / pixelsPerWheelLine;
+}
+
+function listenToWheel(view) {
+  let turned = 0;
+  view.canvas.addEventListener('wheel', (event) => {
+    if (dialogIsOpen()) return;
+    event.preventDefault();
+    turned += wheelLines(event);
+    const lines = Math.trunc(turned);
+    if (lines === 0) return;
+    turned -= lines;
+    sendInput(view, Object.assign({ type: 'wheel', lines }, formPoint(view, event)), event.timeStamp);
+  }, { passive: false });
 }

@@ -2,7 +2,7 @@
 // keyboard focus while the window is active: the keys the form takes as keys (Enter, Tab,
 // the arrows...) are sent from their key presses (keyboard.js), and every character comes
 // from the browser's text input, however it was made: typed, composed by an input method,
-// made with a dead key, pasted or dropped. Each reaches the form once: the sink is kept
+// made with a dead key or dropped (a paste goes to the form whole: clipboard.js). Each reaches the form once: the sink is kept
 // empty, so text the page has sent is never in it to be sent again.
 
 // The desk reads request bodies up to 16 KiB: long text goes in parts.
@@ -54,7 +54,7 @@ function takeTextLeftInSink(view, event) {
   typeIntoForm(view, text, event.timeStamp);
 }
 
-// Line breaks and tabs in pasted text become spaces: as keys they would move the focus on.
+// Line breaks and tabs in dropped text become spaces: as keys they would move the focus on.
 function typeIntoForm(view, text, eventTime) {
   const characters = [...text.replace(/\r\n|[\r\n\t]/g, ' ').replace(/[\u0000-\u001f\u007f]/g, '')];
   for (let start = 0; start < characters.length; start += longestTextPart) {

@@ -1,6 +1,6 @@
-#include "host/render/PixelGeometry.h"
+#include "host/runtime/PixelGeometry.h"
 
-namespace host::render {
+namespace host {
 
 int formPixelsFromTwips(std::int32_t twips) {
     constexpr std::int32_t half = twipsPerPixel / 2;
@@ -19,4 +19,4 @@ double framePixelMiddle(std::int32_t pageTwips, int scale) {
     return (formPixelsFromTwips(pageTwips) + 0.5) * scale;
 }
 
-}  // namespace host::render
+}  // namespace host

@@ -1,0 +1,112 @@
+#pragma once
+// The layout of a text in an area: where its lines break and where each character stands.
+// It is the one place that turns positions in a text into pixels and back: drawing asks where
+// each character goes, a press asks which character gap is under the pointer, and cursor
+// movement asks what is above, below, at the start and at the end of a line.
+//
+// Lines break at the text's own line breaks ("\r", "\n" or "\r\n"). A layout that wraps also
+// breaks a line at its last break opportunity (after a blank, after a hyphen, between
+// ideographs) that keeps it within the width; a word wider than the width breaks inside it,
+// after as many characters as fit (at least one). The blanks a line wraps after stay on it
+// and hang past its end: they do not count against the width.
+//
+// A position where a wrapped line meets the next one is two places on the screen, the end of
+// the upper line and the start of the lower: a Caret says which (atLineEnd), so that End
+// leaves the cursor where the person sees the line end.
+//
+// Units: form pixels (scale 1) as measured by a TextMeasure; x from the area's left edge,
+// y from the top of the first line. The functions "AtScale" take and give the pixels of a
+// frame at scale 1 or 2: a layout holds at every scale, its positions multiplied.
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "host/runtime/Object.h"
+#include "host/runtime/TextMeasure.h"
+
+namespace host {
+
+enum class TextWrap { none, words };
+
+struct LayoutOptions {
+    double width = 0;  // the area's width, for wrapping and alignment
+    TextWrap wrap = TextWrap::none;
+    TextAlignment alignment = TextAlignment::left;
+};
+
+struct Caret {
+    std::size_t position = 0;  // a character start, as a byte offset into the text
+    bool atLineEnd = false;    // at a wrap: the end of the upper line, not the start of the lower
+
+    bool operator==(const Caret&) const = default;
+};
+
+class TextLayout {
+public:
+    struct Line {
+        std::size_t begin = 0;  // offset of the line's first character
+        std::size_t end = 0;    // offset after its last character, before a line break
+        std::size_t next = 0;   // offset where the next line begins (after the line break)
+        double left = 0;        // x where the line starts, by the alignment
+        double width = 0;       // advance of the line's characters, hanging blanks included
+        bool wrapped = false;   // the layout wrapped it; false where the text breaks the line or ends
+    };
+
+    // A character start on a line and its x; a line's stops run from its begin to its end.
+    struct Stop {
+        std::size_t position = 0;
+        double x = 0;
+    };
+
+    TextLayout(std::string_view text, const Font& font, LayoutOptions options, const TextMeasure& measure);
+
+    const std::vector<Line>& lines() const { return lines_; }
+    std::span<const Stop> stops(std::size_t line) const;
+    std::size_t lineCount() const { return lines_.size(); }
+    int pitch() const { return metrics_.pitch; }
+    int ascent() const { return metrics_.ascent; }
+    int height() const { return static_cast<int>(lines_.size()) * metrics_.pitch; }
+
+    // The line the caret stands on.
+    std::size_t lineOf(Caret caret) const;
+    // x of a position on a line, the position taken to the line's ends when outside it.
+    double xOf(std::size_t position, std::size_t line) const;
+    double xOf(Caret caret) const { return xOf(caret.position, lineOf(caret)); }
+    // The character gap of a line nearest to x; before its start its start, past its end its end.
+    Caret caretOnLine(std::size_t line, double x) const;
+    // The caret for a point: the line under y (the first line above the text, the last below
+    // it), then the nearest character gap on it.
+    Caret caretAt(double x, double y) const;
+    // The line that holds a point y (clamped to the lines).
+    std::size_t lineAt(double y) const;
+    // The start of the character under a point (past a line's end its last character).
+    std::size_t characterAt(double x, double y) const;
+
+    // The same in the pixels of a frame at scale.
+    double xAtScale(Caret caret, int scale) const { return xOf(caret) * scale; }
+    int lineTopAtScale(std::size_t line, int scale) const { return static_cast<int>(line) * metrics_.pitch * scale; }
+    Caret caretAtScale(double x, double y, int scale) const { return caretAt(x / scale, y / scale); }
+
+private:
+    void breakParagraph(std::size_t first, std::size_t last, const std::vector<bool>& mayBreakBefore);
+    void addLine(std::size_t first, std::size_t last, std::size_t nextFirst, bool wrapped);
+    // The character index after the blanks that end [first, last).
+    std::size_t withoutTrailingBlanks(std::size_t first, std::size_t last) const;
+    double span(std::size_t first, std::size_t last) const { return offsetX_[last] - offsetX_[first]; }
+
+    LayoutOptions options_;
+    FontMetrics metrics_;
+    // Per character, in text order: its start, whether it is a line break, and the running x
+    // of its start within its paragraph (breaks add nothing). Index count() is the text's end.
+    std::vector<std::size_t> starts_;
+    std::vector<bool> isBreak_;
+    std::vector<double> offsetX_;
+    std::vector<bool> isBlank_;
+    std::vector<Line> lines_;
+    std::vector<std::size_t> firstStop_;  // per line: its first entry in stops_
+    std::vector<Stop> stops_;             // per line its character starts from begin to end, with their x
+};
+
+}  // namespace host

@@ -1,0 +1,243 @@
+// Fields as they show: a memo wraps, scrolls to keep its cursor in view and shows its scroll
+// bar; a one-line field scrolls sideways; the cursor moves by the lines as they show and goes
+// where the pointer is pressed. Measured with known advances (KnownMeasure.h): "aaa" is 18
+// pixels wide, a blank 3, so that a line of 100 pixels (or 84 beside the scroll bar) holds
+// four words "aaa ".
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "host/runtime/FieldEditing.h"
+#include "host/runtime/FieldScrolling.h"
+#include "host/runtime/Object.h"
+#include "host/runtime/TextView.h"
+#include "host_fields/KnownMeasure.h"
+
+namespace host {
+namespace {
+
+const testing::KnownMeasure measure;
+
+std::string words(int count) {
+    std::string text;
+    for (int word = 0; word < count; ++word) text += "aaa ";
+    return text;
+}
+
+// A memo at the page's corner whose text box is 100 pixels wide and shows the given number
+// of lines: the sunken edge (2 pixels) and the margin (1) stand around it.
+std::shared_ptr<Object> memo(const std::string& text, int shownLines = 3) {
+    auto field = std::make_shared<Object>(std::string(classes::field), "#notes");
+    field->rect = {0, 0, (100 + 6) * twipsPerPixel, (shownLines * 12 + 4) * twipsPerPixel};
+    field->field.memo = true;
+    field->field.editing = true;
+    field->assignText(text);
+    return field;
+}
+
+// A one-line field whose text box is 30 pixels wide.
+std::shared_ptr<Object> oneLine(const std::string& text) {
+    auto field = std::make_shared<Object>(std::string(classes::field), "#decValue");
+    field->rect = {0, 0, (30 + 6) * twipsPerPixel, 20 * twipsPerPixel};
+    field->field.editing = true;
+    field->assignText(text);
+    return field;
+}
+
+void placeCursor(Object& field, std::int32_t offset) {
+    field.cursorPosition = field.markerPosition = offset;
+    field.cursorAtLineEnd = false;
+}
+
+TEST(FieldViewTest, AMemoTakesRoomForItsScrollBarOnlyWhenItsLinesRunPastItsBottom) {
+    const auto fits = memo(words(12));  // three lines in three
+    const TextView fitting(*fits, measure);
+    EXPECT_FALSE(fitting.scrollBar());
+    EXPECT_EQ(fitting.box(), (PixelRect{3, 2, 100, 36}));
+    EXPECT_EQ(fitting.layout().lineCount(), 3u);
+
+    const auto overflows = memo(words(13));
+    const TextView overflowing(*overflows, measure);
+    ASSERT_TRUE(overflowing.scrollBar());
+    EXPECT_EQ(overflowing.box().width, 100 - scrollBarWidth);
+    EXPECT_EQ(overflowing.scrollBar()->bar, (PixelRect{104 - scrollBarWidth, 2, scrollBarWidth, 36}));
+    EXPECT_EQ(overflowing.layout().lineCount(), 4u);
+    EXPECT_EQ(overflowing.lastFirstLine(), 1u);
+}
+
+TEST(FieldViewTest, TheCursorIsKeptInViewAndTheWheelScrollsWithoutIt) {
+    const auto field = memo(words(20));  // five lines, three shown
+    placeCursor(*field, static_cast<std::int32_t>(field->text.size()));
+    revealCursor(*field, measure);
+    EXPECT_EQ(field->field.firstLine, 2) << "the last line at the bottom";
+
+    moveCursorToBegin(*field);
+    revealCursor(*field, measure);
+    EXPECT_EQ(field->field.firstLine, 0);
+
+    placeCursor(*field, 4 * 4 * 3 + 1);  // on the fourth line
+    revealCursor(*field, measure);
+    EXPECT_EQ(field->field.firstLine, 1) << "scrolled as little as it takes";
+
+    EXPECT_TRUE(scrollByLines(*field, measure, 10));
+    EXPECT_EQ(field->field.firstLine, 2) << "never past the last line";
+    EXPECT_FALSE(scrollByLines(*field, measure, 1));
+    EXPECT_TRUE(scrollByLines(*field, measure, -5));
+    EXPECT_EQ(field->field.firstLine, 0);
+    EXPECT_EQ(field->cursorPosition, 4 * 4 * 3 + 1) << "the wheel leaves the cursor where it is";
+
+    // Text that loses lines takes the scroll back with it.
+    field->field.firstLine = 2;
+    field->assignText(words(4));
+    revealCursor(*field, measure);
+    EXPECT_EQ(field->field.firstLine, 0);
+}
+
+const std::string threeLines = "aaa aaa aaa aaa aaa bb\raaa aaa aaa";
+
+TEST(FieldViewTest, UpAndDownKeepTheirXThroughAShortLine) {
+    // Lines: "aaa aaa aaa aaa " (wrapped, 0-16), "aaa bb" (16-22), "aaa aaa aaa" (23-34).
+    const auto field = memo(threeLines);
+    placeCursor(*field, 9);  // x 48
+    EXPECT_TRUE(moveCursorDown(*field, measure));
+    EXPECT_EQ(field->cursorPosition, 22) << "the short line's end";
+    EXPECT_TRUE(moveCursorDown(*field, measure));
+    EXPECT_EQ(field->cursorPosition, 32) << "back at x 48";
+    EXPECT_FALSE(moveCursorDown(*field, measure));
+    EXPECT_TRUE(moveCursorUp(*field, measure));
+    EXPECT_TRUE(moveCursorUp(*field, measure));
+    EXPECT_EQ(field->cursorPosition, 9);
+    // Another move forgets the x.
+    moveCursorLeft(*field);
+    EXPECT_FALSE(field->cursorGoalX);
+}
+
+TEST(FieldViewTest, HomeAndEndGoToTheLineAsItShows) {
+    const auto field = memo(threeLines);
+    placeCursor(*field, 5);
+    EXPECT_TRUE(moveCursorToLineEnd(*field, measure));
+    EXPECT_EQ(field->cursorPosition, 16);
+    EXPECT_TRUE(field->cursorAtLineEnd) << "at the end of the wrapped line, not the start of the next";
+    const TextView view(*field, measure);
+    EXPECT_EQ(view.layout().lineOf({16, field->cursorAtLineEnd}), 0u);
+    EXPECT_FALSE(moveCursorToLineEnd(*field, measure)) << "already there";
+    EXPECT_TRUE(moveCursorToLineBegin(*field, measure));
+    EXPECT_EQ(field->cursorPosition, 0);
+
+    placeCursor(*field, 16);  // the start of "aaa bb"
+    EXPECT_TRUE(moveCursorToLineEnd(*field, measure));
+    EXPECT_EQ(field->cursorPosition, 22);
+    EXPECT_FALSE(field->cursorAtLineEnd) << "a line the text breaks ends before its break";
+    EXPECT_TRUE(moveCursorToLineBegin(*field, measure, true));
+    EXPECT_EQ(field->cursorPosition, 16);
+    EXPECT_EQ(field->markerPosition, 22) << "Shift+Home selects the line";
+}
+
+TEST(FieldViewTest, PagesMoveTheCursorAndTheTextByTheLinesInView) {
+    const auto field = memo(words(20));  // five lines of 16 characters, three shown
+    placeCursor(*field, 1);
+    EXPECT_TRUE(moveCursorPageDown(*field, measure));
+    EXPECT_EQ(field->cursorPosition, 3 * 16 + 1);
+    EXPECT_EQ(field->field.firstLine, 2);
+    EXPECT_TRUE(moveCursorPageDown(*field, measure));
+    EXPECT_EQ(field->cursorPosition, 4 * 16 + 1) << "the last line";
+    EXPECT_TRUE(moveCursorPageDown(*field, measure));
+    EXPECT_EQ(field->cursorPosition, 80) << "on the last page: the end";
+    EXPECT_FALSE(moveCursorPageDown(*field, measure));
+    EXPECT_TRUE(moveCursorPageUp(*field, measure, true));
+    EXPECT_EQ(field->markerPosition, 80) << "with Shift the page is selected";
+    EXPECT_LT(field->cursorPosition, 80);
+}
+
+TEST(FieldViewTest, APressPutsTheCursorAtTheNearestGapAndADoubleClickTakesTheWord) {
+    // The text box starts at 3, 2 on the page; "aim bb" has its gaps at 0, 6, 8, 18, 21, 27, 33.
+    const auto field = memo("aim bb\rsecond line");
+    placeCursorAt(*field, measure, 3 + 13.5, 2 + 5);
+    EXPECT_EQ(field->cursorPosition, 3);
+    placeCursorAt(*field, measure, 3 + 7, 2 + 12 + 5, true);
+    EXPECT_EQ(field->cursorPosition, 8);
+    EXPECT_EQ(field->markerPosition, 3) << "Shift or a drag selects from where the cursor was";
+    placeCursorAt(*field, measure, 3 + 500, 2 + 500);
+    EXPECT_EQ(field->cursorPosition, static_cast<std::int32_t>(field->text.size())) << "below the text: its end";
+
+    selectWordAt(*field, measure, 3 + 7, 2 + 5);
+    EXPECT_EQ(field->markerPosition, 0);
+    EXPECT_EQ(field->cursorPosition, 3);
+    selectWordAt(*field, measure, 3 + 20, 2 + 12 + 5);
+    EXPECT_EQ(selectedText(*field), "second");
+    selectWordAt(*field, measure, 3 + 40, 2 + 12 + 5);  // "second " is 39 pixels
+    EXPECT_EQ(selectedText(*field), "line");
+
+    // Scrolled, the point falls on a later line.
+    const auto scrolled = memo(words(20));
+    scrolled->field.firstLine = 2;
+    placeCursorAt(*scrolled, measure, 3, 2 + 5);
+    EXPECT_EQ(scrolled->cursorPosition, 2 * 16);
+}
+
+TEST(FieldViewTest, AOneLineFieldScrollsSidewaysByWholeCharacters) {
+    // "abcdefghjk" is 60 pixels in a box of 30; the cursor (a pixel wide) shows up to x 29.
+    const auto field = oneLine("abcdefghjk");
+    placeCursor(*field, 10);
+    revealCursor(*field, measure);
+    EXPECT_EQ(field->field.firstCharacter, 6u);
+    const TextView scrolled(*field, measure);
+    EXPECT_EQ(scrolled.scrollX(), 36);
+    EXPECT_EQ(scrolled.caretX({10, false}), scrolled.box().x + 24);
+
+    moveCursorToBegin(*field);
+    revealCursor(*field, measure);
+    EXPECT_EQ(field->field.firstCharacter, 0u);
+
+    placeCursor(*field, 5);  // x 30: one pixel too far
+    revealCursor(*field, measure);
+    EXPECT_EQ(field->field.firstCharacter, 1u);
+
+    // Deleting from the end scrolls back to fill the box, and not at all once the text fits.
+    placeCursor(*field, 10);
+    revealCursor(*field, measure);
+    for (int deleted = 0; deleted < 5; ++deleted) deleteLeft(*field);
+    revealCursor(*field, measure);
+    EXPECT_EQ(field->field.firstCharacter, 1u) << "\"abcde\" is 30 pixels";
+    deleteLeft(*field);
+    revealCursor(*field, measure);
+    EXPECT_EQ(field->field.firstCharacter, 0u);
+}
+
+TEST(FieldViewTest, TheScrollBarShowsThePartInViewAndScrollsByLinePageAndThumb) {
+    // Six lines shown of 24: the track is 72 - 2 x 16 = 40 pixels, the thumb 10 of them.
+    const auto field = memo(words(96), 6);
+    TextView view(*field, measure);
+    ASSERT_TRUE(view.scrollBar());
+    const ScrollBar bar = *view.scrollBar();
+    EXPECT_EQ(bar.upArrow, (PixelRect{bar.bar.x, 2, scrollBarWidth, 16}));
+    EXPECT_EQ(bar.track, (PixelRect{bar.bar.x, 18, scrollBarWidth, 40}));
+    EXPECT_EQ(bar.thumb, (PixelRect{bar.bar.x, 18, scrollBarWidth, 10}));
+
+    const double x = bar.bar.x + 8;
+    EXPECT_EQ(scrollBarPartAt(view, x, 5), ScrollBarPart::upArrow);
+    EXPECT_EQ(scrollBarPartAt(view, x, 20), ScrollBarPart::thumb);
+    EXPECT_EQ(scrollBarPartAt(view, x, 40), ScrollBarPart::trackBelow);
+    EXPECT_EQ(scrollBarPartAt(view, x, 70), ScrollBarPart::downArrow);
+    EXPECT_EQ(scrollBarPartAt(view, bar.bar.x - 1, 20), ScrollBarPart::none);
+
+    EXPECT_TRUE(pressScrollBar(*field, measure, ScrollBarPart::downArrow));
+    EXPECT_EQ(field->field.firstLine, 1);
+    EXPECT_TRUE(pressScrollBar(*field, measure, ScrollBarPart::trackBelow));
+    EXPECT_EQ(field->field.firstLine, 7);
+    EXPECT_EQ(TextView(*field, measure).scrollBar()->thumb.y, 18 + 12) << "30 pixels of travel for 18 lines";
+    EXPECT_FALSE(pressScrollBar(*field, measure, ScrollBarPart::thumb)) << "the thumb is dragged, not pressed";
+
+    // The thumb held 4 pixels below its top follows the pointer.
+    EXPECT_TRUE(dragScrollThumb(*field, measure, 18 + 4 + 30, 4));
+    EXPECT_EQ(field->field.firstLine, 18);
+    EXPECT_TRUE(dragScrollThumb(*field, measure, 0, 4));
+    EXPECT_EQ(field->field.firstLine, 0);
+    EXPECT_TRUE(dragScrollThumb(*field, measure, 18 + 4 + 15, 4));
+    EXPECT_EQ(field->field.firstLine, 9);
+}
+
+}  // namespace
+}  // namespace host

@@ -1,0 +1,116 @@
+// Texts in whole characters: the repair of broken UTF-8, character, word and line-break
+// boundaries, and counts of code points.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/runtime/UnicodeText.h"
+
+namespace host {
+namespace {
+
+// Characters that are more than one code point, and more than one byte.
+const std::string composedE = "\xC3\xA9";               // é as one code point
+const std::string decomposedE = "e\xCC\x81";            // e and a combining acute accent
+const std::string ideograph = "\xE4\xB8\xAD";           // 中
+const std::string grinning = "\xF0\x9F\x98\x80";        // 😀
+const std::string thumbsUpWithTone = "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD";
+const std::string family = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";
+const std::string flag = "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA";
+
+TEST(UnicodeTextTest, RepairsWhatIsNoUtf8AndKeepsWhatIs) {
+    struct Case {
+        std::string given;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"plain", "plain"},
+        {"gr\xC3\xBC\xC3\x9F", "gr\xC3\xBC\xC3\x9F"},            // UTF-8 stays
+        {grinning + family, grinning + family},                   // so do four-byte sequences
+        {"M\xFCnchen", "M\xC3\xBCnchen"},                         // a Latin-1 byte becomes its UTF-8
+        {"cut \xE2\x82", "cut \xC3\xA2\xC2\x82"},                 // a sequence cut short
+        {"x\xC3", "x\xC3\x83"},                                   // a lead byte at the very end
+        {"\xC0\xAF", "\xC3\x80\xC2\xAF"},                         // an overlong slash
+        {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80"},             // a surrogate
+        {"\xF4\x90\x80\x80", "\xC3\xB4\xC2\x90\xC2\x80\xC2\x80"}, // beyond U+10FFFF
+        {"\xC3x\xA9", "\xC3\x83x\xC2\xA9"},                        // é split by a typed x
+        {std::string("a\0b", 3), "a b"},
+    };
+    for (const Case& sample : cases) {
+        EXPECT_EQ(validUtf8(sample.given), sample.expected);
+        EXPECT_TRUE(isValidUtf8(validUtf8(sample.given)));
+        EXPECT_EQ(isValidUtf8(sample.given), sample.given == sample.expected);
+    }
+}
+
+TEST(UnicodeTextTest, EachCharacterIsOneStepWhateverItIsMadeOf) {
+    for (const std::string& character :
+         {composedE, decomposedE, ideograph, grinning, thumbsUpWithTone, family, flag, std::string("\r\n")}) {
+        const std::string text = "a" + character + "b";
+        SCOPED_TRACE(text);
+        EXPECT_EQ(nextCharacter(text, 1), 1 + character.size());
+        EXPECT_EQ(previousCharacter(text, 1 + character.size()), 1u);
+        EXPECT_EQ(characterStarts(text), (std::vector<std::size_t>{0, 1, 1 + character.size(), text.size()}));
+        for (std::size_t inside = 2; inside < 1 + character.size(); ++inside) {
+            EXPECT_FALSE(isCharacterStart(text, inside)) << inside;
+            EXPECT_EQ(characterStartAtOrBefore(text, inside), 1u) << inside;
+        }
+    }
+}
+
+TEST(UnicodeTextTest, CharacterStepsStopAtTheEnds) {
+    EXPECT_EQ(nextCharacter("ab", 2), 2u);
+    EXPECT_EQ(nextCharacter("ab", 9), 2u);
+    EXPECT_EQ(previousCharacter("ab", 0), 0u);
+    EXPECT_EQ(previousCharacter("ab", 9), 1u);
+    EXPECT_EQ(characterStarts(""), (std::vector<std::size_t>{0}));
+    EXPECT_TRUE(isCharacterStart("ab", 2));
+    EXPECT_FALSE(isCharacterStart("ab", 3));
+}
+
+TEST(UnicodeTextTest, WordsAsADoubleClickAndCtrlWithTheArrowsTakeThem) {
+    const std::string text = "one, two  " + composedE + "t" + composedE;
+    // one(0-3) ","(3) " "(4) two(5-8) "  "(8-10) été(10-15)
+    struct Case {
+        std::size_t offset;
+        std::size_t begin;
+        std::size_t end;
+    };
+    const Case around[] = {{0, 0, 3}, {2, 0, 3}, {3, 3, 4}, {6, 5, 8}, {9, 8, 10}, {12, 10, 15}, {15, 10, 15}};
+    for (const Case& sample : around) {
+        const TextRange word = wordAround(text, sample.offset);
+        EXPECT_EQ(word.begin, sample.begin) << sample.offset;
+        EXPECT_EQ(word.end, sample.end) << sample.offset;
+    }
+    EXPECT_EQ(nextWordStart(text, 0), 5u);
+    EXPECT_EQ(nextWordStart(text, 5), 10u);
+    EXPECT_EQ(nextWordStart(text, 11), text.size());
+    EXPECT_EQ(previousWordStart(text, text.size()), 10u);
+    EXPECT_EQ(previousWordStart(text, 10), 5u);
+    EXPECT_EQ(previousWordStart(text, 6), 5u);
+    EXPECT_EQ(previousWordStart(text, 2), 0u);
+    EXPECT_EQ(wordAround("", 0).end, 0u);
+}
+
+TEST(UnicodeTextTest, LinesMayBreakAfterBlanksAndHyphensAndBetweenIdeographs) {
+    EXPECT_EQ(lineBreakOpportunities("ab cd"), (std::vector<std::size_t>{3, 5}));
+    EXPECT_EQ(lineBreakOpportunities("well-known"), (std::vector<std::size_t>{5, 10}));
+    EXPECT_EQ(lineBreakOpportunities(ideograph + ideograph), (std::vector<std::size_t>{3, 6}));
+    EXPECT_EQ(lineBreakOpportunities(""), (std::vector<std::size_t>{0}));
+    // Never inside a character: the combining accent stays with its letter.
+    EXPECT_EQ(lineBreakOpportunities("a " + decomposedE), (std::vector<std::size_t>{2, 5}));
+}
+
+TEST(UnicodeTextTest, CodePointsCountWhatTheScriptingInterfaceCounts) {
+    const std::string text = "a" + composedE + decomposedE + grinning;
+    EXPECT_EQ(codePointCount(text), 5);
+    EXPECT_EQ(offsetAfterCodePoints(text, 2), 3u);
+    EXPECT_EQ(offsetAfterCodePoints(text, 4), 6u);
+    EXPECT_EQ(offsetAfterCodePoints(text, 99), text.size());
+    EXPECT_EQ(offsetAfterCodePoints(text, -1), 0u);
+}
+
+}  // namespace
+}  // namespace host

@@ -1,0 +1,117 @@
+// The text of fields as drawn with the fonts: advances that grow in proportion to the scale,
+// so that one layout holds at scale 1 and 2; the cursor, the selection and the scroll bar
+// where the host's layout puts them; a long note wrapped inside its field.
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cmath>
+
+#include "host/render/CairoTextMeasure.h"
+#include "host/render/FormRenderer.h"
+#include "host/render/Palette.h"
+#include "host/render/TextBlock.h"
+#include "host/runtime/TextView.h"
+#include "render/PixelChecks.h"
+
+namespace host::render {
+namespace {
+
+using testing::countPixels;
+using testing::FormInCode;
+using testing::isDark;
+
+constexpr std::uint32_t opaque = 0xFF000000u;
+const Font noteFont{"Liberation Sans", 8, Black, false};
+
+TEST(CairoTextMeasureTest, AdvancesGrowInProportionToTheScaleAndAddUpByCharacter) {
+    const CairoTextMeasure measure;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* cairo = cairo_create(surface);
+    for (const char* text : {"Every look of a button is", "MMMMiiii", "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC"}) {
+        selectFont(cairo, noteFont, 2);
+        cairo_text_extents_t atTwice;
+        cairo_text_extents(cairo, text, &atTwice);
+        EXPECT_NEAR(atTwice.x_advance, 2 * measure.advance(noteFont, text), 1e-6) << text;
+    }
+    EXPECT_NEAR(measure.advance(noteFont, "ab"), measure.advance(noteFont, "a") + measure.advance(noteFont, "b"), 1e-9);
+    EXPECT_GT(measure.metrics(noteFont).pitch, measure.metrics(noteFont).ascent);
+    cairo_destroy(cairo);
+    cairo_surface_destroy(surface);
+}
+
+class FieldTextTest : public ::testing::TestWithParam<int> {
+protected:
+    int scale() const { return GetParam(); }
+
+    // A memo of 1500 x 600 twips (100 x 40 pixels) with the focus.
+    Object& memo(FormInCode& code, const std::string& text) {
+        Object& field = code.add(classes::field, {150, 150, 1500, 600});
+        field.font = noteFont;
+        field.field.memo = true;
+        field.field.editing = true;
+        field.assignText(text);
+        code.form().setFocus(&field);
+        return field;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(AtEachScale, FieldTextTest, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Scale" + std::to_string(info.param); });
+
+TEST_P(FieldTextTest, TheCursorStandsWhereTheLayoutPutsIt) {
+    FormInCode code(3000, 1200);
+    Object& field = memo(code, "ab  cd");
+    field.cursorPosition = field.markerPosition = 3;  // between the two blanks: nothing drawn beside it
+    const CairoTextMeasure measure;
+    const TextView view(field, measure);
+    const Frame frame = renderForm(code.form(), scale());
+    const int x = static_cast<int>(std::round(view.caretX({3, false}) * scale()));
+    const int top = static_cast<int>(view.lineTop(0)) * scale();
+    const int pitch = view.layout().pitch() * scale();
+    for (int y = top; y < top + pitch; ++y) EXPECT_EQ(frame.pixel(x, y), opaque | palette::textCursor) << y;
+    EXPECT_EQ(frame.pixel(x + scale(), top + pitch / 2), opaque | palette::editBackground) << "a pixel wide";
+}
+
+TEST_P(FieldTextTest, TheSelectionCoversItsCharactersInTheSelectionColours) {
+    FormInCode code(3000, 1200);
+    Object& field = memo(code, "one two three");
+    field.markerPosition = 4;
+    field.cursorPosition = 7;  // "two"
+    const CairoTextMeasure measure;
+    const TextView view(field, measure);
+    const Frame frame = renderForm(code.form(), scale());
+    const int left = static_cast<int>(std::ceil(view.caretX({4, false}) * scale()));
+    const int right = static_cast<int>(std::floor(view.caretX({7, false}) * scale()));
+    const int top = static_cast<int>(view.lineTop(0)) * scale();
+    const PixelRect selected{left, top, right - left, view.layout().pitch() * scale()};
+    auto isSelectionGround = [](std::uint32_t pixel) { return pixel == (opaque | palette::selectionBackground); };
+    auto isLight = [](std::uint32_t pixel) { return (pixel & 0xFF) > 0xC0 && ((pixel >> 16) & 0xFF) > 0xC0; };
+    EXPECT_GT(countPixels(frame, selected, isSelectionGround), selected.width * selected.height / 2);
+    EXPECT_GT(countPixels(frame, selected, isLight), 0) << "the selected letters in the selection's text colour";
+    const PixelRect before{view.box().x * scale(), top, left - view.box().x * scale() - scale(), selected.height};
+    EXPECT_EQ(countPixels(frame, before, isSelectionGround), 0);
+}
+
+TEST_P(FieldTextTest, ALongNoteWrapsInsideTheFieldAndShowsItsScrollBar) {
+    FormInCode code(3000, 1200);
+    std::string words;
+    for (int word = 0; word < 40; ++word) words += "word ";
+    Object& field = memo(code, words);
+    const CairoTextMeasure measure;
+    const TextView view(field, measure);
+    ASSERT_TRUE(view.scrollBar());
+    const Frame frame = renderForm(code.form(), scale());
+    const PixelRect box = view.box().scaledBy(scale());
+    // The text is inside its box, beside the scroll bar; the bar's arrows are drawn dark.
+    const PixelRect fieldPixels = framePixels(field.pageRect(), scale());
+    const PixelRect beyond{box.right(), box.y, view.scrollBar()->bar.x * scale() - box.right(), box.height};
+    EXPECT_EQ(countPixels(frame, beyond, isDark), 0);
+    EXPECT_GT(countPixels(frame, view.scrollBar()->upArrow.scaledBy(scale()), isDark), 0);
+    EXPECT_GT(countPixels(frame, {box.x, box.y, box.width, box.height}, isDark), 0);
+    EXPECT_LE(box.right(), fieldPixels.right());
+}
+
+}  // namespace
+}  // namespace host::render
