@@ -2,6 +2,8 @@
 // input's first byte picks what reads it (the body of one of the page's requests, a key the
 // page forwards, or the Host header and tokens the guard checks) and the rest is what is read.
 // Every reading ends in a request or in a refusal that says what is wrong.
+//   first byte % 8: 0 input, 1 open, 2 close, 3 dialog, 4 scale, 5 a key (Shift, Ctrl and Alt
+//   in the top bits), 6 the Host header and the tokens (query, a line break, header), 7 active
 
 #include <cstddef>
 #include <cstdint>
@@ -25,11 +27,14 @@ void requireAnswer(const Reading& reading, const std::string& error) {
 
 void readRequest(std::uint8_t choice, std::string_view body) {
     std::string error;
-    switch (choice % 7) {
+    switch (choice % 8) {
     case 0: {
         const auto input = host::desk::readInputRequest(body, error);
         requireAnswer(input, error);
-        if (input) host::desk::coalescingKeyOf(*input);
+        if (input) {
+            host::desk::coalescingKeyOf(*input);
+            host::desk::answersWithSelection(*input);
+        }
         return;
     }
     case 1: requireAnswer(host::desk::readOpenRequest(body, error), error); return;
@@ -41,7 +46,11 @@ void readRequest(std::uint8_t choice, std::string_view body) {
         if (scale) require(*scale == 1 || *scale == 2, "a scale is 1 or 2");
         return;
     }
-    case 5: host::desk::keyOfPage(body, (choice & 0x80) != 0); return;
+    case 5:
+        host::desk::keyOfPage(body, {(choice & 0x80) != 0, (choice & 0x40) != 0, (choice & 0x20) != 0});
+        host::desk::isControlCharacter(body);
+        return;
+    case 7: requireAnswer(host::desk::readActiveRequest(body, error), error); return;
     default: {
         const host::desk::RequestGuard guard("token-of-the-desk", 8080, "127.0.0.1");
         guard.isHostAllowed(body);

@@ -1,7 +1,10 @@
-// Text editing takes whatever a person types, in any order. Each input is read as a field's
-// start (edit mode, memo) followed by a sequence of edits, cursor moves and placements; after
-// every step the field must still be whole: the cursor and the marker inside the text, the
-// colour runs covering the text exactly, and an edited field's value its text.
+// Text editing takes whatever a person types or pastes, in any order. Each input is read as a
+// field's start (its size, edit mode, memo) followed by a sequence of edits, undos, cursor
+// moves, pointer places, placements and scrolls; after every step the field must still be
+// whole: its text valid UTF-8, the cursor and the marker inside it and never within a code
+// point, the colour runs covering it exactly, and an edited field's value its text. (Text typed
+// before a combining mark joins the mark's character, so the cursor after it may stand inside
+// a character of several code points, as in a desktop field.)
 
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +13,10 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "host/runtime/FieldEditing.h"
+#include "host/runtime/FieldScrolling.h"
 #include "host/runtime/Object.h"
+#include "host/runtime/TextMeasure.h"
+#include "host/runtime/UnicodeText.h"
 
 namespace {
 
@@ -18,61 +24,108 @@ using host::Object;
 using olva::fuzz::ByteReader;
 using olva::fuzz::require;
 
-// The longest text typed in one step.
-constexpr std::size_t longestTyping = 12;
+// The longest text typed or pasted in one step.
+constexpr std::size_t longestTyping = 16;
 
-bool step(Object& field, ByteReader& input) {
+std::string_view typed(ByteReader& input) { return input.text(input.byte() % (longestTyping + 1)); }
+// A place on the page, in pixels, near the field and far from it.
+double pagePixels(ByteReader& input) { return input.number() / 16.0; }
+
+void step(Object& field, const host::TextMeasure& measure, ByteReader& input) {
     const std::uint8_t code = input.byte();
     const bool extend = (code & 0x80) != 0;
-    switch (code % 24) {
-    case 0: return host::insertText(field, input.text(input.byte() % (longestTyping + 1)));
-    case 1: return host::insertText(field, "\r");
-    case 2: return host::deleteLeft(field);
-    case 3: return host::deleteRight(field);
-    case 4: return host::moveCursorLeft(field, extend);
-    case 5: return host::moveCursorRight(field, extend);
-    case 6: return host::moveCursorUp(field, extend);
-    case 7: return host::moveCursorDown(field, extend);
-    case 8: return host::moveCursorToBegin(field, extend);
-    case 9: return host::moveCursorToEnd(field, extend);
-    case 10: return host::moveCursorToLineBegin(field, extend);
-    case 11: return host::moveCursorToLineEnd(field, extend);
-    case 12: host::setCursorLine(field, input.number()); return true;
-    case 13: host::setCursorColumn(field, input.number()); return true;
-    case 14: host::setCursorPos(field, input.number()); return true;
-    case 15: host::setMarkerPos(field, input.number()); return true;
-    case 16: host::selectWholeText(field); return true;
-    case 17: host::setTextColor(field, static_cast<host::Color>(input.number()) & 0xFFFFFF); return true;
-    case 18: host::assignFieldValue(field, host::Value(std::string(input.text(input.byte() % (longestTyping + 1))))); return true;
-    case 19: return host::enterMemoView(field);
-    case 20: host::leaveMemoView(field); return true;
-    case 21: return host::lineStart(field, input.number()) >= 0;
-    case 22: return host::lineLength(field, input.number()) >= 0;
+    switch (code % 40) {
+    case 0: host::insertText(field, typed(input)); return;
+    case 1: host::insertText(field, "\r"); return;
+    case 2: host::pasteText(field, typed(input)); return;
+    case 3: host::deleteLeft(field); return;
+    case 4: host::deleteRight(field); return;
+    case 5: host::deleteWordLeft(field); return;
+    case 6: host::deleteWordRight(field); return;
+    case 7: host::selectedText(field); return;
+    case 8: host::deleteSelection(field); return;
+    case 9: host::undoEdit(field); return;
+    case 10: host::redoEdit(field); return;
+    case 11: host::endEditHistory(field); return;
+    case 12: host::moveCursorLeft(field, extend); return;
+    case 13: host::moveCursorRight(field, extend); return;
+    case 14: host::moveWordLeft(field, extend); return;
+    case 15: host::moveWordRight(field, extend); return;
+    case 16: host::moveCursorToBegin(field, extend); return;
+    case 17: host::moveCursorToEnd(field, extend); return;
+    case 18: host::moveCursorUp(field, measure, extend); return;
+    case 19: host::moveCursorDown(field, measure, extend); return;
+    case 20: host::moveCursorToLineBegin(field, measure, extend); return;
+    case 21: host::moveCursorToLineEnd(field, measure, extend); return;
+    case 22: host::moveCursorPageUp(field, measure, extend); return;
+    case 23: host::moveCursorPageDown(field, measure, extend); return;
+    case 24: {
+        const double x = pagePixels(input);
+        host::placeCursorAt(field, measure, x, pagePixels(input), extend);
+        return;
+    }
+    case 25: {
+        const double x = pagePixels(input);
+        host::selectWordAt(field, measure, x, pagePixels(input));
+        return;
+    }
+    case 26: host::setCursorLine(field, input.number()); return;
+    case 27: host::setCursorColumn(field, input.number()); return;
+    case 28: host::setCursorPos(field, input.number()); return;
+    case 29: host::setMarkerPos(field, input.number()); return;
+    case 30: host::selectWholeText(field); return;
+    case 31: host::setTextColor(field, static_cast<host::Color>(input.number()) & 0xFFFFFF); return;
+    case 32: host::assignFieldValue(field, host::Value(std::string(typed(input)))); return;
+    case 33: host::enterMemoView(field); return;
+    case 34: host::leaveMemoView(field); return;
+    case 35: host::scrollByLines(field, measure, input.number()); return;
+    case 36: host::scrollToLine(field, measure, input.number()); return;
+    case 37: host::pressScrollBar(field, measure, static_cast<host::ScrollBarPart>(input.byte() % 6)); return;
+    case 38: {
+        const double y = pagePixels(input);
+        host::dragScrollThumb(field, measure, y, pagePixels(input));
+        return;
+    }
     default:
-        return host::lineCount(field) >= 1 && host::cursorLine(field) >= 1 && host::cursorColumn(field) >= 0;
+        host::revealCursor(field, measure);
+        require(host::lineCount(field) >= 1 && host::cursorLine(field) >= 1 && host::cursorColumn(field) >= 0 &&
+                    host::cursorPos(field) >= 0 && host::markerPos(field) >= 0,
+                "the cursor's line, column and places count from the start");
+        host::lineStart(field, input.number());
+        host::lineLength(field, input.number());
+        return;
     }
 }
 
+bool isCodePointStart(std::string_view text, std::int32_t offset) {
+    if (offset < 0 || static_cast<std::size_t>(offset) > text.size()) return false;
+    return static_cast<std::size_t>(offset) == text.size() || (static_cast<unsigned char>(text[offset]) & 0xC0) != 0x80;
+}
+
 void requireWhole(const Object& field) {
-    const auto length = static_cast<std::int64_t>(field.text.size());
-    require(field.cursorPosition >= 0 && field.cursorPosition <= length, "the cursor stays inside the text");
-    require(field.markerPosition >= 0 && field.markerPosition <= length, "the marker stays inside the text");
+    const std::string_view text = field.text;
+    require(host::isValidUtf8(text), "the text is valid UTF-8");
+    require(isCodePointStart(text, field.cursorPosition) && isCodePointStart(text, field.markerPosition),
+            "the cursor and the marker stand inside the text, never within a code point");
     std::size_t covered = 0;
     for (const host::ColorRun& run : field.colorRuns) covered += run.length;
-    require(covered == field.text.size(), "the colour runs cover the text exactly");
+    require(covered == text.size(), "the colour runs cover the text exactly");
     if (field.field.modified) require(field.field.value.toText() == field.text, "an edited field's value is its text");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::shared_ptr<const host::TextMeasure> measure = host::evenTextMeasure();
     ByteReader input(data, size);
     const std::uint8_t start = input.byte();
     auto field = std::make_shared<Object>(std::string(host::classes::field), "#fuzzed");
     field->field.editing = (start & 1) != 0;
     field->field.memo = (start & 2) != 0;
+    // From a sliver to a wide memo, in twips.
+    field->rect = host::Rect{0, 0, 15 + (start >> 2) * 120, 15 + (start >> 5) * 600};
     while (!input.empty()) {
-        step(*field, input);
+        step(*field, *measure, input);
         requireWhole(*field);
     }
     return 0;
