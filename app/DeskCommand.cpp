@@ -14,6 +14,7 @@ namespace {
 struct DeskArguments {
     std::string directory;
     int port = 0;
+    bool newToken = false;
     std::string bindAddress = "127.0.0.1";
     std::vector<std::string> forms;
     std::vector<std::filesystem::path> formFolders;
@@ -28,18 +29,26 @@ void addDeskCommand(CLI::App& olva) {
     command->add_option("--dir", arguments->directory,
                         "the data directory (default: ${XDG_DATA_HOME:-~/.local/share}/olva/desk, made from the "
                         "demonstration data on first start)");
-    command->add_option("--port", arguments->port, "the port to listen on (default: a free one)")
-        ->check(CLI::Range(0, 65535));
+    CLI::Option* port =
+        command
+            ->add_option("--port", arguments->port,
+                         "the port to listen on; 0 for a free one (default: the port of the last start on the data "
+                         "directory while it is free, else a free one)")
+            ->check(CLI::Range(0, 65535));
+    command->add_flag("--new-token", arguments->newToken,
+                      "make a new token: addresses printed before stop working (default: the token kept in the data "
+                      "directory, so that a page left open reconnects)");
     command->add_option("--bind", arguments->bindAddress, "the address to listen on (default: 127.0.0.1 only)");
     addFormsOption(*command, arguments->formFolders);
     command->add_flag("--watch", arguments->watch,
                       "reopen a form in place when its description or module file changes (and say in the page why "
                       "a changed description is refused)");
     command->add_option("FORM", arguments->forms, "forms to open at start, by title or file name (default: ovx_Base)");
-    command->callback([arguments] {
+    command->callback([arguments, port] {
         host::desk::DeskOptions options;
         if (!arguments->directory.empty()) options.directory = arguments->directory;
-        options.port = arguments->port;
+        if (port->count() > 0) options.port = arguments->port;
+        options.newToken = arguments->newToken;
         options.bindAddress = arguments->bindAddress;
         options.forms = arguments->forms;
         options.formFolders = arguments->formFolders;

@@ -7,10 +7,9 @@ namespace host::desk {
 
 std::string makeAccessToken() {
     constexpr std::string_view digits = "0123456789abcdef";
-    constexpr int bits = 128;
     std::random_device source;
     std::string token;
-    for (int drawn = 0; drawn < bits; drawn += 32) {
+    while (token.size() < accessTokenDigits) {
         std::uint32_t word = source();
         for (int nibble = 0; nibble < 8; ++nibble) {
             token.push_back(digits[word & 0xFu]);

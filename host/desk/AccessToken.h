@@ -2,12 +2,15 @@
 // The desk's secret: a random 128-bit token that every request must carry, so that no other
 // page in the person's browser and no other user of the machine can drive their forms.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace host::desk {
 
-// 32 lower-case hexadecimal digits drawn from std::random_device.
+inline constexpr std::size_t accessTokenDigits = 32;
+
+// accessTokenDigits lower-case hexadecimal digits drawn from std::random_device.
 std::string makeAccessToken();
 
 // Compares in time independent of where the texts first differ.

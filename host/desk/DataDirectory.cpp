@@ -2,8 +2,11 @@
 
 #include <cstdlib>
 #include <system_error>
+#include <vector>
 
 #include <unistd.h>
+
+#include "host/desk/KeptStart.h"
 
 namespace host::desk {
 
@@ -17,9 +20,14 @@ std::optional<fs::path> environmentPath(const char* variable) {
     return fs::path(value);
 }
 
-bool isEmptyDirectory(const fs::path& directory) {
+// Nothing of the person's: empty, or holding only what the desk keeps for its next start
+// (a person who empties the directory with `rm *` leaves those).
+bool holdsNoData(const fs::path& directory) {
     std::error_code failure;
-    return fs::is_directory(directory, failure) && fs::is_empty(directory, failure) && !failure;
+    if (!fs::is_directory(directory, failure)) return false;
+    for (fs::directory_iterator entry(directory, failure), end; !failure && entry != end; entry.increment(failure))
+        if (!isKeptForTheNextStart(entry->path().filename().string())) return false;
+    return !failure;
 }
 
 }  // namespace
@@ -41,7 +49,7 @@ bool prepareDataDirectory(const fs::path& directory, const fs::path& demoData, s
         error = directory.string() + " is not a directory";
         return false;
     }
-    if (exists && !isEmptyDirectory(directory)) return true;
+    if (exists && !holdsNoData(directory)) return true;
     if (!fs::is_directory(demoData, failure)) {
         error = "no demonstration data in " + demoData.string();
         return false;
@@ -59,7 +67,15 @@ bool prepareDataDirectory(const fs::path& directory, const fs::path& demoData, s
         return giveUp("cannot create " + directory.parent_path().string());
     fs::copy(demoData, partial, fs::copy_options::recursive, failure);
     if (failure) return giveUp("cannot copy " + demoData.string() + " to " + partial.string());
-    if (exists && !fs::remove(directory, failure)) return giveUp("cannot replace the empty " + directory.string());
+    if (exists) {
+        // What the desk kept there goes along into the copy.
+        std::vector<fs::path> kept;
+        for (fs::directory_iterator entry(directory, failure), end; !failure && entry != end; entry.increment(failure))
+            kept.push_back(entry->path());
+        for (const fs::path& file : kept)
+            if (!failure) fs::rename(file, partial / file.filename(), failure);
+        if (failure || !fs::remove(directory, failure)) return giveUp("cannot replace the empty " + directory.string());
+    }
     fs::rename(partial, directory, failure);
     if (failure) return giveUp("cannot move " + partial.string() + " to " + directory.string());
     return true;

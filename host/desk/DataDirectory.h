@@ -12,8 +12,9 @@ namespace host::desk {
 // ${XDG_DATA_HOME:-~/.local/share}/olva/desk; nothing when neither XDG_DATA_HOME nor HOME is set.
 std::optional<std::filesystem::path> defaultDataDirectory();
 
-// Makes directory ready: a directory that does not exist yet, or is empty, becomes a copy of
-// the demonstration data in demoData; one that holds anything is used as it is. The copy is
+// Makes directory ready: a directory that does not exist yet, or holds none of the person's
+// data (it is empty, or holds only what the desk keeps for its next start, which stays),
+// becomes a copy of the demonstration data in demoData; one that holds data is used as it is. The copy is
 // made beside the directory and moved into place whole, so a failed first start leaves no
 // half-filled directory behind. False with error saying why when it cannot be done.
 bool prepareDataDirectory(const std::filesystem::path& directory, const std::filesystem::path& demoData,

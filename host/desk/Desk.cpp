@@ -1,18 +1,18 @@
 #include "host/desk/Desk.h"
 
 #include <algorithm>
-#include <future>
 #include <thread>
 
 #include <pthread.h>
 #include <signal.h>
 
-#include "host/desk/AccessToken.h"
 #include "host/desk/DataDirectory.h"
 #include "host/desk/DeskScreen.h"
 #include "host/desk/DeskServer.h"
 #include "host/desk/EventThread.h"
 #include "host/desk/FormWatcher.h"
+#include "host/desk/HttpServer.h"
+#include "host/desk/KeptStart.h"
 #include "host/desk/PageState.h"
 #include "host/runtime/FormInstance.h"
 
@@ -34,26 +34,6 @@ sigset_t stopSignals() {
     return signals;
 }
 
-struct StartResult {
-    std::vector<std::string> titles;  // of the forms opened
-    std::string error;                // the first form that did not open, and why
-};
-
-// Opens the start forms on the event thread; the first failure ends the start.
-StartResult openStartForms(Runtime& runtime, const std::vector<std::string>& forms) {
-    StartResult result;
-    for (const std::string& name : forms) {
-        std::string error;
-        FormInstance* form = runtime.openForm(name, error);
-        if (form == nullptr) {
-            result.error = "cannot open " + name + ": " + error;
-            return result;
-        }
-        result.titles.push_back(form->title());
-    }
-    return result;
-}
-
 std::vector<std::string> formsToOffer(const std::vector<std::string>& openedTitles) {
     std::vector<std::string> offered = offeredForms();
     for (const std::string& title : openedTitles)
@@ -61,10 +41,41 @@ std::vector<std::string> formsToOffer(const std::vector<std::string>& openedTitl
     return offered;
 }
 
-std::string addressOf(const std::string& bindAddress, int port, const std::string& token) {
-    const bool wildcard = bindAddress == "0.0.0.0" || bindAddress == "::";
-    return "http://" + (wildcard ? std::string("127.0.0.1") : bindAddress) + ":" + std::to_string(port) +
-           "/?token=" + token;
+// On the event thread, once the page can be served: a form's open methods may show a box,
+// which waits for the person on the page. A form that cannot open is reported where the desk
+// was started and on the page, and the others open all the same.
+EventThread::Task startFormsTask(std::vector<std::string> forms, PageState& page, std::ostream& err) {
+    return [forms = std::move(forms), &page, &err](Runtime& runtime) {
+        std::vector<std::string> titles;
+        std::string failures;
+        for (const std::string& name : forms) {
+            if (page.isStopping()) return;
+            std::string error;
+            FormInstance* form = runtime.openForm(name, error);
+            if (form != nullptr) {
+                titles.push_back(form->title());
+                continue;
+            }
+            const std::string failure = "cannot open " + name + ": " + error;
+            err << "olva desk: " << failure << std::endl;
+            failures += (failures.empty() ? "" : "; ") + failure;
+        }
+        page.setOpenableForms(formsToOffer(titles));
+        if (!failures.empty()) page.setNotice(failures);
+    };
+}
+
+// The port asked for, or else the one of the last start here while it is free, or else any.
+int bindPort(DeskServer& server, const DeskOptions& options, const std::filesystem::path& directory,
+             std::ostream& err) {
+    if (options.port) return server.bind(options.bindAddress, *options.port);
+    const std::optional<int> kept = keptPort(directory);
+    if (kept && server.bind(options.bindAddress, *kept) > 0) return *kept;
+    const int bound = server.bind(options.bindAddress, 0);
+    if (kept && bound > 0)
+        err << "olva desk: port " << *kept << " of the last start is taken: the desk listens on port " << bound
+            << ", where a page left open on the other does not find it\n";
+    return bound;
 }
 
 }  // namespace
@@ -85,37 +96,29 @@ int runDesk(const DeskOptions& options, std::ostream& out, std::ostream& err) {
         err << "olva desk: " << error << "\n";
         return couldNotStart;
     }
+    std::string warning;
+    const std::string token = keptAccessToken(*directory, options.newToken, warning);
+    if (!warning.empty()) err << "olva desk: " << warning << "\n";
 
     const sigset_t signals = stopSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     PageState page;
+    page.setOpenableForms(offeredForms());
     DeskScreen screen(page);
     RealClock clock;
     EventThread events(Settings::installed(*directory, options.formFolders), clock, screen);
+    events.post([&screen](Runtime& runtime) { screen.attach(runtime); });
 
-    std::promise<StartResult> started;
-    std::vector<std::string> forms = options.forms.empty() ? std::vector<std::string>{"ovx_Base"} : options.forms;
-    events.post([&](Runtime& runtime) {
-        screen.attach(runtime);
-        started.set_value(openStartForms(runtime, forms));
-    });
-    StartResult start = started.get_future().get();
-    if (!start.error.empty()) {
-        err << "olva desk: " << start.error << "\n";
-        page.stop();
-        return couldNotStart;
-    }
-    page.setOpenableForms(formsToOffer(start.titles));
-
-    const std::string token = makeAccessToken();
     DeskServer server(page, events, screen, token);
-    const int port = server.bind(options.bindAddress, options.port);
+    const int port = bindPort(server, options, *directory, err);
     if (port < 0) {
-        err << "olva desk: cannot listen on " << options.bindAddress << ":" << options.port << "\n";
+        err << "olva desk: " << whyCannotListen(options.bindAddress, options.port.value_or(0)) << "\n";
         page.stop();
         return couldNotStart;
     }
+    if (!keepPort(*directory, port))
+        err << "olva desk: cannot keep the port in " << directory->string() << ": the next start may take another\n";
 
     std::thread serving([&] {
         if (!server.serve()) {
@@ -129,10 +132,15 @@ int runDesk(const DeskOptions& options, std::ostream& out, std::ostream& err) {
         err << "olva desk: reopening forms whose description or module changes\n";
     }
     err << "olva desk: data in " << directory->string() << "\n";
-    out << addressOf(options.bindAddress, port, token) << std::endl;
+    out << server.address() << std::endl;
+    events.post(startFormsTask(options.forms.empty() ? std::vector<std::string>{"ovx_Base"} : options.forms, page, err));
 
     int signal = 0;
     sigwait(&signals, &signal);
+    // The step under way ends first and the forms write their edits, which may take a while:
+    // a second signal ends the desk at once.
+    err << "olva desk: stopping (interrupt again to stop at once)" << std::endl;
+    pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
 
     watcher.stop();
     page.stop();

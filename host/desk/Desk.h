@@ -1,7 +1,8 @@
 #pragma once
-// `olva desk`: the host on its event thread, on real time, behind a local web page. It opens
-// its forms, prints the page's address with the token, and serves until it is interrupted
-// (SIGINT, SIGTERM); then it closes the forms, which writes their edits.
+// `olva desk`: the host on its event thread, on real time, behind a local web page. It prints
+// the page's address with the token, opens its forms (one that cannot open is reported, on the
+// page too, and the desk goes on without it), and serves until it is interrupted (SIGINT,
+// SIGTERM); then it closes the forms, which writes their edits. A second signal ends it at once.
 
 #include <filesystem>
 #include <optional>
@@ -13,7 +14,10 @@ namespace host::desk {
 
 struct DeskOptions {
     std::optional<std::filesystem::path> directory;  // the data directory; the default when none
-    int port = 0;                                    // 0: a free port
+    // Nothing: the port of the last start on this data directory when it is free, else a free
+    // one, so that a page left open finds the desk again; 0: a free port.
+    std::optional<int> port;
+    bool newToken = false;  // a new token instead of the one kept in the data directory
     std::string bindAddress = "127.0.0.1";
     std::vector<std::string> forms;  // opened at start; the template when none
     std::vector<std::filesystem::path> formFolders;  // searched for forms before the installed ones

@@ -3,16 +3,18 @@
 #include <httplib.h>
 
 #include <array>
-#include <charconv>
 #include <chrono>
 #include <functional>
 
 #include <nlohmann/json.hpp>
 
+#include "host/desk/AccessRefusedPage.h"
 #include "host/desk/EventStream.h"
+#include "host/desk/HttpServer.h"
 #include "host/desk/PageAssets.generated.h"
 #include "host/desk/PageCommands.h"
 #include "host/desk/PageRequests.h"
+#include "host/desk/RequestChecks.h"
 
 namespace host::desk {
 
@@ -22,10 +24,6 @@ using httplib::Request;
 using httplib::Response;
 using HandlerResponse = httplib::Server::HandlerResponse;
 
-// One thread per connection: the event stream holds one for as long as a page is open, and a
-// browser keeps up to six more for its requests.
-constexpr std::size_t serverThreads = 32;
-constexpr std::size_t requestsPerConnection = 10'000;
 // How long an event stream stays silent before it sends a keep-alive line.
 constexpr std::chrono::seconds idleStream{15};
 
@@ -48,14 +46,6 @@ constexpr std::array<KnownRequest, 9> knownRequests{{
     {"POST", "/api/active"},
 }};
 
-std::size_t bodyLength(const Request& request) {
-    const std::string length = request.get_header_value("Content-Length");
-    std::size_t value = 0;
-    auto [end, error] = std::from_chars(length.data(), length.data() + length.size(), value);
-    if (length.empty()) return 0;
-    return error == std::errc() && end == length.data() + length.size() ? value : largestRequestBody + 1;
-}
-
 bool isKnownRequest(const Request& request) {
     for (const KnownRequest& known : knownRequests)
         if (request.method == known.method && request.path == known.path) return true;
@@ -77,6 +67,31 @@ void answerFault(Response& response, const std::string& reason) {
 
 void answerDone(Response& response) { response.status = 204; }
 
+// The page's fetches and its event stream ask for JSON or events; a person's browser asks for
+// a page, and gets one that says what to do.
+HandlerResponse refuseAccess(const Request& request, Response& response, const std::string& reason,
+                             const std::string& addressStart) {
+    if (request.get_header_value("Accept").find("text/html") == std::string::npos)
+        return refuse(response, 403, reason);
+    response.status = 403;
+    response.set_header("Connection", "close");
+    response.set_header("Content-Security-Policy", accessRefusedPolicy);
+    response.set_content(accessRefusedPage(addressStart, request.has_param("token")), "text/html; charset=utf-8");
+    return HandlerResponse::Handled;
+}
+
+void answerBoxOpen(Response& response) {
+    response.status = 409;
+    response.set_content(nlohmann::json{{"error", "an information box is open: answer it first"}}.dump(),
+                         "application/json");
+}
+
+// The name the page's address gives the desk: the address it listens on, or the loopback
+// address when it listens on every one.
+std::string pageHostOf(const std::string& bindAddress) {
+    return isWildcardAddress(bindAddress) ? std::string("127.0.0.1") : bindAddress;
+}
+
 std::optional<std::string_view> valueIfPresent(bool present, const std::string& value) {
     return present ? std::optional<std::string_view>(value) : std::nullopt;
 }
@@ -91,13 +106,11 @@ std::string pageWithToken(const std::string& token) {
 
 }  // namespace
 
-DeskServer::DeskServer(PageState& page, EventThread& events, DeskScreen& screen, std::string token)
+DeskServer::DeskServer(PageState& page, EventThread& events, DeskScreen& screen, std::string token,
+                       ConnectionLimits limits)
     : page_(page), events_(events), screen_(screen), token_(std::move(token)),
-      server_(std::make_unique<httplib::Server>()) {
-    server_->new_task_queue = [] { return new httplib::ThreadPool(serverThreads); };
+      server_(std::make_unique<HttpServer>(limits)) {
     server_->set_payload_max_length(largestRequestBody);
-    server_->set_keep_alive_max_count(requestsPerConnection);
-    server_->set_tcp_nodelay(true);
     addChecks();
     addRoutes();
     addPosts();
@@ -106,29 +119,31 @@ DeskServer::DeskServer(PageState& page, EventThread& events, DeskScreen& screen,
 DeskServer::~DeskServer() = default;
 
 int DeskServer::bind(const std::string& address, int port) {
-    const int bound = port == 0 ? server_->bind_to_any_port(address) : (server_->bind_to_port(address, port) ? port : -1);
-    if (bound > 0) guard_ = std::make_unique<RequestGuard>(token_, bound, address);
-    return bound > 0 ? bound : -1;
+    const int bound = server_->bindTo(address, port);
+    if (bound <= 0) return -1;
+    guard_ = std::make_unique<RequestGuard>(token_, bound, address);
+    addressStart_ = "http://" + pageHostOf(address) + ":" + std::to_string(bound) + "/?token=";
+    return bound;
 }
+
+std::string DeskServer::address() const { return addressStart_ + token_; }
 
 bool DeskServer::serve() { return guard_ != nullptr && server_->listen_after_bind(); }
 
-void DeskServer::stop() { server_->stop(); }
+void DeskServer::stop() { server_->close(); }
 
 void DeskServer::addChecks() {
     server_->set_pre_routing_handler([this](const Request& request, Response& response) {
         if (!guard_->isHostAllowed(request.get_header_value("Host")))
-            return refuse(response, 403, "the Host header does not name the desk");
+            return refuseAccess(request, response, "the Host header does not name the desk", addressStart_);
         const std::string queryToken = request.get_param_value("token");
         const std::string headerToken = request.get_header_value("X-Olva-Token");
         if (!guard_->isTokenValid(valueIfPresent(request.has_param("token"), queryToken),
                                   valueIfPresent(request.has_header("X-Olva-Token"), headerToken)))
-            return refuse(response, 403, "no valid token");
+            return refuseAccess(request, response, "no valid token", addressStart_);
         if (!isKnownRequest(request)) return refuse(response, 400, "the desk has no such request");
-        // A body of unknown length could grow without bound before it is checked: every body
-        // the page sends says its length, and a length beyond the limit is refused unread.
-        if (request.has_header("Transfer-Encoding")) return refuse(response, 411, "a body must state its length");
-        if (bodyLength(request) > largestRequestBody) return refuse(response, 413, "the body is too large");
+        if (std::optional<Refusal> refusal = refusalOfHead(request, largestRequestBody))
+            return refuse(response, refusal->status, refusal->reason);
         return HandlerResponse::Unhandled;
     });
     server_->set_post_routing_handler([](const Request&, Response& response) {
@@ -150,6 +165,11 @@ void DeskServer::addRoutes() {
         response.set_content(assets::script.data(), assets::script.size(), "text/javascript; charset=utf-8");
     });
     server_->Get("/events", [this](const Request&, Response& response) {
+        // Each stream holds its connection for as long as its page is open.
+        if (!server_->beginEventStream()) {
+            refuse(response, 503, "the desk already sends its events to as many pages as it can: close one of them");
+            return;
+        }
         auto stream = std::make_shared<EventStream>();
         response.set_chunked_content_provider("text/event-stream", [this, stream](std::size_t, httplib::DataSink& sink) {
             PageSnapshot snapshot = stream->hasStarted() ? page_.snapshotAfter(stream->seenVersion(), idleStream)
@@ -171,9 +191,11 @@ void DeskServer::addPosts() {
         std::optional<PageInput> input = readInputRequest(request.body, error);
         if (!input) return answerFault(response, error);
         if (!page_.hasWindow(input->window)) return answerFault(response, "no window " + std::to_string(input->window));
+        const BoxCount boxes = page_.boxes();
+        if (boxes.open) return answerBoxOpen(response);
         if (inputOrder_.isStale(*input)) return answerDone(response);
         std::string key = coalescingKeyOf(*input);
-        events_.post(inputTask(std::move(*input), screen_), std::move(key));
+        postUnlessABoxOpened(inputTask(std::move(*input), screen_), boxes.opened, std::move(key));
         answerDone(response);
     });
     server_->Post("/api/open", [this](const Request& request, Response& response) {
@@ -181,7 +203,9 @@ void DeskServer::addPosts() {
         std::optional<std::string> title = readOpenRequest(request.body, error);
         if (!title) return answerFault(response, error);
         if (!page_.isOpenable(*title)) return answerFault(response, "the desk offers no form " + *title);
-        events_.post(openTask(std::move(*title), page_));
+        const BoxCount boxes = page_.boxes();
+        if (boxes.open) return answerBoxOpen(response);
+        postUnlessABoxOpened(openTask(std::move(*title), page_), boxes.opened);
         answerDone(response);
     });
     server_->Post("/api/close", [this](const Request& request, Response& response) {
@@ -189,7 +213,9 @@ void DeskServer::addPosts() {
         std::optional<std::uint16_t> window = readCloseRequest(request.body, error);
         if (!window) return answerFault(response, error);
         if (!page_.hasWindow(*window)) return answerFault(response, "no window " + std::to_string(*window));
-        events_.post(closeTask(*window));
+        const BoxCount boxes = page_.boxes();
+        if (boxes.open) return answerBoxOpen(response);
+        postUnlessABoxOpened(closeTask(*window), boxes.opened);
         answerDone(response);
     });
     server_->Post("/api/dialog", [this](const Request& request, Response& response) {
@@ -217,6 +243,14 @@ void DeskServer::addPosts() {
         }
         answerDone(response);
     });
+}
+
+void DeskServer::postUnlessABoxOpened(EventThread::Task task, std::uint64_t boxesOpened, std::string coalescingKey) {
+    events_.post(
+        [this, task = std::move(task), boxesOpened](Runtime& runtime) {
+            if (page_.boxes().opened == boxesOpened) task(runtime);
+        },
+        std::move(coalescingKey));
 }
 
 }  // namespace host::desk

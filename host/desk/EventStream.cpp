@@ -14,6 +14,8 @@ namespace host::desk {
 namespace {
 
 // Texts of forms are bytes and may hold broken UTF-8: such bytes are replaced, never thrown on.
+constexpr int reconnectMilliseconds = 1000;
+
 std::string jsonText(const nlohmann::json& value) {
     return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -23,6 +25,13 @@ std::string event(std::string_view name, const std::string& data) {
     text.reserve(name.size() + data.size() + 16);
     text.append("event: ").append(name).append("\ndata: ").append(data).append("\n\n");
     return text;
+}
+
+// Names this start of the desk, and has the page try again a second after the stream ends
+// (the desk stopped, or restarted) rather than the browser's three.
+std::string startEvent(const PageSnapshot& snapshot) {
+    return "retry: " + std::to_string(reconnectMilliseconds) + "\n" +
+           event("desk", jsonText(nlohmann::json{{"start", snapshot.start}}));
 }
 
 std::string windowsEvent(const PageSnapshot& snapshot) {
@@ -98,7 +107,11 @@ std::string EventStream::eventsFor(const PageSnapshot& snapshot) {
     started_ = true;
     seenVersion_ = snapshot.version;
 
-    if (first) text += event("forms", jsonText(nlohmann::json{{"forms", snapshot.openableForms}}));
+    if (first) text += startEvent(snapshot);
+    if (first || snapshot.formsVersion > formsVersion_) {
+        formsVersion_ = snapshot.formsVersion;
+        text += event("forms", jsonText(nlohmann::json{{"forms", snapshot.openableForms}}));
+    }
     if (first || snapshot.windowsVersion > windowsVersion_) {
         windowsVersion_ = snapshot.windowsVersion;
         text += windowsEvent(snapshot);

@@ -3,7 +3,10 @@
 // the events for what changed since the last one it sent. The first snapshot sends
 // everything, so a page that connects (or reconnects) starts from the whole state.
 //
-//   event: forms    data: {"forms":["ovx_Base","Demo #1",...]}
+//   event: desk     data: {"start":"3f9a0c1b2d4e5f60"}   first, with "retry: 1000": the name of
+//                   this start of the desk; a page that gets another name than before is talking
+//                   to a desk that has restarted, and drops the windows it shows
+//   event: forms    data: {"forms":["ovx_Base","Demo #1",...]}   first, and when the list changes
 //   event: windows  data: {"windows":[{"window":9100,"title":"ovx_Base","width":307,"height":253}]}
 //   event: frame    data: {"window":9100,"frame":12,"scale":1,"whole":false,"follows":9,"page":"p1","input":5,
 //                          "patches":[{"x":14,"y":8,"png":"<base64>"},...]}
@@ -37,6 +40,7 @@ public:
 private:
     bool started_ = false;
     std::uint64_t seenVersion_ = 0;
+    std::uint64_t formsVersion_ = 0;
     std::uint64_t windowsVersion_ = 0;
     std::uint64_t statusVersion_ = 0;
     std::uint64_t dialogVersion_ = 0;

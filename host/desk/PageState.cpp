@@ -2,7 +2,15 @@
 
 #include <algorithm>
 
+#include "host/desk/AccessToken.h"
+
 namespace host::desk {
+
+namespace {
+constexpr std::size_t startNameLength = 16;
+}
+
+PageState::PageState() { state_.start = makeAccessToken().substr(0, startNameLength); }
 
 void PageState::changed() {
     ++state_.version;
@@ -12,6 +20,7 @@ void PageState::changed() {
 void PageState::setOpenableForms(std::vector<std::string> titles) {
     std::lock_guard lock(mutex_);
     state_.openableForms = std::move(titles);
+    state_.formsVersion = state_.version + 1;
     changed();
 }
 
@@ -129,6 +138,11 @@ bool PageState::hasWindow(std::uint16_t handle) const {
     std::lock_guard lock(mutex_);
     return std::any_of(state_.windows.begin(), state_.windows.end(),
                        [handle](const WindowView& window) { return window.handle == handle; });
+}
+
+BoxCount PageState::boxes() const {
+    std::lock_guard lock(mutex_);
+    return {nextDialogId_ - 1, state_.dialog.has_value()};
 }
 
 bool PageState::isOpenable(const std::string& title) const {

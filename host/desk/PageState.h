@@ -76,6 +76,10 @@ struct DialogView {
 
 struct PageSnapshot {
     std::uint64_t version = 0;
+    // A name of this start of the desk, new at each start: a page that reconnects tells by it
+    // whether the desk it shows has restarted, and its windows with it.
+    std::string start;
+    std::uint64_t formsVersion = 0;
     std::vector<std::string> openableForms;
     std::uint64_t windowsVersion = 0;
     std::vector<WindowView> windows;  // in the order they opened
@@ -92,8 +96,16 @@ struct PageSnapshot {
     bool stopping = false;
 };
 
+// The information boxes the desk has shown, and whether one is open now, read together.
+struct BoxCount {
+    std::uint64_t opened = 0;
+    bool open = false;
+};
+
 class PageState {
 public:
+    PageState();
+
     // Written by the event thread.
     void setOpenableForms(std::vector<std::string> titles);
     void addWindow(WindowView window);
@@ -127,6 +139,7 @@ public:
     // Closes the box the page shows; false when no box with that id is open.
     bool closeDialog(std::uint64_t id);
     bool hasWindow(std::uint16_t handle) const;
+    BoxCount boxes() const;
     bool isOpenable(const std::string& title) const;
 
     // The scale at which frames are drawn (1 or 2), as the page asks for its screen.

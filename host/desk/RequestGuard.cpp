@@ -7,6 +7,8 @@
 
 namespace host::desk {
 
+bool isWildcardAddress(std::string_view address) { return address == "0.0.0.0" || address == "::" || address.empty(); }
+
 RequestGuard::RequestGuard(std::string token, int port, std::string bindAddress)
     : token_(std::move(token)), port_(std::to_string(port)), bindAddress_(std::move(bindAddress)) {}
 
@@ -17,8 +19,7 @@ bool RequestGuard::isHostAllowed(std::string_view hostHeader) const {
     const std::array<std::string_view, 2> loopbackNames{"127.0.0.1", "localhost"};
     for (std::string_view allowed : loopbackNames)
         if (equalsNoCase(name, allowed)) return true;
-    const bool wildcard = bindAddress_ == "0.0.0.0" || bindAddress_ == "::" || bindAddress_.empty();
-    return !wildcard && equalsNoCase(name, bindAddress_);
+    return !isWildcardAddress(bindAddress_) && equalsNoCase(name, bindAddress_);
 }
 
 bool RequestGuard::isTokenValid(std::optional<std::string_view> queryToken,

@@ -9,6 +9,9 @@
 
 namespace host::desk {
 
+// An address that names every address of the machine (0.0.0.0, ::), and so no one of them.
+bool isWildcardAddress(std::string_view address);
+
 class RequestGuard {
 public:
     // bindAddress: the address the desk listens on; it is a name of the desk too, unless it

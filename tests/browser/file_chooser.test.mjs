@@ -43,25 +43,30 @@ test('Help shows the "Help" box, which holds the host until the page closes it',
   const chooserWindow = (await page.page.evaluate(() => window.olvaDesk.windows())).find((view) => view.title === title);
   assert.deepEqual(await page.dialog(), { title: 'Help', text: 'Not available', window: chooserWindow.window });
 
-  // While the box is open the event thread waits: a click on Ok is queued, not handled, and
-  // runs once the box is closed.
+  // While the box is open the desk refuses input, as the page does: a click on Ok sent all
+  // the same is answered 409 and never runs, not even once the box is closed.
   const ok = chooser.centre('#ovx001');
-  await page.page.evaluate(async ([point, perPixel]) => {
+  const answers = await page.page.evaluate(async ([point, perPixel]) => {
     const token = new URLSearchParams(location.search).get('token');
     const window = globalThis.olvaDesk.windows().find((view) => view.title === 'Demo #1').window;
+    const statuses = [];
     for (const type of ['press', 'release']) {
-      await fetch('/api/input', {
+      const answer = await fetch('/api/input', {
         method: 'POST',
         headers: { 'Content-Type': 'application/json', 'X-Olva-Token': token },
         body: JSON.stringify({ window, type, button: 'left', x: point.x / perPixel, y: point.y / perPixel }),
       });
+      statuses.push(answer.status);
     }
+    return statuses;
   }, [ok, 15]);
-  await page.settle(title);
-  assert.equal(await page.status(), 'mouseRightClick on #ovx004', 'nothing ran while the box was open');
+  assert.deepEqual(answers, [409, 409]);
 
   await page.page.locator('#dialog-ok').click();
   await page.waitUntil(() => window.olvaDesk.dialog() === null);
+  await page.settle(title);
+  assert.equal(await page.status(), 'mouseRightClick on #ovx004', 'the click sent during the box never ran');
+  await page.click(title, ok);
   await page.waitUntil(() => window.olvaDesk.status().startsWith('open up '));
 });
 

@@ -46,10 +46,23 @@ TEST_F(DataDirectoryTest, AMissingOrEmptyDirectoryBecomesACopyOfTheDemonstration
     }
 }
 
+TEST_F(DataDirectoryTest, ADirectoryEmptiedButForTheDesksOwnFilesBecomesACopyAndKeepsThem) {
+    const fs::path directory = folder_ / "emptied";
+    fs::create_directories(directory);
+    std::ofstream(directory / ".desk-token") << "kept token";
+    std::ofstream(directory / ".desk-port") << "8040";
+    std::string error;
+    ASSERT_TRUE(prepareDataDirectory(directory, demo_, error)) << error;
+    EXPECT_EQ(contentOf(directory / "NOTEBOOK.DB"), "demo notes");
+    EXPECT_EQ(contentOf(directory / ".desk-token"), "kept token");
+    EXPECT_EQ(contentOf(directory / ".desk-port"), "8040");
+}
+
 TEST_F(DataDirectoryTest, ADirectoryWithDataIsKeptAsItIs) {
     const fs::path directory = folder_ / "mine";
     fs::create_directories(directory);
     std::ofstream(directory / "NOTEBOOK.DB") << "my notes";
+    std::ofstream(directory / ".desk-token") << "kept token";
     std::string error;
     ASSERT_TRUE(prepareDataDirectory(directory, demo_, error)) << error;
     EXPECT_EQ(contentOf(directory / "NOTEBOOK.DB"), "my notes");

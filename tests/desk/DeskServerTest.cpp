@@ -1,63 +1,110 @@
-// The desk's server on a loopback port: what it refuses, with which status, and that a refused
-// request changes nothing.
+// The desk's server on a loopback port: what it refuses, with which status and message, that a
+// refused request changes nothing, and that no other client can keep the page's input waiting.
 
 #include <gtest/gtest.h>
 
 #include <httplib.h>
 
-#include <filesystem>
+#include <algorithm>
+#include <chrono>
 #include <future>
 #include <thread>
+#include <vector>
 
-#include <unistd.h>
+#include <nlohmann/json.hpp>
 
+#include "desk/RawConnection.h"
 #include "host/desk/DeskServer.h"
+#include "host/play/SessionDirectory.h"
+#include "host/runtime/FormInstance.h"
 
 namespace host::desk {
 namespace {
 
-constexpr const char* token = "00112233445566778899aabbccddeeff";
+using namespace std::chrono_literals;
+using testing::RawConnection;
+using testing::RawResponse;
 
-class DeskServerTest : public ::testing::Test {
-protected:
-    DeskServerTest() {
-        folder_ = std::filesystem::temp_directory_path() / ("olva_desk_server_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder_);
-        settings_.formPath = folder_;
-        settings_.modulePath = folder_;
-        settings_.workingDirectory = folder_;
-        events_ = std::make_unique<EventThread>(settings_, clock_, screen_);
-        server_ = std::make_unique<DeskServer>(page_, *events_, screen_, token);
+constexpr const char* token = "00112233445566778899aabbccddeeff";
+// Long enough for a loaded machine under the sanitizers; a request kept waiting by other
+// clients waits seconds.
+constexpr auto promptly = 2s;
+
+// Replaces each {name} of text by its value.
+std::string filledIn(std::string text, const std::vector<std::pair<std::string, std::string>>& values) {
+    for (const auto& [name, value] : values) {
+        const std::string placeholder = "{" + name + "}";
+        for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size()))
+            text.replace(at, placeholder.size(), value);
+    }
+    return text;
+}
+
+// A post of the page with the token and the given headers; its Content-Length is stated last.
+std::string postOf(const std::string& path, const std::string& body,
+                   const std::string& headers = "Content-Type: application/json\r\n") {
+    return "POST " + path + "?token={token} HTTP/1.1\r\nHost: {host}\r\n" + headers +
+           "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+std::string getOf(const std::string& target, const std::string& headers = "") {
+    return "GET " + target + " HTTP/1.1\r\nHost: {host}\r\n" + headers + "\r\n";
+}
+
+// The host on its event thread and the desk's server on a free loopback port.
+class ServedDesk {
+public:
+    explicit ServedDesk(Settings settings, ConnectionLimits limits = {}) {
+        events_ = std::make_unique<EventThread>(std::move(settings), clock_, screen_);
+        server_ = std::make_unique<DeskServer>(page_, *events_, screen_, token, limits);
         port_ = server_->bind("127.0.0.1", 0);
         serving_ = std::thread([this] { server_->serve(); });
-        page_.setOpenableForms({"ovx_Base"});
-        page_.addWindow({9100, "ovx_Base", 10, 10});
     }
-    ~DeskServerTest() override {
+    ~ServedDesk() {
         page_.stop();
         server_->stop();
         serving_.join();
         events_->stop();
-        std::filesystem::remove_all(folder_);
     }
 
-    httplib::Client client() {
-        httplib::Client client("127.0.0.1", port_);
-        client.set_connection_timeout(5);
-        return client;
+    std::string filled(const std::string& request) const {
+        return filledIn(request, {{"host", "127.0.0.1:" + std::to_string(port_)}, {"token", token}});
     }
-    std::string withToken(const std::string& path) { return path + (path.find('?') == std::string::npos ? "?" : "&") + "token=" + token; }
-    int post(const std::string& path, const std::string& body, httplib::Headers headers = {}) {
-        auto answer = client().Post(withToken(path), headers, body, "application/json");
+    // Sends request (with {host} and {token} filled in) on a connection of its own.
+    std::optional<RawResponse> send(const std::string& request, std::chrono::milliseconds timeout = promptly) const {
+        RawConnection connection(port_);
+        if (!connection.send(filled(request))) return std::nullopt;
+        return connection.response(timeout);
+    }
+    int status(const std::string& request) const {
+        auto answer = send(request);
         return answer ? answer->status : -1;
     }
-    int get(const std::string& path, httplib::Headers headers = {}) {
-        auto answer = client().Get(path, headers);
-        return answer ? answer->status : -1;
+    // Runs task on the event thread and waits until it has run.
+    void onEventThread(std::function<void(Runtime&)> task) {
+        std::promise<void> done;
+        events_->post([&](Runtime& runtime) {
+            task(runtime);
+            done.set_value();
+        });
+        done.get_future().wait();
     }
+    // Shows an information box on a thread of its own, as the event thread does, once the page
+    // state says it is open; the future tells whether the page closed it.
+    std::future<bool> showBox() {
+        auto closed = std::async(std::launch::async, [this] { return page_.showDialogAndWait("Help", "Not available"); });
+        PageSnapshot snapshot = page_.snapshot();
+        while (!snapshot.dialog) snapshot = page_.snapshotAfter(snapshot.version, 5s);
+        return closed;
+    }
+    std::uint64_t openBoxId() const { return page_.snapshot().dialog.value().id; }
 
-    std::filesystem::path folder_;
-    Settings settings_;
+    int port() const { return port_; }
+    PageState& page() { return page_; }
+    DeskScreen& screen() { return screen_; }
+    EventThread& events() { return *events_; }
+
+private:
     RealClock clock_;
     PageState page_;
     DeskScreen screen_{page_};
@@ -67,65 +114,386 @@ protected:
     std::thread serving_;
 };
 
-TEST_F(DeskServerTest, AnswersEachRequestWithItsStatus) {
-    ASSERT_GT(port_, 0);
-    const std::string host = "127.0.0.1:" + std::to_string(port_);
+// A desk whose host has no forms: the page state holds one window of its own.
+class DeskServerTest : public ::testing::Test {
+protected:
+    DeskServerTest() { serve({}); }
+    // Serves anew within limits.
+    void serve(ConnectionLimits limits) {
+        desk_.reset();
+        folder_ = std::filesystem::temp_directory_path() / ("olva_desk_server_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+        Settings settings;
+        settings.formPath = folder_;
+        settings.modulePath = folder_;
+        settings.workingDirectory = folder_;
+        desk_ = std::make_unique<ServedDesk>(settings, limits);
+        desk_->page().setOpenableForms({"ovx_Base", "Demo #9"});
+        desk_->page().addWindow({9100, "ovx_Base", 10, 10});
+    }
+    std::string leave() const { return postOf("/api/input", R"({"window":9100,"type":"leave"})"); }
+    ~DeskServerTest() override {
+        desk_.reset();
+        std::filesystem::remove_all(folder_);
+    }
+
+    std::filesystem::path folder_;
+    std::unique_ptr<ServedDesk> desk_;
+};
+
+TEST_F(DeskServerTest, ServesThePageItsScriptAndItsRequests) {
+    ASSERT_GT(desk_->port(), 0);
     struct Case {
         const char* why;
+        std::string request;
         int status;
-        int answered;
     };
     const Case cases[] = {
-        {"the page without the token", 403, get("/")},
-        {"the page with the token", 200, get(withToken("/"))},
-        {"the script with the token in a header", 200, get("/desk.js", {{"X-Olva-Token", token}})},
-        {"a token one digit off", 403, get("/?token=00112233445566778899aabbccddeefe")},
-        {"a foreign Host", 403, get(withToken("/"), {{"Host", "attacker.example:" + std::to_string(port_)}})},
-        {"an unknown path", 400, get(withToken("/favicon.ico"))},
-        {"a path with a dot-dot", 400, get(withToken("/../desk.js"))},
-        {"a GET of a POST request", 400, get(withToken("/api/input"))},
-        {"a malformed body", 400, post("/api/input", "{")},
-        {"input for a window that is not open", 400, post("/api/input", R"({"window":9200,"type":"leave"})")},
-        {"input for an open window", 204, post("/api/input", R"({"window":9100,"type":"leave"})")},
-        {"a body beyond the limit", 413,
-         post("/api/input", std::string(largestRequestBody + 1, ' '))},
-        {"a scale the desk does not draw", 400, post("/api/scale", R"({"scale":4})")},
-        {"a scale it draws", 204, post("/api/scale", R"({"scale":2})")},
-        {"text for an open window", 204, post("/api/input", R"({"window":9100,"type":"text","text":"caf\u00e9"})")},
-        {"the active window", 204, post("/api/active", R"({"window":9100})")},
-        {"no active window", 204, post("/api/active", R"({"window":null})")},
-        {"an active window that is no number", 400, post("/api/active", R"({"window":"9100"})")},
+        {"the page", getOf("/?token={token}"), 200},
+        {"the script with the token in a header", getOf("/desk.js", "X-Olva-Token: {token}\r\n"), 200},
+        {"localhost as the Host", "GET /?token={token} HTTP/1.1\r\nHost: localhost:" + std::to_string(desk_->port()) +
+                                      "\r\n\r\n", 200},
+        {"input for an open window", postOf("/api/input", R"({"window":9100,"type":"leave"})"), 204},
+        {"a post from the page's own origin", postOf("/api/input", R"({"window":9100,"type":"leave"})",
+                                                     "Content-Type: application/json\r\nOrigin: http://{host}\r\n"), 204},
+        {"JSON with its character set", postOf("/api/input", R"({"window":9100,"type":"leave"})",
+                                               "Content-Type: Application/JSON; charset=utf-8\r\n"), 204},
+        {"a scale it draws", postOf("/api/scale", R"({"scale":2})"), 204},
+        {"text for an open window", postOf("/api/input", R"({"window":9100,"type":"text","text":"caf\u00e9"})"), 204},
+        {"the active window", postOf("/api/active", R"({"window":9100})"), 204},
+        {"no active window", postOf("/api/active", R"({"window":null})"), 204},
     };
-    for (const Case& entry : cases) EXPECT_EQ(entry.answered, entry.status) << entry.why;
-    EXPECT_EQ(page_.scale(), 2);
+    for (const Case& entry : cases) EXPECT_EQ(desk_->status(entry.request), entry.status) << entry.why;
+    EXPECT_EQ(desk_->page().scale(), 2);
+}
+
+// Every request below would change the scale, or say so on the page, were it taken.
+TEST_F(DeskServerTest, RefusesEachMalformedRequestWithItsStatusAndReasonAndDoesNothing) {
+    const std::string scale = R"({"scale":2})";
+    struct Case {
+        const char* why;
+        std::string request;
+        int status;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no token", "POST /api/scale HTTP/1.1\r\nHost: {host}\r\nContent-Type: application/json\r\n"
+                     "Content-Length: 11\r\n\r\n" + scale, 403, "no valid token"},
+        {"a token one digit off", filledIn(postOf("/api/scale", scale), {{"token", "00112233445566778899aabbccddeefe"}}),
+         403, "no valid token"},
+        {"a token twice, the first wrong", "POST /api/scale?token=0&token={token} HTTP/1.1\r\nHost: {host}\r\n"
+                                           "Content-Type: application/json\r\nContent-Length: 11\r\n\r\n" + scale,
+         403, "no valid token"},
+        {"a foreign Host", filledIn(postOf("/api/scale", scale), {{"host", "attacker.example"}}), 403,
+         "the Host header does not name the desk"},
+        {"no Host", "POST /api/scale?token={token} HTTP/1.1\r\nContent-Type: application/json\r\n"
+                    "Content-Length: 11\r\n\r\n" + scale, 403, "the Host header does not name the desk"},
+        {"an unknown path", getOf("/favicon.ico?token={token}"), 400, "the desk has no such request"},
+        {"a path with a dot-dot", getOf("/../desk.js?token={token}"), 400, "the desk has no such request"},
+        {"a GET of a post", getOf("/api/scale?token={token}"), 400, "the desk has no such request"},
+        {"a preflight", "OPTIONS /api/scale?token={token} HTTP/1.1\r\nHost: {host}\r\n\r\n", 400,
+         "the desk has no such request"},
+        {"a post from another site", postOf("/api/scale", scale, "Content-Type: application/json\r\n"
+                                                                 "Origin: http://attacker.example\r\n"),
+         403, "another site"},
+        {"a post from another port", postOf("/api/scale", scale, "Content-Type: application/json\r\n"
+                                                                 "Origin: http://127.0.0.1:1\r\n"),
+         403, "another site"},
+        {"a post from a sandboxed page", postOf("/api/scale", scale, "Content-Type: application/json\r\n"
+                                                                     "Origin: null\r\n"),
+         403, "another site"},
+        {"a post as a form's text", postOf("/api/scale", scale, "Content-Type: text/plain\r\n"), 415, "JSON"},
+        {"a post as a form's fields", postOf("/api/scale", scale, "Content-Type: application/x-www-form-urlencoded\r\n"),
+         415, "JSON"},
+        {"a post without a Content-Type", postOf("/api/scale", scale, ""), 415, "JSON"},
+        {"a post of JSON text", postOf("/api/scale", scale, "Content-Type: application/jsonp\r\n"), 415, "JSON"},
+        {"two Content-Lengths that agree", postOf("/api/scale", scale, "Content-Type: application/json\r\n"
+                                                                       "Content-Length: 11\r\n"),
+         400, "more than one Content-Length"},
+        {"two Content-Lengths that differ", postOf("/api/scale", scale, "Content-Type: application/json\r\n"
+                                                                        "Content-Length: 2\r\n"),
+         400, "more than one Content-Length"},
+        {"a Content-Length that is no number", "POST /api/scale?token={token} HTTP/1.1\r\nHost: {host}\r\n"
+                                               "Content-Type: application/json\r\nContent-Length: 11x\r\n\r\n" + scale,
+         400, "Content-Length is not a number"},
+        {"a negative Content-Length", "POST /api/scale?token={token} HTTP/1.1\r\nHost: {host}\r\n"
+                                      "Content-Type: application/json\r\nContent-Length: -11\r\n\r\n" + scale,
+         400, "Content-Length is not a number"},
+        {"a body of unstated length", "POST /api/scale?token={token} HTTP/1.1\r\nHost: {host}\r\n"
+                                      "Content-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                      "b\r\n" + scale + "\r\n0\r\n\r\n",
+         411, "a body must state its length"},
+        {"a body beyond the limit", postOf("/api/scale", scale + std::string(largestRequestBody, ' ')), 413,
+         "the body is too large"},
+        {"a body that is no JSON", postOf("/api/scale", "{\"scale\":2"), 400, "no JSON object"},
+        {"a scale the desk does not draw", postOf("/api/scale", R"({"scale":4})"), 400, "scale is 1 or 2"},
+        {"an offered form by another name", postOf("/api/open", R"({"form":"../ovx_Base"})"), 400,
+         "the desk offers no form"},
+        {"input for a window that is not open", postOf("/api/input", R"({"window":9200,"type":"leave"})"), 400,
+         "no window 9200"},
+        {"the close of a box that is not open", postOf("/api/dialog", R"({"id":1})"), 400, "no information box"},
+        {"an active window that is no number", postOf("/api/active", R"({"window":"9100"})"), 400, "window"},
+    };
+    const std::uint64_t version = desk_->page().snapshot().version;
+    for (const Case& entry : cases) {
+        std::optional<RawResponse> answer = desk_->send(entry.request);
+        ASSERT_TRUE(answer) << entry.why << ": no answer";
+        EXPECT_EQ(answer->status, entry.status) << entry.why << ": " << answer->body;
+        EXPECT_NE(answer->body.find(entry.reason), std::string::npos) << entry.why << ": " << answer->body;
+    }
+    EXPECT_EQ(desk_->page().scale(), 1);
+    EXPECT_EQ(desk_->page().snapshot().version, version) << "a refused request changed the page";
+}
+
+TEST_F(DeskServerTest, ClosesTheConnectionOfARequestItRefusesUnread) {
+    // The refused post's body is a request of its own: it must never be taken as one.
+    const std::string smuggled = desk_->filled(postOf("/api/scale", R"({"scale":2})"));
+    RawConnection connection(desk_->port());
+    ASSERT_TRUE(connection.send(desk_->filled("POST /api/scale HTTP/1.1\r\nHost: {host}\r\nContent-Type: "
+                                              "application/json\r\nContent-Length: " +
+                                              std::to_string(smuggled.size()) + "\r\n\r\n" + smuggled)));
+    std::optional<RawResponse> refused = connection.response(promptly);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 403);
+    EXPECT_TRUE(connection.closesWithin(promptly));
+    EXPECT_EQ(desk_->page().scale(), 1);
+}
+
+TEST_F(DeskServerTest, ARequestWithoutTheTokenGetsAPageThatSaysWhatToDo) {
+    struct Case {
+        const char* why;
+        std::string request;
+        const char* contentType;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a browser without the token", getOf("/", "Accept: text/html,application/xhtml+xml,*/*;q=0.8\r\n"),
+         "text/html", "the address that olva desk printed"},
+        {"a browser with another token", getOf("/?token=0123", "Accept: text/html\r\n"), "text/html",
+         "the address that olva desk printed"},
+        {"a script asking for JSON", getOf("/events", "Accept: text/event-stream\r\n"), "application/json",
+         "no valid token"},
+        {"a post", "POST /api/open HTTP/1.1\r\nHost: {host}\r\nContent-Type: application/json\r\nContent-Length: 2\r\n"
+                   "\r\n{}", "application/json", "no valid token"},
+    };
+    for (const Case& entry : cases) {
+        std::optional<RawResponse> answer = desk_->send(entry.request);
+        ASSERT_TRUE(answer) << entry.why;
+        EXPECT_EQ(answer->status, 403) << entry.why;
+        EXPECT_NE(answer->head.find(std::string("Content-Type: ") + entry.contentType), std::string::npos)
+            << entry.why << ": " << answer->head;
+        EXPECT_NE(answer->body.find(entry.says), std::string::npos) << entry.why << ": " << answer->body;
+        EXPECT_EQ(answer->body.find(token), std::string::npos) << entry.why << " shows the token";
+    }
 }
 
 TEST_F(DeskServerTest, ARefusedCloseOfTheBoxLeavesItOpen) {
-    std::promise<bool> closed;
-    std::thread eventThread([&] { closed.set_value(page_.showDialogAndWait("Help", "Not available")); });
-    PageSnapshot snapshot = page_.snapshot();
-    while (!snapshot.dialog) snapshot = page_.snapshotAfter(snapshot.version, std::chrono::seconds(5));
-    const std::string body = "{\"id\":" + std::to_string(snapshot.dialog->id) + "}";
+    std::future<bool> closed = desk_->showBox();
+    const std::string body = "{\"id\":" + std::to_string(desk_->openBoxId()) + "}";
 
-    EXPECT_EQ(post("/api/dialog", "{\"id\":" + std::to_string(snapshot.dialog->id + 1) + "}"), 400);
-    auto withoutToken = client().Post("/api/dialog", body, "application/json");
-    ASSERT_TRUE(withoutToken);
-    EXPECT_EQ(withoutToken->status, 403);
-    EXPECT_TRUE(page_.snapshot().dialog.has_value());
+    EXPECT_EQ(desk_->status(postOf("/api/dialog", "{\"id\":" + std::to_string(desk_->openBoxId() + 1) + "}")), 400);
+    EXPECT_EQ(desk_->status("POST /api/dialog HTTP/1.1\r\nHost: {host}\r\nContent-Type: application/json\r\n"
+                            "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body),
+              403);
+    EXPECT_TRUE(desk_->page().snapshot().dialog.has_value());
 
-    EXPECT_EQ(post("/api/dialog", body), 204);
-    EXPECT_TRUE(closed.get_future().get());
-    eventThread.join();
+    EXPECT_EQ(desk_->status(postOf("/api/dialog", body)), 204);
+    EXPECT_TRUE(closed.get());
+}
+
+TEST_F(DeskServerTest, RefusesInputOpenAndCloseWhileAnInformationBoxIsOpen) {
+    std::future<bool> closed = desk_->showBox();
+    struct Case {
+        const char* why;
+        std::string request;
+    };
+    const Case cases[] = {
+        {"a key", postOf("/api/input", R"({"window":9100,"type":"key","key":"Enter"})")},
+        {"a press", postOf("/api/input", R"({"window":9100,"type":"press","x":1,"y":1,"button":"left"})")},
+        {"an open", postOf("/api/open", R"({"form":"Demo #9"})")},
+        {"a close", postOf("/api/close", R"({"window":9100})")},
+    };
+    for (const Case& entry : cases) {
+        std::optional<RawResponse> answer = desk_->send(entry.request);
+        ASSERT_TRUE(answer) << entry.why;
+        EXPECT_EQ(answer->status, 409) << entry.why;
+        EXPECT_NE(answer->body.find("an information box is open"), std::string::npos) << entry.why << ": "
+                                                                                       << answer->body;
+    }
+    EXPECT_EQ(desk_->status(postOf("/api/dialog", "{\"id\":" + std::to_string(desk_->openBoxId()) + "}")), 204);
+    EXPECT_TRUE(closed.get());
+    desk_->onEventThread([](Runtime&) {});
+    EXPECT_TRUE(desk_->page().snapshot().notice.empty()) << "the refused open ran after the box";
+    EXPECT_EQ(desk_->status(postOf("/api/input", R"({"window":9100,"type":"key","key":"Enter"})")), 204);
 }
 
 TEST_F(DeskServerTest, OpensOnlyTheFormsItOffersAndReportsOneThatCannotOpen) {
-    EXPECT_EQ(post("/api/open", R"({"form":"/etc/passwd"})"), 400);
-    EXPECT_TRUE(page_.snapshot().notice.empty());
-    // ovx_Base is offered but has no description here: the desk says so on the page.
-    EXPECT_EQ(post("/api/open", R"({"form":"ovx_Base"})"), 204);
-    PageSnapshot snapshot = page_.snapshot();
-    while (snapshot.notice.empty()) snapshot = page_.snapshotAfter(snapshot.version, std::chrono::seconds(5));
-    EXPECT_NE(snapshot.notice.find("cannot open ovx_Base"), std::string::npos) << snapshot.notice;
+    EXPECT_EQ(desk_->status(postOf("/api/open", R"({"form":"/etc/passwd"})")), 400);
+    EXPECT_TRUE(desk_->page().snapshot().notice.empty());
+    // Demo #9 is offered but has no description here: the desk says so on the page.
+    EXPECT_EQ(desk_->status(postOf("/api/open", R"({"form":"Demo #9"})")), 204);
+    PageSnapshot snapshot = desk_->page().snapshot();
+    while (snapshot.notice.empty()) snapshot = desk_->page().snapshotAfter(snapshot.version, 5s);
+    EXPECT_NE(snapshot.notice.find("cannot open Demo #9"), std::string::npos) << snapshot.notice;
+}
+
+TEST_F(DeskServerTest, KeepsAnsweringInputWhileFortyClientsHoldTheirRequestsUnfinished) {
+    // Neither their token nor their path has come yet: the desk cannot tell them from the page.
+    std::vector<RawConnection> slow;
+    for (int index = 0; index < 40; ++index) {
+        slow.emplace_back(desk_->port());
+        ASSERT_TRUE(slow.back().send(desk_->filled("POST /api/input?token={token} HTTP/1.1\r\nHost: {host}\r\n")));
+    }
+    const auto start = std::chrono::steady_clock::now();
+    std::optional<RawResponse> answer = desk_->send(leave());
+    ASSERT_TRUE(answer) << "input was kept waiting";
+    EXPECT_EQ(answer->status, 204);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, promptly);
+}
+
+TEST_F(DeskServerTest, KeepsAnsweringInputWhileFortyPagesHoldEventStreams) {
+    std::vector<RawConnection> streams;
+    int refused = 0;
+    for (int index = 0; index < 40; ++index) {
+        streams.emplace_back(desk_->port());
+        ASSERT_TRUE(streams.back().send(desk_->filled(getOf("/events?token={token}"))));
+        std::optional<RawResponse> answer = streams.back().response(promptly);
+        ASSERT_TRUE(answer) << "stream " << index << " was kept waiting";
+        if (answer->status == 503) ++refused;
+        else EXPECT_EQ(answer->status, 200);
+    }
+    EXPECT_EQ(refused, 40 - static_cast<int>(ConnectionLimits{}.eventStreams)) << "beyond the limit each stream is refused";
+    std::optional<RawResponse> answer = desk_->send(leave());
+    ASSERT_TRUE(answer) << "input was kept waiting";
+    EXPECT_EQ(answer->status, 204);
+}
+
+TEST_F(DeskServerTest, EndsAConnectionWhoseRequestDoesNotComeWholeInTime) {
+    ConnectionLimits limits;
+    limits.requestTime = 300ms;
+    serve(limits);
+    // A byte now and then: each read is short, the request as a whole is not.
+    RawConnection trickle(desk_->port());
+    ASSERT_TRUE(trickle.send(desk_->filled("GET /?token={token} HTTP/1.1\r\nHost: {host}\r\n")));
+    const auto start = std::chrono::steady_clock::now();
+    bool closed = false;
+    while (!closed && std::chrono::steady_clock::now() - start < promptly) {
+        closed = !trickle.send("X") || trickle.closesWithin(50ms);
+    }
+    EXPECT_TRUE(closed) << "a client that sends a byte now and then held its connection";
+    EXPECT_EQ(desk_->status(leave()), 204);
+}
+
+TEST_F(DeskServerTest, EndsAConnectionThatStaysIdle) {
+    ConnectionLimits limits;
+    limits.idleTime = 300ms;
+    serve(limits);
+    RawConnection silent(desk_->port());
+    EXPECT_TRUE(silent.closesWithin(promptly));
+    RawConnection keptOpen(desk_->port());
+    ASSERT_TRUE(keptOpen.send(desk_->filled(leave())));
+    ASSERT_TRUE(keptOpen.response(promptly));
+    EXPECT_TRUE(keptOpen.closesWithin(promptly)) << "after its request";
+}
+
+TEST_F(DeskServerTest, AConnectionBeyondTheLimitEndsOneThatHasNotSentItsRequest) {
+    ConnectionLimits limits;
+    limits.connections = 8;
+    serve(limits);
+    std::vector<RawConnection> slow;
+    for (std::size_t index = 0; index < limits.connections; ++index) {
+        slow.emplace_back(desk_->port());
+        // Answered once, so taken on; then a request that does not come whole.
+        ASSERT_TRUE(slow.back().send(desk_->filled(getOf("/desk.js?token={token}"))));
+        ASSERT_EQ(slow.back().response(promptly).value().status, 200);
+        ASSERT_TRUE(slow.back().send(desk_->filled("GET /?token={token} HTTP/1.1\r\n")));
+    }
+    EXPECT_EQ(desk_->status(leave()), 204);
+    const auto closed = std::count_if(slow.begin(), slow.end(), [](RawConnection& connection) {
+        return connection.closesWithin(100ms);
+    });
+    EXPECT_GE(closed, 1) << "none made room";
+    EXPECT_LE(closed, 2) << "more made room than were needed";
+}
+
+TEST_F(DeskServerTest, AStreamWhosePageHasGoneLeavesItsPlaceToAnother) {
+    ConnectionLimits limits;
+    limits.eventStreams = 2;
+    serve(limits);
+    std::vector<RawConnection> streams;
+    for (int index = 0; index < 2; ++index) {
+        streams.emplace_back(desk_->port());
+        ASSERT_TRUE(streams.back().send(desk_->filled(getOf("/events?token={token}"))));
+        ASSERT_EQ(streams.back().response(promptly).value().status, 200);
+    }
+    EXPECT_EQ(desk_->status(getOf("/events?token={token}")), 503) << "a third page is one too many";
+    streams.pop_back();  // its page closed
+    EXPECT_EQ(desk_->status(getOf("/events?token={token}")), 200);
+}
+
+TEST_F(DeskServerTest, ASecondServerCannotTakeAPortInUse) {
+    Settings settings;
+    PageState page;
+    DeskScreen screen(page);
+    RealClock clock;
+    EventThread events(settings, clock, screen);
+    DeskServer second(page, events, screen, token);
+    EXPECT_EQ(second.bind("127.0.0.1", desk_->port()), -1);
+    EXPECT_EQ(desk_->status(getOf("/?token={token}")), 200);
+    page.stop();
+}
+
+// A desk with the demonstration forms: the input it takes reaches a form.
+class DeskServerWithFormsTest : public ::testing::Test {
+protected:
+    DeskServerWithFormsTest() {
+        std::string error;
+        directory_ = std::make_unique<play::SessionDirectory>(
+            play::SessionDirectory::copyOf(Settings::home() / "share/olva/demo", error));
+        desk_ = std::make_unique<ServedDesk>(Settings::installed(directory_->path()));
+        desk_->onEventThread([this](Runtime& runtime) {
+            desk_->screen().attach(runtime);
+            std::string failure;
+            FormInstance* form = runtime.openForm("ovx_Base", failure);
+            ASSERT_NE(form, nullptr) << failure;
+            window_ = form->windowHandle();
+        });
+    }
+    ~DeskServerWithFormsTest() override {
+        desk_.reset();
+        directory_.reset();
+    }
+    std::uint64_t frameNumber() {
+        desk_->onEventThread([](Runtime&) {});  // what was posted before has run
+        return desk_->page().snapshot().frames.at(window_).number;
+    }
+    std::string tab() const {
+        return postOf("/api/input", "{\"window\":" + std::to_string(window_) + ",\"type\":\"key\",\"key\":\"Tab\"}");
+    }
+
+    std::unique_ptr<play::SessionDirectory> directory_;
+    std::unique_ptr<ServedDesk> desk_;
+    std::uint16_t window_ = 0;
+};
+
+TEST_F(DeskServerWithFormsTest, InputTakenBeforeABoxOpenedIsDroppedOnceTheBoxIsAnswered) {
+    const std::uint64_t before = frameNumber();
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    // A step of the host that will show a box: the Tab comes while it runs.
+    desk_->events().post([&, released](Runtime&) {
+        released.wait();
+        desk_->screen().infoBox("Help", "Not available");
+    });
+    EXPECT_EQ(desk_->status(tab()), 204);
+    release.set_value();
+    PageSnapshot snapshot = desk_->page().snapshot();
+    while (!snapshot.dialog) snapshot = desk_->page().snapshotAfter(snapshot.version, 5s);
+    EXPECT_EQ(desk_->status(postOf("/api/dialog", "{\"id\":" + std::to_string(snapshot.dialog->id) + "}")), 204);
+    EXPECT_EQ(frameNumber(), before) << "the Tab moved the focus after the box";
+
+    EXPECT_EQ(desk_->status(tab()), 204);
+    EXPECT_GT(frameNumber(), before) << "a Tab after the box moves the focus";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -17,18 +18,27 @@ using nlohmann::json;
 struct Event {
     std::string name;
     json data;
+    std::string retry;  // the reconnection time the event sets, if it sets one
 };
 
+// Each block of "field: value" lines up to an empty line is one event; comments are left out.
 std::vector<Event> eventsIn(const std::string& text) {
     std::vector<Event> events;
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t end = text.find("\n\n", start);
-        std::string block = text.substr(start, end - start);
+        const std::size_t end = text.find("\n\n", start);
+        std::istringstream block(text.substr(start, end - start));
         start = end + 2;
-        if (block.starts_with(":")) continue;
-        std::size_t newline = block.find('\n');
-        events.push_back({block.substr(7, newline - 7), json::parse(block.substr(newline + 7))});
+        Event event;
+        for (std::string line; std::getline(block, line);) {
+            const std::size_t colon = line.find(": ");
+            const std::string field = line.substr(0, colon);
+            const std::string value = line.substr(colon + 2);
+            if (field == "event") event.name = value;
+            if (field == "data") event.data = json::parse(value);
+            if (field == "retry") event.retry = value;
+        }
+        if (!event.name.empty()) events.push_back(std::move(event));
     }
     return events;
 }
@@ -65,14 +75,14 @@ protected:
 TEST_F(EventStreamTest, AFirstConnectionGetsTheWholeState) {
     EventStream stream;
     auto events = next(stream);
-    EXPECT_EQ(namesOf(events), (std::vector<std::string>{"forms", "windows", "frame", "status", "dialog"}));
-    EXPECT_EQ(events[0].data["forms"], json({"ovx_Base", "Demo #1"}));
-    EXPECT_EQ(events[1].data["windows"][0]["title"], "ovx_Base");
-    const json& frame = events[2].data;
+    EXPECT_EQ(namesOf(events), (std::vector<std::string>{"desk", "forms", "windows", "frame", "status", "dialog"}));
+    EXPECT_EQ(events[1].data["forms"], json({"ovx_Base", "Demo #1"}));
+    EXPECT_EQ(events[2].data["windows"][0]["title"], "ovx_Base");
+    const json& frame = events[3].data;
     EXPECT_TRUE(frame["whole"].get<bool>());
     EXPECT_EQ(frame["patches"].size(), 1u);
     EXPECT_TRUE(frame["patches"][0]["png"].get<std::string>().starts_with("iVBORw0KGgo"));  // PNG signature
-    EXPECT_EQ(events[4].data["dialog"], nullptr);
+    EXPECT_EQ(events[5].data["dialog"], nullptr);
     EXPECT_TRUE(next(stream).empty()) << "nothing changed since";
 }
 
@@ -101,8 +111,8 @@ TEST_F(EventStreamTest, APageTooFarBehindOrNewGetsTheWholePicture) {
 
     EventStream fresh;
     auto first = next(fresh);
-    ASSERT_EQ(first[2].name, "frame");
-    EXPECT_TRUE(first[2].data["whole"].get<bool>());
+    ASSERT_EQ(first[3].name, "frame");
+    EXPECT_TRUE(first[3].data["whole"].get<bool>());
 }
 
 TEST_F(EventStreamTest, StatusDialogWindowsAndBrokenTextAreSentWhenTheyChange) {
@@ -134,6 +144,33 @@ TEST_F(EventStreamTest, ABoxNamesTheWindowOfTheFormThatRaisedIt) {
     EXPECT_EQ(events[0].data["dialog"]["title"], "Help");
     page_.closeDialog(snapshot.dialog->id);
     eventThread.join();
+}
+
+TEST_F(EventStreamTest, EachConnectionBeginsByNamingThisStartOfTheDesk) {
+    EventStream first;
+    EventStream reconnected;
+    const std::vector<Event> firstEvents = next(first);
+    const std::vector<Event> reconnectedEvents = next(reconnected);
+    ASSERT_EQ(firstEvents[0].name, "desk");
+    const std::string start = firstEvents[0].data["start"].get<std::string>();
+    EXPECT_EQ(start.size(), 16u);
+    EXPECT_EQ(reconnectedEvents[0].data["start"], start) << "the same desk, the same name";
+    EXPECT_EQ(firstEvents[0].retry, "1000") << "the page tries again within a second";
+
+    PageState restarted;
+    EventStream afterRestart;
+    const std::vector<Event> restartedEvents = eventsIn(afterRestart.eventsFor(restarted.snapshot()));
+    EXPECT_NE(restartedEvents[0].data["start"], start) << "a desk started again has another name";
+    EXPECT_EQ(namesOf(next(first)), std::vector<std::string>{}) << "the name is sent once";
+}
+
+TEST_F(EventStreamTest, TheFormsOnOfferAreSentAgainWhenTheyChange) {
+    EventStream stream;
+    next(stream);
+    page_.setOpenableForms({"ovx_Base", "Demo #1", "My form"});
+    const std::vector<Event> events = next(stream);
+    ASSERT_EQ(namesOf(events), std::vector<std::string>{"forms"});
+    EXPECT_EQ(events[0].data["forms"], json({"ovx_Base", "Demo #1", "My form"}));
 }
 
 }  // namespace

@@ -76,12 +76,13 @@ async function post(path, body) {
   noteAnswer(response.status);
 }
 
-// A 400 answers a request the page made in a race (input for a window that has just closed):
-// the desk works, and the page hears of the change on the stream.
+// A 400 answers a request the page made in a race (input for a window that has just closed),
+// and a 409 one sent as an information box opened (the desk takes no input until it is
+// answered): the desk works, and the page hears of the change on the stream.
 function noteAnswer(status) {
   if (status === 403) {
     tokenRefused();
-  } else if (status < 300 || status === 400) {
+  } else if (status < 300 || status === 400 || status === 409) {
     clearNotice('request');
   } else {
     showNotice('request', `the desk answered ${status}`);

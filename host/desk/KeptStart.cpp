@@ -1,0 +1,108 @@
+#include "host/desk/KeptStart.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "host/desk/AccessToken.h"
+
+namespace host::desk {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* tokenFileName = ".desk-token";
+constexpr const char* portFileName = ".desk-port";
+constexpr std::size_t longestKeptText = 64;
+
+struct KeptText {
+    std::string text;
+    bool othersMayRead = false;
+};
+
+// The first line of a regular file of the person's own (a link is never followed), if it is
+// one and short.
+std::optional<KeptText> readKept(const fs::path& file) {
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0) return std::nullopt;
+    struct stat status{};
+    char bytes[longestKeptText + 1];
+    ssize_t got = -1;
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid())
+        got = ::read(descriptor, bytes, sizeof bytes);
+    ::close(descriptor);
+    if (got < 0 || static_cast<std::size_t>(got) > longestKeptText) return std::nullopt;
+    std::string text(bytes, static_cast<std::size_t>(got));
+    text = text.substr(0, text.find('\n'));
+    return KeptText{text, (status.st_mode & (S_IRWXG | S_IRWXO)) != 0};
+}
+
+// Writes text as the whole of file, which only its owner may read: into a new file beside it,
+// moved over it once written, so that a start cut short leaves the file as it was.
+bool writeKept(const fs::path& file, const std::string& text, std::string& error) {
+    const fs::path partial = file.string() + ".partial-" + std::to_string(::getpid());
+    ::unlink(partial.c_str());
+    const int descriptor = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (descriptor < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    const std::string line = text + "\n";
+    const bool written = ::write(descriptor, line.data(), line.size()) == static_cast<ssize_t>(line.size()) &&
+                         ::fsync(descriptor) == 0;
+    if (!written) error = std::strerror(errno);
+    ::close(descriptor);
+    if (written && ::rename(partial.c_str(), file.c_str()) == 0) return true;
+    if (written) error = std::strerror(errno);
+    ::unlink(partial.c_str());
+    return false;
+}
+
+bool isToken(const std::string& text) {
+    return text.size() == accessTokenDigits &&
+           std::all_of(text.begin(), text.end(), [](char digit) { return (digit >= '0' && digit <= '9') || (digit >= 'a' && digit <= 'f'); });
+}
+
+}  // namespace
+
+std::string keptAccessToken(const fs::path& directory, bool makeNew, std::string& warning) {
+    const fs::path file = directory / tokenFileName;
+    if (!makeNew) {
+        std::optional<KeptText> kept = readKept(file);
+        if (kept && isToken(kept->text) && !kept->othersMayRead) return kept->text;
+        if (kept && isToken(kept->text))
+            warning = "others could read the token in " + file.string() + ": the desk has a new one";
+    }
+    const std::string token = makeAccessToken();
+    std::string error;
+    if (!writeKept(file, token, error))
+        warning = "cannot keep the token in " + file.string() + " (" + error +
+                  "): a page left open will not reconnect to the desk once it is started again";
+    return token;
+}
+
+std::optional<int> keptPort(const fs::path& directory) {
+    std::optional<KeptText> kept = readKept(directory / portFileName);
+    if (!kept) return std::nullopt;
+    int port = 0;
+    const auto [end, error] = std::from_chars(kept->text.data(), kept->text.data() + kept->text.size(), port);
+    if (error != std::errc() || end != kept->text.data() + kept->text.size() || port < 1 || port > 65535)
+        return std::nullopt;
+    return port;
+}
+
+bool keepPort(const fs::path& directory, int port) {
+    if (keptPort(directory) == port) return true;
+    std::string error;
+    return writeKept(directory / portFileName, std::to_string(port), error);
+}
+
+bool isKeptForTheNextStart(std::string_view fileName) { return fileName == tokenFileName || fileName == portFileName; }
+
+}  // namespace host::desk

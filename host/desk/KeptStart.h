@@ -1,0 +1,28 @@
+#pragma once
+// What a desk keeps in its data directory for its next start there: its token and its port,
+// so that a desk started again on the same directory answers the address of the page that was
+// open, and the page reconnects by itself. The token's file is for its owner's eyes alone.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace host::desk {
+
+// The token kept in directory (the file .desk-token). A new one is made and kept when makeNew,
+// when there is none, or when the file is not a file that only its owner can read holding a
+// token. A token is returned even when it cannot be kept; warning then says why (and says so
+// when a token was replaced because others could read it). The token itself is never in warning.
+std::string keptAccessToken(const std::filesystem::path& directory, bool makeNew, std::string& warning);
+
+// The port of the last start in directory (the file .desk-port), if any.
+std::optional<int> keptPort(const std::filesystem::path& directory);
+// Keeps port for the next start; false when it cannot be written.
+bool keepPort(const std::filesystem::path& directory, int port);
+
+// Whether a file of the data directory is one of these, the desk's own and none of the
+// person's data.
+bool isKeptForTheNextStart(std::string_view fileName);
+
+}  // namespace host::desk
