@@ -41,6 +41,15 @@ host::FormItemState OlvaLibrary::itemState(std::uint16_t windowHandle) const {
     std::sort(state.activeItems.begin(), state.activeItems.end(), [](const auto& left, const auto& right) {
         return host::lower(left.first) < host::lower(right.first);
     });
+    lib_.linkDown.forEach([&](const std::string& key, const std::string& subGroup) {
+        if (key.size() > keyPrefix.size() && host::lower(key.substr(0, keyPrefix.size())) == host::lower(keyPrefix))
+            state.linkedGroups.emplace_back(host::lower(key.substr(keyPrefix.size())), host::lower(subGroup));
+    });
+    if (const auto* tabStops = lib_.ovxTabStop.entriesOf(formKey)) {
+        tabStops->forEach([&](const std::string& fullName, bool tabStop) {
+            if (!tabStop) state.offTabStops.push_back(fullName);
+        });
+    }
     return state;
 }
 

@@ -39,6 +39,7 @@ public:
             defaultNames_[objects[index]] = "#" + objects[index]->className + std::to_string(index + 2);
         }
         for (const Object* object : objects) {
+            if (object->is(classes::button)) checkButton(*object);
             if (!object->is(classes::bitmap) || olva::prefixPosition(settings_, object->name) == 0) continue;
             checkItem(*object);
         }
@@ -67,6 +68,13 @@ private:
             add(bitmap, "accessible-name", "the push button shows only a picture and has no accessible name",
                 "give it an \"accessibleName\" (the word on its picture, such as \"Ok\") or a Text label");
         checkGroup(bitmap, tab);
+    }
+
+    // A host button is read by its label; one without a label needs a name a person can hear.
+    void checkButton(const Object& button) {
+        if (!hasTextChild(button) && button.accessibleName.empty())
+            add(button, "accessible-name", "the button has no label and no accessible name",
+                "give it a Text label or an \"accessibleName\" (what it does, such as \"Send values to library\")");
     }
 
     void checkLabel(const Object& tab) {

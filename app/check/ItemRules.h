@@ -5,7 +5,8 @@
 //   - an item sits directly in a group box, whose name ends in its two-digit group number;
 //   - no two groups of tabs, nor two groups of push buttons, share a number;
 //   - a tab's first child is its label, a Text object;
-//   - a push button that shows only a picture has an accessible name.
+//   - a push button that shows only a picture has an accessible name, and so has a host
+//     button without a Text label.
 // Names are read by the library's own rules, with the settings the library opens with.
 
 #include <vector>

@@ -17,6 +17,10 @@ struct FormItemState {
     bool defaultShown = false;
     // Each group's active item: the group's full name (without the form key) and the item.
     std::vector<std::pair<std::string, std::string>> activeItems;
+    // Each linked pair of groups: the main group's full name and its sub-group's, lower-cased.
+    std::vector<std::pair<std::string, std::string>> linkedGroups;
+    // The full names of the objects the library took out of the tab stops.
+    std::vector<std::string> offTabStops;
 };
 
 class StateReport {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "host/api/Geometry.h"
+#include "host/desk/AccessibleTree.h"
 #include "host/desk/Base64.h"
 #include "host/render/FormRenderer.h"
 #include "host/runtime/Dispatcher.h"
@@ -102,6 +103,13 @@ void DeskScreen::publishSelection(std::uint16_t window, bool answersInput) {
 }
 
 void DeskScreen::publishFrame(FormInstance& form, bool whole) {
+    publishPicture(form, whole);
+    // After the picture, which the person waits for; the description goes when it changed.
+    if (runtime_ != nullptr && windows_.contains(form.windowHandle()))
+        page_.setAccessibleDescription(form.windowHandle(), accessibleDescriptionOf(*runtime_, form));
+}
+
+void DeskScreen::publishPicture(FormInstance& form, bool whole) {
     // The open methods of a form may release held updates before the form has its window;
     // its first frame follows when it gets one, with every change marked until then.
     if (!windows_.contains(form.windowHandle())) return;

@@ -51,7 +51,9 @@ public:
 private:
     // The frames of forms changed during a step that has not ended, unless updates are held.
     void showPendingFrames();
+    // The form's picture and its accessible objects.
     void publishFrame(FormInstance& form, bool whole);
+    void publishPicture(FormInstance& form, bool whole);
     // The window of the form whose step runs: the form of the running method, or the window
     // the page's input went to.
     std::optional<std::uint16_t> windowOfStep() const;

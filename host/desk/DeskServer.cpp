@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/desk/AccessRefusedPage.h"
+#include "host/desk/AccessibleRequests.h"
 #include "host/desk/EventStream.h"
 #include "host/desk/HttpServer.h"
 #include "host/desk/PageAssets.generated.h"
@@ -34,7 +35,7 @@ struct KnownRequest {
     std::string_view path;
 };
 
-constexpr std::array<KnownRequest, 9> knownRequests{{
+constexpr std::array<KnownRequest, 10> knownRequests{{
     {"GET", "/"},
     {"GET", "/desk.js"},
     {"GET", "/events"},
@@ -44,6 +45,7 @@ constexpr std::array<KnownRequest, 9> knownRequests{{
     {"POST", "/api/dialog"},
     {"POST", "/api/scale"},
     {"POST", "/api/active"},
+    {"POST", "/api/focus"},
 }};
 
 bool isKnownRequest(const Request& request) {
@@ -231,6 +233,17 @@ void DeskServer::addPosts() {
         if (!active) return answerFault(response, error);
         // A window that has just closed is no fault: the page may not have heard of it yet.
         events_.post(activeWindowTask(active->window, screen_), "active");
+        answerDone(response);
+    });
+    server_->Post("/api/focus", [this](const Request& request, Response& response) {
+        std::string error;
+        std::optional<FocusRequest> focus = readFocusRequest(request.body, error);
+        if (!focus) return answerFault(response, error);
+        if (!page_.hasWindow(focus->window)) return answerFault(response, "no window " + std::to_string(focus->window));
+        // A move of the focus is input to the form: none while a box waits for its answer.
+        const BoxCount boxes = page_.boxes();
+        if (boxes.open) return answerBoxOpen(response);
+        postUnlessABoxOpened(focusTask(std::move(*focus), screen_, page_), boxes.opened);
         answerDone(response);
     });
     server_->Post("/api/scale", [this](const Request& request, Response& response) {

@@ -116,6 +116,7 @@ std::string EventStream::eventsFor(const PageSnapshot& snapshot) {
         windowsVersion_ = snapshot.windowsVersion;
         text += windowsEvent(snapshot);
         std::erase_if(framesSent_, [&](const auto& sent) { return !snapshot.frames.contains(sent.first); });
+        std::erase_if(accessibleSent_, [&](const auto& sent) { return !snapshot.accessible.contains(sent.first); });
     }
     for (const auto& [handle, picture] : snapshot.frames) {
         std::uint64_t& sent = framesSent_[handle];
@@ -131,6 +132,12 @@ std::string EventStream::eventsFor(const PageSnapshot& snapshot) {
         sent = selection.version;
         text += event("selection", jsonText(nlohmann::json{{"window", handle}, {"text", selection.text},
                                                            {"page", selection.input.page}, {"input", selection.input.sequence}}));
+    }
+    for (const auto& [handle, description] : snapshot.accessible) {
+        std::uint64_t& sent = accessibleSent_[handle];
+        if (sent >= description.version || description.json == nullptr) continue;
+        text += event("access", *description.json);
+        sent = description.version;
     }
     if (first || snapshot.statusVersion > statusVersion_) {
         statusVersion_ = snapshot.statusVersion;

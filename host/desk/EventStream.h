@@ -16,6 +16,8 @@
 //   event: status   data: {"text":"open up CUSTOMER.FSL"}
 //   event: dialog   data: {"dialog":{"id":1,"title":"Help","text":"Not available","window":9101}}
 //                   or {"dialog":null}; "window" names the form that raised it, or is null
+//   event: access   data: {"window":9100,"focus":"...","objects":[...]}  the accessible objects of a
+//                   window's form, sent when they change (AccessibleTree.h)
 //   event: notice   data: {"text":"..."}
 //   event: beep     data: {}
 
@@ -48,6 +50,7 @@ private:
     std::uint64_t beeps_ = 0;
     std::map<std::uint16_t, std::uint64_t> framesSent_;  // window -> number of the frame the page has
     std::map<std::uint16_t, std::uint64_t> selectionsSent_;  // window -> version of the selection sent
+    std::map<std::uint16_t, std::uint64_t> accessibleSent_;  // window -> version of the description sent
 };
 
 }  // namespace host::desk

@@ -13,6 +13,7 @@
 //   /api/dialog  {"id":3}              closes the information box
 //   /api/scale   {"scale":2}           the page's device pixel ratio, 1 or 2
 //   /api/active  {"window":9100}       the window the person works in; {"window":null}: none
+//   /api/focus   the accessible mirror's (AccessibleRequests.h)
 
 #include <cstdint>
 #include <optional>

@@ -35,6 +35,7 @@ void PageState::removeWindow(std::uint16_t handle) {
     std::lock_guard lock(mutex_);
     std::erase_if(state_.windows, [handle](const WindowView& window) { return window.handle == handle; });
     state_.frames.erase(handle);
+    state_.accessible.erase(handle);
     state_.selections.erase(handle);
     state_.windowsVersion = state_.version + 1;
     if (state_.statusWindow == handle) {
@@ -71,6 +72,23 @@ void PageState::publishUpdate(std::uint16_t handle, std::shared_ptr<const render
     changed();
 }
 
+void PageState::setAccessibleDescription(std::uint16_t handle, std::string json) {
+    std::lock_guard lock(mutex_);
+    AccessibleDescription& description = state_.accessible[handle];
+    if (description.json != nullptr && *description.json == json) return;
+    description.json = std::make_shared<const std::string>(std::move(json));
+    description.version = state_.version + 1;
+    changed();
+}
+
+void PageState::repeatAccessibleDescription(std::uint16_t handle) {
+    std::lock_guard lock(mutex_);
+    auto description = state_.accessible.find(handle);
+    if (description == state_.accessible.end()) return;
+    description->second.version = state_.version + 1;
+    changed();
+}
+
 void PageState::setSelection(std::uint16_t handle, std::string text, InputTag input, bool answersInput) {
     std::lock_guard lock(mutex_);
     SelectionView& selection = state_.selections[handle];
@@ -80,7 +98,6 @@ void PageState::setSelection(std::uint16_t handle, std::string text, InputTag in
     selection.version = state_.version + 1;
     changed();
 }
-
 
 void PageState::setStatus(std::string text, std::optional<std::uint16_t> writer) {
     std::lock_guard lock(mutex_);

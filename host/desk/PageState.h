@@ -74,6 +74,12 @@ struct DialogView {
     std::optional<std::uint16_t> window;  // of the form that raised it, when one did
 };
 
+// The accessible objects of a window's form, as the page reads them (AccessibleTree.h).
+struct AccessibleDescription {
+    std::uint64_t version = 0;
+    std::shared_ptr<const std::string> json;
+};
+
 struct PageSnapshot {
     std::uint64_t version = 0;
     // A name of this start of the desk, new at each start: a page that reconnects tells by it
@@ -84,6 +90,7 @@ struct PageSnapshot {
     std::uint64_t windowsVersion = 0;
     std::vector<WindowView> windows;  // in the order they opened
     std::map<std::uint16_t, WindowPicture> frames;
+    std::map<std::uint16_t, AccessibleDescription> accessible;
     std::map<std::uint16_t, SelectionView> selections;
     std::uint64_t statusVersion = 0;
     std::string status;
@@ -117,6 +124,10 @@ public:
     // A frame that changed in the places of patches.
     void publishUpdate(std::uint16_t handle, std::shared_ptr<const render::Frame> pixels,
                        std::vector<FramePatch> patches, InputTag input);
+    // The accessible objects of the window's form; a description like the last one changes nothing.
+    void setAccessibleDescription(std::uint16_t handle, std::string json);
+    // Sends the description again, unchanged: the page moved its focus where the host's did not go.
+    void repeatAccessibleDescription(std::uint16_t handle);
     // The window's selected text after input; a page learns of it when it changed, and after
     // every input that answers (anything but a pointer move) so that it knows it is current.
     void setSelection(std::uint16_t handle, std::string text, InputTag input, bool answersInput);

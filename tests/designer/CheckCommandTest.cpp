@@ -136,6 +136,9 @@ TEST_F(CheckCommand, EachBreachIsNamedByItsObjectAndSaid) {
         {"a picture-only push button without an accessible name",
          [](json& d) { objectNamed(d, "#ovx002").erase("accessibleName"); }, "#ovx002", "accessible-name",
          "the push button shows only a picture and has no accessible name"},
+        {"a host button without a label or an accessible name",
+         [](json& d) { d["objects"].push_back({{"class", "Button"}, {"name", "#send"}, {"rect", {0, 3000, 300, 300}}}); },
+         "#send", "accessible-name", "the button has no label and no accessible name"},
         {"a description the loader refuses", [](json& d) { objectNamed(d, "#btnBox_01")["class"] = "Blob"; }, "",
          "description", "checked.json: object 27 (#btnBox_01): unknown class \"Blob\""},
     };

@@ -45,6 +45,23 @@ TEST_F(OlvaLibraryInstance, ReportsOneFormsItemState) {
     EXPECT_EQ(module.itemState(9102).activeItems.size(), 0u);
 }
 
+TEST_F(OlvaLibraryInstance, ReportsOneFormsLinkedGroupsAndWhatIsOutOfTheTabStops) {
+    OlvaLibrary module(*runtime);
+    module.open();
+    Instance& state = module.instance();
+    state.linkDown.set("9100.#page2.#ovxtabs_01", "#page2.#box3.#ovxtabs_02");
+    state.linkDown.set("9101.#page2.#ovxtabs_01", "#page2.#other");  // another form's
+    state.ovxTabStop.set("9100.#Page2.#Box3.#ovxTabs_02", false);
+    state.ovxTabStop.set("9100.#Page2.#ovxTabs_01", true);
+    state.ovxTabStop.set("9101.#Page2.#ovxTabs_01", false);
+
+    const host::FormItemState shown = module.itemState(9100);
+    const std::vector<std::pair<std::string, std::string>> links = {{"#page2.#ovxtabs_01", "#page2.#box3.#ovxtabs_02"}};
+    EXPECT_EQ(shown.linkedGroups, links);
+    EXPECT_EQ(shown.offTabStops, std::vector<std::string>{"#Page2.#Box3.#ovxTabs_02"});
+    EXPECT_TRUE(module.itemState(9102).offTabStops.empty());
+}
+
 TEST_F(OlvaLibraryInstance, FormsReachTheOperationsThroughTheirInterface) {
     OlvaLibrary module(*runtime);
     module.open();

@@ -47,6 +47,7 @@ const streamEvents = {
   dialog: (data) => showDialog(data.dialog),
   notice: (data) => showNotice('desk', data.text),
   beep,
+  access: showAccessible,
 };
 
 // What tests wait on: frame numbers, the status line, the box, the focus, latencies.

@@ -42,7 +42,7 @@ function hideDialog() {
 
 // Back to the active window, or to where the focus was when the box came.
 function restoreFocusAfterDialog() {
-  if (activeView && windows.get(activeView.handle) === activeView) activeView.sink.focus({ preventScroll: true });
+  if (activeView && windows.get(activeView.handle) === activeView) focusQuietly(keysElementOf(activeView));
   else if (focusBeforeDialog && focusBeforeDialog.isConnected && focusBeforeDialog !== document.body) focusBeforeDialog.focus();
   else focusFormList();
   focusBeforeDialog = null;

@@ -125,7 +125,8 @@ function raise(view) {
 function activate(view) {
   raise(view);
   setActive(view);
-  if (!dialogIsOpen() && document.activeElement !== view.sink) view.sink.focus({ preventScroll: true });
+  const keys = keysElementOf(view);
+  if (!dialogIsOpen() && document.activeElement !== keys) focusQuietly(keys);
 }
 
 // Called as the focus moves between the windows and the form list, however it moved.

@@ -1,0 +1,331 @@
+#include "host/desk/AccessibleTree.h"
+
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "host/api/Geometry.h"
+#include "host/api/Text.h"
+#include "host/runtime/FormInstance.h"
+#include "host/runtime/Runtime.h"
+#include "host/services/ModuleRegistry.h"
+
+namespace host::desk {
+
+namespace {
+
+// An item is a bitmap named with "ovx" and a three-digit code; codes above 500 latch (tabs).
+constexpr std::string_view itemPrefix = "ovx";
+constexpr int latchingAbove = 500;
+constexpr std::string_view itemLibrary = "olva_Lib";
+
+std::optional<int> itemCodeOf(const Object& object) {
+    if (!object.is(classes::bitmap)) return std::nullopt;
+    const std::string name = lower(object.name);
+    const std::size_t at = name.find(itemPrefix);
+    if (at == std::string::npos || name.size() < at + itemPrefix.size() + 3) return std::nullopt;
+    int code = 0;
+    for (std::size_t index = at + itemPrefix.size(); index < at + itemPrefix.size() + 3; ++index) {
+        if (name[index] < '0' || name[index] > '9') return std::nullopt;
+        code = code * 10 + (name[index] - '0');
+    }
+    return code;
+}
+
+bool latches(const Object& object) {
+    auto code = itemCodeOf(object);
+    return code && *code > latchingAbove;
+}
+
+// A text as one line: its line breaks become spaces, and runs of spaces one.
+std::string oneLine(std::string_view text) {
+    std::string line;
+    for (char character : text) {
+        const bool space = character == '\r' || character == '\n' || character == ' ' || character == '\t';
+        if (space) {
+            if (!line.empty() && line.back() != ' ') line.push_back(' ');
+        } else {
+            line.push_back(character);
+        }
+    }
+    if (!line.empty() && line.back() == ' ') line.pop_back();
+    return line;
+}
+
+// The texts inside an object, as a person reads its label.
+void collectLabel(const Object& object, std::string& label) {
+    for (const auto& child : object.children) {
+        if (child->is(classes::text)) {
+            const std::string line = oneLine(child->text);
+            if (line.empty()) continue;
+            if (!label.empty()) label.push_back(' ');
+            label += line;
+        }
+        collectLabel(*child, label);
+    }
+}
+
+std::string labelOf(const Object& object) {
+    std::string label;
+    collectLabel(object, label);
+    return label.empty() ? object.accessibleName : label;
+}
+
+// A text with its lines as lines, without the blank lines at its end.
+std::string lines(std::string_view text) {
+    std::string shown(text);
+    for (char& character : shown)
+        if (character == '\r') character = '\n';
+    while (!shown.empty() && (shown.back() == '\n' || shown.back() == ' ')) shown.pop_back();
+    return shown;
+}
+
+void place(AccessibleObject& accessible, const Rect& pageRect) {
+    accessible.x = pageRect.x / twipsPerPixel;
+    accessible.y = pageRect.y / twipsPerPixel;
+    accessible.width = pageRect.width / twipsPerPixel;
+    accessible.height = pageRect.height / twipsPerPixel;
+}
+
+bool actsOnClick(FormInstance& form, const Object& object) {
+    for (std::string_view event : {"mouseClick", "mouseDown", "mouseUp"})
+        if (form.methods().eventMethod(object, event) != nullptr) return true;
+    return false;
+}
+
+class TreeBuilder {
+public:
+    TreeBuilder(FormInstance& form, const FormItemState& items) : form_(form), items_(items) {}
+
+    AccessibleTree build() {
+        walk(form_.page(), "");
+        tree_.focus = focusId();
+        return std::move(tree_);
+    }
+
+private:
+    AccessibleObject& add(const Object& object, std::string role, std::string parent) {
+        AccessibleObject& accessible = tree_.objects.emplace_back();
+        accessible.id = object.fullName();
+        accessible.role = std::move(role);
+        accessible.parent = std::move(parent);
+        place(accessible, object.pageRect());
+        return accessible;
+    }
+
+    void walk(const Object& container, const std::string& parent) {
+        for (const auto& child : container.children) visit(*child, parent);
+    }
+
+    void visit(const Object& object, const std::string& parent) {
+        if (object.is(classes::line)) return;
+        if (itemCodeOf(object)) return addItem(object, parent);
+        if (object.is(classes::button)) {
+            addButton(object, parent, labelOf(object));
+            tree_.objects.back().spaceClicks = true;
+            return;
+        }
+        if (object.is(classes::field)) return addField(object, parent);
+        if (object.is(classes::tableFrame)) return addTableFrame(object, parent);
+        if (object.is(classes::text)) return addText(object, parent);
+        if (object.is(classes::bitmap)) {
+            if (actsOnClick(form_, object)) return addButton(object, parent, object.accessibleName);
+            if (!object.accessibleName.empty()) add(object, "img", parent).name = object.accessibleName;
+        }
+        if (object.is(classes::box) && holdsTabs(object)) return addTabList(object, parent);
+        walk(object, parent);
+    }
+
+    static bool holdsTabs(const Object& box) {
+        for (const auto& child : box.children)
+            if (latches(*child)) return true;
+        return false;
+    }
+
+    void addItem(const Object& item, const std::string& parent) {
+        const bool tab = latches(item);
+        AccessibleObject& accessible = add(item, tab ? "tab" : "button", parent);
+        accessible.name = labelOf(item);
+        // A tab without a label of its own still needs a name: its place in the row.
+        if (accessible.name.empty() && tab) accessible.name = "tab " + std::to_string(item.indexInParent() + 1);
+        accessible.pointerOnly = !item.tabStop || isOffTabStops(item);
+        if (tab) {
+            accessible.selected = isActive(item);
+        } else {
+            accessible.isDefault = items_.defaultShown && equalsNoCase(items_.defaultItem, item.name);
+        }
+    }
+
+    void addButton(const Object& object, const std::string& parent, std::string name) {
+        AccessibleObject& accessible = add(object, "button", parent);
+        accessible.name = std::move(name);
+        accessible.pointerOnly = !object.tabStop;
+    }
+
+    void addField(const Object& field, const std::string& parent) {
+        AccessibleObject& accessible = add(field, "textbox", parent);
+        accessible.name = field.field.label.empty() ? field.accessibleName : oneLine(field.field.label);
+        accessible.value = lines(field.text);
+        accessible.multiline = field.field.memo;
+    }
+
+    void addText(const Object& text, const std::string& parent) {
+        if (oneLine(text.text).empty()) return;
+        add(text, "text", parent).value = lines(text.text);
+    }
+
+    // The rows of a table frame as options, named by the values its row template shows.
+    void addTableFrame(const Object& frame, const std::string& parent) {
+        AccessibleObject& list = add(frame, "listbox", parent);
+        list.name = frame.accessibleName;
+        const std::string listId = list.id;
+        const Object* record = nullptr;
+        for (const auto& child : frame.children)
+            if (child->is(classes::record)) record = child.get();
+        if (record == nullptr) return;
+        std::vector<std::size_t> shownColumns;
+        for (const auto& child : record->children) {
+            if (!child->is(classes::field)) continue;
+            const std::vector<std::string>& columns = frame.tableFrame.columns;
+            for (std::size_t column = 0; column < columns.size(); ++column)
+                if (equalsNoCase(columns[column], child->field.binding.fieldName)) shownColumns.push_back(column);
+        }
+        const Rect recordRect = record->pageRect();
+        const Rect frameRect = frame.pageRect();
+        const std::vector<TableRow>& rows = frame.tableFrame.rows;
+        for (std::size_t index = 0; index < rows.size(); ++index) {
+            AccessibleObject& option = tree_.objects.emplace_back();
+            option.id = listId + "/" + std::to_string(index);
+            option.role = "option";
+            option.parent = listId;
+            option.selected = static_cast<std::int32_t>(index) == frame.tableFrame.currentRow;
+            for (std::size_t column : shownColumns) {
+                if (column >= rows[index].values.size()) continue;
+                const std::string value = oneLine(rows[index].values[column].toText());
+                if (value.empty()) continue;
+                if (!option.name.empty()) option.name += ", ";
+                option.name += value;
+            }
+            // A row the frame shows is where its copy is drawn; one scrolled out of it lies on
+            // the frame's lower edge, with no height.
+            const auto shown = static_cast<std::int32_t>(index) - frame.tableFrame.topRow;
+            Rect rowRect = recordRect;
+            rowRect.y += shown * recordRect.height;
+            if (shown < 0 || rowRect.y + rowRect.height > frameRect.y + frameRect.height) {
+                rowRect.y = frameRect.y + frameRect.height;
+                rowRect.height = 0;
+            }
+            place(option, rowRect);
+        }
+    }
+
+    void addTabList(const Object& box, const std::string& parent) {
+        std::string listParent = parent;
+        const std::string group = lower(box.fullName());
+        for (const auto& [mainGroup, subGroup] : items_.linkedGroups) {
+            if (subGroup != group) continue;
+            const Object* mainTab = activeItemOf(mainGroup);
+            AccessibleObject& panel = add(box, "tabpanel", parent);
+            panel.id += "#panel";
+            if (mainTab != nullptr) panel.labelledBy = mainTab->fullName();
+            listParent = panel.id;
+        }
+        add(box, "tablist", listParent);
+        walk(box, box.fullName());
+    }
+
+    // The library takes an item out of the tab stops by its name or by its group's.
+    bool isOffTabStops(const Object& item) const {
+        for (const Object* holder = &item; holder != nullptr && holder->parent != nullptr; holder = holder->parent) {
+            const std::string fullName = holder->fullName();
+            for (const std::string& off : items_.offTabStops)
+                if (equalsNoCase(off, fullName)) return true;
+        }
+        return false;
+    }
+
+    const std::string* activeNameOf(const std::string& groupName) const {
+        for (const auto& [group, item] : items_.activeItems)
+            if (equalsNoCase(group, groupName)) return &item;
+        return nullptr;
+    }
+
+    const Object* activeItemOf(const std::string& groupName) const {
+        const std::string* name = activeNameOf(groupName);
+        return name == nullptr ? nullptr : form_.find(*name);
+    }
+
+    bool isActive(const Object& item) const {
+        if (item.parent == nullptr) return false;
+        const std::string* active = activeNameOf(item.parent->fullName());
+        return active != nullptr && equalsNoCase(*active, item.name);
+    }
+
+    // The host's focus, or the library's record of it while the host's rests on an item (or
+    // nowhere); a field of a table frame's row template stands for the current row.
+    std::string focusId() const {
+        const Object* focus = form_.focus();
+        if ((focus == nullptr || itemCodeOf(*focus)) && !items_.focusItem.empty())
+            focus = form_.find(items_.focusItem);
+        if (focus == nullptr) return {};
+        for (const Object* holder = focus; holder != nullptr; holder = holder->parent) {
+            if (!holder->is(classes::tableFrame)) continue;
+            if (holder->tableFrame.currentRow < 0) return holder->fullName();
+            return holder->fullName() + "/" + std::to_string(holder->tableFrame.currentRow);
+        }
+        const std::string id = focus->fullName();
+        for (const AccessibleObject& accessible : tree_.objects)
+            if (accessible.id == id) return id;
+        return {};
+    }
+
+    FormInstance& form_;
+    const FormItemState& items_;
+    AccessibleTree tree_;
+};
+
+}  // namespace
+
+AccessibleTree accessibleTreeOf(FormInstance& form, const FormItemState& items) {
+    return TreeBuilder(form, items).build();
+}
+
+std::string accessibleTreeJson(std::uint16_t window, const AccessibleTree& tree) {
+    nlohmann::json objects = nlohmann::json::array();
+    for (const AccessibleObject& accessible : tree.objects) {
+        nlohmann::json entry{{"id", accessible.id},       {"role", accessible.role},
+                             {"x", accessible.x},         {"y", accessible.y},
+                             {"width", accessible.width}, {"height", accessible.height}};
+        for (const auto& [key, text] : {std::pair{"name", &accessible.name}, std::pair{"value", &accessible.value},
+                                        std::pair{"parent", &accessible.parent},
+                                        std::pair{"labelledBy", &accessible.labelledBy}})
+            if (!text->empty()) entry[key] = *text;
+        for (const auto& [key, flag] : {std::pair{"selected", accessible.selected}, std::pair{"default", accessible.isDefault},
+                                        std::pair{"multiline", accessible.multiline},
+                                        std::pair{"pointerOnly", accessible.pointerOnly},
+                                        std::pair{"spaceClicks", accessible.spaceClicks}})
+            if (flag) entry[key] = true;
+        objects.push_back(std::move(entry));
+    }
+    nlohmann::json whole{{"window", window}, {"focus", tree.focus}, {"objects", std::move(objects)}};
+    // Texts of forms are bytes and may hold broken UTF-8: such bytes are replaced, never thrown on.
+    return whole.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace host::desk
+
+namespace host::desk {
+
+std::string accessibleDescriptionOf(Runtime& runtime, FormInstance& form) {
+    FormItemState items;
+    ModuleRegistry& modules = runtime.modules();
+    // Only a library already open is asked: borrowing its instance then runs no open step.
+    if (modules.useCount(itemLibrary) > 0) {
+        ModuleInstance* library = modules.acquire(itemLibrary);
+        if (const auto* report = dynamic_cast<const StateReport*>(library)) items = report->itemState(form.windowHandle());
+        modules.release(itemLibrary);
+    }
+    return accessibleTreeJson(form.windowHandle(), accessibleTreeOf(form, items));
+}
+
+}  // namespace host::desk

@@ -1,0 +1,71 @@
+#pragma once
+// What a person who cannot see a form's picture needs of it: every object one can see or use,
+// with its role, name, state, value and place, in the roles the ARIA practices give. The
+// page keeps an element for each over the form's canvas, so that a screen reader reads the
+// form and a person on the keyboard reaches every control.
+//
+//   tablist   a group of latching items; tab: one of them, selected while it is on
+//   tabpanel  a linked sub-group, as the content of the main tab that is on (labelledBy)
+//   button    a push item or a host button, the default one marked; pointerOnly when only a
+//             click reaches it (no tab stop of the form's own); spaceClicks for a host button
+//   textbox   a field with its label and text, multiline for a memo
+//   listbox   a table frame; option: one of its rows, selected for the current one
+//   text      a text the form shows on its own (the calendar)
+//   img       a picture that does nothing but has a name
+//
+// Built from the host's objects and the item library's state report; nothing here changes
+// either.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/api/StateReport.h"
+
+namespace host {
+class FormInstance;
+class Runtime;
+}
+
+namespace host::desk {
+
+struct AccessibleObject {
+    std::string id;      // the object's full name; a row adds "/" and its index
+    std::string role;
+    std::string name;
+    std::string value;   // a textbox's text, a text's lines
+    std::string parent;  // the accessible object it sits in; empty for the form itself
+    std::string labelledBy;  // a tabpanel's main tab
+    // Page pixels at scale 1 on the form's picture.
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    bool selected = false;
+    bool isDefault = false;
+    bool multiline = false;
+    bool pointerOnly = false;
+    // A host button: the host's keys move past it but push nothing, so the page's Space on it
+    // clicks it, as a person expects of a button.
+    bool spaceClicks = false;
+};
+
+struct AccessibleTree {
+    std::vector<AccessibleObject> objects;  // a container before what it holds
+    std::string focus;  // the id of the object with the focus; empty when none of them has it
+};
+
+// items: the library's state for the form (empty when the form uses no items).
+AccessibleTree accessibleTreeOf(FormInstance& form, const FormItemState& items);
+
+// The tree as the page reads it:
+//   {"window":9100,"focus":"...","objects":[{"id":"...","role":"tab","name":"...","x":..,
+//    "y":..,"width":..,"height":..,"selected":true},...]}
+// flags that are false and texts that are empty are left out.
+std::string accessibleTreeJson(std::uint16_t window, const AccessibleTree& tree);
+
+// The description of the form's accessible objects, with the item library's state when the
+// library is open.
+std::string accessibleDescriptionOf(Runtime& runtime, FormInstance& form);
+
+}  // namespace host::desk

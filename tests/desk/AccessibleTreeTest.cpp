@@ -1,0 +1,232 @@
+// The accessible objects of a form, as the page's mirror gets them: roles, names, states,
+// values, places and the focus, from the host's objects and the item library's state; the
+// event stream sends them only when they change; the page's focus request is checked.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "host/desk/AccessibleRequests.h"
+#include "host/desk/AccessibleTree.h"
+#include "host/desk/EventStream.h"
+#include "host/runtime/FormInstance.h"
+
+namespace host::desk {
+namespace {
+
+// A small form: a row of two tabs linked to a row of two side tabs, a picture-only push
+// item, a host button with its label, a labelled memo, a text, and a table frame of files.
+class AccessibleTreeTest : public ::testing::Test {
+protected:
+    AccessibleTreeTest() : form_("Demo #9", "demo9.json", "#Page2", Rect{0, 0, 6000, 4000}) {
+        form_.setWindowHandle(9100);
+        Object& topTabs = add(form_.page(), classes::box, "#tabs_01", {150, 150, 3000, 300});
+        label(add(topTabs, classes::bitmap, "#ovx501_01", {0, 0, 1500, 300}, true), "1 Colours");
+        label(add(topTabs, classes::bitmap, "#ovx501_02", {1500, 0, 1500, 300}, true), "2 Values");
+        Object& sideTabs = add(form_.page(), classes::box, "#tabs_02", {3300, 450, 1200, 600});
+        label(add(sideTabs, classes::bitmap, "#ovx502_01", {0, 0, 1200, 300}, true), "Red");
+        label(add(sideTabs, classes::bitmap, "#ovx502_02", {0, 300, 1200, 300}, true), "");
+        add(form_.page(), classes::bitmap, "#ovx001", {150, 3000, 900, 600}, true).accessibleName = "Ok";
+        label(add(form_.page(), classes::button, "convert", {1200, 3000, 900, 300}, true), "dec to\rhex");
+        Object& memo = add(form_.page(), classes::field, "#note", {150, 600, 3000, 1500}, true);
+        memo.field.label = "Note:";
+        memo.field.memo = true;
+        memo.text = "first line\rsecond line";
+        add(form_.page(), classes::text, "#calendar", {3300, 1200, 1500, 600}).text = "  May 1994\r Mo Tu\r\r";
+
+        Object& files = add(form_.page(), classes::tableFrame, "#files", {150, 2100, 3000, 750});
+        files.accessibleName = "Files";
+        files.tableFrame.columns = {"Id", "Name"};
+        files.tableFrame.rows = {{1, {Value(1.0), Value("A.FSL")}}, {2, {Value(2.0), Value("B.FSL")}},
+                                 {3, {Value(3.0), Value("C.FSL")}}};
+        files.tableFrame.currentRow = 1;
+        Object& row = add(files, classes::record, "row", {0, 0, 3000, 300});
+        Object& name = add(row, classes::field, "name", {0, 0, 3000, 300}, true);
+        name.field.binding.fieldName = "Name";
+        fileName_ = &name;
+
+        items_.activeItems = {{"#Page2.#tabs_01", "#ovx501_02"}, {"#Page2.#tabs_02", "#ovx502_01"}};
+        items_.linkedGroups = {{"#page2.#tabs_01", "#page2.#tabs_02"}};
+    }
+
+    Object& add(Object& parent, std::string_view className, std::string name, Rect rect, bool tabStop = false) {
+        auto object = std::make_shared<Object>(std::string(className), std::move(name));
+        object->rect = rect;
+        object->tabStop = tabStop;
+        Object& added = *object;
+        EXPECT_TRUE(form_.adopt(parent, std::move(object)));
+        return added;
+    }
+
+    void label(Object& item, std::string text) {
+        Object& label = add(item, classes::text, "#Text" + std::to_string(++labels_), {0, 0, 100, 100});
+        label.text = std::move(text);
+    }
+
+    AccessibleTree tree() { return accessibleTreeOf(form_, items_); }
+
+    static const AccessibleObject& find(const AccessibleTree& tree, const std::string& id) {
+        for (const AccessibleObject& accessible : tree.objects)
+            if (accessible.id == id) return accessible;
+        ADD_FAILURE() << "no accessible object " << id;
+        static const AccessibleObject none;
+        return none;
+    }
+
+    FormInstance form_;
+    FormItemState items_;
+    Object* fileName_ = nullptr;
+    int labels_ = 0;
+};
+
+TEST_F(AccessibleTreeTest, EveryObjectAPersonSeesOrUsesHasItsRoleNameAndState) {
+    const AccessibleTree built = tree();
+    struct Expected {
+        std::string id, role, name, parent;
+        bool selected;
+    };
+    const Expected expected[] = {
+        {"#Page2.#tabs_01", "tablist", "", "", false},
+        {"#Page2.#tabs_01.#ovx501_01", "tab", "1 Colours", "#Page2.#tabs_01", false},
+        {"#Page2.#tabs_01.#ovx501_02", "tab", "2 Values", "#Page2.#tabs_01", true},
+        {"#Page2.#tabs_02.#ovx502_01", "tab", "Red", "#Page2.#tabs_02", true},
+        // A tab whose label is empty is named by its place in the row.
+        {"#Page2.#tabs_02.#ovx502_02", "tab", "tab 2", "#Page2.#tabs_02", false},
+        {"#Page2.#ovx001", "button", "Ok", "", false},
+        {"#Page2.convert", "button", "dec to hex", "", false},
+        {"#Page2.#note", "textbox", "Note:", "", false},
+        {"#Page2.#calendar", "text", "", "", false},
+        {"#Page2.#files", "listbox", "Files", "", false},
+        {"#Page2.#files/0", "option", "A.FSL", "#Page2.#files", false},
+        {"#Page2.#files/1", "option", "B.FSL", "#Page2.#files", true},
+    };
+    for (const Expected& entry : expected) {
+        SCOPED_TRACE(entry.id);
+        const AccessibleObject& accessible = find(built, entry.id);
+        EXPECT_EQ(accessible.role, entry.role);
+        EXPECT_EQ(accessible.name, entry.name);
+        EXPECT_EQ(accessible.parent, entry.parent);
+        EXPECT_EQ(accessible.selected, entry.selected);
+    }
+    const AccessibleObject& memo = find(built, "#Page2.#note");
+    EXPECT_TRUE(memo.multiline);
+    EXPECT_EQ(memo.value, "first line\nsecond line");
+    EXPECT_EQ(find(built, "#Page2.#calendar").value, "  May 1994\n Mo Tu") << "without the blank lines at the end";
+    EXPECT_TRUE(find(built, "#Page2.convert").spaceClicks);
+    // Places in page pixels: 15 twips to the pixel.
+    const AccessibleObject& ok = find(built, "#Page2.#ovx001");
+    EXPECT_EQ((std::array{ok.x, ok.y, ok.width, ok.height}), (std::array{10, 200, 60, 40}));
+    // The second row is drawn one record below the first; labels are read, not listed.
+    EXPECT_EQ(find(built, "#Page2.#files/1").y, (2100 + 300) / 15);
+    for (const AccessibleObject& accessible : built.objects) EXPECT_NE(accessible.role, "") << accessible.id;
+    EXPECT_EQ(built.objects.size(), 15u);
+}
+
+TEST_F(AccessibleTreeTest, ALinkedSubGroupIsThePanelOfTheMainTabThatIsOn) {
+    const AccessibleTree built = tree();
+    const AccessibleObject& panel = find(built, "#Page2.#tabs_02#panel");
+    EXPECT_EQ(panel.role, "tabpanel");
+    EXPECT_EQ(panel.labelledBy, "#Page2.#tabs_01.#ovx501_02");
+    EXPECT_EQ(find(built, "#Page2.#tabs_02").parent, panel.id);
+
+    items_.linkedGroups.clear();
+    for (const AccessibleObject& accessible : tree().objects) EXPECT_NE(accessible.role, "tabpanel");
+}
+
+TEST_F(AccessibleTreeTest, TheDefaultButtonIsMarkedOnlyWhileItIsShown) {
+    items_.defaultItem = "#OVX001";
+    EXPECT_FALSE(find(tree(), "#Page2.#ovx001").isDefault);
+    items_.defaultShown = true;
+    EXPECT_TRUE(find(tree(), "#Page2.#ovx001").isDefault);
+}
+
+TEST_F(AccessibleTreeTest, ItemsOutOfTheTabStopsAreReachedOnlyByAClick) {
+    EXPECT_FALSE(find(tree(), "#Page2.#tabs_02.#ovx502_01").pointerOnly);
+    items_.offTabStops = {"#page2.#TABS_02"};  // the whole group, as the notebook does
+    const AccessibleTree built = tree();
+    EXPECT_TRUE(find(built, "#Page2.#tabs_02.#ovx502_01").pointerOnly);
+    EXPECT_TRUE(find(built, "#Page2.#tabs_02.#ovx502_02").pointerOnly);
+    EXPECT_FALSE(find(built, "#Page2.#tabs_01.#ovx501_01").pointerOnly);
+}
+
+TEST_F(AccessibleTreeTest, TheFocusIsTheHostsOrTheLibrarysOnItemsOrTheCurrentRowOfATableFrame) {
+    EXPECT_EQ(tree().focus, "") << "nothing has the focus yet";
+
+    form_.setFocus(form_.find("#note"));
+    EXPECT_EQ(tree().focus, "#Page2.#note");
+
+    // On an item, the library's record of its focus holds.
+    form_.setFocus(form_.find("#ovx501_01"));
+    items_.focusItem = "#ovx501_02";
+    EXPECT_EQ(tree().focus, "#Page2.#tabs_01.#ovx501_02");
+
+    form_.setFocus(fileName_);
+    EXPECT_EQ(tree().focus, "#Page2.#files/1");
+}
+
+TEST_F(AccessibleTreeTest, TheDescriptionLeavesOutWhatIsFalseOrEmpty) {
+    const nlohmann::json description = nlohmann::json::parse(accessibleTreeJson(9100, tree()));
+    EXPECT_EQ(description["window"], 9100);
+    const nlohmann::json& first = description["objects"][0];
+    EXPECT_EQ(first["role"], "tablist");
+    EXPECT_FALSE(first.contains("name"));
+    EXPECT_FALSE(first.contains("selected"));
+    bool sawSelected = false;
+    for (const nlohmann::json& object : description["objects"]) sawSelected |= object.value("selected", false);
+    EXPECT_TRUE(sawSelected);
+}
+
+TEST(AccessibleStreamTest, TheDescriptionGoesToThePageOnlyWhenItChanges) {
+    PageState page;
+    page.addWindow({9100, "Demo #9", 20, 10});
+    EventStream stream;
+    page.setAccessibleDescription(9100, R"({"window":9100,"focus":"","objects":[]})");
+    EXPECT_NE(stream.eventsFor(page.snapshot()).find("event: access\ndata: {\"window\":9100"), std::string::npos);
+
+    const std::uint64_t version = page.snapshot().version;
+    page.setAccessibleDescription(9100, R"({"window":9100,"focus":"","objects":[]})");
+    EXPECT_EQ(page.snapshot().version, version) << "the same description changes nothing";
+    EXPECT_EQ(stream.eventsFor(page.snapshot()), "");
+
+    page.setAccessibleDescription(9100, R"({"window":9100,"focus":"x","objects":[]})");
+    EXPECT_NE(stream.eventsFor(page.snapshot()).find("event: access"), std::string::npos);
+
+    // Repeated when the page's focus went where the host's did not.
+    page.repeatAccessibleDescription(9100);
+    EXPECT_NE(stream.eventsFor(page.snapshot()).find("event: access\ndata: {\"window\":9100,\"focus\":\"x\""),
+              std::string::npos);
+
+    page.removeWindow(9100);
+    EXPECT_TRUE(page.snapshot().accessible.empty());
+    page.repeatAccessibleDescription(9100);
+    EXPECT_EQ(stream.eventsFor(page.snapshot()).find("event: access"), std::string::npos);
+}
+
+TEST(AccessibleRequestsTest, ReadsTheFocusRequestAndRefusesItsFaults) {
+    std::string error;
+    auto request = readFocusRequest(R"({"window":9100,"object":"#Page2.#ovx002"})", error);
+    ASSERT_TRUE(request) << error;
+    EXPECT_EQ(request->window, 9100);
+    EXPECT_EQ(request->object, "#Page2.#ovx002");
+
+    const std::pair<const char*, const char*> faults[] = {
+        {"[]", "the body is no JSON object"},
+        {R"({"object":"#Page2.#ovx002"})", "no window"},
+        {R"({"window":70000,"object":"x"})", "no window"},
+        {R"({"window":-1,"object":"x"})", "no window"},
+        {R"({"window":9100})", "object is the full name of an object of the form"},
+        {R"({"window":9100,"object":""})", "object is the full name of an object of the form"},
+        {R"({"window":9100,"object":7})", "object is the full name of an object of the form"},
+    };
+    for (const auto& [body, reason] : faults) {
+        SCOPED_TRACE(body);
+        error.clear();
+        EXPECT_FALSE(readFocusRequest(body, error));
+        EXPECT_EQ(error, reason);
+    }
+    error.clear();
+    EXPECT_FALSE(readFocusRequest(R"({"window":9100,"object":")" + std::string(1001, 'a') + "\"}", error));
+}
+
+}  // namespace
+}  // namespace host::desk
