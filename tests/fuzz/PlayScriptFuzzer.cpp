@@ -1,13 +1,17 @@
 // Session scripts are text a person writes: any bytes at all. Each input is read as a script,
 // and a short session of it runs on the built forms, on a fresh copy of the demonstration data,
 // as `olva play` runs one. The session is bounded so that each input stays quick: its first
-// commands only, and one form (the first `open`; later ones are left out).
+// commands only, and one form (the first `open`; later ones are left out). The transcript keeps
+// its contract: each line echoed as written, then only lines of the kinds a transcript has, and
+// a line that fails says so in an `error` line of its own.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
@@ -17,6 +21,8 @@
 
 namespace {
 
+using olva::fuzz::require;
+
 constexpr std::size_t longestSession = 40;
 
 struct SessionScene {
@@ -25,6 +31,37 @@ struct SessionScene {
 
     SessionScene() { olva::fuzz::keepModulesLoaded(); }
 };
+
+// The first words of the lines a transcript holds beside the echoes; a `show text` line of the
+// text begins with a bar.
+constexpr std::string_view transcriptWords[] = {"open",  "close",   "paint",   "operate",  "status",  "info",
+                                                "beep",  "sleep",   "focus",   "refused",  "error",   "item",
+                                                "text",  "|",       "libfocus", "pressed", "default", "active",
+                                                "line",  "scroll",  "edit"};
+
+bool isTranscriptLine(std::string_view line) {
+    const std::string_view word = line.substr(0, line.find(' '));
+    return std::find(std::begin(transcriptWords), std::end(transcriptWords), word) != std::end(transcriptWords);
+}
+
+// The transcript's lines written since the last look.
+std::vector<std::string> newLines(std::ostringstream& transcript) {
+    std::vector<std::string> lines;
+    std::istringstream written(transcript.str());
+    for (std::string line; std::getline(written, line);) lines.push_back(line);
+    transcript.str({});
+    return lines;
+}
+
+void requireTranscriptOf(const host::play::ScriptLine& line, bool carriedOut, const std::vector<std::string>& lines) {
+    require(!lines.empty() && lines.front() == "> " + line.text, "a script line is echoed first, as written");
+    std::size_t errors = 0;
+    for (std::size_t index = 1; index < lines.size(); ++index) {
+        require(isTranscriptLine(lines[index]), "a transcript line is of a kind the transcript has: " + lines[index]);
+        if (lines[index].starts_with("error ")) ++errors;
+    }
+    require(errors == (carriedOut ? 0 : 1), "a line that fails says so in one error line, and only such a line");
+}
 
 std::vector<host::play::ScriptLine> boundedSession(const std::vector<host::play::ScriptLine>& script) {
     std::vector<host::play::ScriptLine> session;
@@ -47,12 +84,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::istringstream text(std::string(reinterpret_cast<const char*>(data), size));
     const auto script = host::play::readScript(text);
     for (const host::play::ScriptLine& line : script)
-        olva::fuzz::require(!line.command.empty() && line.number >= 1, "a script line has a command and a number");
+        require(!line.command.empty() && line.number >= 1, "a script line has a command and a number");
 
     olva::fuzz::copyFolder(olva::fuzz::demoData, scene.work);
     std::ostringstream transcript;
     host::play::PlaySession session(host::Settings::installed(scene.work), host::localMilliseconds(1994, 5, 18, 10, 20, 30),
                                     transcript);
-    session.run(boundedSession(script));
+    for (const host::play::ScriptLine& line : boundedSession(script)) {
+        const bool carriedOut = session.runLine(line);
+        requireTranscriptOf(line, carriedOut, newLines(transcript));
+    }
     return 0;
 }
