@@ -2,7 +2,8 @@
 // description and opened by the host, with the built modules and a fresh copy of the
 // demonstration data, so that a description naming a shipped form's module runs that form's
 // code on whatever objects it describes. It either opens (and is then drawn and closed) or is
-// refused with a message that begins with its file's name; it never throws, crashes or hangs.
+// refused with a message that begins with its file's name, having written nothing; it never
+// throws, crashes or hangs.
 // Opening by title reads every description of the form path, so the title search reads it too.
 
 #include <cstddef>
@@ -51,6 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         olva::fuzz::require(error.starts_with(scene.description.string() + ": "),
                             "a refusal names the description's file: " + error);
+        static const auto demoContents = olva::fuzz::folderContents(olva::fuzz::demoData);
+        olva::fuzz::require(olva::fuzz::folderContents(scene.work) == demoContents, "a refused form writes nothing");
     }
     std::vector<std::string> unreadable;
     host::findFormDescription(scene.forms, "a title that no form has", &unreadable);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -35,6 +36,17 @@ void copyFolder(const std::filesystem::path& from, const std::filesystem::path& 
         std::filesystem::copy(from, to, std::filesystem::copy_options::recursive, failure);
     } while (failure == std::errc::interrupted);
     if (failure) require(false, "the folder " + from.string() + " can be copied: " + failure.message());
+}
+
+std::map<std::string, std::string> folderContents(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        contents[entry.path().lexically_relative(folder).string()] = std::move(bytes);
+    }
+    return contents;
 }
 
 void require(bool holds, std::string_view rule) {

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <string>
 #include <string_view>
 
 #include "support/ScratchDirectory.h"
@@ -29,6 +31,10 @@ void emptyFolder(const std::filesystem::path& folder);
 // Makes to a copy of the folder from, with everything in it. libFuzzer's timer interrupts
 // system calls now and then; an interrupted copy is begun again.
 void copyFolder(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// The files of the folder, by their paths inside it, with their bytes: two folders with equal
+// contents hold the same files, byte for byte.
+std::map<std::string, std::string> folderContents(const std::filesystem::path& folder);
 
 // Stops the run with the rule broken when holds is false: libFuzzer keeps the input that broke it.
 void require(bool holds, std::string_view rule);
