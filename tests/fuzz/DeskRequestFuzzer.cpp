@@ -51,6 +51,14 @@ void requireCarried(const host::desk::PageInput& input) {
     require(input.tag.page.size() <= 32, "a page name is short");
 }
 
+// The names the desk on 127.0.0.1:8080 answers to, in any letter case.
+bool isDeskHost(std::string_view host) {
+    std::string lower(host);
+    for (char& character : lower)
+        if (character >= 'A' && character <= 'Z') character = static_cast<char>(character - 'A' + 'a');
+    return lower == "127.0.0.1:8080" || lower == "localhost:8080";
+}
+
 template <typename Reading>
 void requireAnswer(const Reading& reading, const std::string& error) {
     require(reading.has_value() || !error.empty(), "a refused request says what is wrong");
@@ -88,13 +96,14 @@ void readRequest(std::uint8_t choice, std::string_view body) {
     }
     case 7: requireAnswer(host::desk::readActiveRequest(body, error), error); return;
     default: {
-        const host::desk::RequestGuard guard("token-of-the-desk", 8080, "127.0.0.1");
-        guard.isHostAllowed(body);
+        constexpr std::string_view token = "token-of-the-desk";
+        const host::desk::RequestGuard guard(std::string(token), 8080, "127.0.0.1");
+        if (guard.isHostAllowed(body)) require(isDeskHost(body), "only the desk's own names pass as its Host");
         const auto split = body.find('\n');
         const std::string_view query = body.substr(0, split);
         const std::string_view header = split == std::string_view::npos ? std::string_view() : body.substr(split + 1);
-        guard.isTokenValid(query, header);
-        guard.isTokenValid(std::nullopt, query);
+        if (guard.isTokenValid(query, header)) require(query == token || header == token, "only the desk's token passes");
+        require(guard.isTokenValid(std::nullopt, query) == (query == token), "only the desk's token passes, and it does");
         return;
     }
     }
