@@ -19,6 +19,7 @@ struct DeskArguments {
     std::vector<std::string> forms;
     std::vector<std::filesystem::path> formFolders;
     bool watch = false;
+    std::string record;
 };
 
 }  // namespace
@@ -43,6 +44,10 @@ void addDeskCommand(CLI::App& olva) {
     command->add_flag("--watch", arguments->watch,
                       "reopen a form in place when its description or module file changes (and say in the page why "
                       "a changed description is refused)");
+    command->add_option("--record", arguments->record,
+                        "record the session as an olva play script into FILE, and its transcript into "
+                        "FILE.transcript")
+        ->option_text("FILE");
     command->add_option("FORM", arguments->forms, "forms to open at start, by title or file name (default: ovx_Base)");
     command->callback([arguments, port] {
         host::desk::DeskOptions options;
@@ -53,6 +58,7 @@ void addDeskCommand(CLI::App& olva) {
         options.forms = arguments->forms;
         options.formFolders = arguments->formFolders;
         options.watch = arguments->watch;
+        if (!arguments->record.empty()) options.record = arguments->record;
         std::exit(host::desk::runDesk(options, std::cout, std::cerr));
     });
 }

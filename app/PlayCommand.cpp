@@ -4,11 +4,13 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "app/Commands.h"
 #include "app/SessionOptions.h"
 #include "host/play/PlaySession.h"
+#include "host/play/ScriptDirectives.h"
 #include "host/play/ScriptReader.h"
 #include "host/runtime/Settings.h"
 
@@ -30,42 +32,65 @@ constexpr int everyLineCarriedOut = 0;
 constexpr int aLineFailed = 1;
 constexpr int sessionNotStarted = 2;
 
-// The script's lines; nothing, with the reason on stderr, when it cannot be read. A script may
+// The script's text; nothing, with the reason on stderr, when it cannot be read. A script may
 // come from a pipe, so only a folder is refused before reading.
-std::optional<std::vector<host::play::ScriptLine>> readScriptNamed(const std::string& name) {
-    if (name == "-") return host::play::readScript(std::cin);
+std::optional<std::string> readScriptText(const std::string& name) {
+    std::ostringstream text;
+    if (name == "-") {
+        text << std::cin.rdbuf();
+        return text.str();
+    }
     std::error_code failure;
     if (std::filesystem::is_directory(name, failure)) {
         std::cerr << commandName << ": the script " << name << " is a folder, not a file\n";
         return std::nullopt;
     }
-    std::ifstream file(name);
+    std::ifstream file(name, std::ios::binary);
     if (!file) {
         std::cerr << commandName << ": cannot read the script " << name << "\n";
         return std::nullopt;
     }
-    auto lines = host::play::readScript(file);
+    text << file.rdbuf();
     if (file.bad()) {
         std::cerr << commandName << ": cannot read the script " << name << " to its end\n";
         return std::nullopt;
     }
-    return lines;
+    return text.str();
+}
+
+// The data a script's directive names: nothing for the demonstration data, else its folder
+// (beside the script when relative).
+std::filesystem::path dataFolderOf(const host::play::ScriptDirectives& directives, const std::string& script) {
+    if (!directives.data || *directives.data == host::play::demonstrationData) return {};
+    const std::filesystem::path folder(*directives.data);
+    if (folder.is_absolute() || script == "-") return folder;
+    return std::filesystem::path(script).parent_path() / folder;
 }
 
 int play(const PlayOptions& options) {
-    const auto startTime = startTimeOption(commandName, options.now);
+    auto text = readScriptText(options.script);
+    if (!text) return sessionNotStarted;
+    std::istringstream lines(*text);
+    const auto script = host::play::readScript(lines);
+    std::istringstream directiveLines(*text);
+    std::string directiveError;
+    const auto directives = host::play::readScriptDirectives(directiveLines, directiveError);
+    if (!directiveError.empty()) {
+        std::cerr << commandName << ": " << directiveError << "\n";
+        return sessionNotStarted;
+    }
+
+    // What the command line gives comes before what the script's directives say.
+    const auto startTime = startTimeOption(commandName, options.now.empty() ? directives.now.value_or("") : options.now);
     if (!startTime) return sessionNotStarted;
-
-    auto script = readScriptNamed(options.script);
-    if (!script) return sessionNotStarted;
-
-    const auto directory = sessionDirectoryOption(commandName, options.directory);
+    const auto directory = sessionDirectoryOption(commandName, options.directory, dataFolderOf(directives, options.script));
     if (!directory) return sessionNotStarted;
 
     bool carriedOut = false;
     {
         host::play::PlaySession session(host::Settings::installed(directory->path(), options.formFolders), *startTime, std::cout);
-        carriedOut = session.run(*script);
+        if (directives.firstWindowHandle) session.runtime().setNextWindowHandle(*directives.firstWindowHandle);
+        carriedOut = session.run(script);
     }  // the session ends, closing its forms, before its directory goes
     std::cout.flush();
     return carriedOut ? everyLineCarriedOut : aLineFailed;
@@ -77,8 +102,11 @@ void addPlayCommand(CLI::App& olva) {
     auto options = std::make_shared<PlayOptions>();
     auto* command = olva.add_subcommand("play", "run a scripted session headless and print its transcript");
     command->add_option("--dir", options->directory,
-                        "working directory of the session (default: a fresh copy of the demonstration data)");
-    command->add_option("--now", options->now, "start of the virtual clock, YYYY-MM-DDTHH:MM:SS local time");
+                        "working directory of the session (default: a fresh copy of the data the script's #! data "
+                        "names, else of the demonstration data)");
+    command->add_option("--now", options->now,
+                        "start of the virtual clock, YYYY-MM-DDTHH:MM:SS local time (default: the script's "
+                        "#! now, else the real time)");
     addFormsOption(*command, options->formFolders);
     command->add_option("SCRIPT", options->script, "the script, or - for standard input")->required();
     command->callback([options] { std::exit(play(*options)); });

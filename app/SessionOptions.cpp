@@ -16,11 +16,12 @@ std::optional<std::int64_t> startTimeOption(std::string_view command, const std:
     return moment;
 }
 
-std::optional<host::play::SessionDirectory> sessionDirectoryOption(std::string_view command, const std::string& directory) {
+std::optional<host::play::SessionDirectory> sessionDirectoryOption(std::string_view command, const std::string& directory,
+                                                                   const std::filesystem::path& copySource) {
     std::string error;
-    auto session = directory.empty()
-                       ? host::play::SessionDirectory::copyOf(host::Settings::home() / "share/olva/demo", error)
-                       : host::play::SessionDirectory::existing(directory);
+    const std::filesystem::path source = copySource.empty() ? host::Settings::home() / "share/olva/demo" : copySource;
+    auto session = directory.empty() ? host::play::SessionDirectory::copyOf(source, error)
+                                     : host::play::SessionDirectory::existing(directory);
     if (!session.isValid()) {
         std::cerr << command << ": " << error << "\n";
         return std::nullopt;

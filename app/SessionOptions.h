@@ -20,8 +20,10 @@ namespace app {
 // --now as local time, or the real clock's time when it is not given.
 std::optional<std::int64_t> startTimeOption(std::string_view command, const std::string& now);
 
-// --dir as the user gave it, or a fresh copy of the demonstration data when it is not given.
-std::optional<host::play::SessionDirectory> sessionDirectoryOption(std::string_view command, const std::string& directory);
+// --dir as the user gave it, or when it is not given a fresh copy of copySource (by default
+// the demonstration data).
+std::optional<host::play::SessionDirectory> sessionDirectoryOption(std::string_view command, const std::string& directory,
+                                                                   const std::filesystem::path& copySource = {});
 
 // --forms DIR, as often as wanted: folders of forms of one's own (descriptions beside their
 // modules), searched before the installed forms.

@@ -37,12 +37,16 @@ std::optional<FocusRequest> readFocusRequest(std::string_view body, std::string&
     return FocusRequest{static_cast<std::uint16_t>(window->get<std::int64_t>()), object->get<std::string>()};
 }
 
-EventThread::Task focusTask(FocusRequest request, DeskScreen& screen, PageState& page) {
-    return [request = std::move(request), &screen, &page](Runtime& runtime) {
+EventThread::Task focusTask(FocusRequest request, DeskScreen& screen, PageState& page, SessionRecorder& recorder) {
+    return [request = std::move(request), &screen, &page, &recorder](Runtime& runtime) {
         FormInstance* form = runtime.findForm(request.window);
         if (form == nullptr) return;
         Object* object = form->find(request.object);
         if (object == nullptr || object == form->focus()) return;
+        if (object->tabStop) recorder.recordFocus(runtime, request.window, request.object);
+        // The recording's catching up may have run timers that closed the form.
+        form = runtime.findForm(request.window);
+        if (form == nullptr || form->find(request.object) != object) return;
         screen.beginInput({}, request.window);
         const bool moved = object->tabStop && runtime.moveTo(*form, *object);
         if (!moved && runtime.findForm(request.window) != nullptr) page.repeatAccessibleDescription(request.window);

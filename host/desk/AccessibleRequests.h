@@ -15,6 +15,7 @@
 
 #include "host/desk/DeskScreen.h"
 #include "host/desk/EventThread.h"
+#include "host/desk/SessionRecorder.h"
 
 namespace host::desk {
 
@@ -26,6 +27,7 @@ struct FocusRequest {
 // Nothing, with error saying what is wrong, for a body it cannot take.
 std::optional<FocusRequest> readFocusRequest(std::string_view body, std::string& error);
 
-EventThread::Task focusTask(FocusRequest request, DeskScreen& screen, PageState& page);
+// Recorded, while the desk records, as a `focus` line before it is carried out.
+EventThread::Task focusTask(FocusRequest request, DeskScreen& screen, PageState& page, SessionRecorder& recorder);
 
 }  // namespace host::desk

@@ -1,12 +1,14 @@
 #include "host/desk/Desk.h"
 
 #include <algorithm>
+#include <future>
 #include <thread>
 
 #include <pthread.h>
 #include <signal.h>
 
 #include "host/desk/DataDirectory.h"
+#include "host/desk/DeskClock.h"
 #include "host/desk/DeskScreen.h"
 #include "host/desk/DeskServer.h"
 #include "host/desk/EventThread.h"
@@ -14,6 +16,8 @@
 #include "host/desk/HttpServer.h"
 #include "host/desk/KeptStart.h"
 #include "host/desk/PageState.h"
+#include "host/desk/RecordingStart.h"
+#include "host/desk/SessionRecorder.h"
 #include "host/runtime/FormInstance.h"
 
 namespace host::desk {
@@ -44,14 +48,17 @@ std::vector<std::string> formsToOffer(const std::vector<std::string>& openedTitl
 // On the event thread, once the page can be served: a form's open methods may show a box,
 // which waits for the person on the page. A form that cannot open is reported where the desk
 // was started and on the page, and the others open all the same.
-EventThread::Task startFormsTask(std::vector<std::string> forms, PageState& page, std::ostream& err) {
-    return [forms = std::move(forms), &page, &err](Runtime& runtime) {
+EventThread::Task startFormsTask(std::vector<std::string> forms, PageState& page, SessionRecorder& recorder,
+                                 std::ostream& err) {
+    return [forms = std::move(forms), &page, &recorder, &err](Runtime& runtime) {
         std::vector<std::string> titles;
         std::string failures;
         for (const std::string& name : forms) {
             if (page.isStopping()) return;
             std::string error;
+            recorder.recordOpen(runtime, name);
             FormInstance* form = runtime.openForm(name, error);
+            recorder.openEnded(runtime, form);
             if (form != nullptr) {
                 titles.push_back(form->title());
                 continue;
@@ -106,11 +113,25 @@ int runDesk(const DeskOptions& options, std::ostream& out, std::ostream& err) {
     PageState page;
     page.setOpenableForms(offeredForms());
     DeskScreen screen(page);
-    RealClock clock;
-    EventThread events(Settings::installed(*directory, options.formFolders), clock, screen);
-    events.post([&screen](Runtime& runtime) { screen.attach(runtime); });
+    DeskClock clock;
+    SessionRecorder recorder(screen, clock);
+    DeskRecordings recordings{recorder, page, *directory, Settings::home() / "share" / "olva" / "demo"};
+    EventThread events(Settings::installed(*directory, options.formFolders), clock, recorder, &recorder);
+    // A recording asked for at the start holds the start forms' opening.
+    std::promise<std::string> attached;
+    events.post([&](Runtime& runtime) {
+        screen.attach(runtime);
+        std::string recordingError;
+        if (options.record) startRecordingInto(runtime, recordings, *options.record, recordingError);
+        attached.set_value(recordingError);
+    });
+    if (const std::string recordingError = attached.get_future().get(); !recordingError.empty()) {
+        err << "olva desk: " << recordingError << "\n";
+        page.stop();
+        return couldNotStart;
+    }
 
-    DeskServer server(page, events, screen, token);
+    DeskServer server(page, events, screen, token, recordings);
     const int port = bindPort(server, options, *directory, err);
     if (port < 0) {
         err << "olva desk: " << whyCannotListen(options.bindAddress, options.port.value_or(0)) << "\n";
@@ -132,8 +153,10 @@ int runDesk(const DeskOptions& options, std::ostream& out, std::ostream& err) {
         err << "olva desk: reopening forms whose description or module changes\n";
     }
     err << "olva desk: data in " << directory->string() << "\n";
+    if (options.record) err << "olva desk: recording the session into " << options.record->string() << "\n";
     out << server.address() << std::endl;
-    events.post(startFormsTask(options.forms.empty() ? std::vector<std::string>{"ovx_Base"} : options.forms, page, err));
+    events.post(startFormsTask(options.forms.empty() ? std::vector<std::string>{"ovx_Base"} : options.forms, page,
+                               recorder, err));
 
     int signal = 0;
     sigwait(&signals, &signal);
@@ -146,6 +169,9 @@ int runDesk(const DeskOptions& options, std::ostream& out, std::ostream& err) {
     page.stop();
     server.stop();
     serving.join();
+    // The recording ends with what the person did: the forms that close as the desk stops
+    // are no part of it.
+    events.post([&](Runtime&) { stopRecording(recordings); });
     events.stop();  // runs a look still waiting, while the watcher is there
     return stopped;
 }

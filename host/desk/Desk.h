@@ -22,6 +22,7 @@ struct DeskOptions {
     std::vector<std::string> forms;  // opened at start; the template when none
     std::vector<std::filesystem::path> formFolders;  // searched for forms before the installed ones
     bool watch = false;  // reopen a form when its description or module file changes
+    std::optional<std::filesystem::path> record;  // records the session into this script
 };
 
 // Exit codes: 0 the desk ran and was stopped, 2 it could not start.

@@ -35,7 +35,7 @@ struct KnownRequest {
     std::string_view path;
 };
 
-constexpr std::array<KnownRequest, 10> knownRequests{{
+constexpr std::array<KnownRequest, 11> knownRequests{{
     {"GET", "/"},
     {"GET", "/desk.js"},
     {"GET", "/events"},
@@ -46,6 +46,7 @@ constexpr std::array<KnownRequest, 10> knownRequests{{
     {"POST", "/api/scale"},
     {"POST", "/api/active"},
     {"POST", "/api/focus"},
+    {"POST", "/api/record"},
 }};
 
 bool isKnownRequest(const Request& request) {
@@ -109,8 +110,8 @@ std::string pageWithToken(const std::string& token) {
 }  // namespace
 
 DeskServer::DeskServer(PageState& page, EventThread& events, DeskScreen& screen, std::string token,
-                       ConnectionLimits limits)
-    : page_(page), events_(events), screen_(screen), token_(std::move(token)),
+                       DeskRecordings& recordings, ConnectionLimits limits)
+    : page_(page), events_(events), screen_(screen), recordings_(recordings), token_(std::move(token)),
       server_(std::make_unique<HttpServer>(limits)) {
     server_->set_payload_max_length(largestRequestBody);
     addChecks();
@@ -197,7 +198,7 @@ void DeskServer::addPosts() {
         if (boxes.open) return answerBoxOpen(response);
         if (inputOrder_.isStale(*input)) return answerDone(response);
         std::string key = coalescingKeyOf(*input);
-        postUnlessABoxOpened(inputTask(std::move(*input), screen_), boxes.opened, std::move(key));
+        postUnlessABoxOpened(inputTask(std::move(*input), screen_, recordings_.recorder), boxes.opened, std::move(key));
         answerDone(response);
     });
     server_->Post("/api/open", [this](const Request& request, Response& response) {
@@ -207,7 +208,7 @@ void DeskServer::addPosts() {
         if (!page_.isOpenable(*title)) return answerFault(response, "the desk offers no form " + *title);
         const BoxCount boxes = page_.boxes();
         if (boxes.open) return answerBoxOpen(response);
-        postUnlessABoxOpened(openTask(std::move(*title), page_), boxes.opened);
+        postUnlessABoxOpened(openTask(std::move(*title), page_, recordings_.recorder), boxes.opened);
         answerDone(response);
     });
     server_->Post("/api/close", [this](const Request& request, Response& response) {
@@ -217,7 +218,7 @@ void DeskServer::addPosts() {
         if (!page_.hasWindow(*window)) return answerFault(response, "no window " + std::to_string(*window));
         const BoxCount boxes = page_.boxes();
         if (boxes.open) return answerBoxOpen(response);
-        postUnlessABoxOpened(closeTask(*window), boxes.opened);
+        postUnlessABoxOpened(closeTask(*window, recordings_.recorder), boxes.opened);
         answerDone(response);
     });
     server_->Post("/api/dialog", [this](const Request& request, Response& response) {
@@ -243,7 +244,14 @@ void DeskServer::addPosts() {
         // A move of the focus is input to the form: none while a box waits for its answer.
         const BoxCount boxes = page_.boxes();
         if (boxes.open) return answerBoxOpen(response);
-        postUnlessABoxOpened(focusTask(std::move(*focus), screen_, page_), boxes.opened);
+        postUnlessABoxOpened(focusTask(std::move(*focus), screen_, page_, recordings_.recorder), boxes.opened);
+        answerDone(response);
+    });
+    server_->Post("/api/record", [this](const Request& request, Response& response) {
+        std::string error;
+        std::optional<bool> record = readRecordRequest(request.body, error);
+        if (!record) return answerFault(response, error);
+        events_.post(recordTask(*record, recordings_));
         answerDone(response);
     });
     server_->Post("/api/scale", [this](const Request& request, Response& response) {

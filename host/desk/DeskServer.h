@@ -18,6 +18,7 @@
 #include "host/desk/EventThread.h"
 #include "host/desk/InputOrder.h"
 #include "host/desk/PageState.h"
+#include "host/desk/RecordingStart.h"
 #include "host/desk/RequestGuard.h"
 
 namespace host::desk {
@@ -30,7 +31,7 @@ inline constexpr std::size_t largestRequestBody = 16 * 1024;
 class DeskServer {
 public:
     DeskServer(PageState& page, EventThread& events, DeskScreen& screen, std::string token,
-               ConnectionLimits limits = {});
+               DeskRecordings& recordings, ConnectionLimits limits = {});
     ~DeskServer();
     DeskServer(const DeskServer&) = delete;
     DeskServer& operator=(const DeskServer&) = delete;
@@ -56,6 +57,7 @@ private:
     PageState& page_;
     EventThread& events_;
     DeskScreen& screen_;
+    DeskRecordings& recordings_;
     std::string token_;
     std::unique_ptr<HttpServer> server_;
     std::string addressStart_;  // the address up to its token, once bound

@@ -151,6 +151,11 @@ std::string EventStream::eventsFor(const PageSnapshot& snapshot) {
         noticeVersion_ = snapshot.noticeVersion;
         text += event("notice", jsonText(nlohmann::json{{"text", snapshot.notice}}));
     }
+    if (first || snapshot.recordingVersion > recordingVersion_) {
+        recordingVersion_ = snapshot.recordingVersion;
+        nlohmann::json file = snapshot.recording.empty() ? nlohmann::json() : nlohmann::json(snapshot.recording);
+        text += event("recording", jsonText(nlohmann::json{{"file", file}}));
+    }
     if (snapshot.beeps > beeps_) {
         if (!first) text += event("beep", "{}");
         beeps_ = snapshot.beeps;

@@ -6,8 +6,8 @@
 
 namespace host::desk {
 
-EventThread::EventThread(Settings settings, Clock& clock, Observer& observer)
-    : thread_([this, settings = std::move(settings), &clock, &observer]() mutable {
+EventThread::EventThread(Settings settings, Clock& clock, Observer& observer, TimeKeeper* timeKeeper)
+    : timeKeeper_(timeKeeper), thread_([this, settings = std::move(settings), &clock, &observer]() mutable {
           run(std::move(settings), clock, observer);
       }) {}
 
@@ -40,6 +40,7 @@ void EventThread::run(Settings settings, Clock& clock, Observer& observer) {
         Task task;
         if (takeTask(runtime, clock, task)) {
             try {
+                if (timeKeeper_ != nullptr) timeKeeper_->beforeTask(runtime);
                 task(runtime);
             } catch (const std::exception& failure) {
                 std::cerr << "olva desk: a step failed: " << failure.what() << std::endl;
@@ -48,7 +49,10 @@ void EventThread::run(Settings settings, Clock& clock, Observer& observer) {
             std::lock_guard lock(mutex_);
             if (stopping_ && queue_.empty()) break;
         }
-        runtime.runDueTimers();
+        if (timeKeeper_ != nullptr)
+            timeKeeper_->runDueTimers(runtime);
+        else
+            runtime.runDueTimers();
     }
 }
 
@@ -57,7 +61,7 @@ bool EventThread::takeTask(Runtime& runtime, Clock& clock, Task& task) {
     std::unique_lock lock(mutex_);
     auto ready = [this] { return stopping_ || !queue_.empty(); };
     if (due) {
-        const std::int64_t wait = *due - clock.now();
+        const std::int64_t wait = timeKeeper_ != nullptr ? timeKeeper_->millisecondsUntil(*due) : *due - clock.now();
         if (wait > 0) wake_.wait_for(lock, std::chrono::milliseconds(wait), ready);
     } else {
         wake_.wait(lock, ready);

@@ -15,12 +15,25 @@
 
 namespace host::desk {
 
+// How the host on the thread keeps its time, when it does not simply run its timers by its
+// clock (SessionRecorder, on the desk's stepped clock).
+class TimeKeeper {
+public:
+    virtual ~TimeKeeper() = default;
+    // Before each task.
+    virtual void beforeTask(Runtime& runtime) = 0;
+    // After each task, and when the thread woke for a timer: runs the timers due by now.
+    virtual void runDueTimers(Runtime& runtime) = 0;
+    // How long the thread may wait for a task before the timer due at due must run.
+    virtual std::int64_t millisecondsUntil(std::int64_t due) = 0;
+};
+
 class EventThread {
 public:
     using Task = std::function<void(Runtime&)>;
 
-    // The clock and the observer must outlive the thread.
-    EventThread(Settings settings, Clock& clock, Observer& observer);
+    // The clock, the observer and the time keeper must outlive the thread.
+    EventThread(Settings settings, Clock& clock, Observer& observer, TimeKeeper* timeKeeper = nullptr);
     // Stops the thread as stop() does.
     ~EventThread();
     EventThread(const EventThread&) = delete;
@@ -51,6 +64,7 @@ private:
     std::condition_variable wake_;
     std::deque<QueuedTask> queue_;
     bool stopping_ = false;
+    TimeKeeper* timeKeeper_ = nullptr;
     std::thread thread_;  // last: starts once the members it uses exist
 };
 

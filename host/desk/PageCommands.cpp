@@ -47,8 +47,10 @@ void typeText(Runtime& runtime, std::uint16_t window, const TextInput& text) {
 
 }  // namespace
 
-EventThread::Task inputTask(PageInput input, DeskScreen& screen) {
-    return [input = std::move(input), &screen](Runtime& runtime) {
+EventThread::Task inputTask(PageInput input, DeskScreen& screen, SessionRecorder& recorder) {
+    return [input = std::move(input), &screen, &recorder](Runtime& runtime) {
+        recorder.recordInput(runtime, input);
+        // The timers that ran as the recording caught up may have closed the form.
         FormInstance* form = runtime.findForm(input.window);
         if (form == nullptr) return;
         screen.beginInput(input.tag, input.window);
@@ -65,18 +67,22 @@ EventThread::Task inputTask(PageInput input, DeskScreen& screen) {
     };
 }
 
-EventThread::Task openTask(std::string title, PageState& page) {
-    return [title = std::move(title), &page](Runtime& runtime) {
+EventThread::Task openTask(std::string title, PageState& page, SessionRecorder& recorder) {
+    return [title = std::move(title), &page, &recorder](Runtime& runtime) {
         if (runtime.findForm(title) != nullptr) return;
+        recorder.recordOpen(runtime, title);
         std::string error;
+        FormInstance* form = runtime.openForm(title, error);
+        recorder.openEnded(runtime, form);
         // The note of a form that failed to open holds until a form opens.
-        if (runtime.openForm(title, error) == nullptr) page.setNotice("cannot open " + title + ": " + error);
+        if (form == nullptr) page.setNotice("cannot open " + title + ": " + error);
         else page.setNotice("");
     };
 }
 
-EventThread::Task closeTask(std::uint16_t window) {
-    return [window](Runtime& runtime) {
+EventThread::Task closeTask(std::uint16_t window, SessionRecorder& recorder) {
+    return [window, &recorder](Runtime& runtime) {
+        recorder.recordClose(runtime, window);
         if (FormInstance* form = runtime.findForm(window)) runtime.closeForm(*form);
     };
 }

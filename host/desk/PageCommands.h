@@ -9,16 +9,18 @@
 #include "host/desk/DeskScreen.h"
 #include "host/desk/EventThread.h"
 #include "host/desk/PageRequests.h"
+#include "host/desk/SessionRecorder.h"
 
 namespace host::desk {
 
 // Pointer and keys, as the Runtime's input calls; a press or release first moves the pointer
 // to where it happened.
-EventThread::Task inputTask(PageInput input, DeskScreen& screen);
+// Each is recorded, while the desk records, before it is carried out.
+EventThread::Task inputTask(PageInput input, DeskScreen& screen, SessionRecorder& recorder);
 // Opens the form unless it is open already (one window per form); a failure becomes a notice,
 // which the next form that opens clears.
-EventThread::Task openTask(std::string title, PageState& page);
-EventThread::Task closeTask(std::uint16_t window);
+EventThread::Task openTask(std::string title, PageState& page, SessionRecorder& recorder);
+EventThread::Task closeTask(std::uint16_t window, SessionRecorder& recorder);
 EventThread::Task activeWindowTask(std::optional<std::uint16_t> window, DeskScreen& screen);
 EventThread::Task repaintTask(DeskScreen& screen);
 

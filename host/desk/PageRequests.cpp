@@ -292,6 +292,17 @@ std::optional<ActiveWindowRequest> readActiveRequest(std::string_view body, std:
     return ActiveWindowRequest{*window};
 }
 
+std::optional<bool> readRecordRequest(std::string_view body, std::string& error) {
+    auto object = readObject(body, error);
+    if (!object) return std::nullopt;
+    const json* record = member(*object, "record", json::value_t::boolean);
+    if (record == nullptr) {
+        error = "record is true or false";
+        return std::nullopt;
+    }
+    return record->get<bool>();
+}
+
 std::optional<int> readScaleRequest(std::string_view body, std::string& error) {
     auto object = readObject(body, error);
     if (!object) return std::nullopt;

@@ -14,6 +14,8 @@
 //   /api/scale   {"scale":2}           the page's device pixel ratio, 1 or 2
 //   /api/active  {"window":9100}       the window the person works in; {"window":null}: none
 //   /api/focus   the accessible mirror's (AccessibleRequests.h)
+//   /api/record  {"record":true}       starts recording the session into the data directory;
+//                                      false stops it
 
 #include <cstdint>
 #include <optional>
@@ -76,6 +78,7 @@ struct ActiveWindowRequest {
     std::optional<std::uint16_t> window;  // none: the person is on the page's own controls
 };
 std::optional<ActiveWindowRequest> readActiveRequest(std::string_view body, std::string& error);
+std::optional<bool> readRecordRequest(std::string_view body, std::string& error);
 
 // A position on the page's picture of a form, in page pixels at scale 1, in twips.
 Point twipsOfPagePixels(double x, double y);

@@ -120,6 +120,13 @@ void PageState::setNotice(std::string text) {
     changed();
 }
 
+void PageState::setRecording(std::string file) {
+    std::lock_guard lock(mutex_);
+    state_.recording = std::move(file);
+    state_.recordingVersion = state_.version + 1;
+    changed();
+}
+
 bool PageState::showDialogAndWait(std::string title, std::string text, std::optional<std::uint16_t> window) {
     std::unique_lock lock(mutex_);
     if (state_.stopping) return false;

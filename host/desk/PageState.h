@@ -99,6 +99,8 @@ struct PageSnapshot {
     std::optional<DialogView> dialog;
     std::uint64_t noticeVersion = 0;
     std::string notice;
+    std::uint64_t recordingVersion = 0;
+    std::string recording;  // the file a recording is written to; empty when none is
     std::uint64_t beeps = 0;
     bool stopping = false;
 };
@@ -136,6 +138,8 @@ public:
     void beep();
     // A note of the desk itself for the person (a form that failed to open), not a host message.
     void setNotice(std::string text);
+    // The file the desk records the session into; empty when it records none.
+    void setRecording(std::string file);
 
     // Shows the box over the window of the form that raised it (none: over the desk) and waits
     // until the page closes it, or until the desk stops; false when it was not closed by the

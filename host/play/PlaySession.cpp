@@ -22,6 +22,19 @@ namespace {
 // can see every timer fall due.
 constexpr std::int64_t longestWait = std::numeric_limits<std::int32_t>::max();
 
+// What a press aims at, and whether Shift is held: `press OBJ with Shift`.
+struct PressedObject {
+    std::string_view written;
+    bool shift = false;
+};
+
+PressedObject pressedObject(std::string_view argument) {
+    if (!argument.ends_with(withShift)) return {argument, false};
+    argument.remove_suffix(withShift.size());
+    while (!argument.empty() && argument.back() == ' ') argument.remove_suffix(1);
+    return {argument, true};
+}
+
 }  // namespace
 
 PlaySession::PlaySession(Settings settings, std::int64_t startTime, std::ostream& output)
@@ -131,9 +144,10 @@ PlaySession::Problem PlaySession::movePointerTo(std::string_view written) {
 }
 
 PlaySession::Problem PlaySession::pressButton(const ScriptLine& line, MouseButton button) {
-    if (auto problem = movePointerTo(line.argument)) return line.command + ": " + *problem;
+    const PressedObject pressed = pressedObject(line.argument);
+    if (auto problem = movePointerTo(pressed.written)) return line.command + ": " + *problem;
     // What the pointer crossed may have closed the form.
-    if (FormInstance* form = currentForm()) runtime_.buttonDown(*form, button);
+    if (FormInstance* form = currentForm()) runtime_.buttonDown(*form, button, pressed.shift);
     return std::nullopt;
 }
 
@@ -148,8 +162,9 @@ PlaySession::Problem PlaySession::releaseButton(const ScriptLine& line, MouseBut
 }
 
 PlaySession::Problem PlaySession::clickButton(const ScriptLine& line, MouseButton button) {
-    if (auto problem = movePointerTo(line.argument)) return line.command + ": " + *problem;
-    if (FormInstance* form = currentForm()) runtime_.buttonDown(*form, button);
+    const PressedObject pressed = pressedObject(line.argument);
+    if (auto problem = movePointerTo(pressed.written)) return line.command + ": " + *problem;
+    if (FormInstance* form = currentForm()) runtime_.buttonDown(*form, button, pressed.shift);
     if (FormInstance* form = currentForm()) runtime_.buttonUp(*form, button);
     return std::nullopt;
 }
@@ -185,17 +200,21 @@ PlaySession::Problem PlaySession::doubleClick(const ScriptLine& line) {
 
 PlaySession::Problem PlaySession::wheel(const ScriptLine& line) {
     // The notches come last: the object before them may be written with blanks ("TEXT").
-    const std::string_view argument = line.argument;
+    // `N lines` turns by lines rather than notches, as a touchpad does.
+    std::string_view argument = line.argument;
+    constexpr std::string_view inLines = " lines";
+    const bool byLines = argument.ends_with(inLines);
+    if (byLines) argument.remove_suffix(inLines.size());
     const auto blank = argument.find_last_of(' ');
     if (blank == std::string_view::npos) return std::string("wheel: give an object and a number of notches");
-    auto notches = wholeNumber<std::int32_t>(argument.substr(blank + 1));
-    if (!notches) return "wheel: not a number of notches: " + std::string(argument.substr(blank + 1));
+    auto turns = wholeNumber<std::int32_t>(argument.substr(blank + 1));
+    if (!turns) return "wheel: not a number of notches: " + std::string(argument.substr(blank + 1));
     Object* object = nullptr;
     Point aim;
     std::string_view written = argument.substr(0, blank);
     while (!written.empty() && written.back() == ' ') written.remove_suffix(1);
     if (auto problem = resolve(written, object, &aim)) return "wheel: " + *problem;
-    runtime_.wheel(*currentForm(), aim, *notches * Runtime::wheelLinesPerNotch);
+    runtime_.wheel(*currentForm(), aim, byLines ? *turns : *turns * Runtime::wheelLinesPerNotch);
     return std::nullopt;
 }
 

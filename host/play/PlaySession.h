@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/play/ScriptReader.h"
@@ -14,6 +15,9 @@
 #include "host/runtime/Runtime.h"
 
 namespace host::play {
+
+// What ends a press or click held with Shift: `click #notes with Shift`.
+inline constexpr std::string_view withShift = " with Shift";
 
 class PlaySession {
 public:

@@ -1,6 +1,8 @@
 #include "host/play/StartTime.h"
 
 #include <charconv>
+#include <chrono>
+#include <cstdio>
 
 #include "host/runtime/Clock.h"
 
@@ -43,6 +45,24 @@ std::optional<std::int64_t> readStartTime(std::string_view text) {
     if (*year < 1 || *month < 1 || *month > 12 || *day < 1 || *day > daysInMonth(*year, *month)) return std::nullopt;
     if (*hour > 23 || *minute > 59 || *second > 59) return std::nullopt;
     return localMilliseconds(*year, *month, *day, *hour, *minute, *second);
+}
+
+}  // namespace host::play
+
+namespace host::play {
+
+std::string startTimeText(std::int64_t moment) {
+    using namespace std::chrono;
+    const sys_seconds seconds = floor<std::chrono::seconds>(sys_time<milliseconds>(milliseconds(moment)));
+    const sys_days day = floor<days>(seconds);
+    const year_month_day date(day);
+    const hh_mm_ss time(seconds - day);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02ld:%02ld:%02ld", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<long>(time.hours().count()), static_cast<long>(time.minutes().count()),
+                  static_cast<long>(time.seconds().count()));
+    return text;
 }
 
 }  // namespace host::play

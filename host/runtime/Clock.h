@@ -15,7 +15,7 @@ public:
     virtual bool isVirtual() const = 0;
 };
 
-class VirtualClock final : public Clock {
+class VirtualClock : public Clock {
 public:
     explicit VirtualClock(std::int64_t start) : now_(start) {}
     std::int64_t now() override { return now_; }

@@ -247,6 +247,12 @@ FormInstance* Runtime::findForm(std::string_view titleOrFileName) const {
     return nullptr;
 }
 
+std::uint16_t Runtime::nextWindowHandle() const { return state_->nextWindowHandle; }
+
+void Runtime::setNextWindowHandle(std::uint16_t handle) {
+    state_->nextWindowHandle = handle < firstWindowHandle ? firstWindowHandle : handle;
+}
+
 FormInstance* Runtime::findForm(std::uint16_t windowHandle) const {
     for (const auto& form : state_->open)
         if (form->windowHandle() == windowHandle) return form.get();

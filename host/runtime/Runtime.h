@@ -48,6 +48,10 @@ public:
     std::vector<FormInstance*> openForms() const;
     FormInstance* findForm(std::string_view titleOrFileName) const;
     FormInstance* findForm(std::uint16_t windowHandle) const;
+    // The window handle the next form gets (unless an open form holds it): a replay gives its
+    // forms the handles they had in the session it replays.
+    std::uint16_t nextWindowHandle() const;
+    void setNextWindowHandle(std::uint16_t handle);
 
     // Input, one event at a time. Points are on the form's page, in twips.
     void pointerMove(FormInstance& form, Point point);

@@ -54,9 +54,10 @@ std::string getOf(const std::string& target, const std::string& headers = "") {
 // The host on its event thread and the desk's server on a free loopback port.
 class ServedDesk {
 public:
-    explicit ServedDesk(Settings settings, ConnectionLimits limits = {}) {
+    explicit ServedDesk(Settings settings, ConnectionLimits limits = {})
+        : recordings_{recorder_, page_, settings.workingDirectory, settings.workingDirectory} {
         events_ = std::make_unique<EventThread>(std::move(settings), clock_, screen_);
-        server_ = std::make_unique<DeskServer>(page_, *events_, screen_, token, limits);
+        server_ = std::make_unique<DeskServer>(page_, *events_, screen_, token, recordings_, limits);
         port_ = server_->bind("127.0.0.1", 0);
         serving_ = std::thread([this] { server_->serve(); });
     }
@@ -108,6 +109,9 @@ private:
     RealClock clock_;
     PageState page_;
     DeskScreen screen_{page_};
+    DeskClock deskClock_;
+    SessionRecorder recorder_{screen_, deskClock_};
+    DeskRecordings recordings_;
     std::unique_ptr<EventThread> events_;
     std::unique_ptr<DeskServer> server_;
     int port_ = -1;
@@ -437,7 +441,10 @@ TEST_F(DeskServerTest, ASecondServerCannotTakeAPortInUse) {
     DeskScreen screen(page);
     RealClock clock;
     EventThread events(settings, clock, screen);
-    DeskServer second(page, events, screen, token);
+    DeskClock deskClock;
+    SessionRecorder recorder(screen, deskClock);
+    DeskRecordings recordings{recorder, page, settings.workingDirectory, settings.workingDirectory};
+    DeskServer second(page, events, screen, token, recordings);
     EXPECT_EQ(second.bind("127.0.0.1", desk_->port()), -1);
     EXPECT_EQ(desk_->status(getOf("/?token={token}")), 200);
     page.stop();

@@ -75,7 +75,8 @@ protected:
 TEST_F(EventStreamTest, AFirstConnectionGetsTheWholeState) {
     EventStream stream;
     auto events = next(stream);
-    EXPECT_EQ(namesOf(events), (std::vector<std::string>{"desk", "forms", "windows", "frame", "status", "dialog"}));
+    EXPECT_EQ(namesOf(events),
+              (std::vector<std::string>{"desk", "forms", "windows", "frame", "status", "dialog", "recording"}));
     EXPECT_EQ(events[1].data["forms"], json({"ovx_Base", "Demo #1"}));
     EXPECT_EQ(events[2].data["windows"][0]["title"], "ovx_Base");
     const json& frame = events[3].data;
@@ -83,6 +84,7 @@ TEST_F(EventStreamTest, AFirstConnectionGetsTheWholeState) {
     EXPECT_EQ(frame["patches"].size(), 1u);
     EXPECT_TRUE(frame["patches"][0]["png"].get<std::string>().starts_with("iVBORw0KGgo"));  // PNG signature
     EXPECT_EQ(events[5].data["dialog"], nullptr);
+    EXPECT_EQ(events[6].data["file"], nullptr) << "the desk records nothing";
     EXPECT_TRUE(next(stream).empty()) << "nothing changed since";
 }
 

@@ -1,6 +1,6 @@
 # Runs one scripted session and compares its transcript with the expected one, line by line.
 #   -DOLVA=<olva program> -DSCRIPT=<x.play> -DEXPECTED=<x.expected> -DACTUAL=<file to write>
-#   -DNOW=<YYYY-MM-DDTHH:MM:SS>
+#   -DNOW=<YYYY-MM-DDTHH:MM:SS>: the start of the virtual clock, unless the script's #! now says
 #   -DWITHOUT_LIBRARY=ON -DMODULE_DIR=<modules> -DSCRATCH=<dir>: the session finds the form
 #     modules but no olva_Lib.so.
 # The session must exit 1 when the expected transcript holds an `error` line, else 0.
@@ -21,8 +21,15 @@ if(WITHOUT_LIBRARY)
   set(ENV{OLVA_MODULE_PATH} ${modules})
 endif()
 
+# A session recorded on the desk says its own start (#! now): that start holds.
+file(STRINGS ${SCRIPT} own_start REGEX "^#! now ")
+set(start --now ${NOW})
+if(own_start)
+  set(start)
+endif()
+
 execute_process(
-  COMMAND ${OLVA} play --now ${NOW} ${SCRIPT}
+  COMMAND ${OLVA} play ${start} ${SCRIPT}
   OUTPUT_VARIABLE transcript
   ERROR_VARIABLE diagnostics
   RESULT_VARIABLE exit_code)

@@ -46,6 +46,7 @@ const streamEvents = {
   status: (data) => { statusLine.textContent = data.text; },
   dialog: (data) => showDialog(data.dialog),
   notice: (data) => showNotice('desk', data.text),
+  recording: (data) => showRecording(data.file),
   beep,
   access: showAccessible,
 };
@@ -63,6 +64,7 @@ window.olvaDesk = {
   status: () => statusLine.textContent,
   dialog: () => (dialogShown ? { title: dialogShown.title, text: dialogShown.text, window: dialogShown.window } : null),
   notice: () => noticeLine.textContent,
+  recording: () => recordingFile,
   connection: () => connection.state,
   active: () => (activeView ? activeView.title : null),
   // Where the keys go: "dialog", "list", a window's title, or "none".
@@ -84,6 +86,7 @@ window.olvaDesk = {
 listenToDeskKeys();
 listenToFormListKeys();
 listenToDialog();
+listenToRecordButton();
 listenToClipboard();
 followScreen();
 connect(streamEvents, deskReached);

@@ -1,7 +1,9 @@
 // The list of the forms the desk offers. Choosing a form opens it, or brings its window into
 // view and to the front when it is open. The list shows which forms are open and which one
 // is active. Its buttons are one stop of the keyboard: the arrows, Home and End move along
-// them, and Tab past either end goes on to the window the person worked in last.
+// them, Tab past the last goes on to the window the person worked in last (or round to the
+// first when no window is open), and Shift+Tab past the first up to the bar's record button,
+// from which Tab comes back to the list.
 
 const formList = document.getElementById('forms');
 let lastListButton = null;  // where the keys come back to on the list
@@ -66,11 +68,12 @@ function listenToFormListKeys() {
     if (target === undefined) return;
     event.preventDefault();
     if (target === 'window') switchFormListAndWindow();
+    else if (target === 'bar') recordButton.focus();
     else buttons[target].focus();
   });
 }
 
-// Where a key moves from the button at here: another button, the window, or nowhere.
+// Where a key moves from the button at here: another button, the window, the bar, or nowhere.
 function listTargetOf(event, here, count) {
   switch (event.key) {
     case 'ArrowDown': return (here + 1) % count;
@@ -80,7 +83,8 @@ function listTargetOf(event, here, count) {
     case 'Tab': {
       const next = here + (event.shiftKey ? -1 : 1);
       if (next >= 0 && next < count) return next;
-      return windows.size > 0 ? 'window' : (next + count) % count;
+      if (next < 0) return 'bar';
+      return windows.size > 0 ? 'window' : 0;
     }
     default: return undefined;
   }

@@ -1,0 +1,226 @@
+// Sessions recorded on the desk and replayed by olva play: the replay's transcript is the
+// transcript the desk wrote beside the recording, on every form and every time; and the
+// script a recording writes, line by line.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "desk/RecordedDesk.h"
+
+namespace host::desk::testing {
+namespace {
+
+using Session = std::function<void(RecordedDesk&)>;
+
+struct RecordedSession {
+    std::string name;
+    Session session;
+};
+
+const std::vector<RecordedSession>& sessions() {
+    static const std::vector<RecordedSession> all{
+        {"TemplateTabsKeysAndHelp",
+         [](RecordedDesk& desk) {
+             desk.open("ovx_Base");
+             desk.click("ovx_Base", "#ovx501_03");
+             desk.hover("ovx_Base", "#ovx005");
+             desk.click("ovx_Base", "#ovx502_02", MouseButton::right);
+             desk.idle(400);
+             desk.key("ovx_Base", "Tab");
+             desk.key("ovx_Base", "ArrowRight");
+             desk.key("ovx_Base", "Tab", {.shift = true});
+             desk.focus("ovx_Base", "#Page2.#btnBox_01.#ovx002");
+             desk.click("ovx_Base", "#ovx004");
+             desk.idle(90'000);
+             desk.click("ovx_Base", "#ovx502_04");
+         }},
+        {"FileChooser",
+         [](RecordedDesk& desk) {
+             desk.open("Demo #1");
+             desk.click("Demo #1", "#ovx502_06");
+             desk.click("Demo #1", "Namex");
+             desk.key("Demo #1", "ArrowDown");
+             desk.key("Demo #1", "Escape");
+             desk.click("Demo #1", "#ovx004");
+             desk.click("Demo #1", "#ovx001");
+         }},
+        {"NotebookNoteTyped",
+         [](RecordedDesk& desk) {
+             desk.open("Demo #2");
+             desk.click("Demo #2", "#ovx502_04");
+             desk.click("Demo #2", "#notes");
+             desk.key("Demo #2", "End");
+             desk.type("Demo #2", " Milk, eggs");
+             desk.text("Demo #2", " and bread");
+             desk.click("Demo #2", "#ovx501_02");
+             desk.close("Demo #2");
+             desk.open("Demo #2");
+             desk.click("Demo #2", "#ovx502_04");
+         }},
+        {"NotebookEditedByPointerClipboardAndWheel",
+         [](RecordedDesk& desk) {
+             desk.open("Demo #2");
+             desk.click("Demo #2", "#notes");
+             desk.doubleClick("Demo #2", "#notes");
+             desk.copy("Demo #2");
+             desk.key("Demo #2", "End", {.control = true});
+             desk.paste("Demo #2", " (pasted)");
+             desk.key("Demo #2", "Backspace", {.control = true});
+             desk.key("Demo #2", "z", {.control = true});
+             desk.wheel("Demo #2", "#notes", 3);
+             desk.wheel("Demo #2", "#notes", -2);
+             desk.key("Demo #2", "Home", {.shift = true, .control = true});
+             desk.key("Demo #2", "Home", {.control = true});
+             desk.click("Demo #2", "#notes", MouseButton::left, true);  // selects up to the pointer
+             desk.type("Demo #2", "X");
+         }},
+        {"ConverterCalendarAndClock",
+         [](RecordedDesk& desk) {
+             desk.open("Demo #3");
+             desk.idle(3'500);
+             desk.click("Demo #3", "#hexValue");
+             desk.type("Demo #3", "1a");
+             desk.click("Demo #3", "#Bitmap5");
+             desk.idle(65'000);
+             desk.click("Demo #3", "#Bitmap5");
+         }},
+        {"TwoFormsAndTheCamera",
+         [](RecordedDesk& desk) {
+             desk.open("Demo #4");
+             desk.click("Demo #4", "testBit1");
+             desk.open("Demo #3");
+             desk.click("Demo #3", "#hexValue");
+             desk.type("Demo #3", "ff");
+             desk.click("Demo #4", "#Button4");
+             desk.close("Demo #3");
+             desk.click("Demo #4", "#Button4");
+         }},
+    };
+    return all;
+}
+
+class SessionRecorderTest : public ::testing::TestWithParam<RecordedSession> {};
+
+TEST_P(SessionRecorderTest, ReplaysGiveTheRecordedTranscriptEveryTime) {
+    RecordedDesk desk;
+    desk.startRecording();
+    GetParam().session(desk);
+    desk.stopRecording();
+    const RecordedDesk::Look look = desk.look();
+
+    const std::string recorded = fileText(desk.script().string() + ".transcript");
+    ASSERT_NE(recorded.find("> open"), std::string::npos) << recorded;
+    EXPECT_EQ(replayed(desk.script()), recorded) << fileText(desk.script());
+    EXPECT_EQ(replayed(desk.script()), recorded) << "the second replay";
+
+    // The replay leaves the forms as the person left them on the desk.
+    std::ofstream(desk.script(), std::ios::app) << look.script;
+    EXPECT_EQ(replayed(desk.script()), recorded + look.transcript);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryForm, SessionRecorderTest, ::testing::ValuesIn(sessions()),
+                         [](const auto& info) { return info.param.name; });
+
+// Everything below the first line of a script.
+std::string linesAfterTheFirst(const std::string& script) { return script.substr(script.find('\n') + 1); }
+
+TEST(SessionRecording, WritesTheLinesAPersonWouldWrite) {
+    RecordedDesk desk;
+    desk.startRecording();
+    desk.open("ovx_Base");
+    desk.idle(1'234);
+    // Over the label of a tab and pressed there soon after: a click on the tab.
+    desk.click("ovx_Base", "#ovx501_03");
+    desk.hover("ovx_Base", "#ovx005");
+    desk.idle(5'000);  // nothing falls due on the template: the wait is cut short
+    desk.click("ovx_Base", "#ovx502_02", MouseButton::right);
+    desk.key("ovx_Base", "Tab", {.shift = true});
+    desk.idle(2'000);
+    desk.type("ovx_Base", "ab");  // typed on a tab, which takes no text: still typed
+    desk.click("ovx_Base", "#ovx501_04", MouseButton::left, true);
+    desk.focus("ovx_Base", "#Page2.#btnBox_01.#ovx002");  // from the accessible mirror
+    desk.close("ovx_Base");
+    desk.stopRecording();
+
+    EXPECT_EQ(linesAfterTheFirst(fileText(desk.script())),
+              "#! now 2026-12-22T07:30:00\n"
+              "#! data demo\n"
+              "#! windows 9100\n"
+              "wait 250\n"
+              "open ovx_Base\n"
+              "wait 1230\n"
+              "click #ovx501_03\n"
+              "hover #ovx005\n"
+              "wait 2000\n"
+              "rclick #ovx502_02\n"
+              "key BackTab\n"
+              "wait 2000\n"
+              "type ab\n"
+              "click #ovx501_04 with Shift\n"
+              "focus #Page2.#btnBox_01.#ovx002\n"
+              "close\n");
+}
+
+TEST(SessionRecording, AWaitKeepsTheTimeUpToTheLastTimerThatFellDueInIt) {
+    RecordedDesk desk;
+    desk.startRecording();
+    desk.open("Demo #3");  // its clock turns its minute hand a minute after opening here
+    desk.idle(65'000);
+    desk.key("Demo #3", "Tab");
+    desk.idle(65'000);
+    desk.idle(65'000);
+    desk.key("Demo #3", "Tab");
+    desk.stopRecording();
+    const std::string script = fileText(desk.script());
+    // A minute to the turn of the minute and two seconds of the idle time after it; then the
+    // two turns after that (58 and 60 seconds on) and two seconds again.
+    EXPECT_NE(script.find("open Demo #3\nwait 62000\nkey Tab\nwait 120000\nkey Tab\n"), std::string::npos) << script;
+    EXPECT_EQ(replayed(desk.script()), fileText(desk.script().string() + ".transcript"));
+}
+
+TEST(SessionRecording, TheDesksOwnFilesAreNoPartOfTheData) {
+    RecordedDesk desk;
+    std::ofstream(desk.data() / ".desk-token") << "00112233445566778899aabbccddeeff\n";
+    std::filesystem::create_directories(desk.data() / "recordings");
+    std::ofstream(desk.data() / "recordings" / "earlier.play") << "open ovx_Base\n";
+    desk.startRecording();
+    desk.open("ovx_Base");
+    desk.stopRecording();
+    EXPECT_NE(fileText(desk.script()).find("#! data demo\n"), std::string::npos) << fileText(desk.script());
+
+    desk.open("Demo #2");
+    desk.click("Demo #2", "#notes");
+    desk.type("Demo #2", "x");
+    desk.close("Demo #2");
+    desk.startRecording();
+    desk.stopRecording();
+    EXPECT_TRUE(std::filesystem::exists(desk.script().string() + ".data/NOTEBOOK.DB"));
+    EXPECT_FALSE(std::filesystem::exists(desk.script().string() + ".data/.desk-token")) << "the token stays out";
+    EXPECT_FALSE(std::filesystem::exists(desk.script().string() + ".data/recordings"));
+}
+
+TEST(SessionRecording, StartedFromThePageItReopensTheFormsOnACopyOfTheDataAsItStands) {
+    RecordedDesk desk;
+    desk.open("Demo #2");
+    desk.click("Demo #2", "#notes");
+    desk.type("Demo #2", "Written before the recording. ");
+    desk.open("ovx_Base");
+    desk.idle(700);
+    desk.startRecording();
+    desk.click("Demo #2", "#ovx502_03");
+    desk.click("ovx_Base", "#ovx501_02");
+    desk.stopRecording();
+
+    const std::string script = fileText(desk.script());
+    EXPECT_NE(script.find("#! data session.play.data\n"), std::string::npos) << script;
+    EXPECT_NE(script.find("#! windows 9102\n"), std::string::npos) << script;
+    EXPECT_NE(script.find("open Demo #2\nopen ovx_Base\n"), std::string::npos) << script;
+    EXPECT_NE(fileText(desk.script().string() + ".data/NOTEBOOK.DB"), "") << "the notebook's table is in the copy";
+    const std::string recorded = fileText(desk.script().string() + ".transcript");
+    EXPECT_NE(recorded.find("open Demo #2 9102"), std::string::npos) << recorded;
+    EXPECT_EQ(replayed(desk.script()), recorded);
+}
+
+}  // namespace
+}  // namespace host::desk::testing
