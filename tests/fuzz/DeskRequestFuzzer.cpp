@@ -4,12 +4,13 @@
 // Every reading ends in a request or in a refusal that says what is wrong, and what a request
 // carries keeps within what the host takes: points within the reach of a form, wheel turns
 // bounded, typed text one printable character a key, pasted text valid UTF-8.
-//   first byte % 8: 0 input, 1 open, 2 close, 3 dialog, 4 scale, 5 a key (Shift, Ctrl and Alt
-//   in the top bits), 6 the Host header and the tokens (query, a line break, header), 7 active
+//   first byte's low four bits: 0 input, 1 open, 2 close, 3 dialog, 4 scale, 5 a key (Shift,
+//   Ctrl and Alt in the top bits), 7 active, 8 record, any other the Host header and the tokens
+//   (query, a line break, header)
 
 #include <cstddef>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -66,7 +67,7 @@ void requireAnswer(const Reading& reading, const std::string& error) {
 
 void readRequest(std::uint8_t choice, std::string_view body) {
     std::string error;
-    switch (choice % 8) {
+    switch (choice & 0x0F) {
     case 0: {
         const auto input = host::desk::readInputRequest(body, error);
         requireAnswer(input, error);
@@ -95,6 +96,7 @@ void readRequest(std::uint8_t choice, std::string_view body) {
         return;
     }
     case 7: requireAnswer(host::desk::readActiveRequest(body, error), error); return;
+    case 8: requireAnswer(host::desk::readRecordRequest(body, error), error); return;
     default: {
         constexpr std::string_view token = "token-of-the-desk";
         const host::desk::RequestGuard guard(std::string(token), 8080, "127.0.0.1");
