@@ -10,6 +10,7 @@ import { mkdtemp } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { delimiter, join } from 'node:path';
 import { createInterface } from 'node:readline';
+import { after } from 'node:test';
 
 import { chromium } from 'playwright-core';
 
@@ -17,6 +18,21 @@ export const twipsPerPixel = 15;
 
 const olvaHome = process.env.OLVA_HOME;
 const olvaProgram = process.env.OLVA_BIN ?? (olvaHome && join(olvaHome, 'bin', 'olva'));
+
+// Desks still running when a file's tests are done (a test failed before it stopped its desk)
+// are stopped then, as a person stops one: a running desk would keep the file from ending,
+// and a failure would show as the whole file's timeout. A desk that does not end on SIGTERM
+// is killed.
+const desksRunning = new Set();
+after(async () => {
+  await Promise.all([...desksRunning].map(async (child) => {
+    const exited = once(child, 'exit');
+    child.kill('SIGTERM');
+    const killer = setTimeout(() => child.kill('SIGKILL'), 5000);
+    await exited;
+    clearTimeout(killer);
+  }));
+});
 
 // The chromium on PATH; the tests never download a browser of their own.
 function chromiumOnPath() {
@@ -61,6 +77,8 @@ export async function startDesk({ directory, forms = [], port = 0, options = [] 
   let errors = '';
   child.stderr.on('data', (chunk) => { errors += chunk; });
   const exited = once(child, 'exit');
+  desksRunning.add(child);
+  child.on('exit', () => desksRunning.delete(child));
 
   const address = await new Promise((resolve, reject) => {
     const lines = createInterface({ input: child.stdout });

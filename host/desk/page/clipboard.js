@@ -1,21 +1,19 @@
 // Copy, cut and paste: the browser's clipboard events, from its keys (Ctrl+C, Ctrl+X, Ctrl+V)
 // and its menus, carry plain text between the person's clipboard and the active window's form.
 //
-// The desk tells the page what each window's focus field has selected, after each input
-// ("selection" on the event stream). A copy hands that text to the clipboard at once when the
-// desk has answered every input the page sent the window; when input is still on its way, the
-// copy waits for the answer and writes the text through the asynchronous clipboard. The desk
-// is then told of the copy or the cut (a cut deletes the selection in the form). A paste goes
-// to the form as one paste, not as typed keys, so that it is one step to undo and its line
-// breaks stay line breaks in a memo.
+// A copy takes what the focus field has selected once the desk has answered every input
+// before it (answers.js). When they are answered already, the text goes to the clipboard at
+// once; otherwise the copy waits for the answer and writes the text through the asynchronous
+// clipboard, and input that comes meanwhile is held back and sent after the copy, in order: a
+// paste or a key typed right after Ctrl+C acts after the copy, as on a desktop. The desk is
+// told of the copy or the cut (a cut deletes the selection in the form). A paste goes to the
+// form as one paste, not as typed keys, so that it is one step to undo and its line breaks
+// stay line breaks in a memo.
 
 const largestInputBody = 16 * 1024;  // the desk refuses a larger request
-const longestSelectionWait = 2000;   // milliseconds
 
-function selectionOf(view) {
-  view.selection ??= { text: '', answered: 0, waiting: [] };
-  return view.selection;
-}
+// While a copy waits for its text: the input that came since, to send after it.
+let inputHeldForCopy = null;
 
 // The window whose form takes the clipboard: the active one, while its text sink or the
 // window itself has the keys.
@@ -24,47 +22,66 @@ function clipboardView() {
   return activeView.element.contains(document.activeElement) ? activeView : null;
 }
 
-// Input sent to the window that the desk answers with its selection: all but pointer moves.
-function noteInputSent(view, fields, sequence) {
-  if (fields.type !== 'move') view.lastInput = sequence;
-}
-
-function showSelection(data) {
-  const view = windows.get(data.window);
-  if (!view) return;
-  const selection = selectionOf(view);
-  selection.text = data.text;
-  if (data.page === pageName) selection.answered = data.input;
-  const answered = selection.waiting.filter((waiter) => waiter.sequence <= selection.answered);
-  selection.waiting = selection.waiting.filter((waiter) => waiter.sequence > selection.answered);
-  for (const waiter of answered) waiter.resolve(data.text);
-}
-
-function selectionAnswering(view, sequence) {
-  const selection = selectionOf(view);
-  if (selection.answered >= sequence) return Promise.resolve(selection.text);
-  return new Promise((resolve) => {
-    selection.waiting.push({ sequence, resolve });
-    setTimeout(() => resolve(null), longestSelectionWait);
-  });
+// True when the input is held back behind a copy that waits; sendInput sends it later.
+function holdsInputForCopy(view, fields, eventTime) {
+  if (inputHeldForCopy === null) return false;
+  inputHeldForCopy.push({ view, fields, eventTime });
+  return true;
 }
 
 function copyOrCut(event, type) {
   const view = clipboardView();
   if (!view) return;
   event.preventDefault();
-  const selection = selectionOf(view);
-  if (selection.answered >= (view.lastInput ?? 0)) {
-    if (!selection.text) return;
-    event.clipboardData.setData('text/plain', selection.text);
+  if (inputHeldForCopy === null && hasAllAnswers(view)) {
+    const text = answersOf(view).selection;
+    if (!text) return;
+    event.clipboardData.setData('text/plain', text);
     sendInput(view, { type }, event.timeStamp);
     return;
   }
-  selectionAnswering(view, view.lastInput).then((text) => {
-    if (!text) return;
-    navigator.clipboard.writeText(text).then(() => sendInput(view, { type }, performance.now()),
-      () => showNotice('clipboard', 'the browser did not let the desk write to the clipboard'));
+  if (inputHeldForCopy !== null) {
+    // Behind another copy that waits: its turn comes when that one is done.
+    holdsInputForCopy(view, { type, copyWhenDue: true }, event.timeStamp);
+    return;
+  }
+  copyWhenAnswered(view, type);
+}
+
+function copyWhenAnswered(view, type) {
+  inputHeldForCopy = [];
+  selectionAfterInputSent(view).then(async (text) => {
+    let copied = null;
+    if (text) {
+      try {
+        await navigator.clipboard.writeText(text);
+        copied = text;
+      } catch {
+        showNotice('clipboard', 'the browser did not let the desk write to the clipboard');
+      }
+    }
+    const held = inputHeldForCopy;
+    inputHeldForCopy = null;
+    if (copied !== null) sendInput(view, { type }, performance.now());
+    sendHeldInput(held, copied);
   });
+}
+
+// The input held behind a copy, in order. A paste among it pastes what that copy put on the
+// clipboard, which the browser's paste event could not yet know. A further copy waits again,
+// and holds what follows it.
+function sendHeldInput(held, copied) {
+  for (let index = 0; index < held.length; ++index) {
+    const { view, fields, eventTime } = held[index];
+    if (windows.get(view.handle) !== view) continue;
+    if (fields.copyWhenDue) {
+      copyWhenAnswered(view, fields.type);
+      inputHeldForCopy.push(...held.slice(index + 1));
+      return;
+    }
+    if (fields.pastesCopy) sendPaste(view, copied ?? fields.text, eventTime);
+    else sendInput(view, fields, eventTime);
+  }
 }
 
 function paste(event) {
@@ -72,6 +89,14 @@ function paste(event) {
   if (!view) return;
   event.preventDefault();
   const text = event.clipboardData.getData('text/plain');
+  if (inputHeldForCopy !== null) {
+    holdsInputForCopy(view, { type: 'paste', pastesCopy: true, text }, event.timeStamp);
+    return;
+  }
+  sendPaste(view, text, event.timeStamp);
+}
+
+function sendPaste(view, text, eventTime) {
   if (!text) return;
   const body = { window: view.handle, page: pageName, seq: 0, type: 'paste', text };
   if (new TextEncoder().encode(JSON.stringify(body)).length + 20 > largestInputBody) {
@@ -79,7 +104,7 @@ function paste(event) {
     return;
   }
   clearNotice('clipboard');
-  sendInput(view, { type: 'paste', text }, event.timeStamp);
+  sendInput(view, { type: 'paste', text }, eventTime);
 }
 
 function listenToClipboard() {

@@ -70,9 +70,11 @@ async function post(path, body) {
       body: JSON.stringify(body),
     });
   } catch (failure) {
+    inputGoesUnanswered(body);
     connectionLost();
     return;
   }
+  if (!response.ok) inputGoesUnanswered(body);
   noteAnswer(response.status);
 }
 

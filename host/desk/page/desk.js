@@ -78,9 +78,10 @@ window.olvaDesk = {
   // What the desk last said the window's focus field has selected.
   selection: (title) => {
     const view = openViewOf(title);
-    return view ? selectionOf(view).text : null;
+    return view ? answersOf(view).selection : null;
   },
-  idle: () => outbox.length === 0 && !sending && !moveOnItsWay,
+  // Nothing left to send, and every input sent answered by the desk and drawn.
+  idle: () => outbox.length === 0 && !sending && !moveOnItsWay && inputHeldForCopy === null && everyInputSeenTo(),
 };
 
 listenToDeskKeys();

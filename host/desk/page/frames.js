@@ -10,6 +10,7 @@ const pressLatencies = [];
 // they showed last, and what the person does is not sent into nothing.
 function sendInput(view, fields, eventTime) {
   if (!isConnected()) return;
+  if (holdsInputForCopy(view, fields, eventTime)) return;
   const sequence = ++inputSequence;
   if (fields.type === 'press') pressesWaiting.push({ sequence, time: eventTime });
   noteInputSent(view, fields, sequence);
