@@ -10,6 +10,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   nlohmann-json3-dev libcpp-httplib-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang-14 libclang-rt-14-dev
   chromium
 )
 # Node.js and npm run the browser tests; a machine may carry them from another source.

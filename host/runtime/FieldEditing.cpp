@@ -52,6 +52,12 @@ bool placeCursor(Object& object, Caret caret, bool extend, bool keepGoal = false
 
 bool placeCursor(Object& object, std::size_t position, bool extend) { return placeCursor(object, Caret{position, false}, extend); }
 
+// A move that finds no room to go (a word left at the start, up on the first line...) still
+// drops the selection when it does not extend it, as every move does; false when there was none.
+bool stayDroppingSelection(Object& object, bool extend) {
+    return !extend && object.hasSelection() && placeCursor(object, caretOf(object), false);
+}
+
 // Colour runs: the runs cover the text exactly; neighbouring runs of one colour are merged so
 // that the runs stay few and comparable.
 void mergeRuns(std::vector<ColorRun>& runs) {
@@ -130,13 +136,21 @@ void noteEdit(Object& object) {
     object.markChanged();
 }
 
+std::size_t characterStartAtOrAfter(std::string_view text, std::size_t offset) {
+    return isCharacterStart(text, offset) ? offset : nextCharacter(text, offset);
+}
+
 void replaceRange(Object& object, std::size_t begin, std::size_t end, std::string_view replacement) {
     coverText(object);
     const Color color = colorForInsertion(object, begin, end);
     object.text.replace(begin, end - begin, replacement);
     eraseRuns(object.colorRuns, begin, end);
     if (!replacement.empty()) insertRun(object.colorRuns, begin, replacement.size(), color);
-    object.cursorPosition = static_cast<std::int32_t>(begin + replacement.size());
+    // The text put in may join the character after it ("e" before a combining accent, "\r"
+    // before "\n"), and a deletion the characters on either side: the cursor then goes after
+    // the joined character, so that it stays at a character start and the next character typed
+    // comes after the ones typed before it.
+    object.cursorPosition = static_cast<std::int32_t>(characterStartAtOrAfter(object.text, begin + replacement.size()));
     object.markerPosition = object.cursorPosition;
     noteEdit(object);
 }
@@ -359,14 +373,14 @@ bool moveCursorRight(Object& object, bool extend) {
 bool moveWordLeft(Object& object, bool extend) {
     clampPlaces(object);
     const std::size_t cursor = cursorOf(object);
-    if (cursor == 0) return false;
+    if (cursor == 0) return stayDroppingSelection(object, extend);
     return placeCursor(object, previousWordStart(object.text, cursor), extend);
 }
 
 bool moveWordRight(Object& object, bool extend) {
     clampPlaces(object);
     const std::size_t cursor = cursorOf(object);
-    if (cursor == textLength(object)) return false;
+    if (cursor == textLength(object)) return stayDroppingSelection(object, extend);
     return placeCursor(object, nextWordStart(object.text, cursor), extend);
 }
 
@@ -380,10 +394,12 @@ bool moveCursorToEnd(Object& object, bool extend) {
     return placeCursor(object, textLength(object), extend);
 }
 
-bool moveCursorUp(Object& object, const TextMeasure& measure, bool extend) { return moveByLines(object, measure, -1, extend); }
+bool moveCursorUp(Object& object, const TextMeasure& measure, bool extend) {
+    return moveByLines(object, measure, -1, extend) || stayDroppingSelection(object, extend);
+}
 
 bool moveCursorDown(Object& object, const TextMeasure& measure, bool extend) {
-    return moveByLines(object, measure, +1, extend);
+    return moveByLines(object, measure, +1, extend) || stayDroppingSelection(object, extend);
 }
 
 bool moveCursorToLineBegin(Object& object, const TextMeasure& measure, bool extend) {

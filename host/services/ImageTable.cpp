@@ -247,6 +247,11 @@ std::optional<std::vector<ImageTableRow>> readImageTable(const std::filesystem::
             return std::nullopt;
         }
         const std::int64_t number = *code.asWholeNumber();
+        // The library takes only a BLOB as a picture: PNG bytes stored as text are none.
+        if (!rows.isBlob(1)) {
+            error = where + " (code " + std::to_string(number) + "): field 2 is no picture (a BLOB of PNG bytes)";
+            return std::nullopt;
+        }
         std::string fault;
         auto picture = Picture::fromPng(rows.columnBlob(1), fault);
         if (!picture) {

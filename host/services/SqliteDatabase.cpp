@@ -126,6 +126,10 @@ std::vector<std::uint8_t> SqliteStatement::columnBlob(int column) const {
     return std::vector<std::uint8_t>(bytes, bytes + size);
 }
 
+bool SqliteStatement::isBlob(int column) const {
+    return column >= 0 && column < columnCount() && sqlite3_column_type(statement_, column) == SQLITE_BLOB;
+}
+
 // ---- the connection ------------------------------------------------------------------------
 
 SqliteDatabase::~SqliteDatabase() { close(); }

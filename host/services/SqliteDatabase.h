@@ -46,6 +46,7 @@ public:
     std::string columnName(int column) const;  // from 0
     Value column(int column) const;            // from 0; unassigned past the last column
     std::vector<std::uint8_t> columnBlob(int column) const;
+    bool isBlob(int column) const;  // the value is stored as a BLOB, not as a number or text
 
     const std::string& lastError() const { return error_; }
 

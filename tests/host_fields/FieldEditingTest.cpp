@@ -114,6 +114,15 @@ TEST(FieldEditingTest, CursorMovesAcrossLines) {
         {"up keeps the column", memo, 11, 11, [](Object& o) { return moveCursorUp(o, evenly()); }, true, 8, 8},
         {"up to the first line", memo, 7, 7, [](Object& o) { return moveCursorUp(o, evenly()); }, true, 1, 1},
         {"up on the first line", memo, 3, 3, [](Object& o) { return moveCursorUp(o, evenly()); }, false, 3, 3},
+        {"down on the last line drops a selection", memo, 12, 10, [](Object& o) { return moveCursorDown(o, evenly()); }, true,
+         12, 12},
+        {"up on the first line drops a selection", memo, 1, 3, [](Object& o) { return moveCursorUp(o, evenly()); }, true, 1, 1},
+        {"word left at the start", memo, 0, 0, [](Object& o) { return moveWordLeft(o); }, false, 0, 0},
+        {"word left at the start drops a selection", memo, 0, 3, [](Object& o) { return moveWordLeft(o); }, true, 0, 0},
+        {"word right at the end", memo, 14, 14, [](Object& o) { return moveWordRight(o); }, false, 14, 14},
+        {"word right at the end drops a selection", memo, 14, 10, [](Object& o) { return moveWordRight(o); }, true, 14, 14},
+        {"word right at the end with shift keeps the selection", memo, 14, 10, [](Object& o) { return moveWordRight(o, true); },
+         false, 14, 10},
         {"up with shift selects", memo, 11, 11, [](Object& o) { return moveCursorUp(o, evenly(), true); }, true, 8, 11},
         {"begin of the text", memo, 11, 11, [](Object& o) { return moveCursorToBegin(o); }, true, 0, 0},
         {"end of the text", memo, 2, 2, [](Object& o) { return moveCursorToEnd(o); }, true, 14, 14},
@@ -366,6 +375,42 @@ TEST(FieldEditingTest, TypingIntoTheMiddleOfACharacterTypesBeforeIt) {
     host::moveCursorLeft(*typedAfterMoving);
     host::insertText(*typedAfterMoving, "x");
     EXPECT_EQ(typedAfterMoving->text, "x\xC3\xA9");
+}
+
+// Text typed before a combining accent, or a line break before a "\n", makes one character of
+// itself and what follows: the cursor goes after that character, and what is typed next comes
+// after it.
+TEST(FieldEditingTest, TypingThatJoinsTheNextCharacterLeavesTheCursorAfterIt) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string typed;
+        std::string expectedText;
+    };
+    const Case cases[] = {
+        {"a letter before a combining accent", "\xCC\x81", "a", "a\xCC\x81" "b"},
+        {"a line break before a \\n", "\n", "\r", "\r\nb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto field = editedField(c.text, 0, 0);
+        ASSERT_TRUE(host::insertText(*field, c.typed));
+        EXPECT_EQ(field->cursorPosition, static_cast<std::int32_t>(field->text.size()));
+        EXPECT_EQ(field->markerPosition, field->cursorPosition);
+        ASSERT_TRUE(host::insertText(*field, "b"));
+        EXPECT_EQ(field->text, c.expectedText);
+    }
+}
+
+// A deletion that brings together the parts of one character (a Hangul syllable's leading
+// consonant and vowel) leaves the cursor after the character it made.
+TEST(FieldEditingTest, DeletingThatJoinsCharactersLeavesTheCursorAfterThem) {
+    const std::string consonant = "\xE1\x84\x80";  // U+1100, a leading consonant
+    const std::string vowel = "\xE1\x85\xA1";      // U+1161, a vowel
+    auto field = editedField(consonant + "x" + vowel, 4, 4);
+    ASSERT_TRUE(host::deleteLeft(*field));
+    EXPECT_EQ(field->text, consonant + vowel);
+    EXPECT_EQ(field->cursorPosition, 6);
 }
 
 TEST(FieldEditingTest, TypedAndPastedTextIsCleanedOnTheWayIn) {

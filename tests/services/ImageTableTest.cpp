@@ -159,6 +159,25 @@ TEST_F(ImageTableTest, CheckFindsRowsThatDoNotRead) {
     EXPECT_NE(error.find("7502"), std::string::npos) << error;
 }
 
+// The library reads a picture only from a BLOB; list and check must not pass a table whose
+// picture bytes are stored as text, which the library then refuses.
+TEST_F(ImageTableTest, ListAndCheckRefuseAPictureStoredAsText) {
+    std::string error;
+    ASSERT_TRUE(host::buildImageTable(pictures.path(), table, error)) << error;
+    {
+        host::SqliteDatabase database;
+        ASSERT_TRUE(database.open(table, host::SqliteDatabase::Access::readWrite));
+        auto insert = database.prepare("INSERT INTO ovxIcons VALUES (?1, CAST(?2 AS TEXT))");
+        insert.bind(1, host::Value(7502));
+        insert.bindBlob(2, pngOfSize(30, 30));
+        ASSERT_TRUE(insert.run());
+    }
+    EXPECT_FALSE(host::listImageTable(table, error));
+    EXPECT_NE(error.find("code 7502): field 2 is no picture"), std::string::npos) << error;
+    EXPECT_FALSE(host::checkImageTable(table, error));
+    EXPECT_NE(error.find("code 7502): field 2 is no picture"), std::string::npos) << error;
+}
+
 TEST_F(ImageTableTest, ListAndCheckRefuseFilesThatAreNoImageTables) {
     output.write("text.db", std::string(300, 'x'));
     {
