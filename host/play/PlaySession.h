@@ -31,6 +31,8 @@ public:
     bool run(const std::vector<ScriptLine>& script);
     // Echoes the line, carries it out, and writes `error ...` when it fails; true on success.
     bool runLine(const ScriptLine& line);
+    // Writes out what the transcript has gathered, for programs that read it line by line.
+    void flushTranscript() { transcript_.flush(); }
 
     // The host the session drives and its current form (nullptr once it has closed or when
     // none was chosen), for programs that watch a session as it runs.

@@ -122,6 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (directives.firstWindowHandle) session.runtime().setNextWindowHandle(*directives.firstWindowHandle);
     for (const host::play::ScriptLine& line : boundedSession(script)) {
         const bool carriedOut = session.runLine(line);
+        session.flushTranscript();
         requireTranscriptOf(line, carriedOut, newLines(transcript));
     }
     return 0;
