@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/desk/PageKeys.h"
+#include "host/runtime/UnicodeText.h"
 
 namespace host::desk {
 
@@ -166,7 +167,8 @@ std::optional<ClipboardInput> readClipboard(const json& object, ClipboardInput::
         error = "a paste needs its text";
         return std::nullopt;
     }
-    clipboard.text = std::move(*pasted);
+    // Text from outside: a NUL ("\u0000" in the request) becomes a space, as in every text the host takes in.
+    clipboard.text = host::validUtf8(*pasted);
     return clipboard;
 }
 

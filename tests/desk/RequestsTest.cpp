@@ -114,6 +114,10 @@ TEST(PageRequestsTest, ReadsTheWheelTheDoubleClickAndTheClipboard) {
     ASSERT_TRUE(paste) << error;
     EXPECT_EQ(std::get<ClipboardInput>(paste->input).kind, ClipboardInput::Kind::paste);
     EXPECT_EQ(std::get<ClipboardInput>(paste->input).text, "two\nlines \xC3\xA9");
+    // A NUL the JSON escapes reaches no text of the host: it is pasted as a space.
+    auto withNul = readInputRequest(R"({"window":9100,"type":"paste","text":"a\u0000b"})", error);
+    ASSERT_TRUE(withNul) << error;
+    EXPECT_EQ(std::get<ClipboardInput>(withNul->input).text, "a b");
     auto cut = readInputRequest(R"({"window":9100,"type":"cut"})", error);
     ASSERT_TRUE(cut) << error;
     EXPECT_EQ(std::get<ClipboardInput>(cut->input).kind, ClipboardInput::Kind::cut);
