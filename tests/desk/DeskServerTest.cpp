@@ -249,6 +249,58 @@ TEST_F(DeskServerTest, RefusesEachMalformedRequestWithItsStatusAndReasonAndDoesN
     EXPECT_EQ(desk_->page().snapshot().version, version) << "a refused request changed the page";
 }
 
+// A guess that gets every digit right but one is as far from the token as any other guess:
+// a compare that looked only at some of the digits would open the desk to guessing.
+TEST_F(DeskServerTest, RefusesATokenThatDiffersInAnyOneDigit) {
+    const std::string scale = postOf("/api/scale", R"({"scale":2})");
+    const std::string right = token;
+    for (std::size_t digit = 0; digit < right.size(); ++digit) {
+        std::string guess = right;
+        guess[digit] = guess[digit] == '0' ? '1' : '0';
+        std::optional<RawResponse> answer = desk_->send(filledIn(scale, {{"token", guess}}));
+        ASSERT_TRUE(answer) << "digit " << digit;
+        EXPECT_EQ(answer->status, 403) << "a token that differs in digit " << digit << " only: " << guess;
+    }
+    struct Wrong {
+        const char* why;
+        std::string token;
+    };
+    const Wrong lengths[] = {{"one digit short", right.substr(1)}, {"one digit more", right + "0"}, {"empty", ""}};
+    for (const Wrong& wrong : lengths) {
+        std::optional<RawResponse> answer = desk_->send(filledIn(scale, {{"token", wrong.token}}));
+        ASSERT_TRUE(answer) << wrong.why;
+        EXPECT_EQ(answer->status, 403) << wrong.why;
+    }
+    EXPECT_EQ(desk_->page().scale(), 1);
+    EXPECT_EQ(desk_->status(scale), 204) << "the token itself opens the desk";
+}
+
+// The body limit is inclusive; the request's bytes, head and body together, are counted across
+// every piece they come in.
+TEST_F(DeskServerTest, ABodyOfTheLargestSizeIsReadAndARequestBeyondItsBytesIsRefused) {
+    std::string largest = R"({"scale":2})";
+    largest.resize(largestRequestBody, ' ');
+    EXPECT_EQ(desk_->status(postOf("/api/scale", largest)), 204);
+    EXPECT_EQ(desk_->page().scale(), 2) << "a body of exactly the largest size is taken";
+
+    // 68 KB of headers, each well within the length of a header line, then a body of the
+    // largest size: each part within its own limit, the whole beyond the request's bytes.
+    std::string headers = "Content-Type: application/json\r\n";
+    for (int line = 0; line < 17; ++line) headers += "X-Filler-" + std::to_string(line) + ": " + std::string(4000, 'f') + "\r\n";
+    std::string body = R"({"scale":1})";
+    body.resize(largestRequestBody, ' ');
+    const std::string request = desk_->filled(postOf("/api/scale", body, headers));
+    ASSERT_GT(request.size(), 84'000u);
+    RawConnection connection(desk_->port());
+    // The desk may end the connection before the last pieces are sent.
+    for (std::size_t sent = 0; sent < request.size(); sent += 3000)
+        if (!connection.send(std::string_view(request).substr(sent, 3000))) break;
+    std::optional<RawResponse> answer = connection.response(promptly);
+    EXPECT_TRUE(!answer || answer->status >= 400) << "answered " << answer->status;
+    EXPECT_TRUE(connection.closesWithin(promptly));
+    EXPECT_EQ(desk_->page().scale(), 2) << "the request too large for the desk was carried out";
+}
+
 TEST_F(DeskServerTest, ClosesTheConnectionOfARequestItRefusesUnread) {
     // The refused post's body is a request of its own: it must never be taken as one.
     const std::string smuggled = desk_->filled(postOf("/api/scale", R"({"scale":2})"));
