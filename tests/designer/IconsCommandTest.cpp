@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -263,6 +265,59 @@ TEST_F(IconsCommand, AddRefusesAMissingTableOrAFolderOfOtherFiles) {
     const CommandRun refused = olva("icons add " + quoted(table.string()) + " " + quoted(looks.string()));
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_NE(refused.errors.find("notes.txt: the name is no image code"), std::string::npos) << refused.errors;
+}
+
+// A table that holds a code twice paints one of its pictures by chance: check refuses it and
+// says which code. The second row of the code comes long after the first.
+TEST_F(IconsCommand, CheckRefusesATableThatHoldsOneCodeTwiceAndNamesTheCode) {
+    const fs::path table = folder_ / "ovxIcons.db";
+    fs::copy_file(buildTree / "share/olva/demo/ovxIcons.db", table);
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open(table.c_str(), &database), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(database,
+                           "CREATE TABLE twice (code INTEGER, picture BLOB);"
+                           "INSERT INTO twice SELECT code, picture FROM ovxIcons ORDER BY code;"
+                           "INSERT INTO twice SELECT code, picture FROM ovxIcons WHERE code = 1502;"
+                           "DROP TABLE ovxIcons; ALTER TABLE twice RENAME TO ovxIcons;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(database);
+
+    const CommandRun checked = olva("icons check " + quoted(table.string()));
+    EXPECT_NE(checked.exitCode, 0) << checked.out;
+    EXPECT_NE(checked.errors.find("image code 1502 appears twice"), std::string::npos) << checked.errors;
+}
+
+// A table is a file others read (a form's folder shared by a team): a new one is as readable
+// as any file made under the umask, and one built again keeps the permissions it had.
+TEST_F(IconsCommand, BuildWritesATableWithTheModeOfAnyFileMadeOrOfTheTableItReplaces) {
+    const fs::path looks = folder_ / "looks";
+    make("503 " + quoted(looks.string()) + " --side-tab");
+    const struct {
+        const char* why;
+        std::optional<fs::perms> before;
+        fs::perms after;
+    } cases[] = {
+        {"a new table", std::nullopt, fs::perms(0644)},
+        {"a table only its owner and group read", fs::perms(0640), fs::perms(0640)},
+    };
+    const struct UmaskHeld {
+        mode_t before = ::umask(022);
+        ~UmaskHeld() { ::umask(before); }
+    } umaskHeld;
+    for (const auto& sample : cases) {
+        SCOPED_TRACE(sample.why);
+        const fs::path table = folder_ / "ovxIcons.db";
+        fs::remove(table);
+        if (sample.before) {
+            ASSERT_EQ(olva("icons build " + quoted(looks.string()) + " " + quoted(table.string())).exitCode, 0);
+            fs::permissions(table, *sample.before);
+        }
+        const CommandRun built = olva("icons build " + quoted(looks.string()) + " " + quoted(table.string()));
+        ASSERT_EQ(built.exitCode, 0) << built.errors;
+        const auto mode = static_cast<unsigned>(fs::status(table).permissions() & fs::perms::mask);
+        EXPECT_EQ(mode, static_cast<unsigned>(sample.after)) << "mode " << std::oct << mode;
+    }
 }
 
 }  // namespace
