@@ -5,10 +5,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -193,6 +195,50 @@ TEST_F(CheckCommand, ALookOfAnotherSizeThanTheItemsOtherLooksIsNamed) {
     EXPECT_EQ(report["breaches"][0]["rule"], "picture-size");
     EXPECT_EQ(report["breaches"][0]["problem"],
               "picture 3501 is 83x16 pixels, the other looks of item code 501 are 70x20");
+}
+
+// Of two sizes as common among an item's looks, the one of the look that comes first in the
+// order off, on, off with focus, on with focus, pressed wins: the finding names the looks that
+// differ from the item at rest, whatever order the table's rows are in.
+TEST_F(CheckCommand, OfTwoSizesAsCommonTheOneOfTheEarlierLookWinsWhateverTheTableOrder) {
+    // Pictures of the demonstration table: 1501 is 70x20, 1502 83x16, 1001 63x39.
+    const std::string pictureOf = "(SELECT picture FROM ovxIcons WHERE code = ";
+    const struct {
+        const char* why;
+        std::string changes;
+        std::vector<std::string> problems;
+    } cases[] = {
+        {"off and on against the two looks with focus",
+         "UPDATE ovxIcons SET picture = " + pictureOf + "1502) WHERE code IN (5501, 9501);"
+         "UPDATE ovxIcons SET picture = " + pictureOf + "1001) WHERE code = 3501;",
+         {"picture 3501 is 63x39 pixels, the other looks of item code 501 are 70x20",
+          "picture 5501 is 83x16 pixels, the other looks of item code 501 are 70x20",
+          "picture 9501 is 83x16 pixels, the other looks of item code 501 are 70x20"}},
+        {"on and pressed against the two looks with focus, off alone",
+         "UPDATE ovxIcons SET picture = " + pictureOf + "1502) WHERE code IN (5501, 9501);"
+         "UPDATE ovxIcons SET picture = " + pictureOf + "1001) WHERE code = 1501;",
+         {"picture 1501 is 63x39 pixels, the other looks of item code 501 are 70x20",
+          "picture 5501 is 83x16 pixels, the other looks of item code 501 are 70x20",
+          "picture 9501 is 83x16 pixels, the other looks of item code 501 are 70x20"}},
+    };
+    for (const auto& sample : cases) {
+        for (const char* order : {"ASC", "DESC"}) {
+            SCOPED_TRACE(std::string(sample.why) + ", rows in code order " + order);
+            // A table without a key keeps its rows in the order they were put in.
+            const fs::path table = changedImageTable(
+                folder_, sample.changes + "CREATE TABLE ordered (code INTEGER, picture BLOB);"
+                         "INSERT INTO ordered SELECT code, picture FROM ovxIcons ORDER BY code " + order + ";"
+                         "DROP TABLE ovxIcons; ALTER TABLE ordered RENAME TO ovxIcons;");
+            const json report = check(writeDescription(templateDescription()), table, 1);
+            std::vector<std::string> problems;
+            for (const json& breach : report["breaches"]) {
+                EXPECT_EQ(breach["rule"], "picture-size") << breach.dump();
+                problems.push_back(breach["problem"]);
+            }
+            std::sort(problems.begin(), problems.end());
+            EXPECT_EQ(problems, sample.problems);
+        }
+    }
 }
 
 TEST_F(CheckCommand, SaysEachBreachOnTwoLinesAndCountsThem) {
