@@ -222,5 +222,64 @@ TEST(SessionRecording, StartedFromThePageItReopensTheFormsOnACopyOfTheDataAsItSt
     EXPECT_EQ(replayed(desk.script()), recorded);
 }
 
+// The idle time before a line is rounded to the nearest ten milliseconds, halves up, not cut.
+TEST(SessionRecording, AnIdleTimeIsWrittenRoundedToTheNearestTenMilliseconds) {
+    const struct {
+        std::int64_t idle;
+        const char* wait;
+    } cases[] = {{1'236, "wait 1240"}, {1'234, "wait 1230"}, {1'235, "wait 1240"}, {1'999, "wait 2000"}};
+    for (const auto& sample : cases) {
+        SCOPED_TRACE(sample.idle);
+        RecordedDesk desk;
+        desk.startRecording();
+        desk.open("ovx_Base");
+        desk.idle(sample.idle);
+        desk.key("ovx_Base", "Tab");
+        desk.stopRecording();
+        const std::string script = fileText(desk.script());
+        EXPECT_NE(script.find("open ovx_Base\n" + std::string(sample.wait) + "\nkey Tab\n"), std::string::npos) << script;
+    }
+}
+
+// A paste that a script line cannot hold (a line break inside it or a carriage return at its
+// end) is kept as a note: a comment, which the replay skips and so the transcript leaves out.
+TEST(SessionRecording, APasteNoLineCanHoldIsANoteThatTheTranscriptLeavesOut) {
+    RecordedDesk desk;
+    desk.startRecording();
+    desk.open("Demo #2");
+    desk.click("Demo #2", "#notes");
+    desk.key("Demo #2", "End", {.control = true});
+    desk.paste("Demo #2", " ends the line\r");
+    desk.paste("Demo #2", "two\nlines");
+    desk.paste("Demo #2", " and one");
+    desk.click("Demo #2", "#ovx501_02");
+    desk.stopRecording();
+
+    const std::string script = fileText(desk.script());
+    const std::string note = "# a paste of several lines, which olva play cannot say in one line\n";
+    const std::size_t first = script.find(note);
+    ASSERT_NE(first, std::string::npos) << script;
+    EXPECT_NE(script.find(note, first + note.size()), std::string::npos) << "the second paste is a note too:\n" << script;
+    EXPECT_NE(script.find("\npaste  and one\n"), std::string::npos) << script;
+    const std::string recorded = fileText(desk.script().string() + ".transcript");
+    EXPECT_EQ(recorded.find("> #"), std::string::npos) << recorded;
+    EXPECT_EQ(replayed(desk.script()), recorded) << script;
+}
+
+// A desk that ends before the first input leaves a script that replays: its first lines are
+// in the file as soon as the recording starts.
+TEST(SessionRecording, TheFirstLinesAreInTheFileAsSoonAsTheRecordingStarts) {
+    RecordedDesk desk;
+    desk.startRecording();
+    const std::string script = fileText(desk.script());
+    EXPECT_EQ(linesAfterTheFirst(script), "#! now 2026-12-22T07:30:00\n#! data demo\n#! windows 9100\n");
+    // What a desk killed now would have left, with a line a person adds to it.
+    const std::filesystem::path left = desk.script().string() + ".left";
+    std::ofstream(left) << script << "open ovx_Base\n";
+    const std::string replay = replayed(left);
+    EXPECT_TRUE(replay.starts_with("> open ovx_Base\n") && replay.ends_with("\nopen ovx_Base 9100\n")) << replay;
+    desk.stopRecording();
+}
+
 }  // namespace
 }  // namespace host::desk::testing
