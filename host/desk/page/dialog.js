@@ -81,9 +81,11 @@ function listenToDialog() {
     event.preventDefault();
     answerDialog();
   });
-  // A browser may close a box on its own (Esc pressed again and again): that is an answer.
+  // A browser may close a box on its own (Esc pressed again and again): that is an answer. The
+  // close of a box the desk closed is none, even when it comes once the next box is shown: the
+  // box is open again then.
   dialogBox.addEventListener('close', () => {
-    if (!dialogShown) return;
+    if (!dialogShown || dialogBox.open) return;
     answerDialog();
     dialogShown = null;
     restoreFocusAfterDialog();
