@@ -5,6 +5,7 @@
 // box back and hands it on in each of those orders.
 
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
@@ -12,7 +13,12 @@ import { DeskPage, launchBrowser, startDesk } from './desk.mjs';
 
 const title = 'Two boxes';
 const testForms = process.env.OLVA_TEST_FORMS ?? join(process.env.OLVA_HOME, 'tests', 'browser', 'forms');
-const askBox = { x: 300 + 1200, y: 300 + 450 };  // the middle of the form's one box
+// The middle of the form's one box, which asks for the boxes.
+const askBox = (() => {
+  const description = JSON.parse(readFileSync(join(testForms, 'two_boxes.json'), 'utf8'));
+  const [x, y, width, height] = description.objects.find((object) => object.name === 'ask').rect;
+  return { x: x + width / 2, y: y + height / 2 };
+})();
 let browser;
 
 before(async () => { browser = await launchBrowser(); });
