@@ -16,6 +16,7 @@
 #include "host/runtime/UnicodeText.h"
 #include "host/services/FileEnumeration.h"
 #include "host/services/ModuleRegistry.h"
+#include "host/services/TableStore.h"
 #include "host/services/WorkingFiles.h"
 
 namespace host {
@@ -54,7 +55,8 @@ struct Runtime::State {
         : formModules(settings.modulePath, runtime),
           modules(settings.modulePath, runtime),
           dispatcher(runtime),
-          tables(settings.workingDirectory) {}
+          tables(settings.workingDirectory,
+                 settings.tableStore ? settings.tableStore : makeSqliteTableStore(settings.workingDirectory)) {}
 
     FormModules formModules;
     ModuleRegistry modules;
@@ -222,6 +224,7 @@ void Runtime::closeForm(FormInstance& form) {
     std::string writeError;
     if (!state_->tables.writeEdits(form.root(), writeError))
         msgInfo("edits not saved", form.title() + ": " + writeError);
+    state_->tables.releaseLocks(form.root());
 
     form.markClosed();
     auto found = std::find_if(state_->open.begin(), state_->open.end(),

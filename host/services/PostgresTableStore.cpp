@@ -1,0 +1,584 @@
+// The table store of a team: the tables on a PostgreSQL server, reached through libpq. One
+// connection per session, kept for the session's life; every statement is prepared once on it.
+// Each server table has a row id column ("rowid", bigserial) before the form's columns.
+//
+// Locks are session-level advisory locks keyed by the table and the row: the server releases
+// them when the connection ends, so a desk that is killed frees what it held.
+//
+// A lost connection is found when a statement fails and the connection is bad; the next
+// operation connects again (prepared statements are made again, held locks taken again). What
+// the binding could not write stays in its field until then.
+
+#include <libpq-fe.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+
+#include "host/services/SqliteDatabase.h"
+#include "host/services/TableStore.h"
+#include "host/services/WorkingFiles.h"
+
+namespace host {
+
+namespace {
+
+std::string lowerCase(std::string_view text) {
+    std::string lowered(text);
+    for (char& character : lowered) character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
+    return lowered;
+}
+
+std::string trimmed(std::string text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+    return text;
+}
+
+// A stable 32-bit key of a name, the first half of an advisory lock's key.
+std::int32_t nameKey(std::string_view name) {
+    std::uint32_t hash = 2166136261u;
+    for (unsigned char character : name) {
+        hash ^= character;
+        hash *= 16777619u;
+    }
+    return static_cast<std::int32_t>(hash);
+}
+
+// The server type of a column of an embedded table, from its declared type by SQLite's rules
+// of affinity, so that values keep their kind.
+std::string serverTypeOf(std::string_view declaredType) {
+    const std::string type = lowerCase(declaredType);
+    if (type.find("int") != std::string::npos) return "bigint";
+    if (type.find("char") != std::string::npos || type.find("clob") != std::string::npos ||
+        type.find("text") != std::string::npos)
+        return "text";
+    if (type.find("blob") != std::string::npos) return "bytea";
+    if (type.find("real") != std::string::npos || type.find("floa") != std::string::npos ||
+        type.find("doub") != std::string::npos)
+        return "double precision";
+    return "text";
+}
+
+using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
+
+// Parameters in libpq's form: texts, pictures as binary bytea, blanks as NULL.
+class Parameters {
+public:
+    void add(const Value& value) {
+        if (!value.isAssigned()) {
+            push({}, true, false);
+        } else if (const Picture* picture = value.asPicture()) {
+            const std::vector<std::uint8_t> bytes = picture->pngBytes();
+            push(std::string(bytes.begin(), bytes.end()), false, true);
+        } else if (value.isLogical()) {
+            push(value.asLogical() ? "1" : "0", false, false);
+        } else if (value.isWholeNumber()) {
+            push(std::to_string(*value.asWholeNumber()), false, false);
+        } else if (value.isNumber()) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%.17g", *value.asNumber());
+            push(text, false, false);
+        } else {
+            push(value.toText(), false, false);
+        }
+    }
+    void addBytes(const std::vector<std::uint8_t>& bytes) { push(std::string(bytes.begin(), bytes.end()), false, true); }
+
+    int count() const { return static_cast<int>(texts_.size()); }
+    // Pointers into the texts: valid until the next add.
+    const char* const* values() {
+        pointers_.clear();
+        for (std::size_t index = 0; index < texts_.size(); ++index)
+            pointers_.push_back(isNull_[index] ? nullptr : texts_[index].c_str());
+        return pointers_.data();
+    }
+    const int* lengths() const { return lengths_.data(); }
+    const int* formats() const { return formats_.data(); }
+
+private:
+    void push(std::string text, bool isNull, bool binary) {
+        lengths_.push_back(static_cast<int>(text.size()));
+        formats_.push_back(binary ? 1 : 0);
+        isNull_.push_back(isNull);
+        texts_.push_back(std::move(text));
+    }
+    std::vector<std::string> texts_;
+    std::vector<bool> isNull_;
+    std::vector<int> lengths_;
+    std::vector<int> formats_;
+    std::vector<const char*> pointers_;
+};
+
+// A value of a result in text form, as the host's kind of its server type.
+Value valueOf(const PGresult* result, int row, int column) {
+    if (PQgetisnull(result, row, column)) return blank();
+    const char* text = PQgetvalue(result, row, column);
+    switch (PQftype(result, column)) {
+        case 20: case 21: case 23:  // int8, int2, int4
+            return Value(static_cast<std::int64_t>(std::strtoll(text, nullptr, 10)));
+        case 700: case 701: case 1700:  // float4, float8, numeric
+            return Value(std::strtod(text, nullptr));
+        case 16:  // bool
+            return Value(text[0] == 't');
+        case 17: {  // bytea
+            std::size_t size = 0;
+            unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
+            if (bytes == nullptr) return blank();
+            std::vector<std::uint8_t> png(bytes, bytes + size);
+            PQfreemem(bytes);
+            if (auto picture = Picture::fromPng(std::move(png))) return Value(std::move(*picture));
+            return blank();
+        }
+        default:
+            return Value(std::string(text, static_cast<std::size_t>(PQgetlength(result, row, column))));
+    }
+}
+
+class PostgresTableStore final : public TableStore {
+public:
+    PostgresTableStore(std::string uri, std::filesystem::path seedDirectory)
+        : uri_(std::move(uri)), seed_(std::move(seedDirectory)) {}
+    ~PostgresTableStore() override {
+        if (connection_) PQfinish(connection_);
+    }
+
+    bool connect(std::string& error) {
+        // The URI's own settings come after these and so win over them.
+        const char* keywords[] = {"connect_timeout", "application_name", "dbname", nullptr};
+        const char* values[] = {"5", "olva", uri_.c_str(), nullptr};
+        connection_ = PQconnectdbParams(keywords, values, 1);
+        if (connection_ != nullptr && PQstatus(connection_) == CONNECTION_OK) return true;
+        error = "cannot reach the table server " + withoutPassword(uri_) + ": " +
+                trimmed(connection_ ? PQerrorMessage(connection_) : "out of memory") +
+                ". Is the server running (pg_isready), is the address right, and may this user connect to "
+                "this database? Without --tables (and OLVA_TABLES), the tables stay in the data directory.";
+        return false;
+    }
+
+    TableLookup find(std::string_view formTableName, StoredTable& table, std::string& error) override {
+        const std::optional<std::filesystem::path> file = tableFileFor(seed_, formTableName);
+        if (!file) {
+            error = "\"" + std::string(formTableName) + "\" is no table name of the working directory";
+            return TableLookup::failed;
+        }
+        const std::string key = lowerCase(file->stem().string());
+        if (auto known = tables_.find(key); known != tables_.end()) {
+            table = known->second;
+            return TableLookup::found;
+        }
+        StoredTable found;
+        found.key = key;
+        found.label = file->filename().string();
+        if (!readColumns(found, error)) return TableLookup::failed;
+        if (found.columns.empty()) {
+            std::error_code ignored;
+            if (!std::filesystem::is_regular_file(*file, ignored)) return TableLookup::missing;
+            if (!importTable(*file, found, error)) return TableLookup::failed;
+        }
+        table = found;
+        tables_.emplace(key, std::move(found));
+        return TableLookup::found;
+    }
+
+    bool readRows(const StoredTable& table, const std::vector<std::string>& columns, const std::optional<RowRange>& range,
+                  std::size_t limit, std::vector<StoredRow>& rows, std::string& error) override {
+        rows.clear();
+        std::string sql = "SELECT rowid";
+        for (const std::string& column : columns) sql += ", " + quoted(column);
+        sql += " FROM " + quoted(table.key);
+        Parameters parameters;
+        if (range) {
+            sql += " WHERE " + quoted(range->column) + " BETWEEN $1 AND $2";
+            parameters.add(range->low);
+            parameters.add(range->high);
+        }
+        sql += " ORDER BY rowid";
+        if (limit > 0) sql += " LIMIT " + std::to_string(limit);
+        Result result = run(sql, parameters, PGRES_TUPLES_OK, error);
+        if (!result) {
+            error = table.label + ": " + error;
+            return false;
+        }
+        const int count = PQntuples(result.get());
+        rows.reserve(static_cast<std::size_t>(count));
+        for (int row = 0; row < count; ++row) {
+            StoredRow stored;
+            stored.rowId = std::strtoll(PQgetvalue(result.get(), row, 0), nullptr, 10);
+            for (int column = 1; column < PQnfields(result.get()); ++column)
+                stored.values.push_back(valueOf(result.get(), row, column));
+            rows.push_back(std::move(stored));
+        }
+        return true;
+    }
+
+    std::optional<std::int64_t> writeRow(const StoredTable& table, std::optional<std::int64_t> rowId,
+                                         const ColumnValues& assignments, const ColumnValues& newRowValues,
+                                         std::string& error) override {
+        std::optional<std::int64_t> written;
+        std::string failure;
+        const bool committed = transaction(failure, [&] {
+            if (rowId) {
+                std::string sql = "UPDATE " + quoted(table.key) + " SET ";
+                Parameters parameters;
+                for (std::size_t index = 0; index < assignments.size(); ++index) {
+                    sql += (index ? ", " : "") + quoted(assignments[index].first) + " = $" + std::to_string(index + 1);
+                    parameters.add(assignments[index].second);
+                }
+                sql += " WHERE rowid = $" + std::to_string(assignments.size() + 1);
+                parameters.add(Value(*rowId));
+                Result update = run(sql, parameters, PGRES_COMMAND_OK, failure);
+                if (!update) return false;
+                if (std::strtoll(PQcmdTuples(update.get()), nullptr, 10) > 0) {
+                    written = rowId;
+                    return true;
+                }
+            }
+            ColumnValues values = assignments;
+            for (const auto& extra : newRowValues) {
+                bool alreadySet = false;
+                for (const auto& value : values) alreadySet = alreadySet || lowerCase(value.first) == lowerCase(extra.first);
+                if (!alreadySet) values.push_back(extra);
+            }
+            std::string names, placeholders;
+            Parameters parameters;
+            for (std::size_t index = 0; index < values.size(); ++index) {
+                names += (index ? ", " : "") + quoted(values[index].first);
+                placeholders += (index ? ", $" : "$") + std::to_string(index + 1);
+                parameters.add(values[index].second);
+            }
+            Result insert = run("INSERT INTO " + quoted(table.key) + " (" + names + ") VALUES (" + placeholders +
+                                    ") RETURNING rowid",
+                                parameters, PGRES_TUPLES_OK, failure);
+            if (!insert || PQntuples(insert.get()) != 1) return false;
+            written = std::strtoll(PQgetvalue(insert.get(), 0, 0), nullptr, 10);
+            return true;
+        });
+        if (!committed) {
+            error = "Cannot save the edit in " + table.label + ": " + failure;
+            return std::nullopt;
+        }
+        return written;
+    }
+
+    bool deleteRows(const StoredTable& table, std::string& error) override {
+        std::string failure;
+        const bool deleted = transaction(failure, [&] {
+            Parameters none;
+            return run("DELETE FROM " + quoted(table.key), none, PGRES_COMMAND_OK, failure) != nullptr;
+        });
+        if (!deleted) error = "Cannot empty " + table.label + ": " + failure;
+        return deleted;
+    }
+
+    RowLock lockRow(const StoredTable& table, std::int64_t rowId, std::string& error) override {
+        const LockKey key{nameKey(table.key), static_cast<std::int32_t>(rowId)};
+        if (auto held = locks_.find(key); held != locks_.end()) {
+            ++held->second;
+            return RowLock::held;
+        }
+        std::optional<bool> taken = tryLock(key, error);
+        if (!taken) {
+            error = table.label + ": " + error;
+            return RowLock::failed;
+        }
+        if (!*taken) return RowLock::heldByAnother;
+        locks_.emplace(key, 1);
+        return RowLock::held;
+    }
+
+    void unlockRow(const StoredTable& table, std::int64_t rowId) override {
+        const LockKey key{nameKey(table.key), static_cast<std::int32_t>(rowId)};
+        auto held = locks_.find(key);
+        if (held == locks_.end() || --held->second > 0) return;
+        locks_.erase(held);
+        if (PQstatus(connection_) != CONNECTION_OK) return;  // the server let go of it with the connection
+        Parameters parameters;
+        parameters.add(Value(static_cast<std::int64_t>(key.first)));
+        parameters.add(Value(static_cast<std::int64_t>(key.second)));
+        std::string ignored;
+        run("SELECT pg_advisory_unlock($1::int4, $2::int4)", parameters, PGRES_TUPLES_OK, ignored);
+    }
+
+    std::string place() const override { return withoutPassword(uri_); }
+
+private:
+    using LockKey = std::pair<std::int32_t, std::int32_t>;
+
+    std::string lostConnection() const {
+        return "the connection to the table server " + withoutPassword(uri_) + " is lost (" +
+               trimmed(PQerrorMessage(connection_)) + "); edits are kept and written when it is back";
+    }
+
+    // Connects again after a lost connection: statements are prepared again, and the locks this
+    // session held are taken again.
+    bool ensureConnected(std::string& error) {
+        if (PQstatus(connection_) == CONNECTION_OK) return true;
+        PQreset(connection_);
+        if (PQstatus(connection_) != CONNECTION_OK) {
+            error = lostConnection();
+            return false;
+        }
+        statements_.clear();
+        std::map<LockKey, int> held;
+        held.swap(locks_);
+        for (const auto& [key, count] : held) {
+            std::string ignored;
+            if (tryLock(key, ignored).value_or(false)) locks_.emplace(key, count);
+        }
+        return true;
+    }
+
+    std::optional<bool> tryLock(const LockKey& key, std::string& error) {
+        Parameters parameters;
+        parameters.add(Value(static_cast<std::int64_t>(key.first)));
+        parameters.add(Value(static_cast<std::int64_t>(key.second)));
+        Result result = run("SELECT pg_try_advisory_lock($1::int4, $2::int4)", parameters, PGRES_TUPLES_OK, error);
+        if (!result || PQntuples(result.get()) != 1) return std::nullopt;
+        return PQgetvalue(result.get(), 0, 0)[0] == 't';
+    }
+
+    // Runs sql as a statement prepared once on this connection. Nothing, with error, when it
+    // fails or does not give the status expected.
+    Result run(const std::string& sql, Parameters& parameters, ExecStatusType expected, std::string& error) {
+        Result none(nullptr, &PQclear);
+        if (!ensureConnected(error)) return none;
+        auto statement = statements_.find(sql);
+        if (statement == statements_.end()) {
+            const std::string name = "olva_" + std::to_string(++preparedCount_);
+            Result prepared(PQprepare(connection_, name.c_str(), sql.c_str(), parameters.count(), nullptr), &PQclear);
+            if (!succeeded(prepared.get(), PGRES_COMMAND_OK, error)) return none;
+            statement = statements_.emplace(sql, name).first;
+        }
+        Result result(PQexecPrepared(connection_, statement->second.c_str(), parameters.count(), parameters.values(),
+                                     parameters.lengths(), parameters.formats(), 0),
+                      &PQclear);
+        if (!succeeded(result.get(), expected, error)) return none;
+        return result;
+    }
+
+    Result runText(const char* sql, ExecStatusType expected, std::string& error) {
+        Result none(nullptr, &PQclear);
+        if (!ensureConnected(error)) return none;
+        Result result(PQexec(connection_, sql), &PQclear);
+        if (!succeeded(result.get(), expected, error)) return none;
+        return result;
+    }
+
+    bool succeeded(const PGresult* result, ExecStatusType expected, std::string& error) {
+        if (result != nullptr && PQresultStatus(result) == expected) return true;
+        if (PQstatus(connection_) != CONNECTION_OK)
+            error = lostConnection();
+        else
+            error = trimmed(result ? PQresultErrorMessage(result) : PQerrorMessage(connection_));
+        return false;
+    }
+
+    // Runs work in one transaction: committed when it returns true, else rolled back.
+    template <typename Work>
+    bool transaction(std::string& error, Work&& work) {
+        if (!runText("BEGIN", PGRES_COMMAND_OK, error)) return false;
+        if (work() && runText("COMMIT", PGRES_COMMAND_OK, error)) return true;
+        if (PQstatus(connection_) == CONNECTION_OK) {
+            std::string ignored;
+            runText("ROLLBACK", PGRES_COMMAND_OK, ignored);
+        }
+        return false;
+    }
+
+    std::string quoted(std::string_view name) {
+        char* escaped = PQescapeIdentifier(connection_, name.data(), name.size());
+        if (escaped == nullptr) return "\"\"";
+        std::string text(escaped);
+        PQfreemem(escaped);
+        return text;
+    }
+
+    // The columns of the server table, the row id left out; none when there is no such table.
+    bool readColumns(StoredTable& table, std::string& error) {
+        Parameters parameters;
+        parameters.add(Value(table.key));
+        Result result = run(
+            "SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema() "
+            "AND table_name = $1 ORDER BY ordinal_position",
+            parameters, PGRES_TUPLES_OK, error);
+        if (!result) {
+            error = table.label + ": " + error;
+            return false;
+        }
+        table.columns.clear();
+        for (int row = 0; row < PQntuples(result.get()); ++row) {
+            std::string column = PQgetvalue(result.get(), row, 0);
+            if (column != "rowid") table.columns.push_back(std::move(column));
+        }
+        return true;
+    }
+
+    // Makes the server table from the embedded table file of the same name, its rows and row
+    // ids included, in one transaction. Two sessions starting together make it once: the
+    // second waits for the first and finds the table made.
+    bool importTable(const std::filesystem::path& file, StoredTable& table, std::string& error) {
+        SqliteDatabase source;
+        if (!source.open(file, SqliteDatabase::Access::readOnly)) {
+            error = table.label + ": " + source.lastError();
+            return false;
+        }
+        const std::optional<std::string> sourceTable = source.firstTable();
+        if (!sourceTable) {
+            error = table.label + " holds no table";
+            return false;
+        }
+        const std::vector<SqliteDatabase::Column> columns = source.columns(*sourceTable);
+        std::string failure;
+        const bool made = transaction(failure, [&] {
+            Parameters key;
+            key.add(Value(static_cast<std::int64_t>(nameKey("olva table import"))));
+            key.add(Value(static_cast<std::int64_t>(nameKey(table.key))));
+            if (!run("SELECT pg_advisory_xact_lock($1::int4, $2::int4)", key, PGRES_TUPLES_OK, failure)) return false;
+            if (!readColumns(table, failure)) return false;
+            if (!table.columns.empty()) return true;  // another session made it meanwhile
+
+            std::string create = "CREATE TABLE " + quoted(table.key) + " (rowid bigserial PRIMARY KEY";
+            std::vector<bool> binary;
+            for (const SqliteDatabase::Column& column : columns) {
+                const std::string type = serverTypeOf(column.declaredType);
+                create += ", " + quoted(column.name) + " " + type;
+                binary.push_back(type == "bytea");
+            }
+            create += ")";
+            Parameters none;
+            if (!run(create, none, PGRES_COMMAND_OK, failure)) return false;
+            if (!copyRows(source, *sourceTable, columns, binary, table, failure)) return false;
+            return readColumns(table, failure);
+        });
+        if (!made) {
+            error = "cannot make the table " + table.key + " on the server from " + table.label + ": " + failure;
+            return false;
+        }
+        return true;
+    }
+
+    bool copyRows(SqliteDatabase& source, const std::string& sourceTable,
+                  const std::vector<SqliteDatabase::Column>& columns, const std::vector<bool>& binary,
+                  const StoredTable& table, std::string& failure) {
+        std::string select = "SELECT rowid";
+        std::string names = "rowid";
+        std::string placeholders = "$1";
+        for (std::size_t index = 0; index < columns.size(); ++index) {
+            select += ", " + SqliteDatabase::quoteIdentifier(columns[index].name);
+            names += ", " + quoted(columns[index].name);
+            placeholders += ", $" + std::to_string(index + 2);
+        }
+        SqliteStatement rows = source.prepare(select + " FROM " + SqliteDatabase::quoteIdentifier(sourceTable) +
+                                              " ORDER BY rowid");
+        if (!rows.isValid()) {
+            failure = source.lastError();
+            return false;
+        }
+        const std::string insert = "INSERT INTO " + quoted(table.key) + " (" + names + ") VALUES (" + placeholders + ")";
+        for (;;) {
+            const SqliteStatement::Step step = rows.step();
+            if (step == SqliteStatement::Step::done) break;
+            if (step == SqliteStatement::Step::error) {
+                failure = rows.lastError();
+                return false;
+            }
+            Parameters values;
+            values.add(rows.column(0));
+            for (std::size_t index = 0; index < columns.size(); ++index) {
+                const int column = static_cast<int>(index + 1);
+                if (binary[index] && rows.isBlob(column))
+                    values.addBytes(rows.columnBlob(column));
+                else
+                    values.add(rows.column(column));
+            }
+            if (!run(insert, values, PGRES_COMMAND_OK, failure)) return false;
+        }
+        Parameters name;
+        name.add(Value(quoted(table.key)));
+        return run("SELECT setval(pg_get_serial_sequence($1, 'rowid'), (SELECT coalesce(max(rowid), 0) + 1 FROM " +
+                       quoted(table.key) + "), false)",
+                   name, PGRES_TUPLES_OK, failure) != nullptr;
+    }
+
+    std::string uri_;
+    std::filesystem::path seed_;
+    PGconn* connection_ = nullptr;
+    std::map<std::string, std::string> statements_;  // text → prepared name
+    unsigned preparedCount_ = 0;
+    std::map<std::string, StoredTable> tables_;
+    std::map<LockKey, int> locks_;  // the locks this session holds, with how often
+};
+
+}  // namespace
+
+std::unique_ptr<TableStore> makePostgresTableStore(const std::string& uri, std::filesystem::path seedDirectory,
+                                                   std::string& error) {
+    auto store = std::make_unique<PostgresTableStore>(uri, std::move(seedDirectory));
+    if (!store->connect(error)) return nullptr;
+    return store;
+}
+
+std::string withoutPassword(std::string_view uri) {
+    std::string text(uri);
+    const bool isUri = text.rfind("postgresql://", 0) == 0 || text.rfind("postgres://", 0) == 0;
+    if (!isUri) {
+        // key = value pairs: the password's value goes, quoted or not.
+        std::string kept;
+        std::size_t at = 0;
+        while (at < text.size()) {
+            while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+            const std::size_t start = at;
+            const std::size_t equals = text.find('=', at);
+            if (equals == std::string::npos) {
+                kept += (kept.empty() ? "" : " ") + text.substr(start);
+                break;
+            }
+            std::string keyword = trimmed(text.substr(start, equals - start));
+            at = equals + 1;
+            while (at < text.size() && text[at] == ' ') ++at;
+            if (at < text.size() && text[at] == '\'') {
+                for (++at; at < text.size() && text[at] != '\''; ++at)
+                    if (text[at] == '\\') ++at;
+                ++at;
+            } else {
+                while (at < text.size() && !std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+            }
+            if (lowerCase(keyword) != "password")
+                kept += (kept.empty() ? "" : " ") + text.substr(start, std::min(at, text.size()) - start);
+        }
+        return kept;
+    }
+    const std::size_t schemeEnd = text.find("://") + 3;
+    std::size_t authorityEnd = text.find_first_of("/?", schemeEnd);
+    if (authorityEnd == std::string::npos) authorityEnd = text.size();
+    const std::size_t at = text.rfind('@', authorityEnd);
+    if (at != std::string::npos && at >= schemeEnd) {
+        const std::size_t colon = text.find(':', schemeEnd);
+        if (colon != std::string::npos && colon < at) {
+            text.erase(colon, at - colon);
+            authorityEnd -= at - colon;
+        }
+    }
+    const std::size_t query = text.find('?', authorityEnd);
+    if (query == std::string::npos) return text;
+    std::string kept = text.substr(0, query);
+    std::string separator = "?";
+    std::size_t start = query + 1;
+    while (start <= text.size()) {
+        std::size_t end = text.find('&', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string pair = text.substr(start, end - start);
+        if (!pair.empty() && lowerCase(pair).rfind("password=", 0) != 0) {
+            kept += separator + pair;
+            separator = "&";
+        }
+        start = end + 1;
+    }
+    return kept;
+}
+
+}  // namespace host
