@@ -76,6 +76,7 @@ TEST_P(TableStoreTest, ANoteSwitchShowsTheNoteAndWritesTheEditLeft) {
     BoundForm form = boundForm();
     EXPECT_EQ(form.notes->text, "note 11");
     ASSERT_TRUE(retype(*form.notes, "changed eleven"));
+    EXPECT_EQ(storedNotes(11), std::vector<std::string>{"note 11"}) << "typing writes nothing";
     std::string error;
     ASSERT_TRUE(tables().setFilter(*form.notes, Value(12), Value(12), error)) << error;
     EXPECT_EQ(form.notes->text, "note 12");
