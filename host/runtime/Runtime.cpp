@@ -361,9 +361,8 @@ bool Runtime::isFile(std::string_view name) {
 }
 
 int Runtime::enumFileList(std::string_view pattern, std::string_view table) {
-    std::optional<std::filesystem::path> tableFile = tableFileFor(settings_.workingDirectory, table);
-    if (!tableFile) return -1;
-    int added = enumerateFiles(settings_.workingDirectory, pattern, *tableFile);
+    std::string listingError;
+    const int added = state_->tables.store().appendFileListing(settings_.workingDirectory, pattern, table, listingError);
     // The forms that show the table show its new rows.
     for (const auto& form : state_->open) {
         std::string error;

@@ -19,6 +19,7 @@
 #include <set>
 #include <utility>
 
+#include "host/services/FileEnumeration.h"
 #include "host/services/SqliteDatabase.h"
 #include "host/services/TableStore.h"
 #include "host/services/WorkingFiles.h"
@@ -176,7 +177,10 @@ public:
         if (!readColumns(found, error)) return TableLookup::failed;
         if (found.columns.empty()) {
             std::error_code ignored;
-            if (!std::filesystem::is_regular_file(*file, ignored)) return TableLookup::missing;
+            if (!std::filesystem::is_regular_file(*file, ignored)) {
+                table = found;  // named, so that it can be made
+                return TableLookup::missing;
+            }
             if (!importTable(*file, found, error)) return TableLookup::failed;
         }
         table = found;
@@ -272,6 +276,43 @@ public:
         });
         if (!deleted) error = "Cannot empty " + table.label + ": " + failure;
         return deleted;
+    }
+
+    int appendFileListing(const std::filesystem::path& directory, std::string_view pattern,
+                          std::string_view formTableName, std::string& error) override {
+        const std::optional<std::vector<ListedFile>> files = listFiles(directory, pattern, error);
+        if (!files) return -1;
+        StoredTable table;
+        const TableLookup lookup = find(formTableName, table, error);
+        if (lookup == TableLookup::failed) return -1;
+        if (lookup == TableLookup::missing && !createListingTable(formTableName, table, error)) return -1;
+        std::vector<std::string> columns;
+        for (std::string_view wanted : listingColumns)
+            if (const std::optional<std::size_t> column = table.columnIndex(wanted)) columns.push_back(table.columns[*column]);
+        if (columns.empty() || lowerCase(columns.front()) != "name") {
+            error = table.label + ": the table " + table.key + " has no Name column";
+            return -1;
+        }
+        std::string names, placeholders;
+        for (std::size_t index = 0; index < columns.size(); ++index) {
+            names += (index ? ", " : "") + quoted(columns[index]);
+            placeholders += (index ? ", $" : "$") + std::to_string(index + 1);
+        }
+        const std::string insert = "INSERT INTO " + quoted(table.key) + " (" + names + ") VALUES (" + placeholders + ")";
+        std::string failure;
+        const bool written = transaction(failure, [&] {
+            for (const ListedFile& file : *files) {
+                Parameters values;
+                for (const std::string& column : columns) values.add(listedValue(file, column));
+                if (!run(insert, values, PGRES_COMMAND_OK, failure)) return false;
+            }
+            return true;
+        });
+        if (!written) {
+            error = table.label + ": " + failure;
+            return -1;
+        }
+        return static_cast<int>(files->size());
     }
 
     RowLock lockRow(const StoredTable& table, std::int64_t rowId, std::string& error) override {
@@ -415,6 +456,19 @@ private:
             if (column != "rowid") table.columns.push_back(std::move(column));
         }
         return true;
+    }
+
+    // A new listing table, as the file enumeration makes one in a table file.
+    bool createListingTable(std::string_view formTableName, StoredTable& table, std::string& error) {
+        std::string failure;
+        Parameters none;
+        if (!run("CREATE TABLE IF NOT EXISTS " + quoted(table.key) +
+                     " (rowid bigserial PRIMARY KEY, \"Name\" text, \"Size\" bigint, \"Modified\" text)",
+                 none, PGRES_COMMAND_OK, failure)) {
+            error = table.label + ": cannot create the table: " + failure;
+            return false;
+        }
+        return find(formTableName, table, error) == TableLookup::found;
     }
 
     // Makes the server table from the embedded table file of the same name, its rows and row

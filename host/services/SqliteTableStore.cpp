@@ -11,6 +11,7 @@
 #include <memory>
 #include <utility>
 
+#include "host/services/FileEnumeration.h"
 #include "host/services/SqliteDatabase.h"
 #include "host/services/TableStore.h"
 #include "host/services/WorkingFiles.h"
@@ -166,6 +167,16 @@ public:
             file->database.transaction([&] { return file->database.execute("DELETE FROM " + file->quoted(file->sqlName)); });
         if (!deleted) error = "Cannot empty " + table.label + ": " + file->database.lastError();
         return deleted;
+    }
+
+    int appendFileListing(const std::filesystem::path& directory, std::string_view pattern,
+                          std::string_view formTableName, std::string& error) override {
+        const std::optional<std::filesystem::path> file = tableFileFor(directory_, formTableName);
+        if (!file) {
+            error = "\"" + std::string(formTableName) + "\" is no table name of the working directory";
+            return -1;
+        }
+        return enumerateFiles(directory, pattern, *file, &error);
     }
 
     // One person works on the files of one data directory: every lock is theirs.

@@ -85,6 +85,12 @@ public:
     // Deletes every row of table in one transaction.
     virtual bool deleteRows(const StoredTable& table, std::string& error) = 0;
 
+    // Adds one row per file of directory that pattern matches (the host's file enumeration) to
+    // the table a form names, made (Name, Size, Modified) when missing, in one transaction: all
+    // or none. The number of rows added, or -1 with error.
+    virtual int appendFileListing(const std::filesystem::path& directory, std::string_view pattern,
+                                  std::string_view formTableName, std::string& error) = 0;
+
     // Locks a row for this session; heldByAnother when another session holds it. Locking a
     // row this session holds already holds it once more; each lock is released by one unlock.
     virtual RowLock lockRow(const StoredTable& table, std::int64_t rowId, std::string& error) = 0;

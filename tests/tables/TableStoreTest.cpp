@@ -197,6 +197,28 @@ TEST_P(TableStoreTest, AMissingTableShowsEmptyAndAnEditToItIsRefused) {
     EXPECT_TRUE(form.notes->field.modified) << "the edit stays in the field";
 }
 
+TEST_P(TableStoreTest, AFileListingAddsItsRowsToTheTableAndMakesAMissingOne) {
+    directory.write("one.fsl", "1");
+    directory.write("two.FSL", "22");
+    directory.write("other.txt", "333");
+    BoundForm form = boundForm();
+    std::shared_ptr<host::TableStore> store = openStore();
+    std::string error;
+    EXPECT_EQ(store->appendFileListing(directory.path(), "*.fsl", "file_db", error), 2) << error;
+    ASSERT_TRUE(tables().refresh(*form.root, "file_db", error)) << error;
+    ASSERT_EQ(form.fileList->tableFrame.rows.size(), 7u);
+    EXPECT_EQ(form.fileList->tableFrame.rows[5].values[0], Value("one.fsl"));
+    EXPECT_EQ(form.fileList->tableFrame.rows[6].values[1], Value(std::int64_t{2})) << "sizes are whole numbers";
+
+    EXPECT_EQ(store->appendFileListing(directory.path(), "*.txt", "listing_db", error), 1) << error;
+    host::StoredTable listing;
+    ASSERT_EQ(store->find("LISTING_DB.DB", listing, error), host::TableLookup::found) << error;
+    EXPECT_EQ(listing.columns, (std::vector<std::string>{"Name", "Size", "Modified"}));
+
+    EXPECT_EQ(store->appendFileListing(directory.path(), "../*", "file_db", error), -1);
+    EXPECT_NE(error.find("refused pattern"), std::string::npos) << error;
+}
+
 INSTANTIATE_TEST_SUITE_P(BothStores, TableStoreTest, ::testing::Values(Store::embedded, Store::server),
                          [](const ::testing::TestParamInfo<Store>& info) {
                              return info.param == Store::embedded ? std::string("Sqlite") : std::string("Postgres");
