@@ -324,8 +324,26 @@ bool writeFrameEdits(TableStore& store, Object& frame, std::string& error) {
 
 // A write that failed keeps its edit in the field (still modified) for the next try; nothing
 // else holds it. A journal of typed words would take the edit here.
+// Whether the field still holds the row it edits. A lock goes with a lost connection; when
+// another person took the row meanwhile, the edit waits until they let go of it.
+bool stillHoldsItsRow(TableStore& store, Object& field, std::string& error) {
+    const FieldData& data = field.field;
+    if (!data.lockedRowId) return true;
+    StoredTable table;
+    if (store.find(data.binding.table, table, error) != TableLookup::found) return true;  // the write says why
+    switch (store.holdsRow(table, *data.lockedRowId, error)) {
+        case RowLock::held: return true;
+        case RowLock::heldByAnother:
+            error = "Cannot save the edit in " + table.label + ": " + std::string(recordLockedMessage);
+            return false;
+        case RowLock::failed: return false;
+    }
+    return false;
+}
+
 bool writeFieldEdit(TableStore& store, Object& field, std::string& error) {
     if (!field.field.modified) return true;
+    if (!stillHoldsItsRow(store, field, error)) return false;
     const FieldBinding& binding = field.field.binding;
     RowEdit rowEdit;
     rowEdit.tableName = binding.table;

@@ -225,6 +225,12 @@ public:
         std::optional<std::int64_t> written;
         std::string failure;
         const bool committed = transaction(failure, [&] {
+            if (rowId && lostLocks_.count({nameKey(table.key), static_cast<std::int32_t>(*rowId)}) > 0) {
+                // Another person took the row while this session was away: what it held is
+                // not written over theirs.
+                failure = std::string(recordLockedMessage);
+                return false;
+            }
             if (rowId) {
                 std::string sql = "UPDATE " + quoted(table.key) + " SET ";
                 Parameters parameters;
@@ -317,6 +323,8 @@ public:
 
     RowLock lockRow(const StoredTable& table, std::int64_t rowId, std::string& error) override {
         const LockKey key{nameKey(table.key), static_cast<std::int32_t>(rowId)};
+        // A lost connection lost its locks: what this session holds is known once it is back.
+        if (!ensureConnected(error)) return RowLock::failed;
         if (auto held = locks_.find(key); held != locks_.end()) {
             ++held->second;
             return RowLock::held;
@@ -327,6 +335,19 @@ public:
             return RowLock::failed;
         }
         if (!*taken) return RowLock::heldByAnother;
+        lostLocks_.erase(key);
+        locks_.emplace(key, 1);
+        return RowLock::held;
+    }
+
+    RowLock holdsRow(const StoredTable& table, std::int64_t rowId, std::string& error) override {
+        const LockKey key{nameKey(table.key), static_cast<std::int32_t>(rowId)};
+        if (!ensureConnected(error)) return RowLock::failed;
+        if (locks_.count(key) > 0) return RowLock::held;
+        std::optional<bool> taken = tryLock(key, error);
+        if (!taken) return RowLock::failed;
+        if (!*taken) return RowLock::heldByAnother;
+        lostLocks_.erase(key);
         locks_.emplace(key, 1);
         return RowLock::held;
     }
@@ -334,7 +355,11 @@ public:
     void unlockRow(const StoredTable& table, std::int64_t rowId) override {
         const LockKey key{nameKey(table.key), static_cast<std::int32_t>(rowId)};
         auto held = locks_.find(key);
-        if (held == locks_.end() || --held->second > 0) return;
+        if (held == locks_.end()) {
+            lostLocks_.erase(key);  // the field lets go of a row it had lost
+            return;
+        }
+        if (--held->second > 0) return;
         locks_.erase(held);
         if (PQstatus(connection_) != CONNECTION_OK) return;  // the server let go of it with the connection
         Parameters parameters;
@@ -368,7 +393,10 @@ private:
         held.swap(locks_);
         for (const auto& [key, count] : held) {
             std::string ignored;
-            if (tryLock(key, ignored).value_or(false)) locks_.emplace(key, count);
+            if (tryLock(key, ignored).value_or(false))
+                locks_.emplace(key, count);
+            else
+                lostLocks_.insert(key);
         }
         return true;
     }
@@ -565,6 +593,7 @@ private:
     unsigned preparedCount_ = 0;
     std::map<std::string, StoredTable> tables_;
     std::map<LockKey, int> locks_;  // the locks this session holds, with how often
+    std::set<LockKey> lostLocks_;   // held before a lost connection, and taken by another since
 };
 
 }  // namespace

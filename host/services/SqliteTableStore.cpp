@@ -182,6 +182,7 @@ public:
     // One person works on the files of one data directory: every lock is theirs.
     RowLock lockRow(const StoredTable&, std::int64_t, std::string&) override { return RowLock::held; }
     void unlockRow(const StoredTable&, std::int64_t) override {}
+    RowLock holdsRow(const StoredTable&, std::int64_t, std::string&) override { return RowLock::held; }
 
     std::string place() const override { return directory_.string(); }
 

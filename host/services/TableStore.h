@@ -95,6 +95,9 @@ public:
     // row this session holds already holds it once more; each lock is released by one unlock.
     virtual RowLock lockRow(const StoredTable& table, std::int64_t rowId, std::string& error) = 0;
     virtual void unlockRow(const StoredTable& table, std::int64_t rowId) = 0;
+    // Whether this session still holds a row it locked: a lost connection loses its locks, and
+    // the row is taken again when it is still free. heldByAnother when someone took it since.
+    virtual RowLock holdsRow(const StoredTable& table, std::int64_t rowId, std::string& error) = 0;
 
     // Where the tables are, for messages (no password in it).
     virtual std::string place() const = 0;

@@ -187,6 +187,32 @@ TEST_F(TeamTablesTest, ALostConnectionKeepsTheEditAndWritesItWhenTheConnectionIs
     EXPECT_EQ(error, host::recordLockedMessage);
 }
 
+TEST_F(TeamTablesTest, AnEditWhoseLockWentWithTheConnectionWaitsForWhoeverTookTheNote) {
+    auto ann = person();
+    std::string error;
+    ASSERT_TRUE(ann->startEditing(error)) << error;
+    ASSERT_TRUE(retype(*ann->form.notes, "Ann's edit"));
+    ASSERT_EQ(database->execute("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                "WHERE datname = current_database() AND pid <> pg_backend_pid()"),
+              "");
+    auto bob = person();  // the note is free while Ann is away: Bob takes it
+    ASSERT_TRUE(bob->startEditing(error)) << error;
+    ASSERT_TRUE(retype(*bob->form.notes, "Bob's edit"));
+
+    EXPECT_FALSE(ann->showNote(12, error)) << "the connection is lost";
+    EXPECT_FALSE(ann->showNote(12, error)) << "back, but Bob holds note 11 now";
+    EXPECT_NE(error.find(host::recordLockedMessage), std::string::npos) << error;
+    EXPECT_EQ(ann->form.notes->text, "Ann's edit") << "the edit waits in the field";
+
+    ASSERT_TRUE(bob->showNote(12, error)) << error;
+    EXPECT_EQ(storedNotes(11), std::vector<std::string>{"Bob's edit"});
+    ASSERT_TRUE(ann->showNote(12, error)) << "Bob moved on: " << error;
+    EXPECT_EQ(storedNotes(11), std::vector<std::string>{"Ann's edit"}) << "written after Bob's, not over it unseen";
+    EXPECT_TRUE(ann->form.notes->field.lockedByAnother) << "Bob is on note 12";
+    ASSERT_TRUE(bob->showNote(11, error)) << error;
+    EXPECT_FALSE(bob->form.notes->field.lockedByAnother) << "Ann let go of note 11 as she left it";
+}
+
 TEST_F(TeamTablesTest, AServerStoppedAndStartedAgainWhileANoteIsEditedLosesNothing) {
     // A server of this test's own, so that stopping it leaves the other tests theirs.
     const olva::test::ScratchDirectory serverState("server");
