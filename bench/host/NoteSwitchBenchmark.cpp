@@ -11,9 +11,15 @@
 
 #include <cstdlib>
 #include <memory>
+#include <ostream>
+#include <sstream>
 #include <string>
 
+#include "host/play/PlaySession.h"
+#include "host/play/ScriptReader.h"
+#include "host/play/SessionDirectory.h"
 #include "host/runtime/Object.h"
+#include "host/runtime/Settings.h"
 #include "host/runtime/TableBinding.h"
 #include "host/services/SqliteDatabase.h"
 #include "host/services/TableStore.h"
@@ -86,6 +92,37 @@ void noteSwitchOnServer(benchmark::State& state) {
     switchNotes(state, store, directory.path(), state.range(0) != 0);
 }
 BENCHMARK(noteSwitchOnServer)->ArgName("edited")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A key typed into the open note of Demo #2 through a scripted session: the same on either
+// store, since typing writes nothing (the note is written when the person moves on).
+void typeInNote(benchmark::State& state) {
+    const char* uri = std::getenv("OLVA_BENCH_TABLES");
+    const bool onServer = state.range(0) != 0;
+    if (onServer && uri == nullptr) {
+        state.SkipWithError("OLVA_BENCH_TABLES names no server");
+        return;
+    }
+    std::string error;
+    host::play::SessionDirectory directory =
+        host::play::SessionDirectory::copyOf(host::Settings::home() / "share/olva/demo", error);
+    host::Settings settings = host::Settings::installed(directory.path());
+    if (onServer) settings.tableStore = host::makePostgresTableStore(uri, directory.path(), error);
+    if (onServer && !settings.tableStore) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::ostringstream transcript;
+    host::play::PlaySession session(std::move(settings), 769257630000, transcript);
+    std::istringstream start("open Demo #2\nfocus #notes\nkey Ctrl+End\n");
+    for (const auto& line : host::play::readScript(start)) session.runLine(line);
+    std::istringstream key("type x\n");
+    const host::play::ScriptLine typing = host::play::readScript(key).front();
+    for (auto _ : state) {
+        session.runLine(typing);
+        if (transcript.tellp() > (1 << 20)) transcript.str({});
+    }
+}
+BENCHMARK(typeInNote)->ArgName("server")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 }  // namespace
 

@@ -19,7 +19,8 @@ fi
 
 as_server_user() {
   if [ "$(id -u)" -eq 0 ]; then
-    runuser -u nobody -- "$@"
+    # From a folder the server's user may enter: the build tree may be closed to it.
+    (cd /tmp && runuser -u nobody -- "$@")
   else
     "$@"
   fi
