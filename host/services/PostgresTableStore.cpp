@@ -12,7 +12,6 @@
 #include <libpq-fe.h>
 
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -20,6 +19,7 @@
 #include <utility>
 
 #include "host/services/FileEnumeration.h"
+#include "host/services/PostgresValues.h"
 #include "host/services/SqliteDatabase.h"
 #include "host/services/TableStore.h"
 #include "host/services/WorkingFiles.h"
@@ -66,78 +66,6 @@ std::string serverTypeOf(std::string_view declaredType) {
 
 using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
 
-// Parameters in libpq's form: texts, pictures as binary bytea, blanks as NULL.
-class Parameters {
-public:
-    void add(const Value& value) {
-        if (!value.isAssigned()) {
-            push({}, true, false);
-        } else if (const Picture* picture = value.asPicture()) {
-            const std::vector<std::uint8_t> bytes = picture->pngBytes();
-            push(std::string(bytes.begin(), bytes.end()), false, true);
-        } else if (value.isLogical()) {
-            push(value.asLogical() ? "1" : "0", false, false);
-        } else if (value.isWholeNumber()) {
-            push(std::to_string(*value.asWholeNumber()), false, false);
-        } else if (value.isNumber()) {
-            char text[64];
-            std::snprintf(text, sizeof text, "%.17g", *value.asNumber());
-            push(text, false, false);
-        } else {
-            push(value.toText(), false, false);
-        }
-    }
-    void addBytes(const std::vector<std::uint8_t>& bytes) { push(std::string(bytes.begin(), bytes.end()), false, true); }
-
-    int count() const { return static_cast<int>(texts_.size()); }
-    // Pointers into the texts: valid until the next add.
-    const char* const* values() {
-        pointers_.clear();
-        for (std::size_t index = 0; index < texts_.size(); ++index)
-            pointers_.push_back(isNull_[index] ? nullptr : texts_[index].c_str());
-        return pointers_.data();
-    }
-    const int* lengths() const { return lengths_.data(); }
-    const int* formats() const { return formats_.data(); }
-
-private:
-    void push(std::string text, bool isNull, bool binary) {
-        lengths_.push_back(static_cast<int>(text.size()));
-        formats_.push_back(binary ? 1 : 0);
-        isNull_.push_back(isNull);
-        texts_.push_back(std::move(text));
-    }
-    std::vector<std::string> texts_;
-    std::vector<bool> isNull_;
-    std::vector<int> lengths_;
-    std::vector<int> formats_;
-    std::vector<const char*> pointers_;
-};
-
-// A value of a result in text form, as the host's kind of its server type.
-Value valueOf(const PGresult* result, int row, int column) {
-    if (PQgetisnull(result, row, column)) return blank();
-    const char* text = PQgetvalue(result, row, column);
-    switch (PQftype(result, column)) {
-        case 20: case 21: case 23:  // int8, int2, int4
-            return Value(static_cast<std::int64_t>(std::strtoll(text, nullptr, 10)));
-        case 700: case 701: case 1700:  // float4, float8, numeric
-            return Value(std::strtod(text, nullptr));
-        case 16:  // bool
-            return Value(text[0] == 't');
-        case 17: {  // bytea
-            std::size_t size = 0;
-            unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
-            if (bytes == nullptr) return blank();
-            std::vector<std::uint8_t> png(bytes, bytes + size);
-            PQfreemem(bytes);
-            if (auto picture = Picture::fromPng(std::move(png))) return Value(std::move(*picture));
-            return blank();
-        }
-        default:
-            return Value(std::string(text, static_cast<std::size_t>(PQgetlength(result, row, column))));
-    }
-}
 
 class PostgresTableStore final : public TableStore {
 public:
@@ -194,7 +122,7 @@ public:
         std::string sql = "SELECT rowid";
         for (const std::string& column : columns) sql += ", " + quoted(column);
         sql += " FROM " + quoted(table.key);
-        Parameters parameters;
+        PostgresParameters parameters;
         if (range) {
             sql += " WHERE " + quoted(range->column) + " BETWEEN $1 AND $2";
             parameters.add(range->low);
@@ -213,7 +141,7 @@ public:
             StoredRow stored;
             stored.rowId = std::strtoll(PQgetvalue(result.get(), row, 0), nullptr, 10);
             for (int column = 1; column < PQnfields(result.get()); ++column)
-                stored.values.push_back(valueOf(result.get(), row, column));
+                stored.values.push_back(postgresValue(result.get(), row, column));
             rows.push_back(std::move(stored));
         }
         return true;
@@ -233,7 +161,7 @@ public:
             }
             if (rowId) {
                 std::string sql = "UPDATE " + quoted(table.key) + " SET ";
-                Parameters parameters;
+                PostgresParameters parameters;
                 for (std::size_t index = 0; index < assignments.size(); ++index) {
                     sql += (index ? ", " : "") + quoted(assignments[index].first) + " = $" + std::to_string(index + 1);
                     parameters.add(assignments[index].second);
@@ -254,7 +182,7 @@ public:
                 if (!alreadySet) values.push_back(extra);
             }
             std::string names, placeholders;
-            Parameters parameters;
+            PostgresParameters parameters;
             for (std::size_t index = 0; index < values.size(); ++index) {
                 names += (index ? ", " : "") + quoted(values[index].first);
                 placeholders += (index ? ", $" : "$") + std::to_string(index + 1);
@@ -277,7 +205,7 @@ public:
     bool deleteRows(const StoredTable& table, std::string& error) override {
         std::string failure;
         const bool deleted = transaction(failure, [&] {
-            Parameters none;
+            PostgresParameters none;
             return run("DELETE FROM " + quoted(table.key), none, PGRES_COMMAND_OK, failure) != nullptr;
         });
         if (!deleted) error = "Cannot empty " + table.label + ": " + failure;
@@ -308,7 +236,7 @@ public:
         std::string failure;
         const bool written = transaction(failure, [&] {
             for (const ListedFile& file : *files) {
-                Parameters values;
+                PostgresParameters values;
                 for (const std::string& column : columns) values.add(listedValue(file, column));
                 if (!run(insert, values, PGRES_COMMAND_OK, failure)) return false;
             }
@@ -362,7 +290,7 @@ public:
         if (--held->second > 0) return;
         locks_.erase(held);
         if (PQstatus(connection_) != CONNECTION_OK) return;  // the server let go of it with the connection
-        Parameters parameters;
+        PostgresParameters parameters;
         parameters.add(Value(static_cast<std::int64_t>(key.first)));
         parameters.add(Value(static_cast<std::int64_t>(key.second)));
         std::string ignored;
@@ -402,7 +330,7 @@ private:
     }
 
     std::optional<bool> tryLock(const LockKey& key, std::string& error) {
-        Parameters parameters;
+        PostgresParameters parameters;
         parameters.add(Value(static_cast<std::int64_t>(key.first)));
         parameters.add(Value(static_cast<std::int64_t>(key.second)));
         Result result = run("SELECT pg_try_advisory_lock($1::int4, $2::int4)", parameters, PGRES_TUPLES_OK, error);
@@ -412,7 +340,7 @@ private:
 
     // Runs sql as a statement prepared once on this connection. Nothing, with error, when it
     // fails or does not give the status expected.
-    Result run(const std::string& sql, Parameters& parameters, ExecStatusType expected, std::string& error) {
+    Result run(const std::string& sql, PostgresParameters& parameters, ExecStatusType expected, std::string& error) {
         Result none(nullptr, &PQclear);
         if (!ensureConnected(error)) return none;
         auto statement = statements_.find(sql);
@@ -468,7 +396,7 @@ private:
 
     // The columns of the server table, the row id left out; none when there is no such table.
     bool readColumns(StoredTable& table, std::string& error) {
-        Parameters parameters;
+        PostgresParameters parameters;
         parameters.add(Value(table.key));
         Result result = run(
             "SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema() "
@@ -489,7 +417,7 @@ private:
     // A new listing table, as the file enumeration makes one in a table file.
     bool createListingTable(std::string_view formTableName, StoredTable& table, std::string& error) {
         std::string failure;
-        Parameters none;
+        PostgresParameters none;
         if (!run("CREATE TABLE IF NOT EXISTS " + quoted(table.key) +
                      " (rowid bigserial PRIMARY KEY, \"Name\" text, \"Size\" bigint, \"Modified\" text)",
                  none, PGRES_COMMAND_OK, failure)) {
@@ -516,7 +444,7 @@ private:
         const std::vector<SqliteDatabase::Column> columns = source.columns(*sourceTable);
         std::string failure;
         const bool made = transaction(failure, [&] {
-            Parameters key;
+            PostgresParameters key;
             key.add(Value(static_cast<std::int64_t>(nameKey("olva table import"))));
             key.add(Value(static_cast<std::int64_t>(nameKey(table.key))));
             if (!run("SELECT pg_advisory_xact_lock($1::int4, $2::int4)", key, PGRES_TUPLES_OK, failure)) return false;
@@ -531,7 +459,7 @@ private:
                 binary.push_back(type == "bytea");
             }
             create += ")";
-            Parameters none;
+            PostgresParameters none;
             if (!run(create, none, PGRES_COMMAND_OK, failure)) return false;
             if (!copyRows(source, *sourceTable, columns, binary, table, failure)) return false;
             return readColumns(table, failure);
@@ -568,7 +496,7 @@ private:
                 failure = rows.lastError();
                 return false;
             }
-            Parameters values;
+            PostgresParameters values;
             values.add(rows.column(0));
             for (std::size_t index = 0; index < columns.size(); ++index) {
                 const int column = static_cast<int>(index + 1);
@@ -579,7 +507,7 @@ private:
             }
             if (!run(insert, values, PGRES_COMMAND_OK, failure)) return false;
         }
-        Parameters name;
+        PostgresParameters name;
         name.add(Value(quoted(table.key)));
         return run("SELECT setval(pg_get_serial_sequence($1, 'rowid'), (SELECT coalesce(max(rowid), 0) + 1 FROM " +
                        quoted(table.key) + "), false)",
@@ -603,65 +531,6 @@ std::unique_ptr<TableStore> makePostgresTableStore(const std::string& uri, std::
     auto store = std::make_unique<PostgresTableStore>(uri, std::move(seedDirectory));
     if (!store->connect(error)) return nullptr;
     return store;
-}
-
-std::string withoutPassword(std::string_view uri) {
-    std::string text(uri);
-    const bool isUri = text.rfind("postgresql://", 0) == 0 || text.rfind("postgres://", 0) == 0;
-    if (!isUri) {
-        // key = value pairs: the password's value goes, quoted or not.
-        std::string kept;
-        std::size_t at = 0;
-        while (at < text.size()) {
-            while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
-            const std::size_t start = at;
-            const std::size_t equals = text.find('=', at);
-            if (equals == std::string::npos) {
-                kept += (kept.empty() ? "" : " ") + text.substr(start);
-                break;
-            }
-            std::string keyword = trimmed(text.substr(start, equals - start));
-            at = equals + 1;
-            while (at < text.size() && text[at] == ' ') ++at;
-            if (at < text.size() && text[at] == '\'') {
-                for (++at; at < text.size() && text[at] != '\''; ++at)
-                    if (text[at] == '\\') ++at;
-                ++at;
-            } else {
-                while (at < text.size() && !std::isspace(static_cast<unsigned char>(text[at]))) ++at;
-            }
-            if (lowerCase(keyword) != "password")
-                kept += (kept.empty() ? "" : " ") + text.substr(start, std::min(at, text.size()) - start);
-        }
-        return kept;
-    }
-    const std::size_t schemeEnd = text.find("://") + 3;
-    std::size_t authorityEnd = text.find_first_of("/?", schemeEnd);
-    if (authorityEnd == std::string::npos) authorityEnd = text.size();
-    const std::size_t at = text.rfind('@', authorityEnd);
-    if (at != std::string::npos && at >= schemeEnd) {
-        const std::size_t colon = text.find(':', schemeEnd);
-        if (colon != std::string::npos && colon < at) {
-            text.erase(colon, at - colon);
-            authorityEnd -= at - colon;
-        }
-    }
-    const std::size_t query = text.find('?', authorityEnd);
-    if (query == std::string::npos) return text;
-    std::string kept = text.substr(0, query);
-    std::string separator = "?";
-    std::size_t start = query + 1;
-    while (start <= text.size()) {
-        std::size_t end = text.find('&', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string pair = text.substr(start, end - start);
-        if (!pair.empty() && lowerCase(pair).rfind("password=", 0) != 0) {
-            kept += separator + pair;
-            separator = "&";
-        }
-        start = end + 1;
-    }
-    return kept;
 }
 
 }  // namespace host

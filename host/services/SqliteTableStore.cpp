@@ -32,8 +32,8 @@ std::string placeholders(std::size_t first, std::size_t count) {
     return text;
 }
 
-// A statement taken from the cache is reset, bindings cleared by rebinding, when its user is
-// done: a statement left mid-step would hold the file's read lock.
+// A statement taken from the cache is reset when its user is done with it: one left mid-step
+// would hold the file's read lock. Every use binds all its parameters anew.
 class StatementUse {
 public:
     explicit StatementUse(SqliteStatement& statement) : statement_(statement) {}
