@@ -120,6 +120,7 @@ Runtime::Step::~Step() {
 }
 
 void Runtime::finishOutermostStep() {
+    if (std::string saved; state_->tables.retryKeptEdits(clock_.now(), saved)) message(saved);
     state_->closed.clear();
     state_->modules.unloadHeld();
     revealCursors();

@@ -414,7 +414,7 @@ bool TableBinding::refresh(Object& form, std::string_view table, std::string& er
         if (isTableFrame(*object) && sameTableFile(workingDirectory_, object->tableFrame.table, table)) {
             if (writeFrameEdits(*store_, *object, fault)) loadFrame(*store_, *object, fault);
         } else if (isStandaloneBoundField(*object) && sameTableFile(workingDirectory_, object->field.binding.table, table)) {
-            if (writeFieldEdit(*store_, *object, fault)) loadField(*store_, *object, fault);
+            if (writeOrKeep(*object, fault)) loadField(*store_, *object, fault);
         }
         appendError(error, fault);
     }
@@ -474,7 +474,7 @@ bool TableBinding::setFilter(Object& field, const Value& low, const Value& high,
         error = field.name + " has no filter field";
         return false;
     }
-    if (!writeFieldEdit(*store_, field, error)) return false;
+    if (!writeOrKeep(field, error)) return false;
     binding.filterLow = low;
     binding.filterHigh = high;
     if (loadField(*store_, field, error)) return true;
@@ -487,7 +487,7 @@ bool TableBinding::writeEdit(Object& field, std::string& error) {
     error.clear();
     if (!field.is(classes::field) || !field.field.binding.isBound()) return true;
     if (Object* frame = frameOf(field)) return writeFrameEdits(*store_, *frame, error);
-    return writeFieldEdit(*store_, field, error);
+    return writeOrKeep(field, error);
 }
 
 bool TableBinding::writeEdits(Object& form, std::string& error) {
@@ -497,15 +497,47 @@ bool TableBinding::writeEdits(Object& form, std::string& error) {
         if (isTableFrame(*object))
             writeFrameEdits(*store_, *object, fault);
         else if (isStandaloneBoundField(*object))
-            writeFieldEdit(*store_, *object, fault);
+            writeOrKeep(*object, fault);
         appendError(error, fault);
     }
     return error.empty();
 }
 
+bool TableBinding::writeOrKeep(Object& field, std::string& error) {
+    if (writeFieldEdit(*store_, field, error)) return true;
+    // Kept in the field; tried again as time goes on (retryKeptEdits), as well as at the
+    // field's next move. A journal of typed words would take the edit here too.
+    const bool known = std::any_of(keptEdits_.begin(), keptEdits_.end(),
+                                   [&](const std::weak_ptr<Object>& kept) { return kept.lock().get() == &field; });
+    if (!known) keptEdits_.push_back(field.weak_from_this());
+    return false;
+}
+
+bool TableBinding::retryKeptEdits(std::int64_t now, std::string& message) {
+    if (keptEdits_.empty() || now < nextRetry_) return false;
+    nextRetry_ = now + keptEditRetryInterval;
+    bool wrote = false;
+    std::string error;
+    for (auto kept = keptEdits_.begin(); kept != keptEdits_.end();) {
+        const std::shared_ptr<Object> field = kept->lock();
+        if (field == nullptr || !field->field.modified) {
+            kept = keptEdits_.erase(kept);  // closed, or written at a move meanwhile
+            continue;
+        }
+        if (!writeFieldEdit(*store_, *field, error)) return false;  // not back yet: all wait
+        wrote = true;
+        kept = keptEdits_.erase(kept);
+    }
+    if (wrote) message = "The edits kept while the tables could not be written are saved";
+    return wrote;
+}
+
 void TableBinding::releaseLocks(Object& form) {
-    for (Object* object : objectsUnder(form))
-        if (isStandaloneBoundField(*object)) releaseLock(*store_, *object);
+    for (Object* object : objectsUnder(form)) {
+        if (!isStandaloneBoundField(*object)) continue;
+        object->field.locksRows = false;  // an edit kept for later is written without a lock
+        releaseLock(*store_, *object);
+    }
 }
 
 void TableBinding::edit(Object& form) {

@@ -39,6 +39,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/api/Value.h"
 
@@ -89,6 +90,12 @@ public:
     bool writeEdit(Object& field, std::string& error);
     bool writeEdits(Object& form, std::string& error);
 
+    // Writes the edits that could not be written (a lost connection, a server away), at most
+    // once every keptEditRetryInterval milliseconds of now. True, with a message for the status
+    // line, when kept edits were written.
+    bool retryKeptEdits(std::int64_t now, std::string& message);
+    static constexpr std::int64_t keptEditRetryInterval = 2000;
+
     // Lets go of the rows the fields under form hold (the form closes).
     void releaseLocks(Object& form);
 
@@ -115,8 +122,13 @@ public:
     TableStore& store() { return *store_; }
 
 private:
+    // Writes the edit of a field of its own; one that cannot be written is kept for a retry.
+    bool writeOrKeep(Object& field, std::string& error);
+
     std::filesystem::path workingDirectory_;
     std::shared_ptr<TableStore> store_;
+    std::vector<std::weak_ptr<Object>> keptEdits_;  // fields whose edit waits to be written
+    std::int64_t nextRetry_ = 0;
 };
 
 }  // namespace host

@@ -187,6 +187,27 @@ TEST_F(TeamTablesTest, ALostConnectionKeepsTheEditAndWritesItWhenTheConnectionIs
     EXPECT_EQ(error, host::recordLockedMessage);
 }
 
+TEST_F(TeamTablesTest, AKeptEditIsWrittenAsTimeGoesOnWithoutWaitingForAMove) {
+    auto ann = person();
+    std::string error;
+    ASSERT_TRUE(ann->startEditing(error)) << error;
+    ASSERT_TRUE(retype(*ann->form.notes, "typed before the loss"));
+    ASSERT_EQ(database->execute("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                "WHERE datname = current_database() AND pid <> pg_backend_pid()"),
+              "");
+    EXPECT_FALSE(ann->tables->writeEdits(*ann->form.root, error));
+    ASSERT_TRUE(retype(*ann->form.notes, "typed on after the loss"));
+
+    std::string message;
+    const std::int64_t now = 1'000'000;
+    EXPECT_TRUE(ann->tables->retryKeptEdits(now, message)) << "the connection is back at the first try";
+    EXPECT_NE(message.find("saved"), std::string::npos) << message;
+    EXPECT_EQ(storedNotes(11), std::vector<std::string>{"typed on after the loss"});
+    EXPECT_FALSE(ann->tables->retryKeptEdits(now + TableBinding::keptEditRetryInterval, message)) << "nothing left";
+    auto bob = person();
+    EXPECT_FALSE(bob->startEditing(error)) << "Ann still holds the note she edits";
+}
+
 TEST_F(TeamTablesTest, AnEditWhoseLockWentWithTheConnectionWaitsForWhoeverTookTheNote) {
     auto ann = person();
     std::string error;
