@@ -20,7 +20,10 @@
 // field is written back, in one transaction, before its field moves to another row or filter
 // and when the form closes (writeEdits). A write that fails leaves the edit in the field,
 // keeps the field on its row and returns false with the reason for the status line: an edit
-// is never dropped and a table never half-written.
+// is never dropped and a table never half-written. The edit of a field of its own that could
+// not be written (a server away) is also tried again as time goes on (retryKeptEdits). An edit
+// of a row whose lock went with a lost connection, and which another person took meanwhile, is
+// not written over theirs: it waits until they move on.
 //
 // Locks: a field of its own that has locked its row (lockRow, the action dataLockRecord) locks
 // every row it then shows and lets go of the row it leaves. A row another person holds is
@@ -29,9 +32,9 @@
 //
 // Nothing here throws; every operation that can fail returns false with the reason in error.
 //
-// The binding keeps nothing of the forms beyond what lives in their objects, so one
-// TableBinding serves every form of a host; its store keeps the open tables and their
-// statements for the host's life.
+// The binding keeps nothing of the forms beyond what lives in their objects (and which fields
+// wait to be written), so one TableBinding serves every form of a host; its store keeps the
+// open tables and their statements for the host's life.
 
 #include <cstdint>
 #include <filesystem>
