@@ -34,9 +34,21 @@ std::string lowerCase(std::string_view text) {
     return lowered;
 }
 
-std::string trimmed(std::string text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
-    return text;
+// libpq's messages on one line, as the status line shows them: its line breaks and
+// indentation become single spaces.
+std::string oneLine(std::string_view text) {
+    std::string line;
+    bool space = false;
+    for (char character : text) {
+        if (std::isspace(static_cast<unsigned char>(character))) {
+            space = !line.empty();
+            continue;
+        }
+        if (space) line += ' ';
+        space = false;
+        line += character;
+    }
+    return line;
 }
 
 // A stable 32-bit key of a name, the first half of an advisory lock's key.
@@ -82,7 +94,7 @@ public:
         connection_ = PQconnectdbParams(keywords, values, 1);
         if (connection_ != nullptr && PQstatus(connection_) == CONNECTION_OK) return true;
         error = "cannot reach the table server " + withoutPassword(uri_) + ": " +
-                trimmed(connection_ ? PQerrorMessage(connection_) : "out of memory") +
+                oneLine(connection_ ? PQerrorMessage(connection_) : "out of memory") +
                 ". Is the server running (pg_isready), is the address right, and may this user connect to "
                 "this database? Without --tables (and OLVA_TABLES), the tables stay in the data directory.";
         return false;
@@ -304,7 +316,7 @@ private:
 
     std::string lostConnection() const {
         return "the connection to the table server " + withoutPassword(uri_) + " is lost (" +
-               trimmed(PQerrorMessage(connection_)) + "); edits are kept and written when it is back";
+               oneLine(PQerrorMessage(connection_)) + "); edits are kept and written when it is back";
     }
 
     // Connects again after a lost connection: statements are prepared again, and the locks this
@@ -370,7 +382,7 @@ private:
         if (PQstatus(connection_) != CONNECTION_OK)
             error = lostConnection();
         else
-            error = trimmed(result ? PQresultErrorMessage(result) : PQerrorMessage(connection_));
+            error = oneLine(result ? PQresultErrorMessage(result) : PQerrorMessage(connection_));
         return false;
     }
 

@@ -177,6 +177,7 @@ TEST_F(TeamTablesTest, ALostConnectionKeepsTheEditAndWritesItWhenTheConnectionIs
     EXPECT_FALSE(ann->showNote(12, error));
     EXPECT_NE(error.find("connection to the table server"), std::string::npos) << error;
     EXPECT_NE(error.find("edits are kept"), std::string::npos) << error;
+    EXPECT_EQ(error.find_first_of("\n\t"), std::string::npos) << "one line for the status line: " << error;
     EXPECT_EQ(ann->form.notes->text, "typed before the loss");
     EXPECT_EQ(ann->form.notes->field.binding.filterLow, Value(11));
 
