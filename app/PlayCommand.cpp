@@ -24,6 +24,7 @@ struct PlayOptions {
     std::string directory;
     std::string now;
     std::string script;
+    std::string tables;
     std::vector<std::filesystem::path> formFolders;
 };
 
@@ -86,9 +87,14 @@ int play(const PlayOptions& options) {
     const auto directory = sessionDirectoryOption(commandName, options.directory, dataFolderOf(directives, options.script));
     if (!directory) return sessionNotStarted;
 
+    const auto tableStore = tableStoreOption(commandName, options.tables, directory->path());
+    if (!tableStore) return sessionNotStarted;
+
     bool carriedOut = false;
     {
-        host::play::PlaySession session(host::Settings::installed(directory->path(), options.formFolders), *startTime, std::cout);
+        host::Settings settings = host::Settings::installed(directory->path(), options.formFolders);
+        settings.tableStore = *tableStore;
+        host::play::PlaySession session(std::move(settings), *startTime, std::cout);
         if (directives.firstWindowHandle) session.runtime().setNextWindowHandle(*directives.firstWindowHandle);
         carriedOut = session.run(script);
     }  // the session ends, closing its forms, before its directory goes
@@ -108,6 +114,7 @@ void addPlayCommand(CLI::App& olva) {
                         "start of the virtual clock, YYYY-MM-DDTHH:MM:SS local time (default: the script's "
                         "#! now, else the real time)");
     addFormsOption(*command, options->formFolders);
+    addTablesOption(*command, options->tables);
     command->add_option("SCRIPT", options->script, "the script, or - for standard input")->required();
     command->callback([options] { std::exit(play(*options)); });
 }

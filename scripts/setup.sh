@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libsqlite3-dev sqlite3
+  libpq-dev postgresql
   libcairo2-dev libfontconfig-dev libicu-dev
   fonts-liberation2 fonts-dejavu-core
   nlohmann-json3-dev libcpp-httplib-dev libcli11-dev

@@ -19,6 +19,7 @@
 #include "host/desk/RecordingStart.h"
 #include "host/desk/SessionRecorder.h"
 #include "host/runtime/FormInstance.h"
+#include "host/services/TableStore.h"
 
 namespace host::desk {
 
@@ -103,6 +104,14 @@ int runDesk(const DeskOptions& options, std::ostream& out, std::ostream& err) {
         err << "olva desk: " << error << "\n";
         return couldNotStart;
     }
+    std::shared_ptr<TableStore> tableStore;
+    if (!options.tables.empty()) {
+        tableStore = makePostgresTableStore(options.tables, *directory, error);
+        if (!tableStore) {
+            err << "olva desk: " << error << "\n";
+            return couldNotStart;
+        }
+    }
     std::string warning;
     const std::string token = keptAccessToken(*directory, options.newToken, warning);
     if (!warning.empty()) err << "olva desk: " << warning << "\n";
@@ -116,7 +125,9 @@ int runDesk(const DeskOptions& options, std::ostream& out, std::ostream& err) {
     DeskClock clock;
     SessionRecorder recorder(screen, clock);
     DeskRecordings recordings{recorder, page, *directory, Settings::home() / "share" / "olva" / "demo"};
-    EventThread events(Settings::installed(*directory, options.formFolders), clock, recorder, &recorder);
+    Settings settings = Settings::installed(*directory, options.formFolders);
+    settings.tableStore = tableStore;
+    EventThread events(std::move(settings), clock, recorder, &recorder);
     // A recording asked for at the start holds the start forms' opening.
     std::promise<std::string> attached;
     events.post([&](Runtime& runtime) {
@@ -153,6 +164,7 @@ int runDesk(const DeskOptions& options, std::ostream& out, std::ostream& err) {
         err << "olva desk: reopening forms whose description or module changes\n";
     }
     err << "olva desk: data in " << directory->string() << "\n";
+    if (tableStore) err << "olva desk: tables on " << tableStore->place() << "\n";
     if (options.record) err << "olva desk: recording the session into " << options.record->string() << "\n";
     out << server.address() << std::endl;
     events.post(startFormsTask(options.forms.empty() ? std::vector<std::string>{"ovx_Base"} : options.forms, page,

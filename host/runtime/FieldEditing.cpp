@@ -270,7 +270,7 @@ bool moveByPage(Object& object, const TextMeasure& measure, int direction, bool 
 
 bool acceptsTyping(const Object& object) {
     if (object.is(classes::text)) return true;
-    return object.is(classes::field) && object.field.editing;
+    return object.is(classes::field) && object.field.editing && !object.field.lockedByAnother;
 }
 
 bool insertText(Object& object, std::string_view typed) {

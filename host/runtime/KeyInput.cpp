@@ -86,6 +86,17 @@ int actionOfKey(const Object& target, int vCharCode, const std::string& characte
     }
 }
 
+// The actions that change a text (a field whose row another person holds takes none of them).
+bool changesText(int command) {
+    switch (command) {
+    case editInsertText: case editInsertLine: case editDeleteLeft: case editDeleteRight:
+    case editDeleteLeftWord: case editDeleteRightWord: case editCutSelection: case editPaste:
+    case editUndo: case editRedo:
+        return true;
+    default: return false;
+    }
+}
+
 void reportTableFault(Runtime& runtime, bool succeeded, const std::string& error) {
     if (!succeeded && !error.empty()) runtime.message(error);
 }
@@ -155,11 +166,21 @@ void runActionDefault(Runtime& runtime, FormInstance& form, Object& target, int 
     case moveUp: moveVertically(runtime, target, -1, extend); return;
     case moveDown: moveVertically(runtime, target, +1, extend); return;
     case dataLockRecord:
-        if (target.is(classes::field)) TableBinding::lockRow(target);
+        if (target.is(classes::field)) {
+            std::string error;
+            reportTableFault(runtime, runtime.tables().lockRow(target, error), error);
+        }
         return;
     default: break;
     }
     if (!isText(target)) return;
+    if (changesText(command)) {
+        std::string error;
+        if (!runtime.tables().mayChange(target, error)) {
+            runtime.message(error);
+            return;
+        }
+    }
     if (!useClipboard(runtime, target, command)) editText(runtime, target, command, typed, extend);
 }
 

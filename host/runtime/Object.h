@@ -108,6 +108,8 @@ struct FieldData {
     // The table row the field shows (a field outside a table frame); none when no row matches.
     std::optional<std::int64_t> rowId;
     std::optional<std::int64_t> lockedRowId;  // the row this form locked through the field
+    bool locksRows = false;        // the field has locked its row, and locks each row it shows
+    bool lockedByAnother = false;  // another person holds the row shown: it takes no typing
 };
 
 // One row of a table as a table frame holds it.

@@ -16,6 +16,7 @@
 #include "host/runtime/UnicodeText.h"
 #include "host/services/FileEnumeration.h"
 #include "host/services/ModuleRegistry.h"
+#include "host/services/TableStore.h"
 #include "host/services/WorkingFiles.h"
 
 namespace host {
@@ -54,7 +55,8 @@ struct Runtime::State {
         : formModules(settings.modulePath, runtime),
           modules(settings.modulePath, runtime),
           dispatcher(runtime),
-          tables(settings.workingDirectory) {}
+          tables(settings.workingDirectory,
+                 settings.tableStore ? settings.tableStore : makeSqliteTableStore(settings.workingDirectory)) {}
 
     FormModules formModules;
     ModuleRegistry modules;
@@ -118,6 +120,7 @@ Runtime::Step::~Step() {
 }
 
 void Runtime::finishOutermostStep() {
+    if (std::string saved; state_->tables.retryKeptEdits(clock_.now(), saved)) message(saved);
     state_->closed.clear();
     state_->modules.unloadHeld();
     revealCursors();
@@ -222,6 +225,7 @@ void Runtime::closeForm(FormInstance& form) {
     std::string writeError;
     if (!state_->tables.writeEdits(form.root(), writeError))
         msgInfo("edits not saved", form.title() + ": " + writeError);
+    state_->tables.releaseLocks(form.root());
 
     form.markClosed();
     auto found = std::find_if(state_->open.begin(), state_->open.end(),
@@ -358,9 +362,8 @@ bool Runtime::isFile(std::string_view name) {
 }
 
 int Runtime::enumFileList(std::string_view pattern, std::string_view table) {
-    std::optional<std::filesystem::path> tableFile = tableFileFor(settings_.workingDirectory, table);
-    if (!tableFile) return -1;
-    int added = enumerateFiles(settings_.workingDirectory, pattern, *tableFile);
+    std::string listingError;
+    const int added = state_->tables.store().appendFileListing(settings_.workingDirectory, pattern, table, listingError);
     // The forms that show the table show its new rows.
     for (const auto& form : state_->open) {
         std::string error;
