@@ -42,8 +42,9 @@ void writeBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
 class CommandRefusal : public ::testing::Test {
 protected:
     // Runs olva with arguments (quoted for the shell) and environment settings put before it.
+    // A command that hangs is ended after a minute, and fails its test for want of an exit.
     Outcome olva(const std::string& arguments, const std::string& environment = "") {
-        const std::string command = environment + " " + (buildTree / "bin/olva").string() + " " + arguments + " >" +
+        const std::string command = environment + " timeout -s KILL 60 " + (buildTree / "bin/olva").string() + " " + arguments + " >" +
                                     (folder / "out.txt").string() + " 2>" + (folder / "err.txt").string() +
                                     " </dev/null";
         const int status = std::system(command.c_str());
@@ -60,6 +61,24 @@ protected:
 
     olva::test::ScratchDirectory folder{"commands"};
 };
+
+// A FIFO given where a file belongs is refused by name at once: opening it to read or write
+// would wait for the other end for ever.
+TEST_F(CommandRefusal, AFifoInPlaceOfAFileIsRefusedAtOnce) {
+    const fs::path fifo = folder / "form.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const Outcome checked = olva("check " + fifo.string());
+    EXPECT_EQ(checked.exitStatus, 1);
+    EXPECT_NE(checked.output.find(fifo.string() + ": is a FIFO, not a regular file"), std::string::npos)
+        << checked.output << checked.errors;
+
+    const Outcome recorded = olva("desk --port 0 --dir " + (folder / "data").string() + " --record " + fifo.string());
+    EXPECT_EQ(recorded.exitStatus, 2);
+    EXPECT_NE(recorded.errors.find("cannot record into " + fifo.string() + ": it is a FIFO, not a regular file"),
+              std::string::npos)
+        << recorded.errors;
+    EXPECT_EQ(fs::symlink_status(fifo).type(), fs::file_type::fifo);
+}
 
 TEST_F(CommandRefusal, PlayRefusesAScriptThatIsAFolder) {
     const Outcome outcome = olva("play " + folder.path().string());
