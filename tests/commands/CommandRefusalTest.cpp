@@ -2,8 +2,10 @@
 // the fault and an exit status that says so, never an abort, and nothing is written.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "host/services/SqliteDatabase.h"
 #include "support/PlainPicture.h"
 #include "support/ScratchDirectory.h"
 
@@ -78,6 +81,45 @@ TEST_F(CommandRefusal, AFifoInPlaceOfAFileIsRefusedAtOnce) {
               std::string::npos)
         << recorded.errors;
     EXPECT_EQ(fs::symlink_status(fifo).type(), fs::file_type::fifo);
+}
+
+// The most memory a shell command's processes took at once, in kilobytes.
+long peakKilobytesOf(const std::string& command) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    struct rusage usage{};
+    ::wait4(child, &status, 0, &usage);
+    return usage.ru_maxrss;
+}
+
+// A picture of 200 MB in the image table is refused by its size, read from the row's header:
+// neither listing the table nor drawing the form reads it into memory.
+TEST_F(CommandRefusal, AnOutsizedPictureIsRefusedWithoutBeingRead) {
+    const fs::path data = folder / "data";
+    fs::copy(buildTree / "share/olva/demo", data, fs::copy_options::recursive);
+    {
+        host::SqliteDatabase table;
+        ASSERT_TRUE(table.open(data / "ovxIcons.db", host::SqliteDatabase::Access::readWrite));
+        ASSERT_TRUE(table.execute("UPDATE ovxIcons SET picture = zeroblob(200000000) WHERE code = 1001"))
+            << table.lastError();
+    }
+    const std::string olva = (buildTree / "bin/olva").string();
+    const Outcome listed = this->olva("icons list " + (data / "ovxIcons.db").string());
+    EXPECT_EQ(listed.exitStatus, 1);
+    EXPECT_NE(listed.errors.find("row 1 (code 1001): field 2 is a PNG picture of 200000000 bytes, more than the"),
+              std::string::npos)
+        << listed.errors;
+
+    const std::string quiet = " >/dev/null 2>&1";
+    EXPECT_LT(peakKilobytesOf(olva + " icons list " + (data / "ovxIcons.db").string() + quiet), 100'000);
+    EXPECT_LT(peakKilobytesOf(olva + " shot ovx_Base --dir " + data.string() + " -o " +
+                              (folder / "shot.png").string() + quiet),
+              100'000);
+    EXPECT_TRUE(fs::exists(folder / "shot.png")) << "the form is drawn without the picture";
 }
 
 TEST_F(CommandRefusal, PlayRefusesAScriptThatIsAFolder) {
