@@ -391,16 +391,21 @@ std::optional<ImageTableAddition> addToImageTable(const std::filesystem::path& f
             database.prepare("DELETE FROM " + fields->table + " WHERE " + fields->code + " = ?1");
         SqliteStatement insert = database.prepare("INSERT INTO " + fields->table + " (" + fields->code + ", " +
                                                   fields->picture + ") VALUES (?1, ?2)");
+        // Every way out of the transaction says why, in the words of the statement that failed.
+        const auto failed = [&](const SqliteStatement& statement) {
+            error = tableFile.string() + ": " + statement.lastError();
+            return false;
+        };
         if (!find.isValid() || !remove.isValid() || !insert.isValid()) return false;
         for (const auto& [code, picture] : *pictures) {
             find.reset();
             remove.reset();
             insert.reset();
-            if (!find.bind(1, Value(code))) return false;
+            if (!find.bind(1, Value(code))) return failed(find);
             const auto found = find.step();
-            if (found == SqliteStatement::Step::error) return false;
+            if (found == SqliteStatement::Step::error) return failed(find);
             ++(found == SqliteStatement::Step::row ? addition.replaced : addition.added);
-            if (!remove.bind(1, Value(code)) || !remove.run()) return false;
+            if (!remove.bind(1, Value(code)) || !remove.run()) return failed(remove);
             if (!insert.bind(1, Value(code)) || !insert.bindBlob(2, picture.png) || !insert.run()) {
                 error = picture.file.string() + ": " + insert.lastError();
                 return false;
@@ -410,6 +415,7 @@ std::optional<ImageTableAddition> addToImageTable(const std::filesystem::path& f
     });
     if (!written) {
         if (error.empty()) error = tableFile.string() + ": " + database.lastError();
+        if (error == tableFile.string() + ": ") error += "the table cannot be written (the file may be damaged)";
         return std::nullopt;
     }
     return addition;

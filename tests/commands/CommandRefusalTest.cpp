@@ -122,6 +122,36 @@ TEST_F(CommandRefusal, AnOutsizedPictureIsRefusedWithoutBeingRead) {
     EXPECT_TRUE(fs::exists(folder / "shot.png")) << "the form is drawn without the picture";
 }
 
+// A page of no pixels opens, but PNG has no picture of it: the shot says so instead of
+// failing to encode.
+TEST_F(CommandRefusal, ShotOfAPageOfNoPixelsSaysThereIsNothingToTake) {
+    const std::string formPath =
+        formPathWith("zero.json", R"({"title": "Zero", "page": {"width": 0, "height": 0}, "objects": []})");
+    const fs::path picture = folder / "zero.png";
+    const Outcome shot = olva("shot Zero -o " + picture.string(), formPath);
+    EXPECT_EQ(shot.exitStatus, 1);
+    EXPECT_EQ(shot.errors, "olva shot: the page of Zero is 0 x 0 pixels: there is nothing to take a picture of\n");
+    EXPECT_FALSE(fs::exists(picture));
+}
+
+// A description larger than a description may be is refused by its size, before a byte of it
+// is parsed (a parse of 10 MB takes some hundreds of megabytes).
+TEST_F(CommandRefusal, CheckRefusesAnOutsizedDescriptionBeforeParsingIt) {
+    const fs::path description = folder / "large.json";
+    {
+        std::ofstream out(description);
+        out << R"({"title": "Large", "page": {"width": 100, "height": 100}, "objects": [)";
+        for (int n = 0; n < 300'000; ++n) out << (n ? "," : "") << R"({"class": "text", "name": "#t)" << n << R"("})";
+        out << "]}";
+    }
+    ASSERT_GT(fs::file_size(description), 10'000'000u);
+    const Outcome checked = olva("check " + description.string());
+    EXPECT_EQ(checked.exitStatus, 1);
+    EXPECT_NE(checked.output.find("holds more than 4194304 bytes"), std::string::npos) << checked.output;
+    EXPECT_LT(peakKilobytesOf((buildTree / "bin/olva").string() + " check " + description.string() + " >/dev/null"),
+              100'000);
+}
+
 TEST_F(CommandRefusal, PlayRefusesAScriptThatIsAFolder) {
     const Outcome outcome = olva("play " + folder.path().string());
     EXPECT_EQ(outcome.exitStatus, 2);
