@@ -118,6 +118,7 @@ Runtime::Step::~Step() {
 }
 
 void Runtime::finishOutermostStep() {
+    for (const auto& form : state_->closed) state_->modules.formClosed(form->windowHandle());
     state_->closed.clear();
     state_->modules.unloadHeld();
     revealCursors();
@@ -224,6 +225,9 @@ void Runtime::closeForm(FormInstance& form) {
         msgInfo("edits not saved", form.title() + ": " + writeError);
 
     form.markClosed();
+    // A module's call may still be running for the form further up the stack: the modules
+    // hear of the close when the outermost step ends.
+    if (state_->stepDepth == 0) state_->modules.formClosed(form.windowHandle());
     auto found = std::find_if(state_->open.begin(), state_->open.end(),
                               [&form](const std::unique_ptr<FormInstance>& entry) { return entry.get() == &form; });
     if (found != state_->open.end()) {
