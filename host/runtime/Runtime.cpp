@@ -15,6 +15,7 @@
 #include "host/runtime/Timers.h"
 #include "host/runtime/UnicodeText.h"
 #include "host/services/FileEnumeration.h"
+#include "host/runtime/EditJournal.h"
 #include "host/services/ModuleRegistry.h"
 #include "host/services/WorkingFiles.h"
 
@@ -54,13 +55,15 @@ struct Runtime::State {
         : formModules(settings.modulePath, runtime),
           modules(settings.modulePath, runtime),
           dispatcher(runtime),
-          tables(settings.workingDirectory) {}
+          tables(settings.workingDirectory),
+          edits(settings.workingDirectory) {}
 
     FormModules formModules;
     ModuleRegistry modules;
     Dispatcher dispatcher;
     Timers timers;
     TableBinding tables;
+    EditJournal edits;
     std::uint16_t nextWindowHandle = firstWindowHandle;
     int stepDepth = 0;
     int screenHolds = 0;
@@ -120,6 +123,8 @@ Runtime::Step::~Step() {
 void Runtime::finishOutermostStep() {
     for (const auto& form : state_->closed) state_->modules.formClosed(form->windowHandle());
     state_->closed.clear();
+    for (const std::string& field : state_->edits.afterStep(openForms(), clock_.now()))
+        message(field + ": the words typed before the host stopped are back, not yet saved");
     state_->modules.unloadHeld();
     revealCursors();
     if (state_->screenHolds == 0) showChangedForms();
@@ -223,6 +228,7 @@ void Runtime::closeForm(FormInstance& form) {
     std::string writeError;
     if (!state_->tables.writeEdits(form.root(), writeError))
         msgInfo("edits not saved", form.title() + ": " + writeError);
+    state_->edits.formClosed(form);
 
     form.markClosed();
     // A module's call may still be running for the form further up the stack: the modules
@@ -294,6 +300,7 @@ void Runtime::advanceTime(std::int64_t milliseconds) {
     auto* virtualClock = dynamic_cast<VirtualClock*>(&clock_);
     if (virtualClock == nullptr) {
         runDueTimers();
+        keepDueEdits(clock_.now());
         return;
     }
     const std::int64_t until = virtualClock->now() + std::max<std::int64_t>(milliseconds, 0);
@@ -309,6 +316,16 @@ void Runtime::advanceTime(std::int64_t milliseconds) {
         runDueTimers();
     }
     if (virtualClock->now() < until) virtualClock->set(until);
+    keepDueEdits(virtualClock->now());
+}
+
+std::optional<std::int64_t> Runtime::nextEditKeeping() const { return state_->edits.nextDue(); }
+
+void Runtime::keepDueEdits(std::int64_t now) {
+    const auto due = state_->edits.nextDue();
+    if (!due || *due > now) return;
+    std::string error;
+    if (!state_->edits.keepChanged(error)) message(error);
 }
 
 std::optional<std::int64_t> Runtime::nextTimerDue() const { return state_->timers.nextDue(); }
