@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <set>
@@ -154,14 +155,17 @@ void EditJournal::formClosed(FormInstance& form) {
     for (Object* object : form.objectsInContainmentOrder()) {
         const auto key = keptEditKeyOf(form, *object);
         if (!key) continue;
-        auto found = entries_.find(*key);
-        if (found == entries_.end() || found->second.recovered) continue;
-        // An edit the close could not write stays kept, for the next opening.
+        // An edit the close could not write stays kept, and waits for the next opening as
+        // one kept before a crash does.
         if (object->field.modified) {
-            write(*key, object->field.value.toText(), error);
-            found->second.onDisk = true;
+            Entry& entry = entries_[*key];
+            entry.text = object->field.value.toText();
+            entry.onDisk = write(*key, entry.text, error);
+            entry.recovered = true;
             continue;
         }
+        auto found = entries_.find(*key);
+        if (found == entries_.end() || found->second.recovered) continue;
         remove(*key);
         entries_.erase(found);
     }

@@ -124,7 +124,7 @@ void Runtime::finishOutermostStep() {
     for (const auto& form : state_->closed) state_->modules.formClosed(form->windowHandle());
     state_->closed.clear();
     for (const std::string& field : state_->edits.afterStep(openForms(), clock_.now()))
-        message(field + ": the words typed before the host stopped are back, not yet saved");
+        message(field + ": the unsaved words kept for it are back, not yet saved");
     state_->modules.unloadHeld();
     revealCursors();
     if (state_->screenHolds == 0) showChangedForms();

@@ -62,7 +62,7 @@ test('words typed before a kill -9 are back in the note after a restart', async 
   page = await DeskPage.open(browser, desk);
   await page.waitForWindow(title);
   await page.settle(title);
-  assert.match(await page.status(), /#notes: the words typed before the host stopped are back, not yet saved/);
+  assert.match(await page.status(), /#notes: the unsaved words kept for it are back, not yet saved/);
   await page.close();
   assert.equal(await desk.stop(), 0, desk.errors());
 

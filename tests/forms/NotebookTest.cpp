@@ -188,7 +188,7 @@ TEST_F(NotebookTest, TypedWordsAreKeptWithinASecondAndComeBackAfterACrash) {
     EXPECT_TRUE(object(notebook, "#notes").field.modified);
     const auto lines = observer_.take();
     EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        "status #notes: the words typed before the host stopped are back, not yet saved"),
+                        "status #notes: the unsaved words kept for it are back, not yet saved"),
               lines.end())
         << ::testing::PrintToString(lines);
     EXPECT_EQ(storedNote(afterCrash, 21), before);
@@ -207,6 +207,24 @@ TEST_F(NotebookTest, AnEditWrittenToItsTableIsKeptNoLonger) {
     click(form, "#ovx502_03");
     EXPECT_EQ(keptEditFiles(workingDirectory()), 0u);
     EXPECT_NE(storedNote(workingDirectory(), 11).find(" eggs"), std::string::npos);
+}
+
+// A close whose write the table refuses keeps the edit at once, without waiting for its
+// second: the next opening that can write it gives it back.
+TEST_F(NotebookTest, AnEditTheCloseCannotWriteIsKeptForTheNextOpening) {
+    click(form, "#notes");
+    type(" bread");
+    const std::string edited = textOf(form, "#notes");
+    refuseChanges(true);
+    runtime_->closeForm(form);
+    EXPECT_EQ(keptEditFiles(workingDirectory()), 1u);
+    refuseChanges(false);
+
+    host::FormInstance& again = open("Demo #2");
+    EXPECT_EQ(textOf(again, "#notes"), edited);
+    runtime_->closeForm(again);
+    EXPECT_EQ(storedNote(workingDirectory(), 11), edited);
+    EXPECT_EQ(keptEditFiles(workingDirectory()), 0u);
 }
 
 }  // namespace
