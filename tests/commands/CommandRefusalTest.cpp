@@ -75,11 +75,21 @@ TEST_F(CommandRefusal, AFifoInPlaceOfAFileIsRefusedAtOnce) {
     EXPECT_NE(checked.output.find(fifo.string() + ": is a FIFO, not a regular file"), std::string::npos)
         << checked.output << checked.errors;
 
-    const Outcome recorded = olva("desk --port 0 --dir " + (folder / "data").string() + " --record " + fifo.string());
-    EXPECT_EQ(recorded.exitStatus, 2);
-    EXPECT_NE(recorded.errors.find("cannot record into " + fifo.string() + ": it is a FIFO, not a regular file"),
-              std::string::npos)
-        << recorded.errors;
+    // A recording that cannot be written stops the desk's start with the reason.
+    const struct {
+        std::string record;
+        std::string said;
+    } recordings[] = {
+        {fifo.string(), "cannot record into " + fifo.string() + ": it is a FIFO, not a regular file"},
+        {"/dev/full", "/dev/full cannot be written (No space left on device)"},
+    };
+    for (const auto& recording : recordings) {
+        SCOPED_TRACE(recording.record);
+        const Outcome recorded =
+            olva("desk --port 0 --dir " + (folder / "data").string() + " --record " + recording.record);
+        EXPECT_EQ(recorded.exitStatus, 2);
+        EXPECT_NE(recorded.errors.find(recording.said), std::string::npos) << recorded.errors;
+    }
     EXPECT_EQ(fs::symlink_status(fifo).type(), fs::file_type::fifo);
 }
 
