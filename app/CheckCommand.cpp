@@ -2,7 +2,6 @@
 // groups and labels, and every look its items would not find in the image table, each with the
 // object's name and what to do. Exit status 0 when the form is clean, 1 otherwise.
 
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -18,9 +17,11 @@
 #include "app/check/ItemRules.h"
 #include "app/check/TabNames.h"
 #include "host/api/Text.h"
+#include "host/runtime/DescriptionLimits.h"
 #include "host/runtime/FormInstance.h"
 #include "host/runtime/FormLoader.h"
 #include "host/runtime/Settings.h"
+#include "host/services/RegularFiles.h"
 #include "library/items/Lifecycle.h"
 
 namespace app {
@@ -69,10 +70,13 @@ std::filesystem::path imageTableOf(const CheckOptions& options) {
     return host::Settings::home() / "share" / "olva" / "demo" / fileName;
 }
 
+// The description as written, when it is a regular file within the size a description may
+// have; the loader says what is wrong with any other.
 std::optional<nlohmann::json> readDescription(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    return nlohmann::json::parse(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), nullptr, false);
+    std::string fault;
+    const auto text = host::readRegularFile(file, host::descriptionLimits::largestFileBytes, fault);
+    if (!text) return std::nullopt;
+    return nlohmann::json::parse(*text, nullptr, false);
 }
 
 void append(std::vector<check::Breach>& to, std::vector<check::Breach> more) {

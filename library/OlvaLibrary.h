@@ -19,9 +19,11 @@ public:
 
     void open() override;
     void close() override;
+    void formClosed(std::uint16_t windowHandle) override;
 
     // What a scripted session shows of one form's item state.
     host::FormItemState itemState(std::uint16_t windowHandle) const override;
+    std::size_t formsKept() const override;
 
     bool anyMouse(host::MouseEvent& eventInfo, std::string_view eventType) override;
     bool anyEvent(host::Event& eventInfo, std::string_view eventType) override;

@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsqlite3-dev sqlite3
   libpq-dev postgresql
+  libsqlite3-dev sqlite3 zlib1g-dev
   libcairo2-dev libfontconfig-dev libicu-dev
   fonts-liberation2 fonts-dejavu-core
   nlohmann-json3-dev libcpp-httplib-dev libcli11-dev

@@ -155,6 +155,13 @@ std::optional<std::vector<fs::path>> makeProject(const ProjectRequest& request, 
                                                  std::string& error) {
     const fs::path& templateFolder = source.folder;
     std::error_code failure;
+    // The project is moved into place whole, by a rename that cannot go through a link.
+    if (fs::is_symlink(request.folder, failure)) {
+        const fs::path target = fs::read_symlink(request.folder, failure);
+        error = request.folder.string() + ": a symbolic link (to " + target.string() +
+                "); olva new makes a project in a new or empty folder itself: name the folder it leads to";
+        return std::nullopt;
+    }
     if (fs::exists(request.folder, failure) &&
         (!fs::is_directory(request.folder, failure) || !fs::is_empty(request.folder, failure))) {
         error = request.folder.string() + ": not an empty folder; olva new makes a project in a new or empty one";

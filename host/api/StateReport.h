@@ -3,6 +3,7 @@
 // form. A module instance offers it by deriving from StateReport as well as ModuleInstance;
 // the session reads it and changes nothing.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -27,6 +28,8 @@ class StateReport {
 public:
     virtual ~StateReport() = default;
     virtual FormItemState itemState(std::uint16_t windowHandle) const = 0;
+    // How many forms the module keeps state for: the open forms it has met, none closed.
+    virtual std::size_t formsKept() const = 0;
 };
 
 }  // namespace host

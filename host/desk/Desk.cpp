@@ -125,6 +125,11 @@ int runDesk(const DeskOptions& options, std::ostream& out, std::ostream& err) {
     DeskClock clock;
     SessionRecorder recorder(screen, clock);
     DeskRecordings recordings{recorder, page, *directory, Settings::home() / "share" / "olva" / "demo"};
+    recorder.whenWritingFails([&](const std::string& message) {
+        err << "olva desk: " << message << std::endl;
+        page.setRecording("");
+        page.setNotice(message);
+    });
     Settings settings = Settings::installed(*directory, options.formFolders);
     settings.tableStore = tableStore;
     EventThread events(std::move(settings), clock, recorder, &recorder);
@@ -149,8 +154,8 @@ int runDesk(const DeskOptions& options, std::ostream& out, std::ostream& err) {
         page.stop();
         return couldNotStart;
     }
-    if (!keepPort(*directory, port))
-        err << "olva desk: cannot keep the port in " << directory->string() << ": the next start may take another\n";
+    if (std::string portError; !keepPort(*directory, port, portError))
+        err << "olva desk: cannot keep the port (" << portError << "): the next start may take another\n";
 
     std::thread serving([&] {
         if (!server.serve()) {

@@ -18,8 +18,8 @@ std::string keptAccessToken(const std::filesystem::path& directory, bool makeNew
 
 // The port of the last start in directory (the file .desk-port), if any.
 std::optional<int> keptPort(const std::filesystem::path& directory);
-// Keeps port for the next start; false when it cannot be written.
-bool keepPort(const std::filesystem::path& directory, int port);
+// Keeps port for the next start; false with error saying why when it cannot be written.
+bool keepPort(const std::filesystem::path& directory, int port, std::string& error);
 
 // Whether a file of the data directory is one of these, the desk's own and none of the
 // person's data.

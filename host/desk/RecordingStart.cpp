@@ -86,6 +86,7 @@ std::optional<std::string> dataToReplayOn(const RecordingPlaces& places, std::st
 
 bool startRecording(Runtime& runtime, SessionRecorder& recorder, const RecordingPlaces& places, std::string& error) {
     recorder.stop();
+    if (!canRecordInto(places.script, error)) return false;
     std::vector<std::string> titles;
     std::vector<std::uint16_t> windows;
     for (FormInstance* form : runtime.openForms()) {

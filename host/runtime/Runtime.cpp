@@ -15,6 +15,7 @@
 #include "host/runtime/Timers.h"
 #include "host/runtime/UnicodeText.h"
 #include "host/services/FileEnumeration.h"
+#include "host/runtime/EditJournal.h"
 #include "host/services/ModuleRegistry.h"
 #include "host/services/TableStore.h"
 #include "host/services/WorkingFiles.h"
@@ -56,13 +57,15 @@ struct Runtime::State {
           modules(settings.modulePath, runtime),
           dispatcher(runtime),
           tables(settings.workingDirectory,
-                 settings.tableStore ? settings.tableStore : makeSqliteTableStore(settings.workingDirectory)) {}
+                 settings.tableStore ? settings.tableStore : makeSqliteTableStore(settings.workingDirectory)),
+          edits(settings.workingDirectory) {}
 
     FormModules formModules;
     ModuleRegistry modules;
     Dispatcher dispatcher;
     Timers timers;
     TableBinding tables;
+    EditJournal edits;
     std::uint16_t nextWindowHandle = firstWindowHandle;
     int stepDepth = 0;
     int screenHolds = 0;
@@ -121,7 +124,10 @@ Runtime::Step::~Step() {
 
 void Runtime::finishOutermostStep() {
     if (std::string saved; state_->tables.retryKeptEdits(clock_.now(), saved)) message(saved);
+    for (const auto& form : state_->closed) state_->modules.formClosed(form->windowHandle());
     state_->closed.clear();
+    for (const std::string& field : state_->edits.afterStep(openForms(), clock_.now()))
+        message(field + ": the unsaved words kept for it are back, not yet saved");
     state_->modules.unloadHeld();
     revealCursors();
     if (state_->screenHolds == 0) showChangedForms();
@@ -226,8 +232,12 @@ void Runtime::closeForm(FormInstance& form) {
     if (!state_->tables.writeEdits(form.root(), writeError))
         msgInfo("edits not saved", form.title() + ": " + writeError);
     state_->tables.releaseLocks(form.root());
+    state_->edits.formClosed(form);
 
     form.markClosed();
+    // A module's call may still be running for the form further up the stack: the modules
+    // hear of the close when the outermost step ends.
+    if (state_->stepDepth == 0) state_->modules.formClosed(form.windowHandle());
     auto found = std::find_if(state_->open.begin(), state_->open.end(),
                               [&form](const std::unique_ptr<FormInstance>& entry) { return entry.get() == &form; });
     if (found != state_->open.end()) {
@@ -294,6 +304,7 @@ void Runtime::advanceTime(std::int64_t milliseconds) {
     auto* virtualClock = dynamic_cast<VirtualClock*>(&clock_);
     if (virtualClock == nullptr) {
         runDueTimers();
+        keepDueEdits(clock_.now());
         return;
     }
     const std::int64_t until = virtualClock->now() + std::max<std::int64_t>(milliseconds, 0);
@@ -309,6 +320,16 @@ void Runtime::advanceTime(std::int64_t milliseconds) {
         runDueTimers();
     }
     if (virtualClock->now() < until) virtualClock->set(until);
+    keepDueEdits(virtualClock->now());
+}
+
+std::optional<std::int64_t> Runtime::nextEditKeeping() const { return state_->edits.nextDue(); }
+
+void Runtime::keepDueEdits(std::int64_t now) {
+    const auto due = state_->edits.nextDue();
+    if (!due || *due > now) return;
+    std::string error;
+    if (!state_->edits.keepChanged(error)) message(error);
 }
 
 std::optional<std::int64_t> Runtime::nextTimerDue() const { return state_->timers.nextDue(); }

@@ -83,6 +83,11 @@ public:
     // Virtual clock: moves time on by milliseconds, running the timers that fall due on the way.
     void advanceTime(std::int64_t milliseconds);
     std::optional<std::int64_t> nextTimerDue() const;
+    // The unsaved edits of bound fields are kept on disk within a second of a change
+    // (EditJournal.h): when the next is due, and the keeping of those due by now. Time moved on
+    // by advanceTime keeps them by itself; a host on the real clock calls keepDueEdits.
+    std::optional<std::int64_t> nextEditKeeping() const;
+    void keepDueEdits(std::int64_t now);
 
     // Moves the focus as the host does: depart, canArrive, arrive and setFocus run nested
     // before it returns. True when object has the focus afterwards.

@@ -132,6 +132,11 @@ void ModuleRegistry::unloadHeld() {
     }
 }
 
+void ModuleRegistry::formClosed(std::uint16_t windowHandle) {
+    for (const auto& module : loaded_)
+        if (module->instance != nullptr) module->instance->formClosed(windowHandle);
+}
+
 int ModuleRegistry::useCount(std::string_view name) const {
     for (const auto& module : loaded_)
         if (equalsNoCase(module->name, name)) return module->uses;

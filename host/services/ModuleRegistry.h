@@ -44,6 +44,9 @@ public:
     // the last loaded first.
     void unloadHeld();
 
+    // Tells every loaded instance that the form of windowHandle closed.
+    void formClosed(std::uint16_t windowHandle);
+
     // How many acquires of name are not yet released.
     int useCount(std::string_view name) const;
     const std::string& lastError() const { return error_; }

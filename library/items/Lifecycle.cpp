@@ -85,6 +85,9 @@ void openLibrary(Instance& lib) {
         return;
     }
     auto cache = readImageTable(*lib.tcImages);
+    // A file whose table holds no picture at all is no image table: one box says so, where
+    // painting would otherwise report every look of every item as not found.
+    if (cache && cache->empty()) cache.reset();
     if (!cache) {
         // A table that cannot be read whole is not used at all: the library then behaves as
         // without an image table, and no later search finds half of it.

@@ -95,6 +95,12 @@ export async function startDesk({ directory, forms = [], port = 0, options = [] 
     token: url.searchParams.get('token'),
     directory: dataDirectory,
     errors: () => errors,
+    // Ends the desk as a crash or a power cut does: at once, with nothing written.
+    async kill() {
+      if (child.exitCode !== null || child.signalCode !== null) return;
+      child.kill('SIGKILL');
+      await exited;
+    },
     // Stops the desk as a person does (SIGTERM) and gives its exit code.
     async stop() {
       if (child.exitCode !== null) return child.exitCode;

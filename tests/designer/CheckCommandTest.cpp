@@ -185,6 +185,18 @@ TEST_F(CheckCommand, AnImageTableMissingOneLookOfOneCodeIsNamed) {
     EXPECT_NE(breach["remedy"].get<std::string>().find("olva icons make 502"), std::string::npos);
 }
 
+// A picture cut short would be drawn as nothing: the form is not clean.
+TEST_F(CheckCommand, APictureCutShortInTheImageTableIsNamed) {
+    const fs::path table =
+        changedImageTable(folder_, "UPDATE ovxIcons SET picture = substr(picture, 1, 60) WHERE code = 7502");
+    const json report = check(writeDescription(templateDescription()), table, 1);
+    ASSERT_EQ(report["breaches"].size(), 1u) << report.dump(2);
+    EXPECT_EQ(report["breaches"][0]["rule"], "image-table");
+    EXPECT_NE(report["breaches"][0]["problem"].get<std::string>().find("(code 7502): field 2 is a PNG picture cut short"),
+              std::string::npos)
+        << report.dump(2);
+}
+
 TEST_F(CheckCommand, ALookOfAnotherSizeThanTheItemsOtherLooksIsNamed) {
     // The picture of the side tab's on look put under the top tab's pressed look.
     const fs::path table = changedImageTable(

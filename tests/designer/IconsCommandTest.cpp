@@ -320,5 +320,22 @@ TEST_F(IconsCommand, BuildWritesATableWithTheModeOfAnyFileMadeOrOfTheTableItRepl
     }
 }
 
+// A table damaged where the addition must look is refused with SQLite's reason, never an empty one.
+TEST_F(IconsCommand, AddToADamagedTableSaysWhy) {
+    const fs::path looks = folder_ / "looks";
+    make("503 " + quoted(looks.string()) + " --side-tab");
+    const fs::path table = folder_ / "ovxIcons.db";
+    fs::copy_file(buildTree / "share/olva/demo/ovxIcons.db", table);
+    {
+        // Pages near the end overwritten, as a disk fault leaves them: the search for a code fails there.
+        std::fstream file(table, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(fs::file_size(table)) - 3 * 4096);
+        for (int pair = 0; pair < 6000; ++pair) file.write("\x00\xff", 2);
+    }
+    const CommandRun refused = olva("icons add " + quoted(table.string()) + " " + quoted(looks.string()));
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.errors.find("disk image is malformed"), std::string::npos) << refused.errors;
+}
+
 }  // namespace
 }  // namespace olva::test

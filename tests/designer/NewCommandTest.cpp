@@ -71,6 +71,8 @@ TEST_F(NewCommand, RefusesAndLeavesNothingBehind) {
     fs::create_directories(folder_ / "full");
     std::ofstream(folder_ / "full" / "notes.txt") << "mine";
     fs::create_directories(folder_ / "empty");
+    fs::create_directories(folder_ / "elsewhere");
+    fs::create_directory_symlink(folder_ / "elsewhere", folder_ / "link");
     const struct {
         const char* why;
         std::string arguments;
@@ -82,6 +84,8 @@ TEST_F(NewCommand, RefusesAndLeavesNothingBehind) {
         {"the name of an installed form", "new OVX_BASE " + quoted((folder_ / "a").string()),
          "is the name of the form"},
         {"the item library's name", "new olva_lib " + quoted((folder_ / "a").string()), "the item library's name"},
+        {"a link to an empty folder", "new mine " + quoted((folder_ / "link").string()),
+         "link: a symbolic link (to "},
     };
     for (const auto& sample : cases) {
         SCOPED_TRACE(sample.why);
@@ -91,6 +95,7 @@ TEST_F(NewCommand, RefusesAndLeavesNothingBehind) {
         EXPECT_FALSE(fs::exists(folder_ / "a"));
     }
     EXPECT_EQ(readWhole(folder_ / "full" / "notes.txt"), "mine");
+    EXPECT_TRUE(fs::is_empty(folder_ / "elsewhere"));
 
     const CommandRun intoEmpty = olva("new mine " + quoted((folder_ / "empty").string()));
     EXPECT_EQ(intoEmpty.exitCode, 0) << "an empty folder takes the project" << intoEmpty.errors;

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "desk/RecordedDesk.h"
 
@@ -279,6 +283,75 @@ TEST(SessionRecording, TheFirstLinesAreInTheFileAsSoonAsTheRecordingStarts) {
     const std::string replay = replayed(left);
     EXPECT_TRUE(replay.starts_with("> open ovx_Base\n") && replay.ends_with("\nopen ovx_Base 9100\n")) << replay;
     desk.stopRecording();
+}
+
+}  // namespace
+}  // namespace host::desk::testing
+
+namespace host::desk::testing {
+namespace {
+
+// A recording goes where it is asked to only when that can be written without waiting: a FIFO
+// is refused at once (its open would block the desk until someone reads it), a device takes the
+// script without a transcript beside it, and the first write that fails says so.
+TEST(SessionRecording, ARecordingThatCannotBeWrittenIsRefusedOrStoppedWithAMessage) {
+    RecordedDesk desk;
+    desk.open("ovx_Base");
+    struct Case {
+        const char* what;
+        std::filesystem::path script;
+        bool starts;
+        const char* message;
+    };
+    const std::filesystem::path fifo = desk.data() / ".." / "fifo.play";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const Case cases[] = {
+        {"a FIFO", fifo, false, "fifo.play: it is a FIFO, not a regular file"},
+        {"a device that takes every write", "/dev/null", true, ""},
+        {"a device that refuses every write", "/dev/full", false, "/dev/full cannot be written (No space left on device)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        EXPECT_EQ(startRecordingInto(desk.runtime(), desk.recordings(), c.script, error), c.starts);
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        desk.click("ovx_Base", "#ovx501_02");
+        desk.stopRecording();
+        EXPECT_FALSE(std::filesystem::exists(c.script.string() + ".transcript"));
+        std::filesystem::remove(c.script.string() + ".transcript");
+        EXPECT_NE(desk.runtime().findForm("ovx_Base"), nullptr) << "the forms are open again";
+    }
+    EXPECT_EQ(std::filesystem::status(fifo).type(), std::filesystem::file_type::fifo);
+}
+
+// A disk that fills while the person works: the first line that cannot be written stops the
+// recording and says so, and what was written before stays.
+TEST(SessionRecording, AWriteThatFailsMidwayStopsTheRecordingAndSaysSo) {
+    RecordedDesk desk;
+    std::vector<std::string> reports;
+    desk.recorder().whenWritingFails([&](const std::string& message) { reports.push_back(message); });
+    desk.startRecording();
+    desk.open("ovx_Base");
+    desk.click("ovx_Base", "#ovx501_02");
+
+    const auto written = std::filesystem::file_size(desk.script());
+    struct rlimit before{};
+    ::getrlimit(RLIMIT_FSIZE, &before);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit full = before;
+    full.rlim_cur = written + 8;
+    ::setrlimit(RLIMIT_FSIZE, &full);
+    for (const char* item : {"#ovx501_03", "#ovx501_04", "#ovx501_02"}) desk.click("ovx_Base", item);
+    desk.idle(3000);
+    desk.click("ovx_Base", "#ovx501_03");
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previousHandler);
+
+    ASSERT_EQ(reports.size(), 1u) << "one message for the failure, not one per line";
+    EXPECT_NE(reports[0].find("session.play"), std::string::npos) << reports[0];
+    EXPECT_NE(reports[0].find("cannot be written (File too large)"), std::string::npos) << reports[0];
+    EXPECT_FALSE(desk.recorder().isRecording());
+    EXPECT_NE(fileText(desk.script()).find("open ovx_Base\n"), std::string::npos) << fileText(desk.script());
 }
 
 }  // namespace
