@@ -106,6 +106,10 @@ long peakKilobytesOf(const std::string& command) {
     return usage.ru_maxrss;
 }
 
+// What reading an outsized input may add to the memory the same command takes on ordinary
+// input: far less than the input itself, in any build (the sanitizers' own memory is in both).
+constexpr long tolerableGrowthKilobytes = 40'000;
+
 // A picture of 200 MB in the image table is refused by its size, read from the row's header:
 // neither listing the table nor drawing the form reads it into memory.
 TEST_F(CommandRefusal, AnOutsizedPictureIsRefusedWithoutBeingRead) {
@@ -125,10 +129,15 @@ TEST_F(CommandRefusal, AnOutsizedPictureIsRefusedWithoutBeingRead) {
         << listed.errors;
 
     const std::string quiet = " >/dev/null 2>&1";
-    EXPECT_LT(peakKilobytesOf(olva + " icons list " + (data / "ovxIcons.db").string() + quiet), 100'000);
-    EXPECT_LT(peakKilobytesOf(olva + " shot ovx_Base --dir " + data.string() + " -o " +
-                              (folder / "shot.png").string() + quiet),
-              100'000);
+    const fs::path ordinary = folder / "ordinary";
+    fs::copy(buildTree / "share/olva/demo", ordinary, fs::copy_options::recursive);
+    const auto listing = [&](const fs::path& in) { return olva + " icons list " + (in / "ovxIcons.db").string() + quiet; };
+    const auto shot = [&](const fs::path& in) {
+        return olva + " shot ovx_Base --dir " + in.string() + " -o " + (folder / "shot.png").string() + quiet;
+    };
+    EXPECT_LT(peakKilobytesOf(listing(data)), peakKilobytesOf(listing(ordinary)) + tolerableGrowthKilobytes);
+    fs::remove(folder / "shot.png");
+    EXPECT_LT(peakKilobytesOf(shot(data)), peakKilobytesOf(shot(ordinary)) + tolerableGrowthKilobytes);
     EXPECT_TRUE(fs::exists(folder / "shot.png")) << "the form is drawn without the picture";
 }
 
@@ -158,8 +167,12 @@ TEST_F(CommandRefusal, CheckRefusesAnOutsizedDescriptionBeforeParsingIt) {
     const Outcome checked = olva("check " + description.string());
     EXPECT_EQ(checked.exitStatus, 1);
     EXPECT_NE(checked.output.find("holds more than 4194304 bytes"), std::string::npos) << checked.output;
-    EXPECT_LT(peakKilobytesOf((buildTree / "bin/olva").string() + " check " + description.string() + " >/dev/null"),
-              100'000);
+    const fs::path small = folder / "small.json";
+    std::ofstream(small) << R"({"title": "Small", "page": {"width": 100, "height": 100}, "objects": []})";
+    const auto check = [&](const fs::path& file) {
+        return (buildTree / "bin/olva").string() + " check " + file.string() + " >/dev/null";
+    };
+    EXPECT_LT(peakKilobytesOf(check(description)), peakKilobytesOf(check(small)) + tolerableGrowthKilobytes);
 }
 
 TEST_F(CommandRefusal, PlayRefusesAScriptThatIsAFolder) {

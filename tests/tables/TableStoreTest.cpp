@@ -24,6 +24,9 @@ using olva::test::retype;
 
 enum class Store { embedded, server };
 
+// Test listings name the store, not the bytes of the parameter.
+void PrintTo(Store store, std::ostream* out) { *out << (store == Store::server ? "Postgres" : "Sqlite"); }
+
 class TableStoreTest : public ::testing::TestWithParam<Store> {
 protected:
     void SetUp() override {
