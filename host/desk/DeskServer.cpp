@@ -10,6 +10,7 @@
 
 #include "host/desk/AccessRefusedPage.h"
 #include "host/desk/AccessibleRequests.h"
+#include "host/desk/DeskLayout.h"
 #include "host/desk/EventStream.h"
 #include "host/desk/HttpServer.h"
 #include "host/desk/PageAssets.generated.h"
@@ -35,7 +36,7 @@ struct KnownRequest {
     std::string_view path;
 };
 
-constexpr std::array<KnownRequest, 11> knownRequests{{
+constexpr std::array<KnownRequest, 12> knownRequests{{
     {"GET", "/"},
     {"GET", "/desk.js"},
     {"GET", "/events"},
@@ -47,6 +48,7 @@ constexpr std::array<KnownRequest, 11> knownRequests{{
     {"POST", "/api/active"},
     {"POST", "/api/focus"},
     {"POST", "/api/record"},
+    {"POST", "/api/layout"},
 }};
 
 bool isKnownRequest(const Request& request) {
@@ -253,6 +255,14 @@ void DeskServer::addPosts() {
         std::optional<bool> record = readRecordRequest(request.body, error);
         if (!record) return answerFault(response, error);
         events_.post(recordTask(*record, recordings_));
+        answerDone(response);
+    });
+    server_->Post("/api/layout", [this](const Request& request, Response& response) {
+        std::string error;
+        std::optional<DeskLayout> layout = readLayoutRequest(request.body, error);
+        if (!layout) return answerFault(response, error);
+        // Kept one at a time, in the order they came; one still waiting gives way to a newer.
+        events_.post(keepLayoutTask(std::move(*layout), page_, recordings_.dataDirectory), "layout");
         answerDone(response);
     });
     server_->Post("/api/scale", [this](const Request& request, Response& response) {

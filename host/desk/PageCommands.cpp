@@ -95,6 +95,15 @@ EventThread::Task repaintTask(DeskScreen& screen) {
     return [&screen](Runtime&) { screen.repaintAll(); };
 }
 
+EventThread::Task keepLayoutTask(DeskLayout layout, PageState& page, std::filesystem::path directory) {
+    return [layout = std::move(layout), &page, directory = std::move(directory)](Runtime&) {
+        page.setLayout(layoutJson(layout));
+        std::string error;
+        if (!keepLayout(directory, layout, error))
+            page.setNotice("cannot keep the windows' places in " + directory.string() + ": " + error);
+    };
+}
+
 std::string coalescingKeyOf(const PageInput& input) {
     const auto* pointer = std::get_if<PointerInput>(&input.input);
     if (pointer == nullptr || pointer->kind != PointerInput::Kind::move) return {};

@@ -87,12 +87,69 @@ function showWindows(descriptions, firstOfStream) {
     windows.set(description.window, view);
     // A form opened again (reopened by the desk when its files change) comes back where it was.
     const earlier = placesLeft.get(view.title);
-    if (earlier) moveWindow(view, earlier.left, earlier.top);
-    else placeNewWindow(view);
+    if (earlier) {
+      moveWindow(view, earlier.left, earlier.top);
+      fitIntoView(view);
+    } else {
+      placeNewWindow(view);
+    }
     raise(view);
     if (!firstOfStream) activate(view);
   }
   showOpenForms();
+  layoutChanged();
+}
+
+// The desk as the person left it, which the desk gives each stream once it has opened its
+// forms: every window listed goes back to its place, in its stacking, and the one the person
+// worked in is active again. From then on the page tells the desk of every change.
+let layoutHeard = false;
+let layoutTold = '';
+
+function showLayout(layout, firstOfStream) {
+  if (!firstOfStream) return;
+  for (const place of layout.windows) {
+    const view = openViewOf(place.title);
+    if (!view) continue;
+    moveWindow(view, place.left, place.top);
+    fitIntoView(view);
+    view.element.style.zIndex = String(++topLayer);
+  }
+  const active = layout.active ? openViewOf(layout.active) : null;
+  if (active) activate(active);
+  layoutHeard = true;
+  layoutChanged();
+}
+
+// A desk reached anew gives its layout before it hears the page's.
+function forgetLayoutHeard() {
+  layoutHeard = false;
+  layoutTold = '';
+}
+
+function currentLayout() {
+  const stacked = [...windows.values()].sort((first, second) =>
+    Number(first.element.style.zIndex) - Number(second.element.style.zIndex));
+  return {
+    windows: stacked.map((view) => ({ title: view.title, left: view.element.offsetLeft, top: view.element.offsetTop })),
+    active: activeView ? activeView.title : null,
+  };
+}
+
+// Told once the step that changed it is over, and only when it did change.
+let layoutTelling = false;
+function layoutChanged() {
+  if (!layoutHeard || layoutTelling) return;
+  layoutTelling = true;
+  queueMicrotask(() => {
+    layoutTelling = false;
+    if (!layoutHeard) return;
+    const layout = currentLayout();
+    const text = JSON.stringify(layout);
+    if (text === layoutTold) return;
+    layoutTold = text;
+    send('/api/layout', layout);
+  });
 }
 
 function removeWindow(view) {
@@ -101,6 +158,7 @@ function removeWindow(view) {
   view.element.remove();
   windows.delete(view.handle);
   if (lastActiveView === view) lastActiveView = null;
+  layoutChanged();
   if (!wasActive) return;
   activeView = null;
   const below = frontWindow();
@@ -119,6 +177,7 @@ function frontWindow() {
 function raise(view) {
   if (view === frontWindow() && view.element.style.zIndex) return;
   view.element.style.zIndex = String(++topLayer);
+  layoutChanged();
 }
 
 // Raises the window and gives it the keys.
@@ -137,6 +196,7 @@ function setActive(view) {
   for (const other of windows.values()) other.element.classList.toggle('active', other === view);
   showOpenForms();
   tellDeskActive();
+  layoutChanged();
 }
 
 function tellDeskActive() {
@@ -204,6 +264,20 @@ function placeNewWindow(view) {
   const place = firstFreePlace(size, others.map(boundsOf), area) ??
     firstCascadePlace(size, others.map(titleBarBoundsOf), titleBarHeightOf(view), area);
   moveWindow(view, place.left, place.top);
+}
+
+// A window kept at a place the page no longer shows (it is smaller now, or scrolled back),
+// out of reach of the pointer, comes wholly into view, as far as it fits, a margin from the
+// edges.
+function fitIntoView(view) {
+  const bounds = boundsOf(view);
+  const reachable = keepReachable(view, bounds.left, bounds.top);
+  if (reachable.left === bounds.left && reachable.top === bounds.top) return;
+  const area = visibleDeskArea();
+  const width = bounds.right - bounds.left;
+  const height = bounds.bottom - bounds.top;
+  moveWindow(view, clamp(bounds.left, area.left + placeMargin, Math.max(area.left, area.right - width - placeMargin)),
+    clamp(bounds.top, area.top + placeMargin, Math.max(area.top, area.bottom - height - placeMargin)));
 }
 
 // The first place of a grid over the visible desk where the window covers no other.
@@ -276,6 +350,7 @@ function dragByTitle(view) {
       follow();
     };
     const end = () => {
+      layoutChanged();
       titleBar.removeEventListener('pointermove', moved);
       titleBar.removeEventListener('pointerup', end);
       titleBar.removeEventListener('lostpointercapture', end);
