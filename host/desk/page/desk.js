@@ -92,6 +92,7 @@ window.olvaDesk = {
 listenToDeskKeys();
 listenToFormListKeys();
 listenToDialog();
+listenToWindowMenu();
 listenToRecordButton();
 listenToClipboard();
 followScreen();

@@ -5,6 +5,7 @@
 //   Ctrl+F4                closes the active window
 //   F8, Shift+F8           to the next (previous) control only a click reaches (accessible.js)
 //   F9                     starts or stops recording the session (recording.js)
+//   Alt+Space              the active window's menu: Move, Bring to front, Close (window-menu.js)
 //
 // Every other key pressed in a window is the form's: Tab and Shift+Tab, the arrows, Enter,
 // Space, Esc, F1 and the rest go to the host as keys; characters come as text (text-input.js).
@@ -64,6 +65,9 @@ function listenToDeskKeys() {
 }
 
 function deskCommandOf(event) {
+  if (event.code === 'Space' && event.altKey && !event.ctrlKey && !event.metaKey) {
+    return activeView ? () => openWindowMenu(activeView) : null;
+  }
   if (event.altKey || event.metaKey) return null;
   if (event.key === 'F6' && event.ctrlKey) return () => moveAlongWindows(event.shiftKey ? -1 : 1);
   if (event.key === 'F6') return switchFormListAndWindow;

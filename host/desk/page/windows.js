@@ -27,6 +27,16 @@ function makeWindow(description) {
 
   const titleBar = document.createElement('div');
   titleBar.className = 'title';
+  const menuButton = document.createElement('button');
+  menuButton.type = 'button';
+  menuButton.className = 'menu';
+  menuButton.tabIndex = -1;  // Alt+Space opens the menu from the keyboard
+  menuButton.title = 'Window menu (Alt+Space)';
+  menuButton.setAttribute('aria-label', `Window menu of ${description.title}`);
+  menuButton.setAttribute('aria-haspopup', 'menu');
+  menuButton.setAttribute('aria-expanded', 'false');
+  menuButton.setAttribute('aria-keyshortcuts', 'Alt+Space');
+  menuButton.textContent = '\u2261';
   const titleText = document.createElement('span');
   titleText.textContent = description.title;
   const closeButton = document.createElement('button');
@@ -36,7 +46,7 @@ function makeWindow(description) {
   closeButton.title = 'Close (Ctrl+F4)';
   closeButton.setAttribute('aria-label', `Close ${description.title}`);
   closeButton.textContent = '\u00d7';
-  titleBar.append(titleText, closeButton);
+  titleBar.append(menuButton, titleText, closeButton);
 
   const face = document.createElement('div');
   face.className = 'face';
@@ -51,12 +61,16 @@ function makeWindow(description) {
   desk.append(element);
 
   const view = {
-    handle: description.window, title: description.title, element, titleBar, canvas, sink,
+    handle: description.window, title: description.title, element, titleBar, menuButton, canvas, sink,
     context: canvas.getContext('2d'), width: description.width, height: description.height,
     frameShown: 0, framesDrawn: 0, drawing: Promise.resolve(),
   };
   closeButton.addEventListener('click', () => closeWindow(view));
   closeButton.addEventListener('pointerdown', (event) => event.stopPropagation());
+  menuButton.addEventListener('click', () => {
+    if (menuView === view) closeWindowMenu(true);
+    else openWindowMenu(view);
+  });
   // A press anywhere on the window makes it the active one and leaves the keys with it.
   element.addEventListener('mousedown', (event) => event.preventDefault());
   element.addEventListener('pointerdown', (event) => { if (event.target !== canvas) activate(view); });
@@ -154,6 +168,8 @@ function layoutChanged() {
 
 function removeWindow(view) {
   const wasActive = activeView === view;
+  if (menuView === view) closeWindowMenu(false);
+  if (moving && moving.view === view) endMoving(false);
   placesLeft.set(view.title, { left: view.element.offsetLeft, top: view.element.offsetTop });
   view.element.remove();
   windows.delete(view.handle);
