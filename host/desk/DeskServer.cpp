@@ -30,6 +30,7 @@ using HandlerResponse = httplib::Server::HandlerResponse;
 constexpr std::chrono::seconds idleStream{15};
 
 constexpr std::string_view tokenPlaceholder = "{{TOKEN}}";
+constexpr std::chrono::milliseconds streamsEndWithin{1'000};
 
 struct KnownRequest {
     std::string_view method;
@@ -135,7 +136,11 @@ std::string DeskServer::address() const { return addressStart_ + token_; }
 
 bool DeskServer::serve() { return guard_ != nullptr && server_->listen_after_bind(); }
 
-void DeskServer::stop() { server_->close(); }
+void DeskServer::stop() {
+    // The streams of a desk that stops end whole first: a page sees the desk go, not a fault.
+    if (page_.isStopping()) server_->awaitStreamsEnded(streamsEndWithin);
+    server_->close();
+}
 
 void DeskServer::addChecks() {
     server_->set_pre_routing_handler([this](const Request& request, Response& response) {

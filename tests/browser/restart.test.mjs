@@ -68,7 +68,8 @@ test('a desk started with a new token refuses the open page, which says what to 
   const directory = await freshDataDirectory();
   let desk = await startDesk({ directory });
   t.after(desk.stop);
-  const page = await DeskPage.open(browser, desk);
+  // The refused requests are logged.
+  const page = await DeskPage.open(browser, desk, { expectedConsoleErrors: [/\b403\b/] });
   await page.waitForWindow('ovx_Base');
   assert.equal(await desk.stop(), 0, desk.errors());
   await waitForConnection(page, 'lost');

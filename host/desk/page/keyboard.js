@@ -36,6 +36,24 @@ function listenToFormKeys(view) {
     event.preventDefault();
     sendInput(view, { type: 'key', key: event.key, shift: event.shiftKey, ctrl: event.ctrlKey }, event.timeStamp);
   });
+  // The window itself has the keys while the form's focus is on nothing the mirror shows:
+  // its keys and characters go to the form, and a key that starts a composition (a dead
+  // key, an input method) hands the keys to the sink, where the composition can show.
+  view.element.addEventListener('keydown', (event) => {
+    if (event.target !== view.element) return;
+    if (event.isComposing || event.keyCode === 229 || event.key === 'Dead') {
+      view.sink.focus({ preventScroll: true });
+      return;
+    }
+    const plain = !event.ctrlKey && !event.altKey && !event.metaKey;
+    if (isFormKey(event)) {
+      event.preventDefault();
+      sendInput(view, { type: 'key', key: event.key, shift: event.shiftKey, ctrl: event.ctrlKey }, event.timeStamp);
+    } else if (plain && [...event.key].length === 1) {
+      event.preventDefault();
+      typeIntoForm(view, event.key, event.timeStamp);
+    }
+  });
 }
 
 // The keys of the desk itself, before any window or the list sees them.

@@ -24,6 +24,7 @@ function makeWindow(description) {
   element.dataset.title = description.title;
   element.dataset.window = String(description.window);
   element.setAttribute('aria-label', description.title);
+  element.tabIndex = -1;  // holds the keys while the form's focus is on nothing else the page shows
 
   const titleBar = document.createElement('div');
   titleBar.className = 'title';
@@ -177,6 +178,7 @@ function removeWindow(view) {
   layoutChanged();
   if (!wasActive) return;
   activeView = null;
+  document.title = 'olva desk';
   const below = frontWindow();
   if (below) activate(below);
   else focusFormList();
@@ -210,6 +212,7 @@ function setActive(view) {
   activeView = view;
   if (view) lastActiveView = view;
   for (const other of windows.values()) other.element.classList.toggle('active', other === view);
+  document.title = view ? `${view.title} \u2013 olva desk` : 'olva desk';
   showOpenForms();
   tellDeskActive();
   layoutChanged();
