@@ -117,3 +117,23 @@ test('a finger drags a window by its title bar as far as it went, and a tap oper
     'section.window[data-title="ovx_Base"] [data-object$="ovx502_03"]')?.getAttribute('aria-selected') === 'true');
   await page.close();
 });
+
+test("the page's title names the active form, and a tooltip names the item under the pointer with its key", async () => {
+  const page = await openPage();
+  const template = formPlaces('ovx_Base');
+  // The desk gives the page back the window that was active.
+  if (await page.active() !== null) await page.page.keyboard.press('F6');
+  assert.equal(await page.page.title(), 'olva desk', 'on the form list');
+  await page.click('ovx_Base', template.centre('#ovx502_02'));
+  assert.equal(await page.page.title(), 'ovx_Base \u2013 olva desk');
+  const tooltip = async (key) => {
+    const at = await page.screenPoint('ovx_Base', template.centre(key));
+    await page.page.mouse.move(at.x, at.y);
+    return page.page.locator('section.window[data-title="ovx_Base"] canvas').getAttribute('title');
+  };
+  assert.equal(await tooltip('#ovx502_02'), 'sideTab #2');
+  assert.equal(await tooltip('#ovx004'), 'Help');
+  await page.page.keyboard.press('F6');
+  assert.equal(await page.page.title(), 'olva desk');
+  await page.close();
+});
