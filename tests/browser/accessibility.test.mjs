@@ -160,8 +160,16 @@ test('the tree of the five forms has named tab lists, no plumbing text box, no b
     for (const text of named('StaticText')) {
       assert.ok(!controls.has(text.replace(/\s+/g, ' ').trim().toLowerCase()), `${title}: "${text}" is read twice`);
     }
-    // Only the focused window's element has the page's focus, and no hidden plumbing does.
-    assert.ok(!nodes.some((node) => node.role === 'textbox' && /keys and typing/.test(node.name)));
+  }
+  // A window given the keys while its form's focus is on nothing the copy shows holds them
+  // itself: the hidden text sink takes no focus of its own.
+  for (const title of forms) {
+    await keysTo(title);
+    const holder = await page.page.evaluate(() => ({
+      sink: document.activeElement.classList.contains('sink'),
+      role: document.activeElement.getAttribute('role') ?? document.activeElement.tagName.toLowerCase(),
+    }));
+    assert.equal(holder.sink, false, `${title}: the keys went to the sink`);
   }
   const clock = (await nodesOf('Demo #3')).find((node) => node.role === 'image');
   assert.match(clock.name, /^clock ([1-9]|1[0-2]):[0-5]\d$/);
