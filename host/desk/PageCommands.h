@@ -24,8 +24,9 @@ EventThread::Task openTask(std::string title, PageState& page, SessionRecorder& 
 EventThread::Task closeTask(std::uint16_t window, SessionRecorder& recorder);
 EventThread::Task activeWindowTask(std::optional<std::uint16_t> window, DeskScreen& screen);
 EventThread::Task repaintTask(DeskScreen& screen);
-// The layout the page reports becomes the one every page that connects is given, and is kept
-// in the data directory for the next start; one that cannot be kept is a notice.
+// The layout the page reports, cut down to the forms open now, becomes the one every page that
+// connects is given, and is kept in the data directory for the next start; one that cannot
+// be kept is a notice.
 EventThread::Task keepLayoutTask(DeskLayout layout, PageState& page, std::filesystem::path directory);
 
 // Pointer moves of one window replace each other while they wait.

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "host/desk/DeskLayout.h"
+#include "host/desk/EventStream.h"
 #include "host/desk/KeptStart.h"
 #include "support/ScratchDirectory.h"
 
@@ -120,6 +121,25 @@ TEST(DeskLayoutTest, OnlyTheFormsThatOpenedKeepTheirPlaces) {
     EXPECT_FALSE(opened.active) << "the active window was the one that did not open";
     layout.active = "Demo #1";
     EXPECT_EQ(layoutOfOpened(layout, {"Demo #1"}).active, "Demo #1");
+}
+
+TEST(DeskLayoutTest, APageIsGivenTheLayoutOnceTheDeskHasOneAfterTheWindowsAndAgainWhenItChanges) {
+    PageState page;
+    page.addWindow({9100, "Demo #1", 20, 10});
+    EventStream early;
+    EXPECT_EQ(early.eventsFor(page.snapshot()).find("event: layout"), std::string::npos)
+        << "no layout before the desk has opened its start forms";
+
+    const std::string layout = R"({"active":"Demo #1","windows":[{"left":5,"title":"Demo #1","top":6}]})";
+    page.setLayout(layout);
+    const std::string sent = early.eventsFor(page.snapshot());
+    EXPECT_NE(sent.find("event: layout\ndata: " + layout + "\n\n"), std::string::npos) << sent;
+    EXPECT_EQ(early.eventsFor(page.snapshot()), "") << "sent once";
+
+    EventStream connecting;
+    const std::string first = connecting.eventsFor(page.snapshot());
+    ASSERT_NE(first.find("event: layout"), std::string::npos) << first;
+    EXPECT_LT(first.find("event: windows"), first.find("event: layout")) << "the windows come first";
 }
 
 }  // namespace
