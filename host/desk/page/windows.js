@@ -56,6 +56,9 @@ function makeWindow(description) {
   canvas.height = description.height;
   canvas.style.width = `${description.width}px`;
   canvas.style.height = `${description.height}px`;
+  // The picture is for the eye: the accessible copy over it (accessible.js) is what a screen
+  // reader reads, and the canvas's tooltip is no second name.
+  canvas.setAttribute('aria-hidden', 'true');
   const sink = makeTextSink(description.title);
   face.append(canvas, sink);
   element.append(titleBar, face);
