@@ -26,6 +26,9 @@ const olvaProgram = process.env.OLVA_BIN ?? (olvaHome && join(olvaHome, 'bin', '
 // is killed.
 const desksRunning = new Set();
 after(async () => {
+  // What pages still open logged before their desks stop (a page whose desk goes away
+  // reports that it cannot reach it, as it should).
+  const errors = [...pagesWatched].flatMap((page) => page.unexpectedConsoleErrors());
   await Promise.all([...desksRunning].map(async (child) => {
     const exited = once(child, 'exit');
     child.kill('SIGTERM');
@@ -33,7 +36,6 @@ after(async () => {
     await exited;
     clearTimeout(killer);
   }));
-  const errors = [...pagesWatched].flatMap((page) => page.unexpectedConsoleErrors());
   assert.deepEqual(errors, [], 'errors on the console of a page never closed');
 });
 

@@ -134,5 +134,5 @@ test('a box opened with the mouse shows the focus ring on OK, which keeps the fo
   // The pointer that left the form for the box raised no refused request (the page's
   // console is checked as it closes).
   await page.close();
-  page = await DeskPage.open(browser, desk);
+  page = null;
 });

@@ -216,7 +216,8 @@ TEST_F(AccessibleTreeTest, TheDayATextMarksIsItsCurrentPartCountedAsThePageCount
     calendar.text = "  Mai \xc3\xa9t\xc3\xa9\r 17 18 19";  // "été": two bytes a letter, one unit
     calendar.cursorPosition = 14;
     calendar.markerPosition = 16;  // "18"
-    const AccessibleObject& marked = find(tree(), "#Page2.#calendar");
+    const AccessibleTree built = tree();
+    const AccessibleObject& marked = find(built, "#Page2.#calendar");
     EXPECT_EQ(marked.currentBegin, 12);
     EXPECT_EQ(marked.currentEnd, 14);
     const nlohmann::json description = nlohmann::json::parse(accessibleTreeJson(9100, tree()));
