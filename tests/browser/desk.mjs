@@ -144,6 +144,10 @@ export function sortedPercentile(sorted, fraction) {
 // (once its desks have stopped).
 const pagesWatched = new Set();
 
+// While its desk is away a page asks now and then whether it is back; the browser logs each
+// refused ask, which is no fault of the page.
+export const reconnectErrors = [/net::ERR_CONNECTION_REFUSED \(http:\/\/127\.0\.0\.1:\d+\/desk\.js\)$/];
+
 // The desk's page in one browser tab.
 export class DeskPage {
   constructor(page, expectedConsoleErrors = []) {

@@ -8,7 +8,7 @@ import { mkdir, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { DeskPage, freshDataDirectory, launchBrowser, startDesk } from './desk.mjs';
+import { DeskPage, freshDataDirectory, launchBrowser, reconnectErrors, startDesk } from './desk.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
@@ -36,7 +36,7 @@ test('windows arranged come back in place and in order after a reload and after 
   const directory = await freshDataDirectory();
   let desk = await startDesk({ directory });
   t.after(() => desk.stop());
-  const page = await DeskPage.open(browser, desk);
+  const page = await DeskPage.open(browser, desk, { expectedConsoleErrors: reconnectErrors });
   await page.waitForWindow('ovx_Base');
   await page.openForm('Demo #1');
   await page.openForm('Demo #2');
