@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/api/Text.h"
+#include "library/events/FocusLooks.h"
 #include "library/events/FocusMoves.h"
 #include "library/events/KeyboardHandling.h"
 #include "library/events/MouseHandling.h"
@@ -11,6 +12,7 @@
 #include "library/groups/LinkedTabs.h"
 #include "library/items/ItemNames.h"
 #include "library/items/Lifecycle.h"
+#include "library/items/Painting.h"
 #include "library/utilities/Calendar.h"
 #include "library/utilities/ClockAndStrip.h"
 #include "library/utilities/Conversions.h"
@@ -64,6 +66,15 @@ host::FormItemState OlvaLibrary::itemState(std::uint16_t windowHandle) const {
         });
     }
     return state;
+}
+
+std::optional<host::LookWithoutFocus> OlvaLibrary::focusItemWithoutFocus(std::uint16_t windowHandle) {
+    FormRecord* form = lib_.records.findForm(static_cast<std::int16_t>(windowHandle));
+    if (form == nullptr || form->focus == nullptr || form->pressed == form->focus) return std::nullopt;
+    ObjectRecord& item = *form->focus;
+    const host::Picture* picture = quietLookOfItem(lib_, item, lookWithoutFocus(lib_, item));
+    if (picture == nullptr) return std::nullopt;
+    return host::LookWithoutFocus{item.name, *picture};
 }
 
 bool OlvaLibrary::anyMouse(host::MouseEvent& eventInfo, std::string_view eventType) {

@@ -24,6 +24,7 @@ public:
     // What a scripted session shows of one form's item state.
     host::FormItemState itemState(std::uint16_t windowHandle) const override;
     std::size_t formsKept() const override;
+    std::optional<host::LookWithoutFocus> focusItemWithoutFocus(std::uint16_t windowHandle) override;
 
     bool anyMouse(host::MouseEvent& eventInfo, std::string_view eventType) override;
     bool anyEvent(host::Event& eventInfo, std::string_view eventType) override;

@@ -5,9 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "host/api/Picture.h"
 
 namespace host {
 
@@ -24,12 +27,22 @@ struct FormItemState {
     std::vector<std::string> offTabStops;
 };
 
+// The look the item with the library's focus has without the focus.
+struct LookWithoutFocus {
+    std::string item;  // the item's name
+    Picture picture;
+};
+
 class StateReport {
 public:
     virtual ~StateReport() = default;
     virtual FormItemState itemState(std::uint16_t windowHandle) const = 0;
     // How many forms the module keeps state for: the open forms it has met, none closed.
     virtual std::size_t formsKept() const = 0;
+    // How the form's focus item looks without the focus, for a front end that shows the form
+    // in a window the person does not work in; nothing when no item has the focus or that
+    // look has no picture. Reports nothing and paints nothing.
+    virtual std::optional<LookWithoutFocus> focusItemWithoutFocus(std::uint16_t) { return std::nullopt; }
 };
 
 }  // namespace host

@@ -1,5 +1,8 @@
 #include "host/desk/AccessibleTree.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -87,6 +90,58 @@ void place(AccessibleObject& accessible, const Rect& pageRect) {
     accessible.height = pageRect.height / twipsPerPixel;
 }
 
+// The number of UTF-16 units the page counts for the first bytes of a UTF-8 text.
+std::int32_t utf16Length(std::string_view text, std::size_t bytes) {
+    std::int32_t units = 0;
+    for (std::size_t index = 0; index < bytes && index < text.size(); ++index) {
+        const auto byte = static_cast<unsigned char>(text[index]);
+        if ((byte & 0xc0) == 0x80) continue;
+        units += byte >= 0xf0 ? 2 : 1;
+    }
+    return units;
+}
+
+// The angle of a hand from twelve o'clock, clockwise, in turns.
+double turnsOf(const LineData& hand) {
+    const double dx = hand.end.x() - hand.start.x();
+    const double dy = hand.end.y() - hand.start.y();
+    const double turns = std::atan2(dx, -dy) / (2 * std::numbers::pi);
+    return turns < 0 ? turns + 1 : turns;
+}
+
+// The time two hands from one centre show, the longer the minutes, as "10:20"; nothing for a
+// picture without two such hands.
+std::optional<std::string> timeShownBy(const Object& face) {
+    std::vector<const LineData*> hands;
+    for (const auto& child : face.children)
+        if (child->is(classes::line)) hands.push_back(&child->line);
+    if (hands.size() != 2 || hands[0]->start != hands[1]->start) return std::nullopt;
+    const auto length = [](const LineData* hand) {
+        return std::hypot(hand->end.x() - hand->start.x(), hand->end.y() - hand->start.y());
+    };
+    if (length(hands[0]) < length(hands[1])) std::swap(hands[0], hands[1]);
+    const int minutes = static_cast<int>(std::lround(turnsOf(*hands[0]) * 60)) % 60;
+    // The hour hand stands past its hour by the minutes gone.
+    int hours = static_cast<int>(std::lround(turnsOf(*hands[1]) * 12 - minutes / 60.0)) % 12;
+    if (hours == 0) hours = 12;
+    return std::to_string(hours) + ":" + (minutes < 10 ? "0" : "") + std::to_string(minutes);
+}
+
+// The words of a group's place on the form: a row above or below the middle, or a column.
+std::string placeOfGroup(const Object& box, const Object& page) {
+    const Object* first = nullptr;
+    const Object* second = nullptr;
+    for (const auto& child : box.children) {
+        if (!latches(*child)) continue;
+        (first == nullptr ? first : second) = child.get();
+        if (second != nullptr) break;
+    }
+    const Rect rect = box.pageRect();
+    const bool column = first != nullptr && second != nullptr ? first->rect.x == second->rect.x : rect.height > rect.width;
+    if (column) return "side tabs";
+    return rect.y + rect.height / 2 < page.rect.height / 2 ? "top tabs" : "bottom tabs";
+}
+
 bool actsOnClick(FormInstance& form, const Object& object) {
     for (std::string_view event : {"mouseClick", "mouseDown", "mouseUp"})
         if (form.methods().eventMethod(object, event) != nullptr) return true;
@@ -99,6 +154,7 @@ public:
 
     AccessibleTree build() {
         walk(form_.page(), "");
+        leaveOutTextsThatRepeatButtons();
         tree_.focus = focusId();
         return std::move(tree_);
     }
@@ -130,7 +186,10 @@ private:
         if (object.is(classes::text)) return addText(object, parent);
         if (object.is(classes::bitmap)) {
             if (actsOnClick(form_, object)) return addButton(object, parent, object.accessibleName);
-            if (!object.accessibleName.empty()) add(object, "img", parent).name = object.accessibleName;
+            if (!object.accessibleName.empty()) {
+                std::optional<std::string> time = timeShownBy(object);
+                add(object, "img", parent).name = object.accessibleName + (time ? " " + *time : "");
+            }
         }
         if (object.is(classes::box) && holdsTabs(object)) return addTabList(object, parent);
         walk(object, parent);
@@ -144,10 +203,12 @@ private:
 
     void addItem(const Object& item, const std::string& parent) {
         const bool tab = latches(item);
+        // An item with no words (a blank tab past the end of its group's labels) shows a
+        // person nothing to choose.
+        std::string name = labelOf(item);
+        if (name.empty()) return;
         AccessibleObject& accessible = add(item, tab ? "tab" : "button", parent);
-        accessible.name = labelOf(item);
-        // A tab without a label of its own still needs a name: its place in the row.
-        if (accessible.name.empty() && tab) accessible.name = "tab " + std::to_string(item.indexInParent() + 1);
+        accessible.name = std::move(name);
         accessible.pointerOnly = !item.tabStop || isOffTabStops(item);
         if (tab) {
             accessible.selected = isActive(item);
@@ -171,7 +232,25 @@ private:
 
     void addText(const Object& text, const std::string& parent) {
         if (oneLine(text.text).empty()) return;
-        add(text, "text", parent).value = lines(text.text);
+        AccessibleObject& accessible = add(text, "text", parent);
+        accessible.value = lines(text.text);
+        // What the form marks in a text it shows (the calendar's today) is its selection.
+        if (text.hasSelection() && text.selectionEnd() <= accessible.value.size()) {
+            accessible.currentBegin = utf16Length(accessible.value, text.selectionBegin());
+            accessible.currentEnd = utf16Length(accessible.value, text.selectionEnd());
+        }
+    }
+
+    // A text beside a button that says what the button's name says is the button's label,
+    // read with the button already.
+    void leaveOutTextsThatRepeatButtons() {
+        std::erase_if(tree_.objects, [&](const AccessibleObject& text) {
+            if (text.role != "text") return false;
+            const std::string words = oneLine(text.value);
+            return std::any_of(tree_.objects.begin(), tree_.objects.end(), [&](const AccessibleObject& button) {
+                return button.role == "button" && equalsNoCase(button.name, words);
+            });
+        });
     }
 
     // The rows of a table frame as options, named by the values its row template shows.
@@ -230,7 +309,11 @@ private:
             if (mainTab != nullptr) panel.labelledBy = mainTab->fullName();
             listParent = panel.id;
         }
-        add(box, "tablist", listParent);
+        AccessibleObject& list = add(box, "tablist", listParent);
+        list.name = box.accessibleName.empty() ? form_.title() + " " + placeOfGroup(box, form_.page()) : box.accessibleName;
+        list.vertical = placeOfGroup(box, form_.page()) == "side tabs";
+        for (const AccessibleObject& other : tree_.objects)
+            if (&other != &list && other.role == "tablist" && other.name == list.name) list.name += " " + std::to_string(++sameNames_);
         walk(box, box.fullName());
     }
 
@@ -282,6 +365,7 @@ private:
     FormInstance& form_;
     const FormItemState& items_;
     AccessibleTree tree_;
+    int sameNames_ = 1;
 };
 
 }  // namespace
@@ -303,8 +387,11 @@ std::string accessibleTreeJson(std::uint16_t window, const AccessibleTree& tree)
         for (const auto& [key, flag] : {std::pair{"selected", accessible.selected}, std::pair{"default", accessible.isDefault},
                                         std::pair{"multiline", accessible.multiline},
                                         std::pair{"pointerOnly", accessible.pointerOnly},
+                                        std::pair{"vertical", accessible.vertical},
                                         std::pair{"spaceClicks", accessible.spaceClicks}})
             if (flag) entry[key] = true;
+        if (accessible.currentEnd > accessible.currentBegin)
+            entry["current"] = {accessible.currentBegin, accessible.currentEnd};
         objects.push_back(std::move(entry));
     }
     nlohmann::json whole{{"window", window}, {"focus", tree.focus}, {"objects", std::move(objects)}};

@@ -4,14 +4,17 @@
 // page keeps an element for each over the form's canvas, so that a screen reader reads the
 // form and a person on the keyboard reaches every control.
 //
-//   tablist   a group of latching items; tab: one of them, selected while it is on
+//   tablist   a group of latching items, named by its label or its place on the form, vertical
+//             for a column; tab: one of them, selected while it is on (a tab with neither a
+//             label nor a name shows nothing to read and is left out)
 //   tabpanel  a linked sub-group, as the content of the main tab that is on (labelledBy)
 //   button    a push item or a host button, the default one marked; pointerOnly when only a
 //             click reaches it (no tab stop of the form's own); spaceClicks for a host button
 //   textbox   a field with its label and text, multiline for a memo
 //   listbox   a table frame; option: one of its rows, selected for the current one
-//   text      a text the form shows on its own (the calendar)
-//   img       a picture that does nothing but has a name
+//   text      a text the form shows on its own (the calendar), with the part it marks (today)
+//             as current; a text that only repeats a button's name beside it is left out
+//   img       a picture that does nothing but has a name; a clock face reads its hands' time
 //
 // Built from the host's objects and the item library's state report; nothing here changes
 // either.
@@ -45,6 +48,11 @@ struct AccessibleObject {
     bool isDefault = false;
     bool multiline = false;
     bool pointerOnly = false;
+    bool vertical = false;  // a tablist whose tabs stand in a column
+    // The part of a text's value the form marks (today in a calendar), in UTF-16 units as the
+    // page counts them; none when currentEnd is 0.
+    std::int32_t currentBegin = 0;
+    std::int32_t currentEnd = 0;
     // A host button: the host's keys move past it but push nothing, so the page's Space on it
     // clicks it, as a person expects of a button.
     bool spaceClicks = false;

@@ -10,8 +10,13 @@
 #include "host/runtime/FormInstance.h"
 #include "host/runtime/TextView.h"
 #include "host/runtime/Runtime.h"
+#include "host/services/ModuleRegistry.h"
 
 namespace host::desk {
+
+namespace {
+constexpr std::string_view itemLibrary = "olva_Lib";
+}
 
 void DeskScreen::attach(Runtime& runtime) {
     runtime_ = &runtime;
@@ -100,6 +105,18 @@ void DeskScreen::publishSelection(std::uint16_t window, bool answersInput) {
     page_.setSelection(window, std::move(selected), currentInput_, answersInput);
 }
 
+std::optional<LookWithoutFocus> DeskScreen::focusItemWithoutFocusOf(FormInstance& form) {
+    if (runtime_ == nullptr) return std::nullopt;
+    ModuleRegistry& modules = runtime_->modules();
+    // Only a library already open is asked: borrowing its instance then runs no open step.
+    if (modules.useCount(itemLibrary) == 0) return std::nullopt;
+    ModuleInstance* library = modules.acquire(itemLibrary);
+    auto* report = dynamic_cast<StateReport*>(library);
+    std::optional<LookWithoutFocus> look = report != nullptr ? report->focusItemWithoutFocus(form.windowHandle()) : std::nullopt;
+    modules.release(itemLibrary);
+    return look;
+}
+
 void DeskScreen::publishFrame(FormInstance& form, bool whole) {
     publishPicture(form, whole);
     // After the picture, which the person waits for; the description goes when it changed.
@@ -113,7 +130,9 @@ void DeskScreen::publishPicture(FormInstance& form, bool whole) {
     if (!windows_.contains(form.windowHandle())) return;
     if (whole) painter_.forget(form.windowHandle());
     const int scale = page_.scale();
-    FramePainter::Painted painted = painter_.paint(form, scale, activeWindow_ == form.windowHandle());
+    const bool active = activeWindow_ == form.windowHandle();
+    const std::optional<LookWithoutFocus> unfocused = active ? std::nullopt : focusItemWithoutFocusOf(form);
+    FramePainter::Painted painted = painter_.paint(form, scale, active, unfocused ? &*unfocused : nullptr);
     if (painted.frame == nullptr) return;
     if (painted.whole) {
         // Encoded by the stream of each page that needs it: the event thread goes on at once.

@@ -57,6 +57,8 @@ private:
     // The form's picture and its accessible objects.
     void publishFrame(FormInstance& form, bool whole);
     void publishPicture(FormInstance& form, bool whole);
+    // How the form's focus item looks without the focus, as the item library tells.
+    std::optional<LookWithoutFocus> focusItemWithoutFocusOf(FormInstance& form);
     // The window of the form whose step runs: the form of the running method, or the window
     // the page's input went to.
     std::optional<std::uint16_t> windowOfStep() const;

@@ -10,6 +10,7 @@
 
 #include "host/desk/AccessRefusedPage.h"
 #include "host/desk/AccessibleRequests.h"
+#include "host/desk/DeskLayout.h"
 #include "host/desk/EventStream.h"
 #include "host/desk/HttpServer.h"
 #include "host/desk/PageAssets.generated.h"
@@ -29,13 +30,14 @@ using HandlerResponse = httplib::Server::HandlerResponse;
 constexpr std::chrono::seconds idleStream{15};
 
 constexpr std::string_view tokenPlaceholder = "{{TOKEN}}";
+constexpr std::chrono::milliseconds streamsEndWithin{1'000};
 
 struct KnownRequest {
     std::string_view method;
     std::string_view path;
 };
 
-constexpr std::array<KnownRequest, 11> knownRequests{{
+constexpr std::array<KnownRequest, 12> knownRequests{{
     {"GET", "/"},
     {"GET", "/desk.js"},
     {"GET", "/events"},
@@ -47,6 +49,7 @@ constexpr std::array<KnownRequest, 11> knownRequests{{
     {"POST", "/api/active"},
     {"POST", "/api/focus"},
     {"POST", "/api/record"},
+    {"POST", "/api/layout"},
 }};
 
 bool isKnownRequest(const Request& request) {
@@ -133,7 +136,11 @@ std::string DeskServer::address() const { return addressStart_ + token_; }
 
 bool DeskServer::serve() { return guard_ != nullptr && server_->listen_after_bind(); }
 
-void DeskServer::stop() { server_->close(); }
+void DeskServer::stop() {
+    // The streams of a desk that stops end whole first: a page sees the desk go, not a fault.
+    if (page_.isStopping()) server_->awaitStreamsEnded(streamsEndWithin);
+    server_->close();
+}
 
 void DeskServer::addChecks() {
     server_->set_pre_routing_handler([this](const Request& request, Response& response) {
@@ -253,6 +260,14 @@ void DeskServer::addPosts() {
         std::optional<bool> record = readRecordRequest(request.body, error);
         if (!record) return answerFault(response, error);
         events_.post(recordTask(*record, recordings_));
+        answerDone(response);
+    });
+    server_->Post("/api/layout", [this](const Request& request, Response& response) {
+        std::string error;
+        std::optional<DeskLayout> layout = readLayoutRequest(request.body, error);
+        if (!layout) return answerFault(response, error);
+        // Kept one at a time, in the order they came; one still waiting gives way to a newer.
+        events_.post(keepLayoutTask(std::move(*layout), page_, recordings_.dataDirectory), "layout");
         answerDone(response);
     });
     server_->Post("/api/scale", [this](const Request& request, Response& response) {

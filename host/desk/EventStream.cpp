@@ -137,6 +137,10 @@ std::string EventStream::eventsFor(const PageSnapshot& snapshot) {
         std::erase_if(framesSent_, [&](const auto& sent) { return !snapshot.frames.contains(sent.first); });
         std::erase_if(accessibleSent_, [&](const auto& sent) { return !snapshot.accessible.contains(sent.first); });
     }
+    if (snapshot.layoutVersion > layoutVersion_) {
+        layoutVersion_ = snapshot.layoutVersion;
+        text += event("layout", snapshot.layout);
+    }
     for (const auto& [handle, picture] : snapshot.frames) {
         std::uint64_t& sent = framesSent_[handle];
         if (sent >= picture.number) continue;

@@ -20,7 +20,38 @@ namespace fs = std::filesystem;
 
 constexpr const char* tokenFileName = ".desk-token";
 constexpr const char* portFileName = ".desk-port";
+constexpr const char* windowsFileName = ".desk-windows";  // DeskLayout.h
 constexpr std::size_t longestKeptText = 64;
+
+// The whole of a regular file of the person's own (a link is never followed), if it is one
+// of at most longest bytes. Opened without waiting: a FIFO put in its place would block the
+// open for ever.
+std::optional<std::string> readOwnFile(const fs::path& file, std::size_t longest, bool& othersMayRead) {
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0) return std::nullopt;
+    struct stat status{};
+    std::string bytes;
+    bool read = false;
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid()) {
+        bytes.resize(longest + 1);
+        std::size_t got = 0;
+        for (;;) {
+            const ssize_t part = ::read(descriptor, bytes.data() + got, bytes.size() - got);
+            if (part < 0 && errno == EINTR) continue;
+            if (part <= 0) {
+                read = part == 0;
+                break;
+            }
+            got += static_cast<std::size_t>(part);
+            if (got == bytes.size()) break;
+        }
+        bytes.resize(got);
+    }
+    ::close(descriptor);
+    if (!read || bytes.size() > longest) return std::nullopt;
+    othersMayRead = (status.st_mode & (S_IRWXG | S_IRWXO)) != 0;
+    return bytes;
+}
 
 struct KeptText {
     std::string text;
@@ -38,20 +69,12 @@ std::optional<std::string> strangeKind(const fs::path& file) {
 }
 
 // The first line of a regular file of the person's own (a link is never followed), if it is
-// one and short. Opened without waiting: a FIFO put in its place would block the open for ever.
+// one and short.
 std::optional<KeptText> readKept(const fs::path& file) {
-    const int descriptor = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (descriptor < 0) return std::nullopt;
-    struct stat status{};
-    char bytes[longestKeptText + 1];
-    ssize_t got = -1;
-    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid())
-        got = ::read(descriptor, bytes, sizeof bytes);
-    ::close(descriptor);
-    if (got < 0 || static_cast<std::size_t>(got) > longestKeptText) return std::nullopt;
-    std::string text(bytes, static_cast<std::size_t>(got));
-    text = text.substr(0, text.find('\n'));
-    return KeptText{text, (status.st_mode & (S_IRWXG | S_IRWXO)) != 0};
+    bool othersMayRead = false;
+    std::optional<std::string> text = readOwnFile(file, longestKeptText, othersMayRead);
+    if (!text) return std::nullopt;
+    return KeptText{text->substr(0, text->find('\n')), othersMayRead};
 }
 
 // Writes text as the whole of file, which only its owner may read: into a new file beside it,
@@ -68,7 +91,7 @@ bool writeKept(const fs::path& file, const std::string& text, std::string& error
         error = file.string() + ": " + std::strerror(errno);
         return false;
     }
-    const std::string line = text + "\n";
+    const std::string line = text.ends_with('\n') ? text : text + "\n";
     const bool written = ::write(descriptor, line.data(), line.size()) == static_cast<ssize_t>(line.size()) &&
                          ::fsync(descriptor) == 0;
     if (!written) error = file.string() + ": " + std::strerror(errno);
@@ -117,6 +140,17 @@ bool keepPort(const fs::path& directory, int port, std::string& error) {
     return writeKept(directory / portFileName, std::to_string(port), error);
 }
 
-bool isKeptForTheNextStart(std::string_view fileName) { return fileName == tokenFileName || fileName == portFileName; }
+std::optional<std::string> readKeptFile(const fs::path& file, std::size_t longest) {
+    bool othersMayRead = false;
+    return readOwnFile(file, longest, othersMayRead);
+}
+
+bool writeKeptFile(const fs::path& file, const std::string& text, std::string& error) {
+    return writeKept(file, text, error);
+}
+
+bool isKeptForTheNextStart(std::string_view fileName) {
+    return fileName == tokenFileName || fileName == portFileName || fileName == windowsFileName;
+}
 
 }  // namespace host::desk

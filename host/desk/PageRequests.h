@@ -14,6 +14,7 @@
 //   /api/scale   {"scale":2}           the page's device pixel ratio, 1 or 2
 //   /api/active  {"window":9100}       the window the person works in; {"window":null}: none
 //   /api/focus   the accessible mirror's (AccessibleRequests.h)
+//   /api/layout  the windows as the person left them (DeskLayout.h)
 //   /api/record  {"record":true}       starts recording the session into the data directory;
 //                                      false stops it
 

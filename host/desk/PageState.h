@@ -107,6 +107,10 @@ struct PageSnapshot {
     std::uint64_t noticeVersion = 0;
     std::string notice;
     std::uint64_t recordingVersion = 0;
+    // The windows as the person left them (DeskLayout.h), given once the desk has opened its
+    // start forms; none before (layoutVersion 0).
+    std::uint64_t layoutVersion = 0;
+    std::string layout;
     std::string recording;  // the file a recording is written to; empty when none is
     std::uint64_t beeps = 0;
     bool stopping = false;
@@ -152,6 +156,8 @@ public:
     void setNotice(std::string text);
     // The file the desk records the session into; empty when it records none.
     void setRecording(std::string file);
+    // The windows as the person left them, as JSON (DeskLayout.h).
+    void setLayout(std::string json);
 
     // Shows the box over the window of the form that raised it (none: over the desk) and waits
     // until the page closes it, or until the desk stops; false when it was not closed by the

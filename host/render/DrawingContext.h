@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/api/Constants.h"
+#include "host/api/Picture.h"
 #include "host/render/PixelGeometry.h"
 
 namespace host {
@@ -38,6 +39,10 @@ struct DrawingContext {
     // Only objects whose visible bounds meet one of these are drawn; none means all.
     const std::vector<PixelRect>* onlyWithin = nullptr;
     const RowCopy* rowCopy = nullptr;  // set inside a table frame's row copies
+    // A bitmap drawn with another picture than its own (an item of an unfocused form drawn
+    // without its focus look), and that picture.
+    const Object* standInFor = nullptr;
+    const Picture* standIn = nullptr;
 
     bool hasFocus(const Object& object) const;
     // The focus is on object or on something inside it.

@@ -66,7 +66,16 @@ DrawingContext FormPainter::contextFor(const FormInstance& form) const {
     context.form = &form;
     context.measure = measure_.get();
     context.formHasFocus = formHasFocus_;
+    if (standInFor_ != nullptr) {
+        context.standInFor = standInFor_;
+        context.standIn = &standIn_;
+    }
     return context;
+}
+
+void FormPainter::setPictureStandIn(const Object* bitmap, Picture picture) {
+    standInFor_ = bitmap;
+    standIn_ = bitmap != nullptr ? std::move(picture) : Picture();
 }
 
 FormPainter::~FormPainter() = default;
@@ -116,6 +125,8 @@ void FormPainter::paintWhole(FormInstance& form) {
     clearChangedMarks(form);
     lastFocus_ = focusAsDrawnOf(form, formHasFocus_);
     lastPressedButton_ = pressedButtonOf(form);
+    standInDrawn_ = standInFor_;
+    standInDrawnPicture_ = standIn_;
     drawnOnce_ = true;
 }
 
@@ -169,6 +180,12 @@ void FormPainter::collectChanges(FormInstance& form) {
         addObject(focus);
         addObject(lastFocus_);
         lastFocus_ = focus;
+    }
+    if (standInFor_ != standInDrawn_ || !(standIn_ == standInDrawnPicture_)) {
+        addObject(standInFor_);
+        addObject(standInDrawn_);
+        standInDrawn_ = standInFor_;
+        standInDrawnPicture_ = standIn_;
     }
     const Object* pressed = pressedButtonOf(form);
     if (pressed != lastPressedButton_) {

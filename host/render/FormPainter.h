@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "host/api/Picture.h"
 #include "host/render/Frame.h"
 #include "host/render/FormLayout.h"
 #include "host/render/LookCache.h"
@@ -63,6 +64,9 @@ public:
     // again what follows the focus when this changed.
     void setFormHasFocus(bool hasFocus) { formHasFocus_ = hasFocus; }
     bool formHasFocus() const { return formHasFocus_; }
+    // Draws the bitmap with picture in place of its own (none: every bitmap with its own); the
+    // next paint draws again what changed.
+    void setPictureStandIn(const Object* bitmap, Picture picture);
 
     const Frame& frame() const { return frame_; }
     int scale() const { return scale_; }
@@ -88,6 +92,10 @@ private:
     LookCache looks_;
     const Object* lastFocus_ = nullptr;
     const Object* lastPressedButton_ = nullptr;
+    const Object* standInFor_ = nullptr;
+    Picture standIn_;
+    const Object* standInDrawn_ = nullptr;  // as the last paint drew it
+    Picture standInDrawnPicture_;
     // Kept from paint to paint, so that a paint makes no room of its own.
     std::vector<PixelRect> areas_;
     std::vector<std::shared_ptr<const std::string>> encoded_;

@@ -47,7 +47,8 @@ test('words typed before a kill -9 are back in the note after a restart', async 
   const directory = await freshDataDirectory();
   let desk = await startDesk({ directory, forms: [title] });
   t.after(desk.stop);
-  let page = await DeskPage.open(browser, desk);
+  // The killed desk breaks off the page's event stream: the browser logs that, on purpose here.
+  let page = await DeskPage.open(browser, desk, { expectedConsoleErrors: [/ERR_INCOMPLETE_CHUNKED_ENCODING|ERR_CONNECTION_REFUSED/] });
   await page.waitForWindow(title);
   await page.settle(title);
   await page.click(title, notebook.centre('#notes'));

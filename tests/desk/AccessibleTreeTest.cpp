@@ -86,12 +86,11 @@ TEST_F(AccessibleTreeTest, EveryObjectAPersonSeesOrUsesHasItsRoleNameAndState) {
         bool selected;
     };
     const Expected expected[] = {
-        {"#Page2.#tabs_01", "tablist", "", "", false},
+        {"#Page2.#tabs_01", "tablist", "Demo #9 top tabs", "", false},
         {"#Page2.#tabs_01.#ovx501_01", "tab", "1 Colours", "#Page2.#tabs_01", false},
         {"#Page2.#tabs_01.#ovx501_02", "tab", "2 Values", "#Page2.#tabs_01", true},
         {"#Page2.#tabs_02.#ovx502_01", "tab", "Red", "#Page2.#tabs_02", true},
-        // A tab whose label is empty is named by its place in the row.
-        {"#Page2.#tabs_02.#ovx502_02", "tab", "tab 2", "#Page2.#tabs_02", false},
+        {"#Page2.#tabs_02", "tablist", "Demo #9 side tabs", "#Page2.#tabs_02#panel", false},
         {"#Page2.#ovx001", "button", "Ok", "", false},
         {"#Page2.convert", "button", "dec to hex", "", false},
         {"#Page2.#note", "textbox", "Note:", "", false},
@@ -119,7 +118,11 @@ TEST_F(AccessibleTreeTest, EveryObjectAPersonSeesOrUsesHasItsRoleNameAndState) {
     // The second row is drawn one record below the first; labels are read, not listed.
     EXPECT_EQ(find(built, "#Page2.#files/1").y, (2100 + 300) / 15);
     for (const AccessibleObject& accessible : built.objects) EXPECT_NE(accessible.role, "") << accessible.id;
-    EXPECT_EQ(built.objects.size(), 15u);
+    // A tab whose label is empty shows nothing to choose: it is left out.
+    for (const AccessibleObject& accessible : built.objects) EXPECT_NE(accessible.id, "#Page2.#tabs_02.#ovx502_02");
+    EXPECT_TRUE(find(built, "#Page2.#tabs_02").vertical);
+    EXPECT_FALSE(find(built, "#Page2.#tabs_01").vertical);
+    EXPECT_EQ(built.objects.size(), 14u);
 }
 
 TEST_F(AccessibleTreeTest, ALinkedSubGroupIsThePanelOfTheMainTabThatIsOn) {
@@ -145,7 +148,6 @@ TEST_F(AccessibleTreeTest, ItemsOutOfTheTabStopsAreReachedOnlyByAClick) {
     items_.offTabStops = {"#page2.#TABS_02"};  // the whole group, as the notebook does
     const AccessibleTree built = tree();
     EXPECT_TRUE(find(built, "#Page2.#tabs_02.#ovx502_01").pointerOnly);
-    EXPECT_TRUE(find(built, "#Page2.#tabs_02.#ovx502_02").pointerOnly);
     EXPECT_FALSE(find(built, "#Page2.#tabs_01.#ovx501_01").pointerOnly);
 }
 
@@ -169,12 +171,89 @@ TEST_F(AccessibleTreeTest, TheDescriptionLeavesOutWhatIsFalseOrEmpty) {
     EXPECT_EQ(description["window"], 9100);
     const nlohmann::json& first = description["objects"][0];
     EXPECT_EQ(first["role"], "tablist");
-    EXPECT_FALSE(first.contains("name"));
     EXPECT_FALSE(first.contains("selected"));
+    EXPECT_FALSE(first.contains("vertical"));
+    for (const nlohmann::json& object : description["objects"]) {
+        if (object["id"] != "#Page2.#calendar") continue;
+        EXPECT_FALSE(object.contains("name"));
+        EXPECT_FALSE(object.contains("current")) << "the calendar marks no day";
+    }
     bool sawSelected = false;
     for (const nlohmann::json& object : description["objects"]) sawSelected |= object.value("selected", false);
     EXPECT_TRUE(sawSelected);
 }
+
+TEST_F(AccessibleTreeTest, ATabListIsNamedByItsLabelOrByItsPlaceNumberedWhenTwoShareIt) {
+    form_.find("#tabs_02")->accessibleName = "Colours";
+    Object& bottomTabs = add(form_.page(), classes::box, "#tabs_03", {150, 3600, 3000, 300});
+    label(add(bottomTabs, classes::bitmap, "#ovx503_01", {0, 0, 1500, 300}, true), "A");
+    label(add(bottomTabs, classes::bitmap, "#ovx503_02", {1500, 0, 1500, 300}, true), "B");
+    Object& moreTopTabs = add(form_.page(), classes::box, "#tabs_04", {3300, 150, 2000, 300});
+    label(add(moreTopTabs, classes::bitmap, "#ovx504_01", {0, 0, 1000, 300}, true), "C");
+    label(add(moreTopTabs, classes::bitmap, "#ovx504_02", {1000, 0, 1000, 300}, true), "D");
+    const AccessibleTree built = tree();
+    EXPECT_EQ(find(built, "#Page2.#tabs_01").name, "Demo #9 top tabs");
+    EXPECT_EQ(find(built, "#Page2.#tabs_02").name, "Colours");
+    EXPECT_EQ(find(built, "#Page2.#tabs_03").name, "Demo #9 bottom tabs");
+    EXPECT_EQ(find(built, "#Page2.#tabs_04").name, "Demo #9 top tabs 2");
+}
+
+TEST_F(AccessibleTreeTest, ATextThatSaysWhatAButtonBesideItSaysIsReadWithTheButtonOnly) {
+    // A named picture that does nothing on a click is an img, not a button.
+    add(form_.page(), classes::bitmap, "send", {5000, 3000, 300, 300}).accessibleName = "Send values to library";
+    Object& words = add(form_.page(), classes::text, "#sendLabel", {3800, 3000, 1100, 400});
+    words.text = "Send values\rto library";
+    add(form_.page(), classes::text, "#other", {3800, 3500, 1100, 400}).text = "Ok, then";
+    const AccessibleTree built = tree();
+    EXPECT_EQ(find(built, "#Page2.#other").role, "text");
+    EXPECT_EQ(find(built, "#Page2.#sendLabel").role, "text") << "an img's name is not a button's";
+    words.text = "OK";  // the item Ok's name, in other letters
+    for (const AccessibleObject& accessible : tree().objects) EXPECT_NE(accessible.id, "#Page2.#sendLabel");
+}
+
+TEST_F(AccessibleTreeTest, TheDayATextMarksIsItsCurrentPartCountedAsThePageCounts) {
+    Object& calendar = *form_.find("#calendar");
+    calendar.text = "  Mai \xc3\xa9t\xc3\xa9\r 17 18 19";  // "été": two bytes a letter, one unit
+    calendar.cursorPosition = 14;
+    calendar.markerPosition = 16;  // "18"
+    const AccessibleTree built = tree();
+    const AccessibleObject& marked = find(built, "#Page2.#calendar");
+    EXPECT_EQ(marked.currentBegin, 12);
+    EXPECT_EQ(marked.currentEnd, 14);
+    const nlohmann::json description = nlohmann::json::parse(accessibleTreeJson(9100, tree()));
+    for (const nlohmann::json& object : description["objects"])
+        if (object["id"] == "#Page2.#calendar") EXPECT_EQ(object["current"], nlohmann::json::array({12, 14}));
+}
+
+// A clock face: a picture with two hands from one centre, the minutes the longer.
+struct ClockCase {
+    const char* name;
+    Point minuteEnd;
+    Point hourEnd;
+    const char* time;
+};
+
+class ClockTest : public AccessibleTreeTest, public ::testing::WithParamInterface<ClockCase> {};
+
+TEST_P(ClockTest, AClockFaceReadsTheTimeItsHandsShow) {
+    Object& face = add(form_.page(), classes::bitmap, "clockFace", {4500, 150, 480, 480});
+    face.accessibleName = "clock";
+    Object& minutes = add(face, classes::line, "#lineMins", {0, 0, 480, 480});
+    minutes.line.start = Point(240, 240);
+    minutes.line.end = GetParam().minuteEnd;
+    Object& hours = add(face, classes::line, "#lineHrs", {0, 0, 480, 480});
+    hours.line.start = Point(240, 240);
+    hours.line.end = GetParam().hourEnd;
+    EXPECT_EQ(find(tree(), "#Page2.clockFace").name, std::string("clock ") + GetParam().time);
+}
+
+// Hands 155 and 100 twips long; the hour hand stands past its hour by the minutes gone.
+INSTANTIATE_TEST_SUITE_P(Hands, ClockTest, ::testing::Values(
+    ClockCase{"TwentyPastTen", {374, 318}, {163, 176}, "10:20"},
+    ClockCase{"Noon", {240, 85}, {240, 140}, "12:00"},
+    ClockCase{"QuarterToFour", {85, 240}, {332, 278}, "3:45"},
+    ClockCase{"HalfPastSix", {240, 395}, {214, 337}, "6:30"}),
+    [](const ::testing::TestParamInfo<ClockCase>& info) { return std::string(info.param.name); });
 
 TEST(AccessibleStreamTest, TheDescriptionGoesToThePageOnlyWhenItChanges) {
     PageState page;

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "desk/RawConnection.h"
+#include "host/desk/DeskLayout.h"
 #include "host/desk/DeskServer.h"
 #include "host/play/SessionDirectory.h"
 #include "host/runtime/FormInstance.h"
@@ -169,6 +170,21 @@ TEST_F(DeskServerTest, ServesThePageItsScriptAndItsRequests) {
     };
     for (const Case& entry : cases) EXPECT_EQ(desk_->status(entry.request), entry.status) << entry.why;
     EXPECT_EQ(desk_->page().scale(), 2);
+}
+
+// The page's report of its windows is kept for the forms the host has open, and only those:
+// this host runs none, so a window it lists is a window that has closed.
+TEST_F(DeskServerTest, KeepsTheLayoutThePageReportsForTheFormsOpenAndRefusesAMalformedOne) {
+    EXPECT_EQ(desk_->status(postOf("/api/layout", R"({"windows":[{"title":"ovx_Base"}]})")), 400);
+    EXPECT_EQ(desk_->status(postOf("/api/layout", R"({"windows":[{"title":"ovx_Base","left":10,"top":20}],"active":"ovx_Base"})")),
+              204);
+    desk_->onEventThread([](Runtime&) {});  // the layout was kept before this runs
+    EXPECT_EQ(desk_->page().snapshot().layout, R"({"active":null,"windows":[]})");
+    std::string warning;
+    const std::optional<DeskLayout> kept = keptLayout(folder_, warning);
+    ASSERT_TRUE(kept) << warning;
+    EXPECT_TRUE(kept->windows.empty());
+    EXPECT_FALSE(kept->active);
 }
 
 // Every request below would change the scale, or say so on the page, were it taken.

@@ -146,6 +146,33 @@ TEST(FormPainter, AFormWithoutTheFocusIsDrawnWithoutItsFocusAndGetsItBack) {
     expectSameAsFullDrawing(painter, form);
 }
 
+TEST(FormPainter, ABitmapWithAStandInPictureIsDrawnWithItAndWithItsOwnOnceItGoes) {
+    SmallForm small;
+    FormInstance& form = small.code.form();
+    FormPainter painter(1);
+    painter.paint(form);
+    const Frame own = painter.frame();
+
+    const Picture other = testing::plainPicture(20, 10, 0x336699);
+    painter.setPictureStandIn(&small.bitmap, other);
+    std::vector<PixelRect> areas = painter.paint(form);
+    const PixelRect bitmap = framePixelsOf(small.bitmap, 1);
+    ASSERT_FALSE(areas.empty()) << "the stand-in was not drawn";
+    EXPECT_EQ(unionOf(areas).intersection(bitmap), unionOf(areas)) << "drew more than the bitmap";
+    EXPECT_GT(countDifferences(painter.frame(), own, bitmap), 0);
+    // The same as a full drawing of the form whose bitmap has that picture.
+    const Picture kept = small.bitmap.picture;
+    small.bitmap.picture = other;
+    EXPECT_EQ(countDifferences(painter.frame(), renderForm(form, 1), own.bounds()), 0);
+    small.bitmap.picture = kept;
+    EXPECT_TRUE(painter.paint(form).empty()) << "an unchanged stand-in draws nothing";
+
+    // Gone: the bitmap's own picture again, though the area's looks were cached before.
+    painter.setPictureStandIn(nullptr, Picture());
+    EXPECT_FALSE(painter.paint(form).empty());
+    expectSameAsFullDrawing(painter, form);
+}
+
 TEST(FormPainter, FollowsRealInputOnTheTemplateForm) {
     DemoForm demo(DemoForm::may18th1994());
     FormInstance& form = demo.open("ovx_Base");

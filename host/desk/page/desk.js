@@ -35,6 +35,7 @@ function followScreen() {
 // told the scale and the active window again.
 function deskReached() {
   if (++streamsOpened > 1) send('/api/scale', { scale });
+  forgetLayoutHeard();
   retellDeskActive();
 }
 
@@ -49,6 +50,7 @@ const streamEvents = {
   recording: (data) => showRecording(data.file),
   beep,
   access: showAccessible,
+  layout: showLayout,
 };
 
 // What tests wait on: frame numbers, the status line, the box, the focus, latencies.
@@ -67,6 +69,8 @@ window.olvaDesk = {
   recording: () => recordingFile,
   connection: () => connection.state,
   active: () => (activeView ? activeView.title : null),
+  // The windows from the back to the front with their places, and the active one.
+  layout: currentLayout,
   // Where the keys go: "dialog", "list", a window's title, or "none".
   keysGoTo: () => {
     if (dialogIsOpen()) return 'dialog';
@@ -88,6 +92,7 @@ window.olvaDesk = {
 listenToDeskKeys();
 listenToFormListKeys();
 listenToDialog();
+listenToWindowMenu();
 listenToRecordButton();
 listenToClipboard();
 followScreen();

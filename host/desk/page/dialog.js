@@ -66,6 +66,10 @@ function placeDialogOver(view) {
 
 function listenToDialog() {
   dialogOk.addEventListener('click', answerDialog);
+  // A press on the box or its backdrop leaves the focus on OK, the box's one control.
+  dialogBox.addEventListener('mousedown', (event) => {
+    if (event.target !== dialogOk) event.preventDefault();
+  });
   dialogBox.addEventListener('keydown', (event) => {
     if (event.key === 'Enter' || event.key === 'Escape') {
       event.preventDefault();
