@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "host/render/CairoTextMeasure.h"
-#include "host/render/CairoTextMeasure.h"
 #include "host/render/DrawingContext.h"
 #include "host/render/FrameSurface.h"
 #include "host/render/ObjectDrawing.h"
@@ -56,8 +55,11 @@ FormPainter::FormPainter(int scale) : FormPainter(scale, std::make_shared<CairoT
 FormPainter::FormPainter(int scale, std::shared_ptr<const TextMeasure> measure, Places places, Encoder encoder)
     : scale_(std::max(1, scale)),
       measure_(measure != nullptr ? std::move(measure) : std::make_shared<CairoTextMeasure>()),
+      fonts_(std::dynamic_pointer_cast<const CairoTextMeasure>(measure_)),
       places_(places),
-      encoder_(std::move(encoder)) {}
+      encoder_(std::move(encoder)) {
+    if (fonts_ == nullptr) fonts_ = std::make_shared<CairoTextMeasure>();
+}
 
 DrawingContext FormPainter::contextFor(const FormInstance& form) const {
     DrawingContext context;
@@ -65,6 +67,7 @@ DrawingContext FormPainter::contextFor(const FormInstance& form) const {
     context.scale = scale_;
     context.form = &form;
     context.measure = measure_.get();
+    context.fonts = fonts_.get();
     context.formHasFocus = formHasFocus_;
     return context;
 }

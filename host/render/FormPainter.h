@@ -29,6 +29,7 @@ class Object;
 
 namespace host::render {
 
+class CairoTextMeasure;
 class FrameSurface;
 struct DrawingContext;
 
@@ -78,6 +79,7 @@ private:
 
     int scale_;
     std::shared_ptr<const TextMeasure> measure_;
+    std::shared_ptr<const CairoTextMeasure> fonts_;  // the measure, or fonts of its own to draw with
     bool formHasFocus_ = true;
     Places places_;
     Encoder encoder_;

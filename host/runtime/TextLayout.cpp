@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/runtime/TextDirection.h"
 #include "host/runtime/UnicodeText.h"
 
 namespace host {
@@ -30,6 +31,14 @@ double alignedLeft(TextAlignment alignment, double areaWidth, double lineWidth) 
     return 0;
 }
 
+// The alignment a paragraph's lines take: a right-to-left paragraph starts at the right.
+TextAlignment alignmentIn(TextAlignment alignment, bool rightToLeft) {
+    if (!rightToLeft) return alignment;
+    if (alignment == TextAlignment::left) return TextAlignment::right;
+    if (alignment == TextAlignment::right) return TextAlignment::left;
+    return alignment;
+}
+
 }  // namespace
 
 TextLayout::TextLayout(std::string_view text, const Font& font, LayoutOptions options, const TextMeasure& measure)
@@ -45,21 +54,19 @@ TextLayout::TextLayout(std::string_view text, const Font& font, LayoutOptions op
         auto found = std::lower_bound(starts_.begin(), starts_.end(), opportunity);
         if (found != starts_.end() && *found == opportunity) mayBreakBefore[static_cast<std::size_t>(found - starts_.begin())] = true;
     }
-
-    double x = 0;
     for (std::size_t index = 0; index < count; ++index) {
         const std::string_view character = text.substr(starts_[index], starts_[index + 1] - starts_[index]);
-        offsetX_[index] = x;
         isBreak_[index] = isLineBreak(character);
         isBlank_[index] = isBlank(character);
-        x = isBreak_[index] ? 0 : x + measure.advance(font, character);
     }
-    offsetX_[count] = x;
 
     std::size_t first = 0;
     for (std::size_t index = 0; index <= count; ++index) {
         if (index < count && !isBreak_[index]) continue;
-        breakParagraph(first, index, mayBreakBefore);
+        const std::string_view paragraphText = text.substr(starts_[first], starts_[index] - starts_[first]);
+        measureParagraph(paragraphText, font, measure, first, index);
+        const Paragraph paragraph{text, font, measure, isRightToLeftParagraph(paragraphText), holdsRightToLeft(paragraphText)};
+        breakParagraph(paragraph, first, index, mayBreakBefore);
         if (index == count) break;
         // The line ends before its break; the next begins after it.
         lines_.back().next = starts_[index + 1];
@@ -67,11 +74,27 @@ TextLayout::TextLayout(std::string_view text, const Font& font, LayoutOptions op
     }
 }
 
+void TextLayout::measureParagraph(std::string_view paragraph, const Font& font, const TextMeasure& measure,
+                                  std::size_t first, std::size_t last) {
+    std::vector<std::size_t> starts;
+    starts.reserve(last - first + 1);
+    for (std::size_t index = first; index <= last; ++index) starts.push_back(starts_[index] - starts_[first]);
+    const std::vector<double> advances = measure.characterAdvances(font, paragraph, starts);
+    double x = 0;
+    for (std::size_t index = first; index < last; ++index) {
+        offsetX_[index] = x;
+        const std::size_t at = index - first;
+        x += at < advances.size() ? advances[at] : 0;
+    }
+    offsetX_[last] = x;
+}
+
 // Lays out the characters [first, last) of one paragraph, which no line break interrupts.
-void TextLayout::breakParagraph(std::size_t first, std::size_t last, const std::vector<bool>& mayBreakBefore) {
+void TextLayout::breakParagraph(const Paragraph& paragraph, std::size_t first, std::size_t last,
+                                const std::vector<bool>& mayBreakBefore) {
     // Each character's x counts from the paragraph's start; a line starts at its first one's.
     if (options_.wrap == TextWrap::none) {
-        addLine(first, last, last, false);
+        addLine(paragraph, first, last, false);
         return;
     }
     std::size_t lineFirst = first;
@@ -85,7 +108,7 @@ void TextLayout::breakParagraph(std::size_t first, std::size_t last, const std::
             fits = index;
         }
         if (index > last) {  // the rest of the paragraph fits
-            addLine(lineFirst, last, last, false);
+            addLine(paragraph, lineFirst, last, false);
             return;
         }
         if (fits == lineFirst) {
@@ -93,11 +116,11 @@ void TextLayout::breakParagraph(std::size_t first, std::size_t last, const std::
             fits = lineFirst + 1;
             while (fits < index && span(lineFirst, fits + 1) <= options_.width + fitTolerance) ++fits;
             if (fits == last) {  // a last character wider than the line alone
-                addLine(lineFirst, last, last, false);
+                addLine(paragraph, lineFirst, last, false);
                 return;
             }
         }
-        addLine(lineFirst, fits, fits, true);
+        addLine(paragraph, lineFirst, fits, true);
         lineFirst = fits;
     }
 }
@@ -107,20 +130,52 @@ std::size_t TextLayout::withoutTrailingBlanks(std::size_t first, std::size_t las
     return last;
 }
 
-void TextLayout::addLine(std::size_t first, std::size_t last, std::size_t nextFirst, bool wrapped) {
+void TextLayout::addLine(const Paragraph& paragraph, std::size_t first, std::size_t last, bool wrapped) {
     Line line;
     line.begin = starts_[first];
     line.end = starts_[last];
-    line.next = starts_[nextFirst];
+    line.next = starts_[last];
     line.width = span(first, last);
     line.wrapped = wrapped;
-    // A wrapped line aligns by what shows of it, without the blanks hanging past its end.
+    line.rightToLeft = paragraph.rightToLeft;
+    // A wrapped line aligns by what shows of it, without the blanks hanging past its end:
+    // past its right end, or in a right-to-left paragraph past its left end.
     const double shownWidth = wrapped ? span(first, withoutTrailingBlanks(first, last)) : line.width;
-    line.left = alignedLeft(options_.alignment, options_.width, shownWidth);
+    line.left = alignedLeft(alignmentIn(options_.alignment, paragraph.rightToLeft), options_.width, shownWidth);
+    line.origin = paragraph.rightToLeft ? line.left - (line.width - shownWidth) : line.left;
     firstStop_.push_back(stops_.size());
-    for (std::size_t index = first; index <= last; ++index)
-        stops_.push_back({starts_[index], line.left + offsetX_[index] - offsetX_[first]});
+    const bool needsOrder =
+        paragraph.rightToLeft ||
+        (paragraph.holdsRightToLeft && holdsRightToLeft(paragraph.text.substr(line.begin, line.end - line.begin)));
+    if (!needsOrder || !addOrderedStops(paragraph, line, first, last)) {
+        for (std::size_t index = first; index <= last; ++index) {
+            const double x = line.left + offsetX_[index] - offsetX_[first];
+            const double right = index < last ? line.left + offsetX_[index + 1] - offsetX_[first] : x;
+            stops_.push_back({starts_[index], x, x, right});
+        }
+        visualOrder_.emplace_back();
+    }
     lines_.push_back(line);
+}
+
+bool TextLayout::addOrderedStops(const Paragraph& paragraph, Line& line, std::size_t first, std::size_t last) {
+    std::vector<std::size_t> starts;
+    starts.reserve(last - first + 1);
+    for (std::size_t index = first; index <= last; ++index) starts.push_back(starts_[index] - line.begin);
+    const std::optional<LineShape> shape = paragraph.measure.shapeLine(
+        paragraph.font, paragraph.text.substr(line.begin, line.end - line.begin), starts, paragraph.rightToLeft);
+    const std::size_t count = starts.size();
+    if (!shape || shape->caretX.size() != count || shape->extentLeft.size() != count ||
+        shape->extentRight.size() != count || shape->visualOrder.size() != count)
+        return false;
+    if (std::any_of(shape->visualOrder.begin(), shape->visualOrder.end(), [&](std::size_t at) { return at >= count; }))
+        return false;
+    line.ordered = true;
+    for (std::size_t at = 0; at < count; ++at)
+        stops_.push_back({starts_[first + at], line.origin + shape->caretX[at], line.origin + shape->extentLeft[at],
+                          line.origin + shape->extentRight[at]});
+    visualOrder_.push_back(shape->visualOrder);
+    return true;
 }
 
 std::span<const TextLayout::Stop> TextLayout::stops(std::size_t line) const {
@@ -153,6 +208,13 @@ double TextLayout::xOf(std::size_t position, std::size_t line) const {
 Caret TextLayout::caretOnLine(std::size_t line, double x) const {
     line = std::min(line, lines_.size() - 1);
     const std::span<const Stop> onLine = stops(line);
+    if (lines_[line].ordered) {
+        // Stops stand in no x order: the nearest, the leftmost of equals.
+        std::size_t nearest = visualOrder_[line].front();
+        for (std::size_t at : visualOrder_[line])
+            if (std::abs(onLine[at].x - x) < std::abs(onLine[nearest].x - x)) nearest = at;
+        return caretAtStop(line, nearest);
+    }
     auto begin = onLine.begin();
     auto end = onLine.end();
     // The first stop right of x, and the one before it: whichever is nearer.
@@ -172,7 +234,20 @@ std::size_t TextLayout::lineAt(double y) const {
 Caret TextLayout::caretAt(double x, double y) const { return caretOnLine(lineAt(y), x); }
 
 std::size_t TextLayout::characterAt(double x, double y) const {
-    const std::span<const Stop> onLine = stops(lineAt(y));
+    const std::size_t line = lineAt(y);
+    const std::span<const Stop> onLine = stops(line);
+    if (lines_[line].ordered && onLine.size() > 1) {
+        // The character whose extent is nearest to x: the one under it where there is one.
+        auto distance = [&](const Stop& stop) {
+            const double left = std::min(stop.left, stop.right);
+            const double right = std::max(stop.left, stop.right);
+            return x < left ? left - x : x >= right ? x - right + 1e-9 : 0.0;
+        };
+        const Stop* nearest = &onLine.front();
+        for (const Stop& stop : onLine.first(onLine.size() - 1))
+            if (distance(stop) < distance(*nearest)) nearest = &stop;
+        return nearest->position;
+    }
     auto begin = onLine.begin();
     auto end = onLine.end();
     // The last stop at or left of x starts the character under it; the line's final stop
@@ -181,6 +256,50 @@ std::size_t TextLayout::characterAt(double x, double y) const {
     auto stop = right == begin ? begin : right - 1;
     if (stop == end - 1 && stop != begin) --stop;
     return stop->position;
+}
+
+
+std::size_t TextLayout::stopIndexOf(Caret caret, std::size_t line) const {
+    const std::span<const Stop> onLine = stops(line);
+    const std::size_t position = std::clamp(caret.position, lines_[line].begin, lines_[line].end);
+    auto stop = std::lower_bound(onLine.begin(), onLine.end(), position,
+                                 [](const Stop& entry, std::size_t at) { return entry.position < at; });
+    if (stop == onLine.end()) --stop;
+    return static_cast<std::size_t>(stop - onLine.begin());
+}
+
+Caret TextLayout::caretAtStop(std::size_t line, std::size_t stop) const {
+    const Line& shown = lines_[line];
+    const std::size_t position = stops(line)[stop].position;
+    return {position, shown.wrapped && position == shown.end};
+}
+
+std::optional<Caret> TextLayout::caretBeside(Caret caret, int step) const {
+    const std::size_t line = lineOf(caret);
+    const std::size_t count = stops(line).size();
+    const std::size_t stop = stopIndexOf(caret, line);
+    if (!lines_[line].ordered) {
+        if ((step < 0 && stop == 0) || (step > 0 && stop + 1 >= count)) return std::nullopt;
+        return caretAtStop(line, step < 0 ? stop - 1 : stop + 1);
+    }
+    const std::vector<std::size_t>& order = visualOrder_[line];
+    const auto at = static_cast<std::size_t>(std::find(order.begin(), order.end(), stop) - order.begin());
+    if (at == order.size() || (step < 0 && at == 0) || (step > 0 && at + 1 >= order.size())) return std::nullopt;
+    return caretAtStop(line, order[step < 0 ? at - 1 : at + 1]);
+}
+
+Caret TextLayout::lineStartCaret(std::size_t line) const {
+    line = std::min(line, lines_.size() - 1);
+    if (!lines_[line].ordered) return caretAtStop(line, 0);
+    const std::vector<std::size_t>& order = visualOrder_[line];
+    return caretAtStop(line, lines_[line].rightToLeft ? order.back() : order.front());
+}
+
+Caret TextLayout::lineEndCaret(std::size_t line) const {
+    line = std::min(line, lines_.size() - 1);
+    if (!lines_[line].ordered) return caretAtStop(line, stops(line).size() - 1);
+    const std::vector<std::size_t>& order = visualOrder_[line];
+    return caretAtStop(line, lines_[line].rightToLeft ? order.front() : order.back());
 }
 
 }  // namespace host

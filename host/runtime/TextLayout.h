@@ -10,6 +10,11 @@
 // after as many characters as fit (at least one). The blanks a line wraps after stay on it
 // and hang past its end: they do not count against the width.
 //
+// A paragraph runs the way its first strong letter says (TextDirection.h). In a right-to-left
+// paragraph the alignments left and right trade places, as the paragraph starts at the right;
+// a line holding right-to-left text is ordered for the eye by the measure, and its caret
+// places and character extents come from that order, not from the text's.
+//
 // A position where a wrapped line meets the next one is two places on the screen, the end of
 // the upper line and the start of the lower: a Caret says which (atLineEnd), so that End
 // leaves the cursor where the person sees the line end.
@@ -19,6 +24,7 @@
 // frame at scale 1 or 2: a layout holds at every scale, its positions multiplied.
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -52,12 +58,19 @@ public:
         double left = 0;        // x where the line starts, by the alignment
         double width = 0;       // advance of the line's characters, hanging blanks included
         bool wrapped = false;   // the layout wrapped it; false where the text breaks the line or ends
+        bool rightToLeft = false;  // its paragraph runs right to left
+        bool ordered = false;      // the measure ordered it for the eye (it holds right-to-left text)
+        double origin = 0;         // x of its visual left edge, where its shaped glyphs start
     };
 
-    // A character start on a line and its x; a line's stops run from its begin to its end.
+    // A character start on a line, the x of the caret there and the extent of the character
+    // that starts there (the line's last stop, its end, starts none); a line's stops run from
+    // its begin to its end in text order.
     struct Stop {
         std::size_t position = 0;
         double x = 0;
+        double left = 0;
+        double right = 0;
     };
 
     TextLayout(std::string_view text, const Font& font, LayoutOptions options, const TextMeasure& measure);
@@ -76,6 +89,13 @@ public:
     double xOf(Caret caret) const { return xOf(caret.position, lineOf(caret)); }
     // The character gap of a line nearest to x; before its start its start, past its end its end.
     Caret caretOnLine(std::size_t line, double x) const;
+    // The caret place beside the caret on its line, one character to the left (step -1) or
+    // right (+1) as the line shows; none at the line's visual end.
+    std::optional<Caret> caretBeside(Caret caret, int step) const;
+    // Where the line starts and ends as one reads it: its left and right ends, or in a
+    // right-to-left paragraph its right and left ends.
+    Caret lineStartCaret(std::size_t line) const;
+    Caret lineEndCaret(std::size_t line) const;
     // The caret for a point: the line under y (the first line above the text, the last below
     // it), then the nearest character gap on it.
     Caret caretAt(double x, double y) const;
@@ -90,8 +110,25 @@ public:
     Caret caretAtScale(double x, double y, int scale) const { return caretAt(x / scale, y / scale); }
 
 private:
-    void breakParagraph(std::size_t first, std::size_t last, const std::vector<bool>& mayBreakBefore);
-    void addLine(std::size_t first, std::size_t last, std::size_t nextFirst, bool wrapped);
+    // What the lines of one paragraph are made from, while the layout is being made.
+    struct Paragraph {
+        std::string_view text;
+        const Font& font;
+        const TextMeasure& measure;
+        bool rightToLeft = false;
+        bool holdsRightToLeft = false;
+    };
+    // The running x of each character of the paragraph [first, last), shaped as a whole.
+    void measureParagraph(std::string_view paragraph, const Font& font, const TextMeasure& measure, std::size_t first,
+                          std::size_t last);
+    void breakParagraph(const Paragraph& paragraph, std::size_t first, std::size_t last,
+                        const std::vector<bool>& mayBreakBefore);
+    void addLine(const Paragraph& paragraph, std::size_t first, std::size_t last, bool wrapped);
+    // A line's stops in the order the measure shows it; false where it orders none.
+    bool addOrderedStops(const Paragraph& paragraph, Line& line, std::size_t first, std::size_t last);
+    // Index into stops_ of the stop at the caret on its line.
+    std::size_t stopIndexOf(Caret caret, std::size_t line) const;
+    Caret caretAtStop(std::size_t line, std::size_t stop) const;
     // The character index after the blanks that end [first, last).
     std::size_t withoutTrailingBlanks(std::size_t first, std::size_t last) const;
     double span(std::size_t first, std::size_t last) const { return offsetX_[last] - offsetX_[first]; }
@@ -107,6 +144,9 @@ private:
     std::vector<Line> lines_;
     std::vector<std::size_t> firstStop_;  // per line: its first entry in stops_
     std::vector<Stop> stops_;             // per line its character starts from begin to end, with their x
+    // Per ordered line its stops (indexes into the line's stops) from left to right; empty
+    // for a line that runs left to right in text order.
+    std::vector<std::vector<std::size_t>> visualOrder_;
 };
 
 }  // namespace host
