@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -69,10 +70,6 @@ public:
         runtime_->keyPress(*form_, 0, character);
         return paint();
     }
-    std::size_t backspace() {
-        runtime_->keyPress(*form_, host::VK_Back, "");
-        return paint();
-    }
 
 private:
     static host::play::SessionDirectory copyOfDemoData() {
@@ -97,20 +94,22 @@ private:
     host::FormInstance* form_ = nullptr;
 };
 
-// A key typed and one taken back, each with its frame: the note keeps its length.
+// The letters typed, words and blanks, so that every key makes a text not laid out before.
+const char* keyAt(std::size_t index) {
+    static const char* const keys[] = {"w", "o", "r", "d", " ", "b", "y", " "};
+    return keys[index % std::size(keys)];
+}
+
+// A key typed, with its frame; the note grows by a few hundred characters over the run.
 void typeAKeyIntoALongNote(benchmark::State& state) {
     LongNote note(static_cast<std::size_t>(state.range(0)));
     std::size_t bytes = 0;
-    for (auto _ : state) {
-        bytes += note.type("x");
-        bytes += note.backspace();
-    }
-    state.SetItemsProcessed(2 * state.iterations());
-    state.counters["bytes_per_key"] = static_cast<double>(bytes) / static_cast<double>(2 * state.iterations());
-    state.counters["us_per_key"] = benchmark::Counter(static_cast<double>(2 * state.iterations()),
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    std::size_t keys = 0;
+    for (auto _ : state) bytes += note.type(keyAt(keys++));
+    state.SetItemsProcessed(state.iterations());
+    state.counters["bytes_per_key"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
 }
-BENCHMARK(typeAKeyIntoALongNote)->Arg(10'000)->Arg(50'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(typeAKeyIntoALongNote)->Arg(10'000)->Arg(50'000)->Iterations(400)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -118,10 +117,7 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "keys") == 0) {
         LongNote note(std::strtoul(argv[2], nullptr, 10));
         const unsigned long count = std::strtoul(argv[3], nullptr, 10);
-        for (unsigned long key = 0; key < count; key += 2) {
-            note.type("x");
-            note.backspace();
-        }
+        for (unsigned long key = 0; key < count; ++key) note.type(keyAt(key));
         return 0;
     }
     benchmark::Initialize(&argc, argv);

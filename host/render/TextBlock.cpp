@@ -97,7 +97,7 @@ void drawLine(const LineDrawing& drawing, std::size_t lineIndex, double top) {
     const int scale = drawing.context.scale;
     const double pitch = drawing.layout.pitch() * scale;
     const double baseline = top + drawing.layout.ascent() * scale;
-    const std::span<const TextLayout::Stop> stops = drawing.layout.stops(lineIndex);
+    const std::vector<TextLayout::Stop> stops = drawing.layout.stops(lineIndex);
     const TextLayout::Line& line = drawing.layout.lines()[lineIndex];
     drawSelectionGround(drawing, stops, top);
     if (line.end > line.begin) {

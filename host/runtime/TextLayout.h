@@ -19,14 +19,22 @@
 // the upper line and the start of the lower: a Caret says which (atLineEnd), so that End
 // leaves the cursor where the person sees the line end.
 //
+// Each paragraph (the text between two line breaks) is laid out alone and kept by the
+// measure (ParagraphLayouts below): laying a text out again after a key lays out again only
+// the paragraph the key changed, and takes every other one as it was.
+//
 // Units: form pixels (scale 1) as measured by a TextMeasure; x from the area's left edge,
 // y from the top of the first line. The functions "AtScale" take and give the pixels of a
 // frame at scale 1 or 2: a layout holds at every scale, its positions multiplied.
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <optional>
-#include <span>
+#include <string>
 #include <string_view>
+#include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "host/runtime/Object.h"
@@ -76,7 +84,7 @@ public:
     TextLayout(std::string_view text, const Font& font, LayoutOptions options, const TextMeasure& measure);
 
     const std::vector<Line>& lines() const { return lines_; }
-    std::span<const Stop> stops(std::size_t line) const;
+    std::vector<Stop> stops(std::size_t line) const;
     std::size_t lineCount() const { return lines_.size(); }
     int pitch() const { return metrics_.pitch; }
     int ascent() const { return metrics_.ascent; }
@@ -109,44 +117,60 @@ public:
     int lineTopAtScale(std::size_t line, int scale) const { return static_cast<int>(line) * metrics_.pitch * scale; }
     Caret caretAtScale(double x, double y, int scale) const { return caretAt(x / scale, y / scale); }
 
-private:
-    // What the lines of one paragraph are made from, while the layout is being made.
+    // One paragraph laid out alone, its places counted from its start; its last line's next
+    // is its end. Shared by every layout of a text that holds it.
     struct Paragraph {
-        std::string_view text;
-        const Font& font;
-        const TextMeasure& measure;
-        bool rightToLeft = false;
-        bool holdsRightToLeft = false;
+        std::vector<Line> lines;
+        std::vector<std::size_t> firstStop;  // per line: its first entry in stops
+        std::vector<Stop> stops;             // per line its character starts from begin to end
+        // Per line ordered for the eye its stops (indexes into the line's stops) from left to
+        // right; empty for a line that runs left to right in text order.
+        std::vector<std::vector<std::size_t>> visualOrder;
     };
-    // The running x of each character of the paragraph [first, last), shaped as a whole.
-    void measureParagraph(std::string_view paragraph, const Font& font, const TextMeasure& measure, std::size_t first,
-                          std::size_t last);
-    void breakParagraph(const Paragraph& paragraph, std::size_t first, std::size_t last,
-                        const std::vector<bool>& mayBreakBefore);
-    void addLine(const Paragraph& paragraph, std::size_t first, std::size_t last, bool wrapped);
-    // A line's stops in the order the measure shows it; false where it orders none.
-    bool addOrderedStops(const Paragraph& paragraph, Line& line, std::size_t first, std::size_t last);
-    // Index into stops_ of the stop at the caret on its line.
+
+private:
+    // Index into the line's stops of the stop at the caret.
     std::size_t stopIndexOf(Caret caret, std::size_t line) const;
     Caret caretAtStop(std::size_t line, std::size_t stop) const;
-    // The character index after the blanks that end [first, last).
-    std::size_t withoutTrailingBlanks(std::size_t first, std::size_t last) const;
-    double span(std::size_t first, std::size_t last) const { return offsetX_[last] - offsetX_[first]; }
+    const Paragraph& paragraphOf(std::size_t line) const { return *pieces_[pieceOfLine_[line]].paragraph; }
+    std::size_t lineInParagraph(std::size_t line) const { return line - pieces_[pieceOfLine_[line]].firstLine; }
+    std::span<const Stop> paragraphStops(std::size_t line) const;
+    const std::vector<std::size_t>& visualOrderOf(std::size_t line) const {
+        return paragraphOf(line).visualOrder[lineInParagraph(line)];
+    }
+
+    // A paragraph of the text: its layout, where it starts and its first line.
+    struct Piece {
+        std::shared_ptr<const Paragraph> paragraph;
+        std::size_t offset = 0;
+        std::size_t firstLine = 0;
+    };
 
     LayoutOptions options_;
     FontMetrics metrics_;
-    // Per character, in text order: its start, whether it is a line break, and the running x
-    // of its start within its paragraph (breaks add nothing). Index count() is the text's end.
-    std::vector<std::size_t> starts_;
-    std::vector<bool> isBreak_;
-    std::vector<double> offsetX_;
-    std::vector<bool> isBlank_;
-    std::vector<Line> lines_;
-    std::vector<std::size_t> firstStop_;  // per line: its first entry in stops_
-    std::vector<Stop> stops_;             // per line its character starts from begin to end, with their x
-    // Per ordered line its stops (indexes into the line's stops) from left to right; empty
-    // for a line that runs left to right in text order.
-    std::vector<std::vector<std::size_t>> visualOrder_;
+    std::vector<Piece> pieces_;
+    std::vector<Line> lines_;                 // every paragraph's lines, placed in the text
+    std::vector<std::uint32_t> pieceOfLine_;  // per line: its paragraph in pieces_
+};
+
+// The paragraphs a measure has laid out, by their text, font and options. A paragraph not used
+// for a while goes when the store grows past its bound.
+class ParagraphLayouts {
+public:
+    std::shared_ptr<const TextLayout::Paragraph> find(const std::string& key);
+    void keep(std::string key, std::shared_ptr<const TextLayout::Paragraph> paragraph, std::size_t characters);
+
+private:
+    struct Kept {
+        std::shared_ptr<const TextLayout::Paragraph> paragraph;
+        std::size_t characters = 0;
+        std::uint64_t lastUse = 0;
+    };
+    void makeRoom();
+
+    std::unordered_map<std::string, Kept> kept_;
+    std::size_t characters_ = 0;
+    std::uint64_t uses_ = 0;
 };
 
 }  // namespace host

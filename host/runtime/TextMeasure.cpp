@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "host/runtime/TextLayout.h"
 #include "host/runtime/UnicodeText.h"
 
 namespace host {
@@ -23,6 +24,10 @@ public:
 };
 
 }  // namespace
+
+TextMeasure::TextMeasure() : paragraphLayouts_(std::make_unique<ParagraphLayouts>()) {}
+
+TextMeasure::~TextMeasure() = default;
 
 std::vector<double> TextMeasure::characterAdvances(const Font& font, std::string_view paragraph,
                                                    std::span<const std::size_t> starts) const {

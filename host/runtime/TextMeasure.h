@@ -27,6 +27,8 @@
 
 namespace host {
 
+class ParagraphLayouts;
+
 struct FontMetrics {
     int ascent = 0;  // whole form pixels from the top of a line to its baseline
     int pitch = 1;   // whole form pixels from one line to the next
@@ -44,7 +46,10 @@ struct LineShape {
 
 class TextMeasure {
 public:
-    virtual ~TextMeasure() = default;
+    TextMeasure();
+    virtual ~TextMeasure();
+    TextMeasure(const TextMeasure&) = delete;
+    TextMeasure& operator=(const TextMeasure&) = delete;
     // The advance of text laid on one line; text is valid UTF-8 holding no line break.
     virtual double advance(const Font& font, std::string_view text) const = 0;
     virtual FontMetrics metrics(const Font& font) const = 0;
@@ -57,6 +62,12 @@ public:
     // line then runs left to right.
     virtual std::optional<LineShape> shapeLine(const Font& font, std::string_view line,
                                                std::span<const std::size_t> starts, bool rightToLeft) const;
+
+    // The paragraphs laid out in this measure's fonts, for the next layout of the same text.
+    ParagraphLayouts& paragraphLayouts() const { return *paragraphLayouts_; }
+
+private:
+    std::unique_ptr<ParagraphLayouts> paragraphLayouts_;
 };
 
 // Every character (grapheme cluster) half an em wide; lines 1.25 em apart.

@@ -124,7 +124,7 @@ TEST_P(MixedDirectionField, TheSelectionLiesUnderTheCharactersMarkedWhereverThey
     const int pitch = view.layout().pitch();
     auto isSelectionGround = [](std::uint32_t pixel) { return (pixel & 0xFFFFFF) == palette::selectionBackground; };
     auto isTextGround = [](std::uint32_t pixel) { return (pixel & 0xFFFFFF) == palette::editBackground; };
-    const std::span<const TextLayout::Stop> stops = view.layout().stops(0);
+    const std::vector<TextLayout::Stop> stops = view.layout().stops(0);
     for (std::size_t index = 0; index + 1 < stops.size(); ++index) {
         // The inside of each character's cell, a pixel in from its edges.
         const TextLayout::Stop& stop = stops[index];
