@@ -91,6 +91,7 @@ const std::vector<PixelRect>& FormPainter::paint(FormInstance& form) {
         FormLayout before = std::move(layout_);
         layout_.build(form, scale_);
         looks_.clear();
+        shownRows_.clear();
         addPlacesChanged(before);
     }
     collectChanges(form);
@@ -106,6 +107,7 @@ const std::vector<PixelRect>& FormPainter::paint(FormInstance& form) {
 void FormPainter::paintWhole(FormInstance& form) {
     layout_.build(form, scale_);
     looks_.clear();
+    shownRows_.clear();
     const PixelRect bounds = frameBoundsOf(form, scale_);
     if (!frame_.isEmpty()) {
         if (surface_ == nullptr) surface_ = std::make_unique<FrameSurface>(frame_);
@@ -116,6 +118,8 @@ void FormPainter::paintWhole(FormInstance& form) {
         surface_->flush();
     }
     if (!bounds.isEmpty()) areas_.push_back(bounds);
+    for (const PlacedObject& placed : layout_.objects())
+        if (placed.object != nullptr && showsRows(*placed.object)) keepShownRows(form, *placed.object);
     clearChangedMarks(form);
     lastFocus_ = focusAsDrawnOf(form, formHasFocus_);
     lastPressedButton_ = pressedButtonOf(form);
@@ -146,8 +150,24 @@ void FormPainter::addPlacesChanged(const FormLayout& before) {
         if (before.indexOf(layout_.objects()[index].object) == FormLayout::none) addArea(layout_.drawnEntry(index).visible);
 }
 
+void FormPainter::keepShownRows(const FormInstance& form, const Object& field) {
+    shownRows_[&field] = shownRowsOf(contextFor(form), field, *measure_);
+}
+
+void FormPainter::addFieldChanged(const FormInstance& form, const Object& field, const PixelRect& drawn) {
+    ShownRows now = shownRowsOf(contextFor(form), field, *measure_);
+    const auto before = shownRows_.find(&field);
+    std::optional<std::vector<PixelRect>> bands;
+    if (before != shownRows_.end()) bands = changedBands(before->second, now);
+    shownRows_[&field] = std::move(now);
+    if (!bands) return addArea(drawn);
+    for (const PixelRect& band : *bands) addArea(band.intersection(drawn));
+}
+
 void FormPainter::collectChanges(FormInstance& form) {
     auto addObject = [&](const Object* object) {
+        // Drawn again whole: its rows show what it is now.
+        if (object != nullptr && showsRows(*object)) keepShownRows(form, *object);
         const std::uint32_t index = layout_.indexOf(object);
         if (index != FormLayout::none) addArea(layout_.drawnEntry(index).visible);
     };
@@ -161,6 +181,10 @@ void FormPainter::collectChanges(FormInstance& form) {
             // A line drawn elsewhere shows at its old place and its new one.
             addArea(placed.visible);
             layout_.moveLine(index);
+        }
+        if (showsRows(*object)) {
+            addFieldChanged(form, *object, layout_.drawnEntry(index).visible);
+            continue;
         }
         addArea(layout_.drawnEntry(index).visible);
     }

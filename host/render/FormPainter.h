@@ -10,16 +10,20 @@
 // shown before is copied from the look cache (LookCache.h). The result is always the frame
 // renderForm would draw.
 //
+// A field whose text changed is drawn again only in the rows that changed (TextRows.h).
+//
 // A painter clears the changed marks of the form it paints, so one painter serves one form.
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "host/render/Frame.h"
 #include "host/render/FormLayout.h"
 #include "host/render/LookCache.h"
+#include "host/render/TextRows.h"
 #include "host/runtime/TextMeasure.h"
 
 namespace host {
@@ -73,6 +77,9 @@ private:
     void collectChanges(FormInstance& form);
     void addArea(const PixelRect& area);
     void addPlacesChanged(const FormLayout& before);
+    // The parts of a changed field to draw again: the rows that changed, or the whole field.
+    void addFieldChanged(const FormInstance& form, const Object& field, const PixelRect& drawn);
+    void keepShownRows(const FormInstance& form, const Object& field);
     void drawArea(const FormInstance& form, const PixelRect& area);
     void drawEntries(const FormInstance& form, const PixelRect& area);
     DrawingContext contextFor(const FormInstance& form) const;
@@ -90,6 +97,8 @@ private:
     LookCache looks_;
     const Object* lastFocus_ = nullptr;
     const Object* lastPressedButton_ = nullptr;
+    // What each field showed, row by row, when its change was last drawn.
+    std::unordered_map<const Object*, ShownRows> shownRows_;
     // Kept from paint to paint, so that a paint makes no room of its own.
     std::vector<PixelRect> areas_;
     std::vector<std::shared_ptr<const std::string>> encoded_;

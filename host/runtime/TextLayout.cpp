@@ -45,8 +45,16 @@ std::size_t afterLineBreak(std::string_view text, std::size_t offset) {
     return offset + (text[offset] == '\r' && offset + 1 < text.size() && text[offset + 1] == '\n' ? 2 : 1);
 }
 
+// Where the line break that ends the paragraph at begin stands; the text's size for none.
+std::size_t paragraphEnd(std::string_view text, std::size_t begin) {
+    const char* at = text.data() + begin;
+    const char* end = text.data() + text.size();
+    while (at != end && *at != '\r' && *at != '\n') ++at;
+    return static_cast<std::size_t>(at - text.data());
+}
+
 // What tells one paragraph's layout from another's besides its text.
-std::string keyOf(std::string_view paragraph, const Font& font, const LayoutOptions& options) {
+std::string keyPrefixOf(const Font& font, const LayoutOptions& options) {
     std::string key = font.family;
     key += '\x1F';
     key += std::to_string(font.size);
@@ -55,7 +63,6 @@ std::string keyOf(std::string_view paragraph, const Font& font, const LayoutOpti
     key += static_cast<char>('0' + static_cast<int>(options.wrap));
     key += static_cast<char>('0' + static_cast<int>(options.alignment));
     key += '\x1F';
-    key.append(paragraph);
     return key;
 }
 
@@ -197,10 +204,10 @@ private:
     TextLayout::Paragraph paragraph_;
 };
 
-std::shared_ptr<const TextLayout::Paragraph> paragraphLayout(std::string_view text, const Font& font,
+std::shared_ptr<const TextLayout::Paragraph> paragraphLayout(std::string_view text, std::string key, const Font& font,
                                                              const LayoutOptions& options, const TextMeasure& measure) {
     ParagraphLayouts& kept = measure.paragraphLayouts();
-    std::string key = keyOf(text, font, options);
+    key.append(text);
     if (std::shared_ptr<const TextLayout::Paragraph> found = kept.find(key)) return found;
     auto laidOut = std::make_shared<const TextLayout::Paragraph>(ParagraphBuilder(text, font, options, measure).build());
     kept.keep(std::move(key), laidOut, text.size());
@@ -243,11 +250,12 @@ void ParagraphLayouts::makeRoom() {
 TextLayout::TextLayout(std::string_view text, const Font& font, LayoutOptions options, const TextMeasure& measure)
     : options_(options), metrics_(measure.metrics(font)) {
     metrics_.pitch = std::max(1, metrics_.pitch);
+    const std::string keyPrefix = keyPrefixOf(font, options);
     std::size_t begin = 0;
     while (true) {
-        const std::size_t found = text.find_first_of("\r\n", begin);
-        const std::size_t end = found == std::string_view::npos ? text.size() : found;
-        Piece piece{paragraphLayout(text.substr(begin, end - begin), font, options, measure), begin, lines_.size()};
+        const std::size_t end = paragraphEnd(text, begin);
+        Piece piece{paragraphLayout(text.substr(begin, end - begin), keyPrefix, font, options, measure), begin,
+                    lines_.size()};
         for (Line line : piece.paragraph->lines) {
             line.begin += begin;
             line.end += begin;
