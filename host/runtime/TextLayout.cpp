@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "host/runtime/TextDirection.h"
 #include "host/runtime/UnicodeText.h"
@@ -47,10 +48,12 @@ std::size_t afterLineBreak(std::string_view text, std::size_t offset) {
 
 // Where the line break that ends the paragraph at begin stands; the text's size for none.
 std::size_t paragraphEnd(std::string_view text, std::size_t begin) {
-    const char* at = text.data() + begin;
-    const char* end = text.data() + text.size();
-    while (at != end && *at != '\r' && *at != '\n') ++at;
-    return static_cast<std::size_t>(at - text.data());
+    const char* from = text.data() + begin;
+    const std::size_t length = text.size() - begin;
+    const auto* carriageReturn = static_cast<const char*>(std::memchr(from, '\r', length));
+    const std::size_t before = carriageReturn != nullptr ? static_cast<std::size_t>(carriageReturn - from) : length;
+    const auto* lineFeed = static_cast<const char*>(std::memchr(from, '\n', before));
+    return begin + (lineFeed != nullptr ? static_cast<std::size_t>(lineFeed - from) : before);
 }
 
 // What tells one paragraph's layout from another's besides its text.
