@@ -31,15 +31,11 @@ TEST(CairoTextMeasureTest, AdvancesGrowInProportionToTheScaleAndAddUpByCharacter
     const CairoTextMeasure measure;
     for (const char* text : {"Every look of a button is", "MMMMiiii", "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC", "AVATAR fi"}) {
         // The glyphs drawn at scale 2 stand where the layout made at scale 1 puts them, doubled.
+        // (Its units are form pixels; Cairo's matrix doubles them as it draws.)
         PangoLayout* atTwice = measure.lineLayout(noteFont, 2, text, false);
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 400, 40);
-        cairo_t* cairo = cairo_create(surface);
-        cairo_scale(cairo, 2, 2);
         PangoRectangle logical;
         pango_layout_get_extents(atTwice, nullptr, &logical);
         EXPECT_NEAR(2.0 * logical.width / PANGO_SCALE, 2 * measure.advance(noteFont, text), 1e-6) << text;
-        cairo_destroy(cairo);
-        cairo_surface_destroy(surface);
         g_object_unref(atTwice);
         // No kerning, no ligature: a text is as wide as its characters.
         double characters = 0;
