@@ -143,3 +143,43 @@ TEST_P(MixedDirectionField, TheSelectionLiesUnderTheCharactersMarkedWhereverThey
 
 }  // namespace
 }  // namespace host::render
+
+namespace host::render {
+namespace {
+
+TEST(RightToLeftNote, WrapsIntoLinesThatStartAtTheRightWithTheirBlanksHangingLeft) {
+    FormInCode code(3000, 1800);
+    Object& note = code.add(classes::field, {150, 150, 1800, 1200});
+    note.font = fieldFont;
+    note.field.memo = true;
+    note.field.editing = true;
+    std::string text;
+    for (int word = 0; word < 12; ++word) text += hebrew + " " + otherHebrew + " ";
+    note.assignText(text);
+    const CairoTextMeasure measure;
+    const TextView view(note, measure);
+    const TextLayout& layout = view.layout();
+    ASSERT_GT(layout.lineCount(), 2u);
+    for (std::size_t line = 0; line + 1 < layout.lineCount(); ++line) {
+        SCOPED_TRACE(line);
+        const std::vector<TextLayout::Stop> stops = layout.stops(line);
+        // The line's first letter stands rightmost, at the box's right edge.
+        const TextLayout::Stop& first = stops.front();
+        EXPECT_NEAR(first.right, view.box().width, 1.0);
+        for (const TextLayout::Stop& stop : stops) EXPECT_LE(stop.right, first.right + 1e-6);
+        // The blank it wraps after hangs past its left end, not into its letters.
+        const TextLayout::Stop& blank = stops[stops.size() - 2];
+        EXPECT_EQ(note.text.substr(blank.position, 1), " ");
+        for (std::size_t at = 0; at + 2 < stops.size(); ++at) EXPECT_GE(std::min(stops[at].left, stops[at].right), blank.right - 1e-6);
+    }
+    // Drawn so: every row's ink reaches the right of the box.
+    const Frame frame = renderForm(code.form(), 1);
+    for (std::size_t line = 0; line < layout.lineCount(); ++line) {
+        const int top = static_cast<int>(view.lineTop(line));
+        const PixelRect rightEnd{view.box().right() - 8, top, 8, layout.pitch()};
+        EXPECT_GT(countPixels(frame, rightEnd, testing::isDark), 0) << "row " << line;
+    }
+}
+
+}  // namespace
+}  // namespace host::render
