@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -30,8 +31,8 @@
 
 namespace {
 
-// Paragraphs of words, each ending in a line break, to length characters.
-std::string noteOf(std::size_t length) {
+// Paragraphs of words, each ending in a line break, to length characters; or one paragraph.
+std::string noteOf(std::size_t length, bool oneParagraph = false) {
     const std::string paragraph =
         "Every look of a button is a picture from the image table, drawn at the place of the "
         "item and kept until the item changes; a tab keeps its own look while its group "
@@ -40,12 +41,13 @@ std::string noteOf(std::size_t length) {
     std::string note;
     while (note.size() < length) note += paragraph;
     note.resize(length);
+    if (oneParagraph) std::replace(note.begin(), note.end(), '\r', ' ');
     return note;
 }
 
 class LongNote {
 public:
-    explicit LongNote(std::size_t length)
+    explicit LongNote(std::size_t length, bool oneParagraph = false)
         : directory_(copyOfDemoData()),
           runtime_(std::make_unique<host::Runtime>(host::Settings::installed(directory_.path()), clock_, observer_)) {
         runtime_->setTextMeasure(painter_.textMeasure());
@@ -54,7 +56,7 @@ public:
         if (form_ == nullptr) throw std::runtime_error("cannot open the notebook: " + error);
         host::Object* notes = form_->find("#notes");
         runtime_->moveTo(*form_, *notes);
-        runtime_->paste(*form_, noteOf(length));
+        runtime_->paste(*form_, noteOf(length, oneParagraph));
         // The cursor in the middle of the note, as when a person edits an older paragraph.
         notes->cursorPosition = notes->markerPosition = static_cast<std::int32_t>(length / 2);
         notes->markChanged();
@@ -110,6 +112,18 @@ void typeAKeyIntoALongNote(benchmark::State& state) {
     state.counters["bytes_per_key"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
 }
 BENCHMARK(typeAKeyIntoALongNote)->Arg(10'000)->Arg(50'000)->Iterations(400)->Unit(benchmark::kMicrosecond);
+
+// The same note as one paragraph without a line break (a pasted text): every key lays the
+// whole paragraph out again.
+void typeAKeyIntoOneLongParagraph(benchmark::State& state) {
+    LongNote note(static_cast<std::size_t>(state.range(0)), true);
+    std::size_t bytes = 0;
+    std::size_t keys = 0;
+    for (auto _ : state) bytes += note.type(keyAt(keys++));
+    state.SetItemsProcessed(state.iterations());
+    state.counters["bytes_per_key"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
+}
+BENCHMARK(typeAKeyIntoOneLongParagraph)->Arg(10'000)->Arg(50'000)->Iterations(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
