@@ -153,14 +153,32 @@ private:
     std::vector<std::uint32_t> pieceOfLine_;  // per line: its paragraph in pieces_
 };
 
+// The layout of a whole text, the same one again while the text, font and options stay the
+// same: one key asks for its text's layout several times (to keep the cursor in view, to draw
+// the rows it changed, ...), and the measure keeps the last few.
+std::shared_ptr<const TextLayout> sharedLayout(std::string_view text, const Font& font, LayoutOptions options,
+                                               const TextMeasure& measure);
+
 // The paragraphs a measure has laid out, by their text, font and options. A paragraph not used
-// for a while goes when the store grows past its bound.
+// for a while goes when the store grows past its bound. Beside them, the last few whole texts.
 class ParagraphLayouts {
 public:
     std::shared_ptr<const TextLayout::Paragraph> find(const std::string& key);
     void keep(std::string key, std::shared_ptr<const TextLayout::Paragraph> paragraph, std::size_t characters);
 
+    std::shared_ptr<const TextLayout> findText(const std::string& key, std::string_view text) const;
+    void keepText(std::string key, std::string_view text, std::shared_ptr<const TextLayout> layout);
+
 private:
+    struct KeptText {
+        std::string key;  // the font and options
+        std::string text;
+        std::shared_ptr<const TextLayout> layout;
+    };
+    static constexpr std::size_t textsKept = 4;
+    std::vector<KeptText> texts_;
+    std::size_t nextText_ = 0;
+
     struct Kept {
         std::shared_ptr<const TextLayout::Paragraph> paragraph;
         std::size_t characters = 0;

@@ -92,3 +92,24 @@ TEST(ParagraphLayouts, AParagraphIsKeptForEachWidthAndFontItIsLaidOutIn) {
 
 }  // namespace
 }  // namespace host
+
+namespace host {
+namespace {
+
+TEST(SharedLayout, TheSameTextInTheSameFontAndOptionsIsLaidOutOnce) {
+    const CountingMeasure measure;
+    const auto first = sharedLayout("one\rtwo", font, wrapped, measure);
+    EXPECT_EQ(sharedLayout("one\rtwo", font, wrapped, measure), first);
+    EXPECT_EQ(measure.measured.size(), 2u);
+    // Another text, another width: laid out anew, and each as a fresh layout would be.
+    const auto edited = sharedLayout("one\rtwo!", font, wrapped, measure);
+    EXPECT_NE(edited, first);
+    const CountingMeasure fresh;
+    expectSameLayout(*edited, TextLayout("one\rtwo!", font, wrapped, fresh));
+    const LayoutOptions wider{80, TextWrap::words, TextAlignment::left};
+    EXPECT_NE(sharedLayout("one\rtwo", font, wider, measure), first);
+    EXPECT_EQ(sharedLayout("one\rtwo", font, wrapped, measure), first) << "still kept";
+}
+
+}  // namespace
+}  // namespace host
