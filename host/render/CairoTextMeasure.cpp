@@ -21,6 +21,8 @@ constexpr std::size_t charactersKept = 2'000'000;
 // A text as wide as its characters (no kerning, no optional ligatures); what a script needs
 // to be read is shaped all the same.
 constexpr const char* fontFeatures = "kern 0, liga 0, clig 0";
+// Bytes of a long paragraph shaped at once, at the least (CairoTextMeasure::advancesByPiece).
+constexpr std::size_t pieceLength = 256;
 
 double pixels(int pangoUnits) { return static_cast<double>(pangoUnits) / PANGO_SCALE; }
 
@@ -132,6 +134,38 @@ PangoLayout* CairoTextMeasure::lineLayout(const Font& font, int scale, std::stri
 
 std::vector<double> CairoTextMeasure::characterAdvances(const Font& font, std::string_view paragraph,
                                                         std::span<const std::size_t> starts) const {
+    if (paragraph.size() > 2 * pieceLength) return advancesByPiece(font, paragraph, starts);
+    return shapedAdvances(font, paragraph, starts);
+}
+
+// A long paragraph is shaped in pieces that end after a blank, each kept on its own, so that a
+// key shapes again only its piece: shaping reaches across no blank (no kerning, no ligature
+// here, and letters join and clusters form within words). The pieces are cut the same way
+// from the paragraph's start, so the ones past an edit come back as they were.
+std::vector<double> CairoTextMeasure::advancesByPiece(const Font& font, std::string_view paragraph,
+                                                      std::span<const std::size_t> starts) const {
+    std::vector<double> advances;
+    advances.reserve(starts.size() - 1);
+    std::size_t first = 0;  // the piece's first character
+    std::vector<std::size_t> pieceStarts;
+    while (first + 1 < starts.size()) {
+        std::size_t last = first + 1;
+        while (last + 1 < starts.size() &&
+               (starts[last] - starts[first] < pieceLength || paragraph[starts[last] - 1] != ' ' ||
+                starts[last] - starts[last - 1] != 1))
+            ++last;
+        pieceStarts.clear();
+        for (std::size_t index = first; index <= last; ++index) pieceStarts.push_back(starts[index] - starts[first]);
+        const std::vector<double> piece =
+            shapedAdvances(font, paragraph.substr(starts[first], starts[last] - starts[first]), pieceStarts);
+        advances.insert(advances.end(), piece.begin(), piece.end());
+        first = last;
+    }
+    return advances;
+}
+
+std::vector<double> CairoTextMeasure::shapedAdvances(const Font& font, std::string_view paragraph,
+                                                     std::span<const std::size_t> starts) const {
     std::vector<double> advances(starts.empty() ? 0 : starts.size() - 1, 0.0);
     if (advances.empty()) return advances;
     KnownFont& entry = known(font);

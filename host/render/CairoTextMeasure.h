@@ -62,6 +62,10 @@ private:
         std::size_t charactersKept = 0;
     };
     KnownFont& known(const Font& font) const;
+    std::vector<double> advancesByPiece(const Font& font, std::string_view paragraph,
+                                        std::span<const std::size_t> starts) const;
+    std::vector<double> shapedAdvances(const Font& font, std::string_view paragraph,
+                                       std::span<const std::size_t> starts) const;
 
     PangoFontMap* fontMap_;
     // By direction (left to right, right to left) and scale (1, 2).

@@ -15,6 +15,7 @@
 #include "host/render/FrameSurface.h"
 #include "host/render/TextBlock.h"
 #include "host/runtime/TextLayout.h"
+#include "host/runtime/UnicodeText.h"
 #include "render/PixelChecks.h"
 
 namespace host::render {
@@ -172,6 +173,29 @@ TEST(ScriptShaping, AHebrewLineIsRightAlignedAndItsFirstLetterStandsRightmost) {
     ASSERT_GT(rest.width, 0);
     EXPECT_GE(first.x, rest.right() - 1);
     EXPECT_GE(first.right(), areaWidth - 3);
+}
+
+TEST(ScriptShaping, ALongParagraphMeasuresEachWordAsItIsShapedAlone) {
+    const CairoTextMeasure fonts;
+    const std::vector<std::string> words{"Every", "\xD8\xA8\xD9\x8A\xD8\xAA", "\xE0\xA4\x95\xE0\xA5\x8D\xE0\xA4\xB7",
+                                         "\xE4\xB8\xAD\xE6\x96\x87", "\xF0\x9F\x98\x80", "AVATAR", "\xE0\xB8\x81\xE0\xB8\xB2"};
+    std::string paragraph;
+    std::vector<std::pair<std::size_t, std::size_t>> placed;  // each word's byte range
+    for (int round = 0; paragraph.size() < 3000; ++round)
+        for (const std::string& word : words) {
+            placed.emplace_back(paragraph.size(), paragraph.size() + word.size());
+            paragraph += word + " ";
+        }
+    const std::vector<std::size_t> starts = characterStarts(paragraph);
+    const std::vector<double> advances = fonts.characterAdvances(formFont, paragraph, starts);
+    ASSERT_EQ(advances.size(), starts.size() - 1);
+    for (const auto& [begin, end] : placed) {
+        double sum = 0;
+        for (std::size_t index = 0; index + 1 < starts.size(); ++index)
+            if (starts[index] >= begin && starts[index] < end) sum += advances[index];
+        const std::string_view word = std::string_view(paragraph).substr(begin, end - begin);
+        EXPECT_NEAR(sum, fonts.advance(formFont, word), 1e-9) << "at " << begin;
+    }
 }
 
 }  // namespace
