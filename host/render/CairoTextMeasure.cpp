@@ -22,7 +22,7 @@ constexpr std::size_t charactersKept = 2'000'000;
 // to be read is shaped all the same.
 constexpr const char* fontFeatures = "kern 0, liga 0, clig 0";
 // Bytes of a long paragraph shaped at once, at the least (CairoTextMeasure::advancesByPiece).
-constexpr std::size_t pieceLength = 256;
+constexpr std::size_t pieceLength = 64;
 
 double pixels(int pangoUnits) { return static_cast<double>(pangoUnits) / PANGO_SCALE; }
 
