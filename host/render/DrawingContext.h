@@ -20,6 +20,8 @@ struct TableRow;
 
 namespace host::render {
 
+class CairoTextMeasure;
+
 // One copy of a table frame's row template and the row of the table it shows.
 struct RowCopy {
     const Object* frame = nullptr;
@@ -33,6 +35,7 @@ struct DrawingContext {
     int scale = 1;
     const FormInstance* form = nullptr;
     const TextMeasure* measure = nullptr;  // the fonts' advances, for the layout of texts
+    const CairoTextMeasure* fonts = nullptr;  // the fonts that shape and draw the texts' glyphs
     // False for a form in a window behind the one the person works in: it is drawn as an
     // unfocused form is, without the focus frame, the selection and the current row's colour.
     bool formHasFocus = true;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "host/render/CairoTextMeasure.h"
-#include "host/render/CairoTextMeasure.h"
 #include "host/render/DrawingContext.h"
 #include "host/render/FrameSurface.h"
 #include "host/render/ObjectDrawing.h"
@@ -56,8 +55,11 @@ FormPainter::FormPainter(int scale) : FormPainter(scale, std::make_shared<CairoT
 FormPainter::FormPainter(int scale, std::shared_ptr<const TextMeasure> measure, Places places, Encoder encoder)
     : scale_(std::max(1, scale)),
       measure_(measure != nullptr ? std::move(measure) : std::make_shared<CairoTextMeasure>()),
+      fonts_(std::dynamic_pointer_cast<const CairoTextMeasure>(measure_)),
       places_(places),
-      encoder_(std::move(encoder)) {}
+      encoder_(std::move(encoder)) {
+    if (fonts_ == nullptr) fonts_ = std::make_shared<CairoTextMeasure>();
+}
 
 DrawingContext FormPainter::contextFor(const FormInstance& form) const {
     DrawingContext context;
@@ -65,6 +67,7 @@ DrawingContext FormPainter::contextFor(const FormInstance& form) const {
     context.scale = scale_;
     context.form = &form;
     context.measure = measure_.get();
+    context.fonts = fonts_.get();
     context.formHasFocus = formHasFocus_;
     if (standInFor_ != nullptr) {
         context.standInFor = standInFor_;
@@ -97,6 +100,7 @@ const std::vector<PixelRect>& FormPainter::paint(FormInstance& form) {
         FormLayout before = std::move(layout_);
         layout_.build(form, scale_);
         looks_.clear();
+        shownRows_.clear();
         addPlacesChanged(before);
     }
     collectChanges(form);
@@ -112,6 +116,7 @@ const std::vector<PixelRect>& FormPainter::paint(FormInstance& form) {
 void FormPainter::paintWhole(FormInstance& form) {
     layout_.build(form, scale_);
     looks_.clear();
+    shownRows_.clear();
     const PixelRect bounds = frameBoundsOf(form, scale_);
     if (!frame_.isEmpty()) {
         if (surface_ == nullptr) surface_ = std::make_unique<FrameSurface>(frame_);
@@ -122,6 +127,8 @@ void FormPainter::paintWhole(FormInstance& form) {
         surface_->flush();
     }
     if (!bounds.isEmpty()) areas_.push_back(bounds);
+    for (const PlacedObject& placed : layout_.objects())
+        if (placed.object != nullptr && showsRows(*placed.object)) keepShownRows(form, *placed.object);
     clearChangedMarks(form);
     lastFocus_ = focusAsDrawnOf(form, formHasFocus_);
     lastPressedButton_ = pressedButtonOf(form);
@@ -154,8 +161,24 @@ void FormPainter::addPlacesChanged(const FormLayout& before) {
         if (before.indexOf(layout_.objects()[index].object) == FormLayout::none) addArea(layout_.drawnEntry(index).visible);
 }
 
+void FormPainter::keepShownRows(const FormInstance& form, const Object& field) {
+    shownRows_[&field] = shownRowsOf(contextFor(form), field, *measure_);
+}
+
+void FormPainter::addFieldChanged(const FormInstance& form, const Object& field, const PixelRect& drawn) {
+    ShownRows now = shownRowsOf(contextFor(form), field, *measure_);
+    const auto before = shownRows_.find(&field);
+    std::optional<std::vector<PixelRect>> bands;
+    if (before != shownRows_.end()) bands = changedBands(before->second, now);
+    shownRows_[&field] = std::move(now);
+    if (!bands) return addArea(drawn);
+    for (const PixelRect& band : *bands) addArea(band.intersection(drawn));
+}
+
 void FormPainter::collectChanges(FormInstance& form) {
     auto addObject = [&](const Object* object) {
+        // Drawn again whole: its rows show what it is now.
+        if (object != nullptr && showsRows(*object)) keepShownRows(form, *object);
         const std::uint32_t index = layout_.indexOf(object);
         if (index != FormLayout::none) addArea(layout_.drawnEntry(index).visible);
     };
@@ -169,6 +192,10 @@ void FormPainter::collectChanges(FormInstance& form) {
             // A line drawn elsewhere shows at its old place and its new one.
             addArea(placed.visible);
             layout_.moveLine(index);
+        }
+        if (showsRows(*object)) {
+            addFieldChanged(form, *object, layout_.drawnEntry(index).visible);
+            continue;
         }
         addArea(layout_.drawnEntry(index).visible);
     }

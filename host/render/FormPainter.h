@@ -10,17 +10,21 @@
 // shown before is copied from the look cache (LookCache.h). The result is always the frame
 // renderForm would draw.
 //
+// A field whose text changed is drawn again only in the rows that changed (TextRows.h).
+//
 // A painter clears the changed marks of the form it paints, so one painter serves one form.
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "host/api/Picture.h"
 #include "host/render/Frame.h"
 #include "host/render/FormLayout.h"
 #include "host/render/LookCache.h"
+#include "host/render/TextRows.h"
 #include "host/runtime/TextMeasure.h"
 
 namespace host {
@@ -30,6 +34,7 @@ class Object;
 
 namespace host::render {
 
+class CairoTextMeasure;
 class FrameSurface;
 struct DrawingContext;
 
@@ -76,12 +81,16 @@ private:
     void collectChanges(FormInstance& form);
     void addArea(const PixelRect& area);
     void addPlacesChanged(const FormLayout& before);
+    // The parts of a changed field to draw again: the rows that changed, or the whole field.
+    void addFieldChanged(const FormInstance& form, const Object& field, const PixelRect& drawn);
+    void keepShownRows(const FormInstance& form, const Object& field);
     void drawArea(const FormInstance& form, const PixelRect& area);
     void drawEntries(const FormInstance& form, const PixelRect& area);
     DrawingContext contextFor(const FormInstance& form) const;
 
     int scale_;
     std::shared_ptr<const TextMeasure> measure_;
+    std::shared_ptr<const CairoTextMeasure> fonts_;  // the measure, or fonts of its own to draw with
     bool formHasFocus_ = true;
     Places places_;
     Encoder encoder_;
@@ -96,6 +105,8 @@ private:
     Picture standIn_;
     const Object* standInDrawn_ = nullptr;  // as the last paint drew it
     Picture standInDrawnPicture_;
+    // What each field showed, row by row, when its change was last drawn.
+    std::unordered_map<const Object*, ShownRows> shownRows_;
     // Kept from paint to paint, so that a paint makes no room of its own.
     std::vector<PixelRect> areas_;
     std::vector<std::shared_ptr<const std::string>> encoded_;

@@ -6,6 +6,7 @@
 
 #include "host/runtime/FieldScrolling.h"
 #include "host/runtime/Object.h"
+#include "host/runtime/TextDirection.h"
 #include "host/runtime/TextView.h"
 #include "host/runtime/UnicodeText.h"
 
@@ -370,6 +371,44 @@ bool moveCursorRight(Object& object, bool extend) {
     return placeCursor(object, nextCharacter(object.text, cursor), extend);
 }
 
+namespace {
+
+// One caret place left (step -1) or right (+1) as the text shows.
+bool moveCursorVisually(Object& object, const TextMeasure& measure, int step, bool extend) {
+    clampPlaces(object);
+    const TextView view(object, measure);
+    const TextLayout& layout = view.layout();
+    if (!extend && object.hasSelection()) {
+        // The selection's end on that side as it shows.
+        const Caret begin{object.selectionBegin(), false};
+        const Caret end{object.selectionEnd(), false};
+        const bool beginIsLeft = layout.xOf(begin) <= layout.xOf(end);
+        return placeCursor(object, (step < 0) == beginIsLeft ? begin : end, false);
+    }
+    const Caret caret = caretOf(object);
+    if (std::optional<Caret> beside = layout.caretBeside(caret, step)) return placeCursor(object, *beside, extend);
+    const std::size_t line = layout.lineOf(caret);
+    const bool onward = (step > 0) != layout.lines()[line].rightToLeft;
+    if (onward) {
+        if (line + 1 >= layout.lineCount()) return false;
+        return placeCursor(object, layout.lineStartCaret(line + 1), extend);
+    }
+    if (line == 0) return false;
+    return placeCursor(object, layout.lineEndCaret(line - 1), extend);
+}
+
+}  // namespace
+
+bool moveCursorLeft(Object& object, const TextMeasure& measure, bool extend) {
+    if (!holdsRightToLeft(object.text)) return moveCursorLeft(object, extend);
+    return moveCursorVisually(object, measure, -1, extend);
+}
+
+bool moveCursorRight(Object& object, const TextMeasure& measure, bool extend) {
+    if (!holdsRightToLeft(object.text)) return moveCursorRight(object, extend);
+    return moveCursorVisually(object, measure, +1, extend);
+}
+
 bool moveWordLeft(Object& object, bool extend) {
     clampPlaces(object);
     const std::size_t cursor = cursorOf(object);
@@ -405,15 +444,13 @@ bool moveCursorDown(Object& object, const TextMeasure& measure, bool extend) {
 bool moveCursorToLineBegin(Object& object, const TextMeasure& measure, bool extend) {
     clampPlaces(object);
     const TextView view(object, measure);
-    const TextLayout::Line& line = view.layout().lines()[view.layout().lineOf(caretOf(object))];
-    return placeCursor(object, Caret{line.begin, false}, extend);
+    return placeCursor(object, view.layout().lineStartCaret(view.layout().lineOf(caretOf(object))), extend);
 }
 
 bool moveCursorToLineEnd(Object& object, const TextMeasure& measure, bool extend) {
     clampPlaces(object);
     const TextView view(object, measure);
-    const TextLayout::Line& line = view.layout().lines()[view.layout().lineOf(caretOf(object))];
-    return placeCursor(object, Caret{line.end, line.wrapped}, extend);
+    return placeCursor(object, view.layout().lineEndCaret(view.layout().lineOf(caretOf(object))), extend);
 }
 
 bool moveCursorPageUp(Object& object, const TextMeasure& measure, bool extend) { return moveByPage(object, measure, -1, extend); }

@@ -119,8 +119,8 @@ void moveVertically(Runtime& runtime, Object& target, std::int32_t delta, bool e
 bool editText(Runtime& runtime, Object& target, int command, const std::string& typed, bool extend) {
     const TextMeasure& measure = runtime.textMeasure();
     switch (command) {
-    case moveLeft: moveCursorLeft(target, extend); return true;
-    case moveRight: moveCursorRight(target, extend); return true;
+    case moveLeft: moveCursorLeft(target, measure, extend); return true;
+    case moveRight: moveCursorRight(target, measure, extend); return true;
     case moveLeftWord: moveWordLeft(target, extend); return true;
     case moveRightWord: moveWordRight(target, extend); return true;
     case moveBegin: moveCursorToBegin(target, extend); return true;
