@@ -123,8 +123,10 @@ void DeskScreen::publishPicture(FormInstance& form, bool whole) {
     }
     // Only the areas drawn again travel, as their pixels, and only they are copied.
     patches_.clear();
-    for (std::size_t index = 0; index < painted.areas->size(); ++index)
-        patches_.push_back({(*painted.areas)[index], (*painted.pixels)[index], PatchEncoding::rgba});
+    for (std::size_t index = 0; index < painted.areas->size(); ++index) {
+        const render::EncodedArea& pixels = (*painted.pixels)[index];
+        patches_.push_back({(*painted.areas)[index], pixels.text, pixels.png ? PatchEncoding::png : PatchEncoding::rgba});
+    }
     page_.publishPatches(form.windowHandle(), *painted.frame, patches_, currentInput_);
 }
 

@@ -13,7 +13,7 @@ FramePainter::Painted FramePainter::paint(FormInstance& form, int scale, bool ha
     const bool whole = painter == nullptr || painter->scale() != scale;
     // The host moves no object of an open form: its marks tell all that changed.
     if (whole)
-        painter = std::make_unique<render::FormPainter>(scale, measure_, render::FormPainter::Places::kept, rgbaBase64Of);
+        painter = std::make_unique<render::FormPainter>(scale, measure_, render::FormPainter::Places::kept, patchPixelsOf);
     painter->setFormHasFocus(hasFocus);
     const std::vector<render::PixelRect>& areas = painter->paint(form);
     if (areas.empty()) return {};

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "host/desk/Base64.h"
+#include "host/render/FormRenderer.h"
 
 namespace host::desk {
 
@@ -25,13 +26,22 @@ void appendRgba(std::uint32_t argb, std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
-std::shared_ptr<const std::string> rgbaBase64Of(const render::Frame& frame, const render::PixelRect& area) {
+// Below this many bytes of pixels a patch goes as it is: a PNG would save little and cost its
+// encoding and the page's decoding.
+constexpr std::size_t smallestCompressed = 2048;
+
+render::EncodedArea patchPixelsOf(const render::Frame& frame, const render::PixelRect& area) {
     const render::PixelRect part = area.intersection(frame.bounds());
+    const std::size_t rawBytes = static_cast<std::size_t>(part.width) * static_cast<std::size_t>(part.height) * 4;
+    if (rawBytes >= smallestCompressed) {
+        std::vector<std::uint8_t> png = render::encodePng(frame, part);
+        if (!png.empty() && png.size() < rawBytes) return {std::make_shared<const std::string>(base64Of(png)), true};
+    }
     std::vector<std::uint8_t> bytes;
-    bytes.reserve(static_cast<std::size_t>(part.width) * static_cast<std::size_t>(part.height) * 4);
+    bytes.reserve(rawBytes);
     for (int y = part.y; y < part.bottom(); ++y)
         for (int x = part.x; x < part.right(); ++x) appendRgba(frame.pixel(x, y), bytes);
-    return std::make_shared<const std::string>(base64Of(bytes));
+    return {std::make_shared<const std::string>(base64Of(bytes)), false};
 }
 
 }  // namespace host::desk

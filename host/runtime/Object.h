@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/api/Constants.h"
@@ -183,6 +184,10 @@ public:
     bool hasSelection() const { return cursorPosition != markerPosition; }
 
     void markChanged();
+    // Only the rows from top to bottom (form pixels from the object's top edge, bottom not
+    // included) show something new: a text that knows which of its lines an edit changed
+    // says so, and the picture is drawn again there alone. A mark of the whole object wins.
+    void markRowsChanged(std::int32_t top, std::int32_t bottom);
 
     // Identity.
     std::string className;
@@ -227,6 +232,8 @@ public:
 
     // Set by markChanged; the renderer clears it once it has drawn the object.
     bool changed = true;
+    // While changed: the rows that changed (markRowsChanged), or none when the whole object did.
+    std::optional<std::pair<std::int32_t, std::int32_t>> changedRows;
 };
 
 // The nearest container (or the object itself) of the given class; nullptr when none.
