@@ -146,11 +146,39 @@ function dress(element, object, domIds) {
   if (role === 'tabpanel') setAttribute(element, 'aria-labelledby', object.labelledBy ? domIds.get(object.labelledBy) : null);
   if (role === 'tab') setAttribute(element, 'aria-controls', panelControlledBy(object, domIds));
   if (role === 'textbox') {
-    if (element.value !== (object.value ?? '')) element.value = object.value ?? '';
     setAttribute(element, 'autocomplete', 'off');
     element.spellcheck = false;
+    // What an input method composes stays in the element until it ends.
+    if (element.dataset.composing !== 'true') followField(element, object);
   }
   if (role === 'text' && element.textContent !== (object.value ?? '')) element.textContent = object.value ?? '';
+}
+
+// The browser marks a composition in the element under its cursor: that mark stays inside the
+// cursor's line, where the page's own drawing of the composition covers it (composition.js).
+const caretBelow = 3;
+
+// A textbox is the field: its text exactly, and its cursor and selection wherever the keys,
+// the pointer or the form put them, so that a screen reader speaks what the cursor moved
+// over. The focused one has its own cursor where the field's shows: its text is drawn at no
+// size from that point, so the browser opens an input method's candidate window there.
+function followField(element, object) {
+  const value = object.value ?? '';
+  if (element.value !== value) element.value = value;
+  const start = Math.min(object.cursor ?? value.length, object.marker ?? value.length);
+  const end = Math.max(object.cursor ?? value.length, object.marker ?? value.length);
+  const direction = (object.cursor ?? 0) < (object.marker ?? 0) ? 'backward' : 'forward';
+  if (element.selectionStart !== start || element.selectionEnd !== end || element.selectionDirection !== direction) {
+    element.setSelectionRange(start, end, direction);
+  }
+  const caret = object.caret;
+  const atCaret = caret
+    ? { paddingLeft: `${Math.max(0, caret.x - object.x)}px`, paddingTop: `${Math.max(0, caret.y + caret.height - caretBelow - object.y)}px`,
+      fontSize: '0px', lineHeight: '0px' }
+    : { paddingLeft: '', paddingTop: '', fontSize: '', lineHeight: '' };
+  for (const [property, setting] of Object.entries(atCaret)) {
+    if (element.style[property] !== setting) element.style[property] = setting;
+  }
 }
 
 // The main tab that is on controls the linked sub-group shown as its panel.
@@ -177,11 +205,14 @@ function listenToMirror(view) {
     event.preventDefault();
     typeIntoForm(view, textOfInput(event), event.timeStamp);
   });
+  layer.addEventListener('compositionstart', (event) => { event.target.dataset.composing = 'true'; });
   layer.addEventListener('compositionend', (event) => {
+    event.target.dataset.composing = 'false';
     typeIntoForm(view, event.data || '', event.timeStamp);
     const object = view.mirror.objects.find((candidate) => candidate.id === event.target.dataset.object);
-    if (object) event.target.value = object.value ?? '';
+    if (object) followField(event.target, object);
   });
+  listenToComposition(view, layer);
 }
 
 // The assistive side put the focus on an element: the host's focus goes there too.

@@ -58,6 +58,7 @@ async function drawFrame(view, frame) {
   });
   view.frameShown = frame.frame;
   view.framesDrawn += 1;
+  if (view.composition) drawComposition(view);
   if (frame.page === pageName) noteAnswered(frame.input, frame.desk);
 }
 
