@@ -172,9 +172,12 @@ function followField(element, object) {
     element.setSelectionRange(start, end, direction);
   }
   const caret = object.caret;
+  // A one-line input takes no typing with its text at no size: its text keeps the mirror's
+  // pixel-high letters, which put its cursor a little on from the field's.
+  const noSize = element.tagName === 'TEXTAREA' ? '0px' : '';
   const atCaret = caret
     ? { paddingLeft: `${Math.max(0, caret.x - object.x)}px`, paddingTop: `${Math.max(0, caret.y + caret.height - caretBelow - object.y)}px`,
-      fontSize: '0px', lineHeight: '0px' }
+      fontSize: noSize, lineHeight: noSize }
     : { paddingLeft: '', paddingTop: '', fontSize: '', lineHeight: '' };
   for (const [property, setting] of Object.entries(atCaret)) {
     if (element.style[property] !== setting) element.style[property] = setting;
