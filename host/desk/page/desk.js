@@ -56,6 +56,7 @@ window.olvaDesk = {
   pageName,
   windows: () => [...windows.values()].map((view) => ({
     window: view.handle, title: view.title, frame: view.frameShown, framesDrawn: view.framesDrawn,
+    patchesDrawn: Object.assign({}, view.patchesDrawn),
   })),
   frame: (title) => {
     const view = openViewOf(title);

@@ -55,6 +55,7 @@ async function drawFrame(view, frame) {
     const picture = pictures[index];
     if (picture instanceof ImageData) view.context.putImageData(picture, patch.x, patch.y);
     else view.context.drawImage(picture, patch.x, patch.y);
+    if (!frame.whole) view.patchesDrawn[patch.rgba !== undefined ? 'rgba' : 'png'] += 1;
   });
   view.frameShown = frame.frame;
   view.framesDrawn += 1;
