@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libsqlite3-dev sqlite3
-  libcairo2-dev libfontconfig-dev libicu-dev
+  libcairo2-dev libfontconfig-dev libicu-dev zlib1g-dev
   fonts-liberation2 fonts-dejavu-core
   nlohmann-json3-dev libcpp-httplib-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
