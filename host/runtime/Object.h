@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,8 +80,9 @@ struct TextChange {
 // most recent last, and the steps undone, which redo takes again.
 struct EditHistory {
     enum class Step { none, typing, deletingLeft, deletingRight, other };
-    std::vector<TextChange> undo;
-    std::vector<TextChange> redo;
+    // Double-ended: a history at its bound lets its oldest step go at every new one.
+    std::deque<TextChange> undo;
+    std::deque<TextChange> redo;
     Step openStep = Step::none;  // the step that further edits of its kind join; none once the cursor moved
     bool typedBlank = false;     // the open typing step ended in a blank: a new word starts a new step
     std::size_t weight = 0;      // what the steps of undo and redo hold together (TextChange::weight)
