@@ -7,7 +7,8 @@
 // Run from the build tree (it opens the bundled forms and data): bin/desk_typing_bytes_bench.
 // Counters, the event text sent to the page for one key: frameBytesPerCharacter (the frames'
 // events, the picture), allBytesPerCharacter (every event, the form's accessible description
-// with its note among them), frameBytesPerBackspace.
+// with its note among them), frameBytesPerBackspace; for a cursor move, frameBytesPerMove and
+// allBytesPerMove.
 
 #include <benchmark/benchmark.h>
 
@@ -68,6 +69,14 @@ public:
         }
         return bytes;
     }
+    // The page's bytes for a move of the cursor one character left and the move back.
+    Bytes moveLeftAndBack(Bytes& back) {
+        runtime_->keyPress(*form_, host::VK_Left, "");
+        const Bytes left = bytesOf(stream_.eventsFor(page_.snapshot()));
+        runtime_->keyPress(*form_, host::VK_Right, "");
+        back = bytesOf(stream_.eventsFor(page_.snapshot()));
+        return left;
+    }
     // The page's bytes for one typed character and the backspace that takes it back.
     Bytes typeAndTakeBack(Bytes& backspace) {
         runtime_->keyPress(*form_, 0, "x");
@@ -120,6 +129,24 @@ BENCHMARK(TypeAtTheEnd)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMicr
 
 void TypeAtTheStart(benchmark::State& state) { typeIntoTheNote(state, true); }
 BENCHMARK(TypeAtTheStart)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// A cursor move: the frame shows the cursor's new place, the form's description its new offset.
+void MoveTheCursor(benchmark::State& state) {
+    DeskNotebook notebook(static_cast<int>(state.range(0)), 2000);
+    double frames = 0;
+    double all = 0;
+    std::int64_t moves = 0;
+    for (auto _ : state) {
+        DeskNotebook::Bytes back;
+        const DeskNotebook::Bytes left = notebook.moveLeftAndBack(back);
+        frames += static_cast<double>(left.frames + back.frames);
+        all += static_cast<double>(left.all + back.all);
+        moves += 2;
+    }
+    state.counters["frameBytesPerMove"] = frames / static_cast<double>(moves);
+    state.counters["allBytesPerMove"] = all / static_cast<double>(moves);
+}
+BENCHMARK(MoveTheCursor)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
