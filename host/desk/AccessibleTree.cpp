@@ -372,7 +372,7 @@ std::string accessibleTreeJson(std::uint16_t window, const AccessibleTree& tree)
 
 namespace host::desk {
 
-std::string accessibleDescriptionOf(Runtime& runtime, FormInstance& form) {
+std::string accessibleDescriptionOf(Runtime& runtime, FormInstance& form, bool withCaret) {
     FormItemState items;
     ModuleRegistry& modules = runtime.modules();
     // Only a library already open is asked: borrowing its instance then runs no open step.
@@ -381,7 +381,7 @@ std::string accessibleDescriptionOf(Runtime& runtime, FormInstance& form) {
         if (const auto* report = dynamic_cast<const StateReport*>(library)) items = report->itemState(form.windowHandle());
         modules.release(itemLibrary);
     }
-    return accessibleTreeJson(form.windowHandle(), accessibleTreeOf(form, items, &runtime.textMeasure()));
+    return accessibleTreeJson(form.windowHandle(), accessibleTreeOf(form, items, withCaret ? &runtime.textMeasure() : nullptr));
 }
 
 }  // namespace host::desk

@@ -9,7 +9,7 @@
 //   button    a push item or a host button, the default one marked; pointerOnly when only a
 //             click reaches it (no tab stop of the form's own); spaceClicks for a host button
 //   textbox   a field with its label and its text exactly, multiline for a memo, with its
-//             cursor and marker; the focused one with the place of its cursor
+//             cursor and marker; the focused one, on request, with the place of its cursor
 //   listbox   a table frame; option: one of its rows, selected for the current one
 //   text      a text the form shows on its own (the calendar)
 //   img       a picture that does nothing but has a name
@@ -54,7 +54,7 @@ struct AccessibleObject {
     // A textbox's cursor and marker, in UTF-16 code units of its value as the page counts them.
     std::int32_t cursor = 0;
     std::int32_t marker = 0;
-    // The textbox with the focus: where its cursor shows (page pixels at scale 1: the top of
+    // The textbox with the focus, when asked for (an input method composes there): where its cursor shows (page pixels at scale 1: the top of
     // its line, its height, and the right edge of the text's box, so that the page puts its
     // input element there for an input method) and the text's font (the page draws the text
     // being composed in it).
@@ -87,7 +87,7 @@ AccessibleTree accessibleTreeOf(FormInstance& form, const FormItemState& items, 
 std::string accessibleTreeJson(std::uint16_t window, const AccessibleTree& tree);
 
 // The description of the form's accessible objects, with the item library's state when the
-// library is open.
-std::string accessibleDescriptionOf(Runtime& runtime, FormInstance& form);
+// library is open; withCaret: with the place of the focused field's cursor.
+std::string accessibleDescriptionOf(Runtime& runtime, FormInstance& form, bool withCaret = false);
 
 }  // namespace host::desk

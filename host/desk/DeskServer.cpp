@@ -35,7 +35,7 @@ struct KnownRequest {
     std::string_view path;
 };
 
-constexpr std::array<KnownRequest, 11> knownRequests{{
+constexpr std::array<KnownRequest, 12> knownRequests{{
     {"GET", "/"},
     {"GET", "/desk.js"},
     {"GET", "/events"},
@@ -47,6 +47,7 @@ constexpr std::array<KnownRequest, 11> knownRequests{{
     {"POST", "/api/active"},
     {"POST", "/api/focus"},
     {"POST", "/api/record"},
+    {"POST", "/api/composing"},
 }};
 
 bool isKnownRequest(const Request& request) {
@@ -246,6 +247,14 @@ void DeskServer::addPosts() {
         const BoxCount boxes = page_.boxes();
         if (boxes.open) return answerBoxOpen(response);
         postUnlessABoxOpened(focusTask(std::move(*focus), screen_, page_, recordings_.recorder), boxes.opened);
+        answerDone(response);
+    });
+    server_->Post("/api/composing", [this](const Request& request, Response& response) {
+        std::string error;
+        std::optional<ComposingRequest> composing = readComposingRequest(request.body, error);
+        if (!composing) return answerFault(response, error);
+        // A window that has just closed is no fault: the page may not have heard of it yet.
+        events_.post(composingTask(*composing, screen_), "composing");
         answerDone(response);
     });
     server_->Post("/api/record", [this](const Request& request, Response& response) {

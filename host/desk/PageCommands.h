@@ -23,6 +23,7 @@ EventThread::Task openTask(std::string title, PageState& page, SessionRecorder& 
 EventThread::Task closeTask(std::uint16_t window, SessionRecorder& recorder);
 EventThread::Task activeWindowTask(std::optional<std::uint16_t> window, DeskScreen& screen);
 EventThread::Task repaintTask(DeskScreen& screen);
+EventThread::Task composingTask(ComposingRequest composing, DeskScreen& screen);
 
 // Pointer moves of one window replace each other while they wait.
 std::string coalescingKeyOf(const PageInput& input);

@@ -1,7 +1,6 @@
 // The accessible copy of the notebook's memo follows the field: the element's text is the
-// note's exactly (blanks at the end too), its selection is the field's cursor and selection
-// after a click and after keys, backwards too, and its own cursor stands where the field's is
-// drawn (where an input method opens its candidate window).
+// note's exactly (blanks at the end too), and its selection is the field's cursor and
+// selection after a click and after keys, backwards too.
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
@@ -23,33 +22,15 @@ function inBox(x, y) {
   return { x: field.x + (3 + x) * twipsPerPixel, y: field.y + (2 + y) * twipsPerPixel };
 }
 
-// The focused element: its value, selection and where its own cursor stands on the canvas.
+// The focused element: its value and selection.
 async function focusedElement(page) {
   return page.page.evaluate(() => {
     const element = document.activeElement;
-    const canvas = element.closest('section.window').querySelector('canvas').getBoundingClientRect();
-    const box = element.getBoundingClientRect();
-    const style = getComputedStyle(element);
     return {
       tag: element.tagName, value: element.value, start: element.selectionStart, end: element.selectionEnd,
       direction: element.selectionDirection,
-      caretX: box.left + parseFloat(style.paddingLeft) - canvas.left,
-      caretBottom: box.top + parseFloat(style.paddingTop) - canvas.top,
     };
   });
-}
-
-// Whether the window's picture shows a dark column at x (canvas pixels at scale 1) over the
-// rows above y, where the field draws its cursor, and only light pixels left of it.
-async function cursorDrawnAt(page, x, bottom) {
-  return page.page.evaluate(([name, atX, atBottom]) => {
-    const canvas = document.querySelector(`section.window[data-title="${name}"] canvas`);
-    const context = canvas.getContext('2d');
-    const column = (at) => context.getImageData(Math.round(at), Math.round(atBottom) - 10, 1, 8).data;
-    const darkest = (data) => Math.min(...[...data].filter((_, index) => index % 4 === 0));
-    const here = Math.min(darkest(column(atX - 1)), darkest(column(atX)), darkest(column(atX + 1)));
-    return here < 100 && darkest(column(atX - 3)) > 200;
-  }, [title, x, bottom]);
 }
 
 test('the accessible textbox has the note\'s text, cursor and selection after a click and after keys', async (t) => {
@@ -91,15 +72,12 @@ test('the accessible textbox has the note\'s text, cursor and selection after a 
     assert.equal(await page.page.evaluate((name) => window.olvaDesk.selection(name), title), selected, what);
   }
 
-  // Blanks typed at the end of a line are in the value, and the element's cursor stands after
-  // them, where the field draws its cursor.
+  // Blanks typed at the end of a line are in the value, the cursor after them.
   await page.press(title, 'End');
   await page.page.keyboard.type('  ');
   await page.settle(title);
   element = await focusedElement(page);
   assert.ok(element.value.startsWith('Push buttons: Colours  \nEvery'), JSON.stringify(element.value.slice(0, 30)));
   assert.deepEqual([element.start, element.end], ['Push buttons: Colours  '.length, 'Push buttons: Colours  '.length]);
-  assert.ok(await cursorDrawnAt(page, element.caretX, element.caretBottom),
-    `the element's cursor (${element.caretX}, ${element.caretBottom}) is not where the field draws its own`);
   await page.close();
 });

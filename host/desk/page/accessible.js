@@ -41,6 +41,7 @@ function updateMirror(view, description) {
   const focusedBefore = document.activeElement;
   buildMirror(view, mirror, description.objects);
   mirror.focus = description.focus;
+  if (view.composition) drawComposition(view);
   if (!hadFocus || view !== activeView || dialogIsOpen()) return;
   // A control reached by F8 keeps the focus until the person leaves it.
   if (focusedBefore && focusedBefore.isConnected && focusedBefore.dataset.pointerOnly === 'true' &&
@@ -150,6 +151,7 @@ function dress(element, object, domIds) {
     element.spellcheck = false;
     // What an input method composes stays in the element until it ends.
     if (element.dataset.composing !== 'true') followField(element, object);
+    standAtCursor(element, object);
   }
   if (role === 'text' && element.textContent !== (object.value ?? '')) element.textContent = object.value ?? '';
 }
@@ -160,8 +162,7 @@ const caretBelow = 3;
 
 // A textbox is the field: its text exactly, and its cursor and selection wherever the keys,
 // the pointer or the form put them, so that a screen reader speaks what the cursor moved
-// over. The focused one has its own cursor where the field's shows: its text is drawn at no
-// size from that point, so the browser opens an input method's candidate window there.
+// over.
 function followField(element, object) {
   const value = object.value ?? '';
   if (element.value !== value) element.value = value;
@@ -171,6 +172,12 @@ function followField(element, object) {
   if (element.selectionStart !== start || element.selectionEnd !== end || element.selectionDirection !== direction) {
     element.setSelectionRange(start, end, direction);
   }
+}
+
+// While an input method composes, the focused textbox has its own cursor where the field's
+// shows: its text is drawn at no size from that point, so the browser opens the input
+// method's candidate window there.
+function standAtCursor(element, object) {
   const caret = object.caret;
   // A one-line input takes no typing with its text at no size: its text keeps the mirror's
   // pixel-high letters, which put its cursor a little on from the field's.
@@ -213,7 +220,10 @@ function listenToMirror(view) {
     event.target.dataset.composing = 'false';
     typeIntoForm(view, event.data || '', event.timeStamp);
     const object = view.mirror.objects.find((candidate) => candidate.id === event.target.dataset.object);
-    if (object) followField(event.target, object);
+    if (object) {
+      followField(event.target, object);
+      standAtCursor(event.target, object);
+    }
   });
   listenToComposition(view, layer);
 }

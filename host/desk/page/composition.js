@@ -4,8 +4,11 @@
 // window's, so the window's frames stay as the desk drew them: a commit brings the frame with
 // the text, and a composition dropped (Esc in the input method) leaves the field as it was.
 
+// The desk says where the cursor stands while a composition lasts (the place costs it a
+// layout of the text, which it spares every other frame).
 function startComposition(view) {
   view.composition = { text: '' };
+  if (isConnected()) send('/api/composing', { window: view.handle, composing: true });
 }
 
 function updateComposition(view, text) {
@@ -15,6 +18,7 @@ function updateComposition(view, text) {
 }
 
 function endComposition(view) {
+  if (view.composition && isConnected()) send('/api/composing', { window: view.handle, composing: false });
   view.composition = null;
   if (view.compositionCanvas) view.compositionCanvas.hidden = true;
 }
