@@ -54,10 +54,10 @@ struct AccessibleObject {
     // A textbox's cursor and marker, in UTF-16 code units of its value as the page counts them.
     std::int32_t cursor = 0;
     std::int32_t marker = 0;
-    // The textbox with the focus, when asked for (an input method composes there): where its cursor shows (page pixels at scale 1: the top of
-    // its line, its height, and the right edge of the text's box, so that the page puts its
-    // input element there for an input method) and the text's font (the page draws the text
-    // being composed in it).
+    // The textbox with the focus, when asked for (an input method composes there): where its
+    // cursor shows (page pixels at scale 1: the top of its line, its height, and the right
+    // edge of the text's box, so that the page puts its input element's cursor there) and the
+    // text's font (the page draws the text being composed in it).
     struct CaretPlace {
         double x = 0;
         double y = 0;
