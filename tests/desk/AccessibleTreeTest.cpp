@@ -188,7 +188,8 @@ TEST_F(AccessibleTreeTest, ATextboxHasTheFieldsTextCursorAndMarkerExactly) {
         memo.text = sample.text;
         memo.cursorPosition = sample.cursor;
         memo.markerPosition = sample.marker;
-        const AccessibleObject& accessible = find(accessibleTreeOf(form_, items_, measure.get()), "#Page2.#note");
+        const AccessibleTree built = accessibleTreeOf(form_, items_, measure.get());
+        const AccessibleObject& accessible = find(built, "#Page2.#note");
         EXPECT_EQ(accessible.value, sample.value);
         EXPECT_EQ(accessible.cursor, sample.pageCursor);
         EXPECT_EQ(accessible.marker, sample.pageMarker);
