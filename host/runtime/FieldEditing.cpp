@@ -421,6 +421,13 @@ bool redoEdit(Object& object) {
     if (!acceptsTyping(object) || history.redo.empty()) return false;
     TextChange change = std::move(history.redo.back());
     history.redo.pop_back();
+    takeWeight(history, change);
+    // An undo takes the text back to how it stands now, with the cursor and colours as they
+    // are now (they may have moved since the step was undone).
+    change.runsBefore = object.colorRuns;
+    change.cursorBefore = object.cursorPosition;
+    change.markerBefore = object.markerPosition;
+    addWeight(history, change);
     history.openStep = EditHistory::Step::none;
     if (!applyChange(object, change, false)) {
         endEditHistory(object);

@@ -487,6 +487,30 @@ TEST(FieldEditingTest, UndoAndRedoGoStepByStep) {
     EXPECT_FALSE(host::undoEdit(*field));
 }
 
+// Between an undo and its redo the cursor may move and colours change: the undo after the
+// redo gives back the text as it stood before the redo, cursor, marker and colours too.
+TEST(FieldEditingTest, AnUndoAfterARedoGivesBackTheStateBeforeTheRedo) {
+    auto field = editedField("ab", 2, 2);
+    host::insertText(*field, "Z");
+    ASSERT_TRUE(host::undoEdit(*field));
+    ASSERT_EQ(field->text, "ab");
+    field->cursorPosition = 0;
+    field->markerPosition = 1;
+    host::setTextColor(*field, red);
+    const std::vector<ColorRun> runs = field->colorRuns;
+    ASSERT_TRUE(host::redoEdit(*field));
+    EXPECT_EQ(field->text, "abZ");
+    ASSERT_TRUE(host::undoEdit(*field));
+    EXPECT_EQ(field->text, "ab");
+    EXPECT_EQ(field->cursorPosition, 0);
+    EXPECT_EQ(field->markerPosition, 1);
+    ASSERT_EQ(field->colorRuns.size(), runs.size());
+    for (std::size_t index = 0; index < runs.size(); ++index) {
+        EXPECT_EQ(field->colorRuns[index].length, runs[index].length);
+        EXPECT_EQ(field->colorRuns[index].color, runs[index].color);
+    }
+}
+
 // What undo gives back: the text, its colours and the cursor and marker.
 struct TextState {
     std::string text;
