@@ -84,7 +84,7 @@ private:
         const host::desk::FramePainter::Painted painted = painter_.paint(*form_, 1, true);
         std::size_t bytes = 0;
         if (painted.pixels != nullptr)
-            for (const auto& pixels : *painted.pixels) bytes += pixels != nullptr ? pixels->size() : 0;
+            for (const auto& pixels : *painted.pixels) bytes += pixels.text != nullptr ? pixels.text->size() : 0;
         return bytes;
     }
 

@@ -11,6 +11,7 @@
 #include "host/api/Text.h"
 #include "host/runtime/FormInstance.h"
 #include "host/runtime/Runtime.h"
+#include "host/runtime/TextView.h"
 #include "host/services/ModuleRegistry.h"
 
 namespace host::desk {
@@ -148,9 +149,30 @@ bool actsOnClick(FormInstance& form, const Object& object) {
     return false;
 }
 
+// The UTF-16 code units of a UTF-8 text up to a byte offset: a character of four bytes is two
+// of them, any other one.
+std::int32_t utf16Offset(std::string_view text, std::int32_t offset) {
+    const std::size_t end = std::min(text.size(), static_cast<std::size_t>(std::max(0, offset)));
+    std::int32_t units = 0;
+    for (std::size_t index = 0; index < end; ++index) {
+        const auto byte = static_cast<unsigned char>(text[index]);
+        if ((byte & 0xC0) == 0x80) continue;
+        units += byte >= 0xF0 ? 2 : 1;
+    }
+    return units;
+}
+
+// A textbox's value is the field's text exactly, its line breaks as the page writes them.
+std::string textboxValue(std::string_view text) {
+    std::string value(text);
+    std::replace(value.begin(), value.end(), '\r', '\n');
+    return value;
+}
+
 class TreeBuilder {
 public:
-    TreeBuilder(FormInstance& form, const FormItemState& items) : form_(form), items_(items) {}
+    TreeBuilder(FormInstance& form, const FormItemState& items, const TextMeasure* measure)
+        : form_(form), items_(items), measure_(measure) {}
 
     AccessibleTree build() {
         walk(form_.page(), "");
@@ -226,8 +248,28 @@ private:
     void addField(const Object& field, const std::string& parent) {
         AccessibleObject& accessible = add(field, "textbox", parent);
         accessible.name = field.field.label.empty() ? field.accessibleName : oneLine(field.field.label);
-        accessible.value = lines(field.text);
+        accessible.value = textboxValue(field.text);
         accessible.multiline = field.field.memo;
+        accessible.cursor = utf16Offset(field.text, field.cursorPosition);
+        accessible.marker = utf16Offset(field.text, field.markerPosition);
+        if (&field == form_.focus() && measure_ != nullptr) accessible.caretPlace = caretPlaceOf(field);
+    }
+
+    AccessibleObject::CaretPlace caretPlaceOf(const Object& field) const {
+        const TextView view(field, *measure_);
+        const Caret caret{std::min(field.text.size(), static_cast<std::size_t>(std::max(0, field.cursorPosition))),
+                          field.cursorAtLineEnd};
+        AccessibleObject::CaretPlace place;
+        place.x = view.caretX(caret);
+        place.y = view.lineTop(view.layout().lineOf(caret));
+        place.height = view.layout().pitch();
+        place.right = view.box().right();
+        place.fontFamily = field.font.family;
+        constexpr double twipsPerPoint = 20;
+        place.fontPixels = (field.font.size > 0 ? field.font.size : 8) * twipsPerPoint / twipsPerPixel;
+        place.bold = field.font.bold;
+        place.color = field.font.color;
+        return place;
     }
 
     void addText(const Object& text, const std::string& parent) {
@@ -364,14 +406,15 @@ private:
 
     FormInstance& form_;
     const FormItemState& items_;
+    const TextMeasure* measure_;
     AccessibleTree tree_;
     int sameNames_ = 1;
 };
 
 }  // namespace
 
-AccessibleTree accessibleTreeOf(FormInstance& form, const FormItemState& items) {
-    return TreeBuilder(form, items).build();
+AccessibleTree accessibleTreeOf(FormInstance& form, const FormItemState& items, const TextMeasure* measure) {
+    return TreeBuilder(form, items, measure).build();
 }
 
 std::string accessibleTreeJson(std::uint16_t window, const AccessibleTree& tree) {
@@ -392,6 +435,18 @@ std::string accessibleTreeJson(std::uint16_t window, const AccessibleTree& tree)
             if (flag) entry[key] = true;
         if (accessible.currentEnd > accessible.currentBegin)
             entry["current"] = {accessible.currentBegin, accessible.currentEnd};
+        if (accessible.role == "textbox") {
+            entry["cursor"] = accessible.cursor;
+            entry["marker"] = accessible.marker;
+        }
+        if (const auto& caret = accessible.caretPlace) {
+            entry["caret"] = {{"x", caret->x},
+                              {"y", caret->y},
+                              {"height", caret->height},
+                              {"right", caret->right},
+                              {"font", {{"family", caret->fontFamily}, {"pixels", caret->fontPixels}, {"bold", caret->bold}}},
+                              {"color", caret->color}};
+        }
         objects.push_back(std::move(entry));
     }
     nlohmann::json whole{{"window", window}, {"focus", tree.focus}, {"objects", std::move(objects)}};
@@ -403,7 +458,7 @@ std::string accessibleTreeJson(std::uint16_t window, const AccessibleTree& tree)
 
 namespace host::desk {
 
-std::string accessibleDescriptionOf(Runtime& runtime, FormInstance& form) {
+std::string accessibleDescriptionOf(Runtime& runtime, FormInstance& form, bool withCaret) {
     FormItemState items;
     ModuleRegistry& modules = runtime.modules();
     // Only a library already open is asked: borrowing its instance then runs no open step.
@@ -412,7 +467,7 @@ std::string accessibleDescriptionOf(Runtime& runtime, FormInstance& form) {
         if (const auto* report = dynamic_cast<const StateReport*>(library)) items = report->itemState(form.windowHandle());
         modules.release(itemLibrary);
     }
-    return accessibleTreeJson(form.windowHandle(), accessibleTreeOf(form, items));
+    return accessibleTreeJson(form.windowHandle(), accessibleTreeOf(form, items, withCaret ? &runtime.textMeasure() : nullptr));
 }
 
 }  // namespace host::desk

@@ -10,7 +10,8 @@
 //   tabpanel  a linked sub-group, as the content of the main tab that is on (labelledBy)
 //   button    a push item or a host button, the default one marked; pointerOnly when only a
 //             click reaches it (no tab stop of the form's own); spaceClicks for a host button
-//   textbox   a field with its label and text, multiline for a memo
+//   textbox   a field with its label and its text exactly, multiline for a memo, with its
+//             cursor and marker; the focused one, on request, with the place of its cursor
 //   listbox   a table frame; option: one of its rows, selected for the current one
 //   text      a text the form shows on its own (the calendar), with the part it marks (today)
 //             as current; a text that only repeats a button's name beside it is left out
@@ -20,6 +21,7 @@
 // either.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,7 @@
 namespace host {
 class FormInstance;
 class Runtime;
+class TextMeasure;
 }
 
 namespace host::desk {
@@ -56,6 +59,24 @@ struct AccessibleObject {
     // A host button: the host's keys move past it but push nothing, so the page's Space on it
     // clicks it, as a person expects of a button.
     bool spaceClicks = false;
+    // A textbox's cursor and marker, in UTF-16 code units of its value as the page counts them.
+    std::int32_t cursor = 0;
+    std::int32_t marker = 0;
+    // The textbox with the focus, when asked for (an input method composes there): where its
+    // cursor shows (page pixels at scale 1: the top of its line, its height, and the right
+    // edge of the text's box, so that the page puts its input element's cursor there) and the
+    // text's font (the page draws the text being composed in it).
+    struct CaretPlace {
+        double x = 0;
+        double y = 0;
+        double height = 0;
+        double right = 0;
+        std::string fontFamily;
+        double fontPixels = 0;
+        bool bold = false;
+        std::uint32_t color = 0;  // 0xRRGGBB
+    };
+    std::optional<CaretPlace> caretPlace;
 };
 
 struct AccessibleTree {
@@ -63,8 +84,9 @@ struct AccessibleTree {
     std::string focus;  // the id of the object with the focus; empty when none of them has it
 };
 
-// items: the library's state for the form (empty when the form uses no items).
-AccessibleTree accessibleTreeOf(FormInstance& form, const FormItemState& items);
+// items: the library's state for the form (empty when the form uses no items); measure: how
+// texts are laid out, for the place of the focused field's cursor (none without it).
+AccessibleTree accessibleTreeOf(FormInstance& form, const FormItemState& items, const TextMeasure* measure = nullptr);
 
 // The tree as the page reads it:
 //   {"window":9100,"focus":"...","objects":[{"id":"...","role":"tab","name":"...","x":..,
@@ -73,7 +95,7 @@ AccessibleTree accessibleTreeOf(FormInstance& form, const FormItemState& items);
 std::string accessibleTreeJson(std::uint16_t window, const AccessibleTree& tree);
 
 // The description of the form's accessible objects, with the item library's state when the
-// library is open.
-std::string accessibleDescriptionOf(Runtime& runtime, FormInstance& form);
+// library is open; withCaret: with the place of the focused field's cursor.
+std::string accessibleDescriptionOf(Runtime& runtime, FormInstance& form, bool withCaret = false);
 
 }  // namespace host::desk

@@ -60,6 +60,7 @@ void DeskScreen::formOpened(FormInstance& form) {
 void DeskScreen::formClosed(std::string_view, std::uint16_t windowHandle) {
     painter_.forget(windowHandle);
     windows_.erase(windowHandle);
+    if (composingWindow_ == windowHandle) composingWindow_.reset();
     if (activeWindow_ == windowHandle) activeWindow_.reset();
     page_.removeWindow(windowHandle);
 }
@@ -120,8 +121,24 @@ std::optional<LookWithoutFocus> DeskScreen::focusItemWithoutFocusOf(FormInstance
 void DeskScreen::publishFrame(FormInstance& form, bool whole) {
     publishPicture(form, whole);
     // After the picture, which the person waits for; the description goes when it changed.
-    if (runtime_ != nullptr && windows_.contains(form.windowHandle()))
-        page_.setAccessibleDescription(form.windowHandle(), accessibleDescriptionOf(*runtime_, form));
+    publishDescription(form);
+}
+
+void DeskScreen::publishDescription(FormInstance& form) {
+    if (runtime_ == nullptr || !windows_.contains(form.windowHandle())) return;
+    const bool withCaret = composingWindow_ == form.windowHandle();
+    page_.setAccessibleDescription(form.windowHandle(), accessibleDescriptionOf(*runtime_, form, withCaret));
+}
+
+void DeskScreen::setComposing(std::uint16_t window, bool composing) {
+    if (composing == (composingWindow_ == window)) return;
+    const std::optional<std::uint16_t> was = composingWindow_;
+    composingWindow_ = composing ? std::optional(window) : std::nullopt;
+    if (page_.isStopping()) return;
+    for (const std::optional<std::uint16_t>& changed : {was, composingWindow_}) {
+        auto shown = changed ? windows_.find(*changed) : windows_.end();
+        if (shown != windows_.end()) publishDescription(*shown->second);
+    }
 }
 
 void DeskScreen::publishPicture(FormInstance& form, bool whole) {
@@ -142,8 +159,10 @@ void DeskScreen::publishPicture(FormInstance& form, bool whole) {
     }
     // Only the areas drawn again travel, as their pixels, and only they are copied.
     patches_.clear();
-    for (std::size_t index = 0; index < painted.areas->size(); ++index)
-        patches_.push_back({(*painted.areas)[index], (*painted.pixels)[index], PatchEncoding::rgba});
+    for (std::size_t index = 0; index < painted.areas->size(); ++index) {
+        const render::EncodedArea& pixels = (*painted.pixels)[index];
+        patches_.push_back({(*painted.areas)[index], pixels.text, pixels.png ? PatchEncoding::png : PatchEncoding::rgba});
+    }
     page_.publishPatches(form.windowHandle(), *painted.frame, patches_, currentInput_);
 }
 

@@ -37,7 +37,7 @@ struct KnownRequest {
     std::string_view path;
 };
 
-constexpr std::array<KnownRequest, 12> knownRequests{{
+constexpr std::array<KnownRequest, 13> knownRequests{{
     {"GET", "/"},
     {"GET", "/desk.js"},
     {"GET", "/events"},
@@ -50,6 +50,7 @@ constexpr std::array<KnownRequest, 12> knownRequests{{
     {"POST", "/api/focus"},
     {"POST", "/api/record"},
     {"POST", "/api/layout"},
+    {"POST", "/api/composing"},
 }};
 
 bool isKnownRequest(const Request& request) {
@@ -253,6 +254,14 @@ void DeskServer::addPosts() {
         const BoxCount boxes = page_.boxes();
         if (boxes.open) return answerBoxOpen(response);
         postUnlessABoxOpened(focusTask(std::move(*focus), screen_, page_, recordings_.recorder), boxes.opened);
+        answerDone(response);
+    });
+    server_->Post("/api/composing", [this](const Request& request, Response& response) {
+        std::string error;
+        std::optional<ComposingRequest> composing = readComposingRequest(request.body, error);
+        if (!composing) return answerFault(response, error);
+        // A window that has just closed is no fault: the page may not have heard of it yet.
+        events_.post(composingTask(*composing, screen_), "composing");
         answerDone(response);
     });
     server_->Post("/api/record", [this](const Request& request, Response& response) {

@@ -14,7 +14,7 @@ FramePainter::Painted FramePainter::paint(FormInstance& form, int scale, bool ha
     const bool whole = painter == nullptr || painter->scale() != scale;
     // The host moves no object of an open form: its marks tell all that changed.
     if (whole)
-        painter = std::make_unique<render::FormPainter>(scale, measure_, render::FormPainter::Places::kept, rgbaBase64Of);
+        painter = std::make_unique<render::FormPainter>(scale, measure_, render::FormPainter::Places::kept, patchPixelsOf);
     painter->setFormHasFocus(hasFocus);
     const Object* item = !hasFocus && unfocused != nullptr ? form.find(unfocused->item) : nullptr;
     painter->setPictureStandIn(item != nullptr && item->is(classes::bitmap) ? item : nullptr,

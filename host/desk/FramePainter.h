@@ -27,7 +27,7 @@ public:
         bool whole = false;                    // drawn anew as a whole (first, or at another scale)
         // What was drawn again otherwise, and each area's pixels as the page takes them.
         const std::vector<render::PixelRect>* areas = nullptr;
-        const std::vector<std::shared_ptr<const std::string>>* pixels = nullptr;
+        const std::vector<render::EncodedArea>* pixels = nullptr;
     };
     // Brings the form's picture at scale up to date; hasFocus false draws the form as one
     // behind the window the person works in, without its focus: its focus item (when the

@@ -91,6 +91,10 @@ EventThread::Task activeWindowTask(std::optional<std::uint16_t> window, DeskScre
     return [window, &screen](Runtime&) { screen.setActiveWindow(window); };
 }
 
+EventThread::Task composingTask(ComposingRequest composing, DeskScreen& screen) {
+    return [composing, &screen](Runtime&) { screen.setComposing(composing.window, composing.composing); };
+}
+
 EventThread::Task repaintTask(DeskScreen& screen) {
     return [&screen](Runtime&) { screen.repaintAll(); };
 }

@@ -28,6 +28,7 @@ EventThread::Task repaintTask(DeskScreen& screen);
 // connects is given, and is kept in the data directory for the next start; one that cannot
 // be kept is a notice.
 EventThread::Task keepLayoutTask(DeskLayout layout, PageState& page, std::filesystem::path directory);
+EventThread::Task composingTask(ComposingRequest composing, DeskScreen& screen);
 
 // Pointer moves of one window replace each other while they wait.
 std::string coalescingKeyOf(const PageInput& input);

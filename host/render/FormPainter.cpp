@@ -26,7 +26,10 @@ const Object* focusAsDrawnOf(const FormInstance& form, bool formHasFocus) {
 
 void clearChangedMarks(FormInstance& form) {
     form.root().changed = false;
-    for (Object* object : form.objectsInContainmentOrder()) object->changed = false;
+    for (Object* object : form.objectsInContainmentOrder()) {
+        object->changed = false;
+        object->changedRows.reset();
+    }
     form.changedObjects().clear();
 }
 
@@ -108,8 +111,10 @@ const std::vector<PixelRect>& FormPainter::paint(FormInstance& form) {
     mergeAreas(areas_);
     if (areas_.empty() || frame_.isEmpty()) return areas_;
     if (surface_ == nullptr) surface_ = std::make_unique<FrameSurface>(frame_);
+    shown_.clear();
     for (const PixelRect& area : areas_) drawArea(form, area);
     surface_->flush();
+    std::swap(areas_, shown_);
     return areas_;
 }
 
@@ -193,11 +198,22 @@ void FormPainter::collectChanges(FormInstance& form) {
             addArea(placed.visible);
             layout_.moveLine(index);
         }
+        const PixelRect drawn = layout_.drawnEntry(index).visible;
         if (showsRows(*object)) {
-            addFieldChanged(form, *object, layout_.drawnEntry(index).visible);
+            // A field's rows are compared with what they showed: that finds the changed rows
+            // more closely than a mark can.
+            object->changedRows.reset();
+            addFieldChanged(form, *object, drawn);
             continue;
         }
-        addArea(layout_.drawnEntry(index).visible);
+        if (object->changedRows && placed.kind == PlacedObject::Kind::object) {
+            const auto [top, bottom] = *object->changedRows;
+            const PixelRect rows{drawn.x, placed.own.y + top * scale_, drawn.width, (bottom - top) * scale_};
+            addArea(rows.intersection(drawn));
+        } else {
+            addArea(drawn);
+        }
+        object->changedRows.reset();
     }
     changed.clear();
     form.root().changed = false;
@@ -237,23 +253,60 @@ void FormPainter::drawArea(const FormInstance& form, const PixelRect& area) {
             surface_->flush();
             LookCache::copyInto(*look, area, frame_);
             cairo_surface_mark_dirty_rectangle(cairo_get_target(context.cairo), area.x, area.y, area.width, area.height);
+            shown_.push_back(area);
             if (encoder_) encoded_.push_back(look->encoded);
             return;
         }
     }
-    drawEntries(form, area);
     if (!keepable) {
-        if (encoder_) {
-            surface_->flush();
-            encoded_.push_back(encoder_(frame_, area));
+        // What changes each time (a text with the focus) goes out only where its pixels did.
+        surface_->flush();
+        before_.clear();
+        for (int y = area.y; y < area.bottom(); ++y) {
+            const auto row = frame_.pixels.begin() + static_cast<std::ptrdiff_t>(y) * frame_.wordsPerRow() + area.x;
+            before_.insert(before_.end(), row, row + area.width);
         }
+        drawEntries(form, area);
+        surface_->flush();
+        addChangedBands(area);
         return;
     }
+    drawEntries(form, area);
     surface_->flush();
     LookCache::Look& look = looks_.keep(area, drawnObjects_, frame_);
+    shown_.push_back(area);
     if (encoder_) {
         look.encoded = encoder_(frame_, area);
         encoded_.push_back(look.encoded);
+    }
+}
+
+void FormPainter::addChangedBands(const PixelRect& area) {
+    auto rowChanged = [&](int y, int& left, int& right) {
+        const std::uint32_t* now = frame_.pixels.data() + static_cast<std::size_t>(y) * frame_.wordsPerRow() + area.x;
+        const std::uint32_t* was = before_.data() + static_cast<std::size_t>(y - area.y) * area.width;
+        int first = 0;
+        while (first < area.width && now[first] == was[first]) ++first;
+        if (first == area.width) return false;
+        int last = area.width - 1;
+        while (now[last] == was[last]) --last;
+        left = std::min(left, area.x + first);
+        right = std::max(right, area.x + last + 1);
+        return true;
+    };
+    int y = area.y;
+    while (y < area.bottom()) {
+        int left = area.right();
+        int right = area.x;
+        if (!rowChanged(y, left, right)) {
+            ++y;
+            continue;
+        }
+        const int top = y;
+        while (++y < area.bottom() && rowChanged(y, left, right)) {}
+        const PixelRect band{left, top, right - left, y - top};
+        shown_.push_back(band);
+        if (encoder_) encoded_.push_back(encoder_(frame_, band));
     }
 }
 

@@ -47,7 +47,7 @@ public:
     };
     // What the painter's owner makes of an area of the frame it shows elsewhere (the desk's
     // patch); kept with the area's look, so that a look shown again is not made again.
-    using Encoder = std::function<std::shared_ptr<const std::string>(const Frame& frame, const PixelRect& area)>;
+    using Encoder = std::function<EncodedArea(const Frame& frame, const PixelRect& area)>;
 
     explicit FormPainter(int scale = 1);
     // Lays texts out with measure (shared with the host, so that both measure alike).
@@ -57,13 +57,15 @@ public:
     FormPainter(const FormPainter&) = delete;
     FormPainter& operator=(const FormPainter&) = delete;
 
-    // Brings the frame up to date with the form and returns the areas drawn again, none when
-    // nothing changed. The first paint, and the first after the page changed size or after
-    // redrawEverything, draws the whole frame.
+    // Brings the frame up to date with the form and returns the areas whose pixels changed,
+    // none when nothing changed. The first paint, and the first after the page changed size or
+    // after redrawEverything, draws the whole frame. An area drawn again that is not taken from
+    // the look cache comes back as the bands of rows in it whose pixels changed, each only as
+    // wide as its change: a typed character travels as the row it changed, not the whole note.
     const std::vector<PixelRect>& paint(FormInstance& form);
     // What the encoder made of each area of the last paint, in the areas' order; empty without
     // an encoder, and when the last paint drew the whole frame.
-    const std::vector<std::shared_ptr<const std::string>>& encodedAreas() const { return encoded_; }
+    const std::vector<EncodedArea>& encodedAreas() const { return encoded_; }
     void redrawEverything() { drawnOnce_ = false; }
     // Whether the form shows its focus (DrawingContext::formHasFocus); the next paint draws
     // again what follows the focus when this changed.
@@ -85,6 +87,8 @@ private:
     void addFieldChanged(const FormInstance& form, const Object& field, const PixelRect& drawn);
     void keepShownRows(const FormInstance& form, const Object& field);
     void drawArea(const FormInstance& form, const PixelRect& area);
+    // The area drawn anew over what it showed before (before_): its changed bands go out.
+    void addChangedBands(const PixelRect& area);
     void drawEntries(const FormInstance& form, const PixelRect& area);
     DrawingContext contextFor(const FormInstance& form) const;
 
@@ -109,7 +113,9 @@ private:
     std::unordered_map<const Object*, ShownRows> shownRows_;
     // Kept from paint to paint, so that a paint makes no room of its own.
     std::vector<PixelRect> areas_;
-    std::vector<std::shared_ptr<const std::string>> encoded_;
+    std::vector<PixelRect> shown_;  // what areas_ turned out to change
+    std::vector<EncodedArea> encoded_;
+    std::vector<std::uint32_t> before_;  // an area's pixels before it was drawn again
     std::vector<std::uint32_t> entries_;
     std::vector<const Object*> drawnObjects_;
     std::vector<PixelRect> onlyWithin_;

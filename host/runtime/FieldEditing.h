@@ -21,7 +21,10 @@
 // Undo: every edit is a step of the text's history (Object::editHistory), which starts anew
 // when the text is given a value from outside and when it loses the focus. Typed characters
 // join one step until the cursor moves or a new word begins; so do backspaces in a row and
-// deletes in a row; a paste, a cut and a replaced selection are steps of their own.
+// deletes in a row; a paste, a cut and a replaced selection are steps of their own. Undo goes
+// back step by step to the text as it was when the history started, however many steps that
+// takes: a step keeps only the bytes it changed, and a text's history holds up to 16 MiB of
+// them before its oldest steps go.
 //
 // The moves take "extend": true keeps the marker where it is and so selects from it to the
 // new cursor place (Shift with a movement key); false drops any selection (a move left or

@@ -34,6 +34,7 @@
 #include "host/runtime/FormInstance.h"
 #include "host/runtime/Runtime.h"
 #include "host/runtime/TableBinding.h"
+#include "host/runtime/TextSizeLimit.h"
 
 namespace host {
 
@@ -115,6 +116,14 @@ void moveVertically(Runtime& runtime, Object& target, std::int32_t delta, bool e
         moveCursorDown(target, runtime.textMeasure(), extend);
 }
 
+// A person's edit that would take the text past its size limit is refused whole and said so.
+bool refusedAsTooLong(Runtime& runtime, const Object& target, std::string_view input, bool pasted) {
+    if (!acceptsTyping(target) || !passesTextSizeLimit(target, input)) return false;
+    runtime.message(textSizeLimitMessage(pasted));
+    runtime.beep();
+    return true;
+}
+
 // What an action does to a text; false for an action that is not about texts.
 bool editText(Runtime& runtime, Object& target, int command, const std::string& typed, bool extend) {
     const TextMeasure& measure = runtime.textMeasure();
@@ -129,8 +138,12 @@ bool editText(Runtime& runtime, Object& target, int command, const std::string& 
     case moveEndLine: moveCursorToLineEnd(target, measure, extend); return true;
     case movePageUp: moveCursorPageUp(target, measure, extend); return true;
     case movePageDown: moveCursorPageDown(target, measure, extend); return true;
-    case editInsertText: insertText(target, typed); return true;
-    case editInsertLine: insertText(target, "\r"); return true;
+    case editInsertText:
+        if (!refusedAsTooLong(runtime, target, typed, false)) insertText(target, typed);
+        return true;
+    case editInsertLine:
+        if (!refusedAsTooLong(runtime, target, "\r", false)) insertText(target, "\r");
+        return true;
     case editDeleteLeft: deleteLeft(target); return true;
     case editDeleteRight: deleteRight(target); return true;
     case editDeleteLeftWord: deleteWordLeft(target); return true;
@@ -153,7 +166,9 @@ bool useClipboard(Runtime& runtime, Object& target, int command) {
         runtime.setClipboardText(selectedText(target));
         if (command == editCutSelection) deleteSelection(target);
         return true;
-    case editPaste: pasteText(target, runtime.clipboardText()); return true;
+    case editPaste:
+        if (!refusedAsTooLong(runtime, target, runtime.clipboardText(), true)) pasteText(target, runtime.clipboardText());
+        return true;
     default: return false;
     }
 }

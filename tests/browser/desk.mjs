@@ -200,7 +200,8 @@ export class DeskPage {
     assert.deepEqual(this.unexpectedConsoleErrors(), [], 'errors on the page\'s console');
   }
 
-  canvasOf(title) { return this.page.locator(`section.window[data-title="${title}"] canvas`); }
+  // The window's picture (the text an input method composes lies on a canvas of its own over it).
+  canvasOf(title) { return this.page.locator(`section.window[data-title="${title}"] canvas`).first(); }
 
   async frame(title) { return this.page.evaluate((name) => window.olvaDesk.frame(name), title); }
 

@@ -10,6 +10,7 @@
 #include "host/desk/AccessibleTree.h"
 #include "host/desk/EventStream.h"
 #include "host/runtime/FormInstance.h"
+#include "host/runtime/TextMeasure.h"
 
 namespace host::desk {
 namespace {
@@ -164,6 +165,55 @@ TEST_F(AccessibleTreeTest, TheFocusIsTheHostsOrTheLibrarysOnItemsOrTheCurrentRow
 
     form_.setFocus(fileName_);
     EXPECT_EQ(tree().focus, "#Page2.#files/1");
+}
+
+// A textbox says the field's text exactly, with its cursor and marker as the page's element
+// counts them (UTF-16 code units: an emoji is two), and the focused one where its cursor shows.
+TEST_F(AccessibleTreeTest, ATextboxHasTheFieldsTextCursorAndMarkerExactly) {
+    Object& memo = *form_.find("#note");
+    struct Case {
+        const char* what;
+        std::string text;
+        std::int32_t cursor, marker;  // bytes, as the host keeps them
+        std::string value;
+        std::int32_t pageCursor, pageMarker;
+    };
+    const Case cases[] = {
+        {"blanks and an empty line at the end", "two words  \r\r", 11, 0, "two words  \n\n", 11, 0},
+        {"a selection made backwards over accents", "caf\u00e9 \u00fcber", 9, 3, "caf\u00e9 \u00fcber", 7, 3},
+        {"a cursor after an emoji", "a\U0001F600b", 5, 5, "a\U0001F600b", 3, 3},
+        {"an empty field", "", 0, 0, "", 0, 0},
+    };
+    const std::shared_ptr<const TextMeasure> measure = evenTextMeasure();
+    for (const Case& sample : cases) {
+        SCOPED_TRACE(sample.what);
+        memo.text = sample.text;
+        memo.cursorPosition = sample.cursor;
+        memo.markerPosition = sample.marker;
+        const AccessibleTree built = accessibleTreeOf(form_, items_, measure.get());
+        const AccessibleObject& accessible = find(built, "#Page2.#note");
+        EXPECT_EQ(accessible.value, sample.value);
+        EXPECT_EQ(accessible.cursor, sample.pageCursor);
+        EXPECT_EQ(accessible.marker, sample.pageMarker);
+        EXPECT_FALSE(accessible.caretPlace) << "the memo has no focus";
+    }
+
+    // The focused field's cursor: after the first word on the first line, inside the field.
+    memo.text = "two words";
+    memo.cursorPosition = memo.markerPosition = 0;
+    form_.setFocus(&memo);
+    const AccessibleObject atStart = find(accessibleTreeOf(form_, items_, measure.get()), "#Page2.#note");
+    memo.cursorPosition = memo.markerPosition = 3;
+    const AccessibleObject afterWord = find(accessibleTreeOf(form_, items_, measure.get()), "#Page2.#note");
+    ASSERT_TRUE(atStart.caretPlace && afterWord.caretPlace);
+    EXPECT_GE(atStart.caretPlace->x, atStart.x);
+    EXPECT_GT(afterWord.caretPlace->x, atStart.caretPlace->x);
+    EXPECT_EQ(afterWord.caretPlace->y, atStart.caretPlace->y);
+    EXPECT_GT(atStart.caretPlace->height, 0);
+    EXPECT_LE(atStart.caretPlace->right, atStart.x + atStart.width);
+    const nlohmann::json description = nlohmann::json::parse(accessibleTreeJson(9100, accessibleTreeOf(form_, items_, measure.get())));
+    for (const nlohmann::json& object : description["objects"])
+        if (object["id"] == "#Page2.#note") EXPECT_EQ(object["caret"]["x"], afterWord.caretPlace->x);
 }
 
 TEST_F(AccessibleTreeTest, TheDescriptionLeavesOutWhatIsFalseOrEmpty) {

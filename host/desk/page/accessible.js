@@ -44,6 +44,7 @@ function updateMirror(view, description) {
   const focusedBefore = document.activeElement;
   buildMirror(view, mirror, description.objects);
   mirror.focus = description.focus;
+  if (view.composition) drawComposition(view);
   if (!hadFocus || view !== activeView || dialogIsOpen()) return;
   // A control reached by F8 keeps the focus until the person leaves it.
   if (focusedBefore && focusedBefore.isConnected && focusedBefore.dataset.pointerOnly === 'true' &&
@@ -150,9 +151,11 @@ function dress(element, object, domIds) {
   if (role === 'tabpanel') setAttribute(element, 'aria-labelledby', object.labelledBy ? domIds.get(object.labelledBy) : null);
   if (role === 'tab') setAttribute(element, 'aria-controls', panelControlledBy(object, domIds));
   if (role === 'textbox') {
-    if (element.value !== (object.value ?? '')) element.value = object.value ?? '';
     setAttribute(element, 'autocomplete', 'off');
     element.spellcheck = false;
+    // What an input method composes stays in the element until it ends.
+    if (element.dataset.composing !== 'true') followField(element, object);
+    standAtCursor(element, object);
   }
   if (role === 'text') showText(element, object.value ?? '', object.current);
 }
@@ -170,6 +173,41 @@ function showText(element, value, current) {
   marked.setAttribute('aria-current', 'date');
   marked.textContent = value.slice(current[0], current[1]);
   element.replaceChildren(value.slice(0, current[0]), marked, value.slice(current[1]));
+}
+
+// The browser marks a composition in the element under its cursor: that mark stays inside the
+// cursor's line, where the page's own drawing of the composition covers it (composition.js).
+const caretBelow = 3;
+
+// A textbox is the field: its text exactly, and its cursor and selection wherever the keys,
+// the pointer or the form put them, so that a screen reader speaks what the cursor moved
+// over.
+function followField(element, object) {
+  const value = object.value ?? '';
+  if (element.value !== value) element.value = value;
+  const start = Math.min(object.cursor ?? value.length, object.marker ?? value.length);
+  const end = Math.max(object.cursor ?? value.length, object.marker ?? value.length);
+  const direction = (object.cursor ?? 0) < (object.marker ?? 0) ? 'backward' : 'forward';
+  if (element.selectionStart !== start || element.selectionEnd !== end || element.selectionDirection !== direction) {
+    element.setSelectionRange(start, end, direction);
+  }
+}
+
+// While an input method composes, the focused textbox has its own cursor where the field's
+// shows: its text is drawn at no size from that point, so the browser opens the input
+// method's candidate window there.
+function standAtCursor(element, object) {
+  const caret = object.caret;
+  // A one-line input takes no typing with its text at no size: its text keeps the mirror's
+  // pixel-high letters, which put its cursor a little on from the field's.
+  const noSize = element.tagName === 'TEXTAREA' ? '0px' : '';
+  const atCaret = caret
+    ? { paddingLeft: `${Math.max(0, caret.x - object.x)}px`, paddingTop: `${Math.max(0, caret.y + caret.height - caretBelow - object.y)}px`,
+      fontSize: noSize, lineHeight: noSize }
+    : { paddingLeft: '', paddingTop: '', fontSize: '', lineHeight: '' };
+  for (const [property, setting] of Object.entries(atCaret)) {
+    if (element.style[property] !== setting) element.style[property] = setting;
+  }
 }
 
 // The main tab that is on controls the linked sub-group shown as its panel.
@@ -196,11 +234,17 @@ function listenToMirror(view) {
     event.preventDefault();
     typeIntoForm(view, textOfInput(event), event.timeStamp);
   });
+  layer.addEventListener('compositionstart', (event) => { event.target.dataset.composing = 'true'; });
   layer.addEventListener('compositionend', (event) => {
+    event.target.dataset.composing = 'false';
     typeIntoForm(view, event.data || '', event.timeStamp);
     const object = view.mirror.objects.find((candidate) => candidate.id === event.target.dataset.object);
-    if (object) event.target.value = object.value ?? '';
+    if (object) {
+      followField(event.target, object);
+      standAtCursor(event.target, object);
+    }
   });
+  listenToComposition(view, layer);
 }
 
 // The assistive side put the focus on an element: the host's focus goes there too.

@@ -58,6 +58,7 @@ window.olvaDesk = {
   pageName,
   windows: () => [...windows.values()].map((view) => ({
     window: view.handle, title: view.title, frame: view.frameShown, framesDrawn: view.framesDrawn,
+    patchesDrawn: Object.assign({}, view.patchesDrawn),
   })),
   frame: (title) => {
     const view = openViewOf(title);
@@ -84,6 +85,13 @@ window.olvaDesk = {
   selection: (title) => {
     const view = openViewOf(title);
     return view ? answersOf(view).selection : null;
+  },
+  // What the desk last said the window's focus field holds: its text, cursor and marker.
+  focusField: (title) => {
+    const view = openViewOf(title);
+    const mirror = view && view.mirror;
+    const object = mirror && mirror.objects.find((candidate) => candidate.id === mirror.focus);
+    return object && object.role === 'textbox' ? { value: object.value ?? '', cursor: object.cursor, marker: object.marker } : null;
   },
   // Nothing left to send, and every input sent answered by the desk and drawn.
   idle: () => outbox.length === 0 && !sending && !moveOnItsWay && inputHeldForCopy === null && everyInputSeenTo(),

@@ -26,6 +26,7 @@ function listenToTextInput(view) {
   sink.addEventListener('beforeinput', (event) => takeInputText(view, event));
   sink.addEventListener('input', (event) => takeTextLeftInSink(view, event));
   sink.addEventListener('compositionend', (event) => takeComposedText(view, event));
+  listenToComposition(view, sink);
 }
 
 // Text typed, pasted or dropped: sent, and kept out of the sink. A composition goes on in the

@@ -67,7 +67,7 @@ function makeWindow(description) {
   const view = {
     handle: description.window, title: description.title, element, titleBar, menuButton, canvas, sink,
     context: canvas.getContext('2d'), width: description.width, height: description.height,
-    frameShown: 0, framesDrawn: 0, drawing: Promise.resolve(),
+    frameShown: 0, framesDrawn: 0, patchesDrawn: { rgba: 0, png: 0 }, drawing: Promise.resolve(),
   };
   closeButton.addEventListener('click', () => closeWindow(view));
   closeButton.addEventListener('pointerdown', (event) => event.stopPropagation());
