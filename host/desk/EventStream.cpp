@@ -38,8 +38,11 @@ std::string startEvent(const PageSnapshot& snapshot) {
 std::string windowsEvent(const PageSnapshot& snapshot) {
     nlohmann::json windows = nlohmann::json::array();
     for (const WindowView& window : snapshot.windows)
-        windows.push_back(
-            {{"window", window.handle}, {"title", window.title}, {"width", window.width}, {"height", window.height}});
+        windows.push_back({{"window", window.handle},
+                           {"title", window.title},
+                           {"width", window.width},
+                           {"height", window.height},
+                           {"build", window.build}});
     return event("windows", jsonText(nlohmann::json{{"windows", windows}}));
 }
 

@@ -104,6 +104,14 @@ bool Runtime::unloadFormModule(std::string_view moduleName) {
     return state_->formModules.unload(moduleName);
 }
 
+bool Runtime::reloadFormModule(std::string_view moduleName, std::string& error) {
+    return state_->formModules.reload(moduleName, error);
+}
+
+std::string Runtime::formModuleBuild(std::string_view moduleName) const {
+    return state_->formModules.buildOf(moduleName);
+}
+
 // Steps.
 
 // A library module released during a step may still have its code on the stack (a form that
@@ -177,6 +185,7 @@ FormInstance* Runtime::openFormFile(const std::filesystem::path& description, st
             return refuse(std::string("the form's program failed to install: ") + failure.what());
         }
         form->setProgram(std::move(program));
+        form->setModuleBuild(state_->formModules.buildOf(form->moduleName()));
         if (!form->methods().faults().empty()) return refuse(form->methods().faults().front());
     }
 
