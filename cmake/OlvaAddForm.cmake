@@ -8,8 +8,24 @@
 # shot) takes as it stands; `cmake --install` puts them in lib/olva and share/olva/forms of the
 # install prefix, where an olva installed there finds them.
 #
+# Beside the description goes NAME.sources: the files the form is built from and the command
+# that builds it again, which `olva desk --watch` follows, so that a saved edit of the
+# description, a picture or the module's code is built and shown without a build by hand.
+#
 # This file serves olva's own build and every form project that finds olva with
 # find_package(olva); the form glue is the target olva::form_glue in both.
+
+# A JSON list of strings.
+function(_olva_json_list variable)
+  set(items)
+  foreach(item ${ARGN})
+    string(REPLACE "\\" "\\\\" item "${item}")
+    string(REPLACE "\"" "\\\"" item "${item}")
+    list(APPEND items "\"${item}\"")
+  endforeach()
+  list(JOIN items ", " joined)
+  set(${variable} "[${joined}]" PARENT_SCOPE)
+endfunction()
 
 function(olva_add_form name folder)
   cmake_parse_arguments(PARSE_ARGV 2 FORM "" "" "LIBRARIES")
@@ -47,6 +63,7 @@ function(olva_add_form name folder)
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${description} ${description_dir}/${name}.json
     DEPENDS ${description}
     COMMENT "Placing the form ${name}")
+  set(pictures)
   if(IS_DIRECTORY ${source_folder}/${name})
     file(GLOB_RECURSE pictures CONFIGURE_DEPENDS RELATIVE ${source_folder}/${name} ${source_folder}/${name}/*)
     foreach(picture ${pictures})
@@ -59,6 +76,16 @@ function(olva_add_form name folder)
     install(DIRECTORY ${source_folder}/${name}/ DESTINATION share/olva/forms/${name})
   endif()
   add_custom_target(${name}_description ALL DEPENDS ${copies})
+
+  file(GLOB headers CONFIGURE_DEPENDS ${source_folder}/*.h ${source_folder}/*.hpp)
+  set(followed ${description} ${sources} ${headers})
+  foreach(picture ${pictures})
+    list(APPEND followed ${source_folder}/${name}/${picture})
+  endforeach()
+  _olva_json_list(followed_json ${followed})
+  _olva_json_list(build_json ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target ${name})
+  file(GENERATE OUTPUT ${description_dir}/${name}.sources
+    CONTENT "{\"sources\": ${followed_json},\n \"build\": ${build_json}}\n")
   add_dependencies(${name} ${name}_description)
 
   install(TARGETS ${name} LIBRARY DESTINATION lib/olva)
