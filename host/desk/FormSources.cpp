@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -50,10 +52,7 @@ std::string commandText(const std::vector<std::string>& command) {
 }
 
 SourceBuild::~SourceBuild() {
-    if (child_ > 0) {
-        int status = 0;
-        ::waitpid(child_, &status, 0);
-    }
+    wait();
     if (!output_.empty()) ::unlink(output_.c_str());
 }
 
@@ -81,7 +80,7 @@ bool SourceBuild::start(const std::vector<std::string>& command, std::string& er
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0) {
         child_ = -1;
-        error = commandText(command) + ": cannot be started";
+        error = commandText(command) + ": cannot be started: " + std::strerror(failed);
         return false;
     }
     command_ = command;
@@ -103,12 +102,23 @@ std::string lastLines(const fs::path& file, std::size_t count) {
 
 }  // namespace
 
+void SourceBuild::wait() {
+    if (child_ <= 0 || endedStatus_) return;
+    int status = 0;
+    while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+    }
+    endedStatus_ = status;
+}
+
 std::optional<SourceBuild::Outcome> SourceBuild::finished() {
     if (child_ <= 0) return std::nullopt;
     int status = 0;
-    const pid_t ended = ::waitpid(child_, &status, WNOHANG);
+    pid_t ended = child_;
+    if (endedStatus_) status = *endedStatus_;
+    else ended = ::waitpid(child_, &status, WNOHANG);
     if (ended == 0) return std::nullopt;
     child_ = -1;
+    endedStatus_.reset();
     if (ended > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) return Outcome{true, {}};
     std::string how = ended < 0                ? "was lost"
                       : WIFEXITED(status)      ? "exited with " + std::to_string(WEXITSTATUS(status))

@@ -48,9 +48,12 @@ public:
     // The outcome once the build has ended, asked without waiting; nothing while it runs or
     // when none was started.
     std::optional<Outcome> finished();
+    // Waits for the build to end (the desk stopping); its outcome is then given by finished.
+    void wait();
 
 private:
     pid_t child_ = -1;
+    std::optional<int> endedStatus_;  // of a build waited for and not yet asked after
     std::vector<std::string> command_;
     std::filesystem::path output_;
 };

@@ -164,6 +164,10 @@ void FormWatcher::takeFinishedBuilds() {
     }
 }
 
+void FormWatcher::waitForBuilds() {
+    for (auto& [command, build] : builds_) build->wait();
+}
+
 bool FormWatcher::building(const Watched& watched) const {
     if (!watched.sources) return false;
     auto build = builds_.find(commandText(watched.sources->buildCommand));

@@ -49,6 +49,8 @@ public:
     // One look, on the event thread: watches the forms opened since the last look, forgets
     // those the person closed, and reopens each form whose files changed and have settled.
     void look(Runtime& runtime);
+    // Waits for the projects' build steps still running to end; the next look takes what they did.
+    void waitForBuilds();
 
 private:
     // What a file was like at a look: enough to tell that it was written or replaced.

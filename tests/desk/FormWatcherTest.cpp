@@ -233,5 +233,74 @@ TEST_F(FormWatcherTest, AModuleThatNoLongerLoadsLeavesTheFormRunningItsBuildUnti
     EXPECT_EQ(notice(), "Edited now runs " + moduleBuildLabel(*edited()));
 }
 
+// A form a project builds: its sources are followed, the project's build step runs when they
+// change, and what it builds is reopened; a failed build says why and leaves the form open.
+class ProjectFormWatcherTest : public FormWatcherTest {
+protected:
+    ProjectFormWatcherTest() {
+        fs::create_directories(folder_ / "source");
+        saveSource(description("#first"));
+    }
+    void writeSources(const std::vector<std::string>& build) {
+        const nlohmann::json sources{{"sources", {sourceFile().string()}}, {"build", build}};
+        std::ofstream(folder_ / "forms" / "edited.sources") << sources.dump();
+        // Watched from the next opening, as when the desk opens the form.
+        runtime_->closeForm(*edited());
+        watcher_.look(*runtime_);
+        std::string error;
+        EXPECT_NE(runtime_->openForm("Edited", error), nullptr) << error;
+        watcher_.look(*runtime_);
+        observer_.lines.clear();
+    }
+    fs::path sourceFile() const { return folder_ / "source" / "edited.json"; }
+    void saveSource(const nlohmann::json& text) {
+        std::ofstream(sourceFile().string() + ".saving") << text.dump();
+        fs::rename(sourceFile().string() + ".saving", sourceFile());
+    }
+    // Looks until the sources' change has settled and its build has run.
+    void buildOnce() {
+        watcher_.look(*runtime_);
+        watcher_.look(*runtime_);
+        watcher_.waitForBuilds();
+    }
+};
+
+TEST_F(ProjectFormWatcherTest, AnEditedSourceIsBuiltAndTheBuiltFormReopened) {
+    writeSources({"/bin/cp", sourceFile().string(), (folder_ / "forms" / "edited.json").string()});
+    saveSource(description("#edited"));
+    watcher_.look(*runtime_);
+    EXPECT_EQ(edited()->find("#edited"), nullptr) << "a change is built once it has settled";
+    buildOnce();
+    watcher_.look(*runtime_);
+    watcher_.look(*runtime_);
+    ASSERT_NE(edited(), nullptr);
+    EXPECT_NE(edited()->find("#edited"), nullptr) << "the built description is the one open";
+    EXPECT_EQ(notice(), "");
+}
+
+TEST_F(ProjectFormWatcherTest, AFailedBuildSaysWhyAndLeavesTheFormOpen) {
+    const struct {
+        const char* fault;
+        std::vector<std::string> build;
+        const char* said;
+    } cases[] = {
+        {"a compile error", {"/bin/sh", "-c", "echo compiling; echo 'edited.cpp:3: error: nope' >&2; exit 2"},
+         "the form's build step failed: /bin/sh -c echo compiling; echo 'edited.cpp:3: error: nope' >&2; exit 2 "
+         "exited with 2: compiling | edited.cpp:3: error: nope"},
+        {"no such build program", {"/nonexistent/cmake", "--build", "x"},
+         "Edited is not built again: /nonexistent/cmake --build x: cannot be started: No such file or directory"},
+    };
+    for (const auto& sample : cases) {
+        SCOPED_TRACE(sample.fault);
+        writeSources(sample.build);
+        FormInstance* before = edited();
+        saveSource(description(std::string("#") + sample.fault[0]));
+        buildOnce();
+        watcher_.look(*runtime_);
+        EXPECT_EQ(edited(), before);
+        EXPECT_NE(notice().find(sample.said), std::string::npos) << notice();
+    }
+}
+
 }  // namespace
 }  // namespace host::desk
