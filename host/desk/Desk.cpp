@@ -115,7 +115,8 @@ int runDesk(const DeskOptions& options, std::ostream& out, std::ostream& err) {
     DeskScreen screen(page);
     DeskClock clock;
     SessionRecorder recorder(screen, clock);
-    DeskRecordings recordings{recorder, page, *directory, Settings::home() / "share" / "olva" / "demo"};
+    DeskRecordings recordings{recorder, page, *directory, Settings::home() / "share" / "olva" / "demo",
+                              options.formFolders};
     EventThread events(Settings::installed(*directory, options.formFolders), clock, recorder, &recorder);
     // A recording asked for at the start holds the start forms' opening.
     std::promise<std::string> attached;
