@@ -38,6 +38,10 @@ set(project ${SCRATCH}/tabs_form)
 set(olva ${prefix}/bin/olva)
 
 run("cmake --install" ${CMAKE_COMMAND} --install ${BUILD_TREE} --prefix ${prefix})
+run("olva help" ${olva} help module)
+if(NOT output MATCHES "^# The module API")
+  message(FATAL_ERROR "olva help module did not print the installed reference:\n${output}")
+endif()
 run("olva new" ${olva} new tabs_form ${project} --title "Tabs form")
 run("configuring the project" ${CMAKE_COMMAND} -S ${project} -B ${project}/build -G ${GENERATOR}
     -DCMAKE_CXX_COMPILER=${CXX})
