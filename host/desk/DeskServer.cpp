@@ -12,6 +12,7 @@
 #include "host/desk/AccessibleRequests.h"
 #include "host/desk/EventStream.h"
 #include "host/desk/HttpServer.h"
+#include "host/desk/ObjectInspection.h"
 #include "host/desk/PageAssets.generated.h"
 #include "host/desk/PageCommands.h"
 #include "host/desk/PageRequests.h"
@@ -35,7 +36,7 @@ struct KnownRequest {
     std::string_view path;
 };
 
-constexpr std::array<KnownRequest, 11> knownRequests{{
+constexpr std::array<KnownRequest, 12> knownRequests{{
     {"GET", "/"},
     {"GET", "/desk.js"},
     {"GET", "/events"},
@@ -47,6 +48,7 @@ constexpr std::array<KnownRequest, 11> knownRequests{{
     {"POST", "/api/active"},
     {"POST", "/api/focus"},
     {"POST", "/api/record"},
+    {"POST", "/api/inspect"},
 }};
 
 bool isKnownRequest(const Request& request) {
@@ -253,6 +255,14 @@ void DeskServer::addPosts() {
         std::optional<bool> record = readRecordRequest(request.body, error);
         if (!record) return answerFault(response, error);
         events_.post(recordTask(*record, recordings_));
+        answerDone(response);
+    });
+    // Looking changes nothing: the inspector asks while a box is open too.
+    server_->Post("/api/inspect", [this](const Request& request, Response& response) {
+        std::string error;
+        std::optional<InspectRequest> inspect = readInspectRequest(request.body, error);
+        if (!inspect) return answerFault(response, error);
+        events_.post(inspectTask(*inspect, page_), "inspect");
         answerDone(response);
     });
     server_->Post("/api/scale", [this](const Request& request, Response& response) {

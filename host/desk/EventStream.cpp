@@ -178,6 +178,10 @@ std::string EventStream::eventsFor(const PageSnapshot& snapshot) {
         nlohmann::json file = snapshot.recording.empty() ? nlohmann::json() : nlohmann::json(snapshot.recording);
         text += event("recording", jsonText(nlohmann::json{{"file", file}}));
     }
+    if (snapshot.inspectionVersion > inspectionVersion_) {
+        inspectionVersion_ = snapshot.inspectionVersion;
+        text += event("inspect", snapshot.inspection);
+    }
     if (snapshot.beeps > beeps_) {
         if (!first) text += event("beep", "{}");
         beeps_ = snapshot.beeps;

@@ -109,6 +109,8 @@ struct PageSnapshot {
     std::string notice;
     std::uint64_t recordingVersion = 0;
     std::string recording;  // the file a recording is written to; empty when none is
+    std::uint64_t inspectionVersion = 0;
+    std::string inspection;  // JSON of the object the inspector last looked at; "null" for none
     std::uint64_t beeps = 0;
     bool stopping = false;
 };
@@ -153,6 +155,8 @@ public:
     void setNotice(std::string text);
     // The file the desk records the session into; empty when it records none.
     void setRecording(std::string file);
+    // What the inspector found under the pointer (ObjectInspection), as JSON.
+    void setInspection(std::string json);
 
     // Shows the box over the window of the form that raised it (none: over the desk) and waits
     // until the page closes it, or until the desk stops; false when it was not closed by the

@@ -49,6 +49,7 @@ const streamEvents = {
   recording: (data) => showRecording(data.file),
   beep,
   access: showAccessible,
+  inspect: showInspection,
 };
 
 // What tests wait on: frame numbers, the status line, the box, the focus, latencies.
@@ -64,6 +65,7 @@ window.olvaDesk = {
   status: () => statusLine.textContent,
   dialog: () => (dialogShown ? { title: dialogShown.title, text: dialogShown.text, window: dialogShown.window } : null),
   notice: () => noticeLine.textContent,
+  inspection: () => lastInspection,
   recording: () => recordingFile,
   connection: () => connection.state,
   active: () => (activeView ? activeView.title : null),
@@ -89,6 +91,7 @@ listenToDeskKeys();
 listenToFormListKeys();
 listenToDialog();
 listenToRecordButton();
+listenToInspectButton();
 listenToClipboard();
 followScreen();
 connect(streamEvents, deskReached);

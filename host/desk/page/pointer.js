@@ -33,6 +33,7 @@ function listenToPointer(view) {
   });
   canvas.addEventListener('pointermove', (event) => {
     sendInput(view, Object.assign({ type: 'move' }, formPoint(view, event)), event.timeStamp);
+    inspectAt(view, formPoint(view, event));
   });
   canvas.addEventListener('pointerleave', (event) => {
     if (event.buttons === 0) sendInput(view, { type: 'leave' }, event.timeStamp);
