@@ -42,8 +42,9 @@ void addDeskCommand(CLI::App& olva) {
     command->add_option("--bind", arguments->bindAddress, "the address to listen on (default: 127.0.0.1 only)");
     addFormsOption(*command, arguments->formFolders);
     command->add_flag("--watch", arguments->watch,
-                      "reopen a form in place when its description or module file changes (and say in the page why "
-                      "a changed description is refused)");
+                      "reopen a form in place when its description, pictures or module change, loading each build "
+                      "of a module anew; follow a project's sources and run its build step (and say in the page why "
+                      "a change is refused)");
     command->add_option("--record", arguments->record,
                         "record the session as an olva play script into FILE, and its transcript into "
                         "FILE.transcript")
