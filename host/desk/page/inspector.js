@@ -3,6 +3,8 @@
 // topmost object there, and a panel shows its name, class, rect in twips (relative to its
 // parent, as the description writes it), parent, item code and the code of the image-table
 // picture it draws. Looking changes nothing on the form: the moves still reach it as ever.
+// The button stays out of the Tab order, between the bar's record button and the form list;
+// the keys have F2.
 
 const inspectButton = document.getElementById('inspect');
 const inspectPanel = document.getElementById('inspection');
