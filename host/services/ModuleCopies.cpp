@@ -1,8 +1,11 @@
 #include "host/services/ModuleCopies.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -29,12 +32,39 @@ ModuleCopies::~ModuleCopies() {
     fs::remove_all(folder_, ignored);
 }
 
+namespace {
+
+constexpr std::string_view folderPrefix = "olva-modules-";
+
+// The folders of copies that hosts which are gone left behind (a host that was killed removes
+// nothing): this user's folders named after a process that no longer runs.
+void removeLeftFolders(const fs::path& base) {
+    std::error_code failure;
+    for (fs::directory_iterator entry(base, failure), end; !failure && entry != end; entry.increment(failure)) {
+        const std::string name = entry->path().filename().string();
+        if (!name.starts_with(folderPrefix)) continue;
+        const std::string rest = name.substr(folderPrefix.size());
+        const std::size_t dash = rest.find('-');
+        if (dash == 0 || dash == std::string::npos || rest.find_first_not_of("0123456789") < dash) continue;
+        struct stat status {};
+        if (::lstat(entry->path().c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::getuid())
+            continue;
+        const long pid = std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
+        if (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        std::error_code ignored;
+        fs::remove_all(entry->path(), ignored);
+    }
+}
+
+}  // namespace
+
 bool ModuleCopies::makeFolder(std::string& error) {
     if (!folder_.empty()) return true;
     std::error_code failure;
     fs::path base = fs::temp_directory_path(failure);
     if (failure) base = "/tmp";
-    std::string pattern = (base / "olva-modules-XXXXXX").string();
+    removeLeftFolders(base);
+    std::string pattern = (base / (std::string(folderPrefix) + std::to_string(::getpid()) + "-XXXXXX")).string();
     if (mkdtemp(pattern.data()) == nullptr) {
         error = "cannot make a folder for module copies in " + base.string();
         return false;

@@ -5,6 +5,9 @@
 // truncated or replaced in place afterwards (a build, `cp`, an install step) cannot touch the
 // code that runs, and a changed module always has a new name, so it is mapped anew even where
 // the image of an older build can never be unloaded (unique symbols pin it).
+//
+// The folder is olva-modules-PID-XXXXXX in the temporary folder; it goes when the host ends,
+// and the folders of hosts that were killed go when the next host makes its own.
 
 #include <cstdint>
 #include <filesystem>
