@@ -82,6 +82,11 @@ function(olva_add_form name folder)
   foreach(picture ${pictures})
     list(APPEND followed ${source_folder}/${name}/${picture})
   endforeach()
+  # The folders too: a picture or source file added or taken away changes them.
+  list(APPEND followed ${source_folder})
+  if(IS_DIRECTORY ${source_folder}/${name})
+    list(APPEND followed ${source_folder}/${name})
+  endif()
   _olva_json_list(followed_json ${followed})
   _olva_json_list(build_json ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target ${name})
   file(GENERATE OUTPUT ${description_dir}/${name}.sources

@@ -1,6 +1,7 @@
 #include "host/desk/FormSources.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,6 +53,8 @@ std::string commandText(const std::vector<std::string>& command) {
 }
 
 SourceBuild::~SourceBuild() {
+    // The desk is stopping: a build still running is given up, as a person stops one.
+    if (child_ > 0 && !endedStatus_) ::kill(child_, SIGTERM);
     wait();
     if (!output_.empty()) ::unlink(output_.c_str());
 }

@@ -32,7 +32,7 @@ std::string commandText(const std::vector<std::string>& command);
 class SourceBuild {
 public:
     SourceBuild() = default;
-    // Waits for a build still running.
+    // Stops a build still running (SIGTERM) and waits for it to end.
     ~SourceBuild();
     SourceBuild(const SourceBuild&) = delete;
     SourceBuild& operator=(const SourceBuild&) = delete;
