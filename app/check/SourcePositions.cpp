@@ -53,6 +53,14 @@ private:
     }
     void value() {
         skipSpace();
+        // A description nests a few levels; a text nested deeper is read no further, so that no
+        // text can run the scanner out of stack.
+        if (depth_ >= deepestNesting) throw Stop{};
+        ++depth_;
+        struct Leave {
+            int& depth;
+            ~Leave() { --depth; }
+        } leave{depth_};
         switch (peek()) {
         case '{':
             object([this](const std::string&) { value(); });
@@ -127,8 +135,11 @@ private:
         });
     }
 
+    static constexpr int deepestNesting = 64;
+
     const std::string& text_;
     std::size_t at_ = 0;
+    int depth_ = 0;
     SourcePositions positions_;
 };
 

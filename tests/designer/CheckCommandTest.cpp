@@ -230,6 +230,16 @@ TEST_F(CheckCommand, ADescriptionThatIsNotJsonIsLocatedWhereTheReaderStopped) {
     EXPECT_NE(report["breaches"][0]["problem"].get<std::string>().find("not valid JSON"), std::string::npos);
 }
 
+TEST_F(CheckCommand, ADescriptionNestedDeepIsReportedWithoutRunningOutOfStack) {
+    const fs::path file = folder_ / "checked.json";
+    constexpr int depth = 1'000'000;
+    std::ofstream(file) << "{\"title\": \"Deep\", \"objects\": [], \"page\": " << std::string(depth, '[')
+                        << std::string(depth, ']') << "}";
+    const json report = check(file, demoImageTable, 1);
+    ASSERT_EQ(report["breaches"].size(), 1u) << report.dump(2);
+    EXPECT_EQ(report["breaches"][0]["rule"], "description");
+}
+
 TEST_F(CheckCommand, AModuleBesideTheDescriptionIsFound) {
     json description = templateDescription();
     description["module"] = "beside";
