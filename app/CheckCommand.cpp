@@ -3,6 +3,7 @@
 // look its items would not find in the image table, each at FILE:LINE:COLUMN of its object,
 // with the object's name and what to do. Exit status 0 when the form is clean, 1 otherwise.
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -116,6 +117,24 @@ std::optional<check::Breach> checkModule(const CheckResult& result, const CheckO
                          -1, at};
 }
 
+// The folders of forms a session of this form searches (--forms, the description's own folder
+// when it is named as a file), and the image table each holds, in that order.
+std::vector<std::filesystem::path> formImageTables(const std::filesystem::path& description,
+                                                   const CheckOptions& options) {
+    std::vector<std::filesystem::path> folders = options.formFolders;
+    folders.push_back(std::filesystem::absolute(description).parent_path());
+    std::vector<std::filesystem::path> tables;
+    const std::string fileName = std::string(host::imageTableName) + ".db";
+    for (const std::filesystem::path& folder : folders) {
+        const std::filesystem::path table = std::filesystem::absolute(folder) / fileName;
+        std::error_code failure;
+        if (std::filesystem::is_regular_file(table, failure) &&
+            std::find(tables.begin(), tables.end(), table) == tables.end())
+            tables.push_back(table);
+    }
+    return tables;
+}
+
 CheckResult checkForm(const std::filesystem::path& description, const std::filesystem::path& imageTable,
                       const CheckOptions& options) {
     CheckResult result{description, imageTable, {}, nlohmann::json(), {}, {}};
@@ -146,6 +165,21 @@ CheckResult checkForm(const std::filesystem::path& description, const std::files
 
     const auto items = check::itemsOf(*form, settings);
     if (items.empty()) return result;
+    // The tables in the order the host searches them: those of the folders of forms, then the
+    // working directory's.
+    std::vector<check::ImageTableRows> tables;
+    for (const std::filesystem::path& formTable : formImageTables(description, options)) {
+        std::error_code failure;
+        if (std::filesystem::equivalent(formTable, imageTable, failure)) continue;  // named with --icons or --dir
+        std::string tableError;
+        const auto rows = host::listImageTable(formTable, tableError);
+        if (!rows) {
+            result.breaches.push_back({formTable.string(), "image-table", tableError,
+                                       "build the form's looks again (cmake --build), or take the broken table away"});
+            return result;
+        }
+        tables.push_back({formTable, *rows});
+    }
     std::string tableError;
     const auto rows = host::listImageTable(imageTable, tableError);
     if (!rows) {
@@ -154,7 +188,8 @@ CheckResult checkForm(const std::filesystem::path& description, const std::files
                                    "(olva icons build)"});
         return result;
     }
-    append(result.breaches, check::checkImageCodes(items, settings, *rows, imageTable));
+    tables.push_back({imageTable, *rows});
+    append(result.breaches, check::checkImageCodes(items, settings, tables));
     return result;
 }
 

@@ -2,7 +2,10 @@
 #
 # A form: the module NAME.so built from FOLDER/*.cpp with the form glue, and its description
 # FOLDER/NAME.json, with the folder of pictures FOLDER/NAME/ when the form has one (the
-# description names its pictures "NAME/picture.png"). At build time the module goes to
+# description names its pictures "NAME/picture.png"), and the looks of its items FOLDER/looks/
+# (CODE.png, as `olva icons make` draws them) built into ovxIcons.db beside the description:
+# the image table of the folder of forms, searched before the working directory's for every
+# look it holds. At build time the module goes to
 # OLVA_FORM_MODULE_DIR and the description to OLVA_FORM_DESCRIPTION_DIR, both
 # ${CMAKE_BINARY_DIR}/forms unless set before, a folder that `olva desk --forms` (and play and
 # shot) takes as it stands; `cmake --install` puts them in lib/olva and share/olva/forms of the
@@ -77,8 +80,36 @@ function(olva_add_form name folder)
   endif()
   add_custom_target(${name}_description ALL DEPENDS ${copies})
 
+  # The form's looks: FOLDER/looks/CODE.png, built into the image table of the folder of forms,
+  # which the host searches before the working directory's table.
+  set(looks)
+  if(IS_DIRECTORY ${source_folder}/looks)
+    string(MAKE_C_IDENTIFIER "${description_dir}" table_key)
+    get_property(table_owner GLOBAL PROPERTY _olva_image_table_${table_key})
+    if(table_owner)
+      message(FATAL_ERROR "olva_add_form(${name} ${folder}): the looks of ${table_owner} already make the image "
+                          "table of ${description_dir}; keep the looks of a project's forms in one looks folder")
+    endif()
+    set_property(GLOBAL PROPERTY _olva_image_table_${table_key} ${name})
+    file(GLOB looks CONFIGURE_DEPENDS ${source_folder}/looks/*)
+    if(DEFINED OLVA_EXECUTABLE)
+      set(olva_program ${OLVA_EXECUTABLE})
+    else()
+      set(olva_program $<TARGET_FILE:olva>)
+    endif()
+    add_custom_command(OUTPUT ${description_dir}/ovxIcons.db
+      COMMAND ${olva_program} icons build ${source_folder}/looks ${description_dir}/ovxIcons.db
+      DEPENDS ${looks}
+      COMMENT "Building the image table of ${name} from ${folder}/looks")
+    add_custom_target(${name}_looks ALL DEPENDS ${description_dir}/ovxIcons.db)
+    add_dependencies(${name} ${name}_looks)
+  endif()
+
   file(GLOB headers CONFIGURE_DEPENDS ${source_folder}/*.h ${source_folder}/*.hpp)
-  set(followed ${description} ${sources} ${headers})
+  set(followed ${description} ${sources} ${headers} ${looks})
+  if(looks)
+    list(APPEND followed ${source_folder}/looks)
+  endif()
   foreach(picture ${pictures})
     list(APPEND followed ${source_folder}/${name}/${picture})
   endforeach()

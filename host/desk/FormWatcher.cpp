@@ -77,7 +77,8 @@ static std::uint64_t folderSignature(const std::filesystem::path& folder) {
 
 FormWatcher::FilesState FormWatcher::stateOf(const Watched& watched) {
     const std::filesystem::path pictures = watched.description.parent_path() / watched.description.stem();
-    return {stateOf(watched.description), stateOf(watched.module), folderSignature(pictures)};
+    return {stateOf(watched.description), stateOf(watched.module), folderSignature(pictures),
+            stateOf(watched.description.parent_path() / "ovxIcons.db")};
 }
 
 FormWatcher::SourcesState FormWatcher::sourcesStateOf(const Watched& watched) {

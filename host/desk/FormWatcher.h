@@ -65,6 +65,7 @@ private:
         FileState description;
         FileState module;
         std::uint64_t pictures = 0;  // of the files in the form's folder of pictures, NAME/
+        FileState looks;             // the image table of the form's folder, ovxIcons.db
         bool operator==(const FilesState&) const = default;
     };
     using SourcesState = std::vector<FileState>;

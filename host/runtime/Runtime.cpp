@@ -15,6 +15,7 @@
 #include "host/runtime/Timers.h"
 #include "host/runtime/UnicodeText.h"
 #include "host/services/FileEnumeration.h"
+#include "host/services/ImageTable.h"
 #include "host/services/ModuleRegistry.h"
 #include "host/services/WorkingFiles.h"
 
@@ -361,6 +362,16 @@ TimeOfDay Runtime::time() {
 Date Runtime::today() { return civilFromDays(floorDivide(clock_.now(), millisecondsPerDay)); }
 
 std::filesystem::path Runtime::workingDirectory() { return settings_.workingDirectory; }
+
+std::vector<std::filesystem::path> Runtime::formImageTables() {
+    std::vector<std::filesystem::path> tables;
+    const std::string fileName = std::string(imageTableName) + ".db";
+    for (const std::filesystem::path& folder : settings_.formPath.folders()) {
+        std::error_code failure;
+        if (std::filesystem::is_regular_file(folder / fileName, failure)) tables.push_back(folder / fileName);
+    }
+    return tables;
+}
 
 bool Runtime::isFile(std::string_view name) {
     return findWorkingFile(settings_.workingDirectory, name).has_value();

@@ -151,6 +151,7 @@ public:
     TimeOfDay time() override;
     Date today() override;
     std::filesystem::path workingDirectory() override;
+    std::vector<std::filesystem::path> formImageTables() override;
     bool isFile(std::string_view name) override;
     int enumFileList(std::string_view pattern, std::string_view table) override;
     UIObject self() override;

@@ -43,10 +43,15 @@ if(NOT output MATCHES "^# The module API")
   message(FATAL_ERROR "olva help module did not print the installed reference:\n${output}")
 endif()
 run("olva new" ${olva} new tabs_form ${project} --title "Tabs form")
+# Looks of its own for its top tabs, built into the project's image table.
+run("olva icons make" ${olva} icons make 501 ${project}/form/looks --top-tab)
 run("configuring the project" ${CMAKE_COMMAND} -S ${project} -B ${project}/build -G ${GENERATOR}
     -DCMAKE_CXX_COMPILER=${CXX})
 run("building the project" ${CMAKE_COMMAND} --build ${project}/build)
 
+if(NOT EXISTS ${project}/build/forms/ovxIcons.db)
+  message(FATAL_ERROR "the project's looks were not built into ${project}/build/forms/ovxIcons.db")
+endif()
 run("the project's own test" ${CMAKE_CTEST_COMMAND} --test-dir ${project}/build --output-on-failure)
 if(NOT output MATCHES "100% tests passed, 0 tests failed out of 1\n")
   message(FATAL_ERROR "the project's own test did not run and pass:\n${output}")
