@@ -6,6 +6,7 @@
 
 #include "host/desk/PageRequests.h"
 #include "host/runtime/FormInstance.h"
+#include "host/runtime/ItemNames.h"
 #include "host/runtime/Object.h"
 
 namespace host::desk {
@@ -13,21 +14,6 @@ namespace host::desk {
 namespace {
 
 using json = nlohmann::json;
-
-// The item code of a name that reads as an item: "ovx" and three digits.
-json itemCodeOf(const std::string& name) {
-    constexpr std::string_view prefix = "ovx";
-    for (std::size_t at = 0; at + prefix.size() + 3 <= name.size(); ++at) {
-        bool matches = true;
-        for (std::size_t i = 0; i < prefix.size() && matches; ++i)
-            matches = std::tolower(static_cast<unsigned char>(name[at + i])) == prefix[i];
-        if (!matches) continue;
-        const std::string digits = name.substr(at + prefix.size(), 3);
-        if (digits.find_first_not_of("0123456789") != std::string::npos) return nullptr;
-        return std::stoi(digits);
-    }
-    return nullptr;
-}
 
 json drawnCodeOf(const Object& object) {
     if (!object.is(classes::bitmap)) return nullptr;
@@ -72,7 +58,8 @@ std::optional<std::string> inspectionAt(Runtime& runtime, std::uint16_t window, 
                     {"class", object.className},
                     {"rect", {rect.x, rect.y, rect.width, rect.height}},
                     {"parent", object.parent != nullptr ? json(object.parent->name) : json(nullptr)},
-                    {"itemCode", object.is(classes::bitmap) ? itemCodeOf(object.name) : json(nullptr)},
+                    {"itemCode", object.is(classes::bitmap) && itemCodeOfName(object.name) ? json(*itemCodeOfName(object.name))
+                                                                                   : json(nullptr)},
                     {"imageCode", drawnCodeOf(object)}};
     return inspection.dump(-1, ' ', false, json::error_handler_t::replace);
 }

@@ -15,6 +15,7 @@
 #include "host/api/Text.h"
 #include "host/runtime/DescriptionLimits.h"
 #include "host/runtime/FormInstance.h"
+#include "host/runtime/ItemNames.h"
 #include "host/services/RegularFiles.h"
 
 namespace host {
@@ -241,6 +242,11 @@ public:
         return pictures_.byFile.emplace(file, picture->tagged("stored")).first->second;
     }
 
+    bool pictureExists(const std::string& relative) const {
+        std::error_code ignored;
+        return std::filesystem::exists(pictures_.folder / relative, ignored);
+    }
+
     const json& entry() const { return entry_; }
 
 private:
@@ -255,7 +261,12 @@ private:
 };
 
 void readBitmap(const ObjectReader& reader, Object& object) {
-    if (auto picture = reader.text("picture")) object.picture = reader.picture(*picture);
+    // An item shows the looks of its code from the image tables: the picture it names is a
+    // placeholder, shown only where no table has a look, and a missing one refuses nothing.
+    if (auto picture = reader.text("picture")) {
+        const bool placeholder = itemCodeOfName(object.name).has_value();
+        if (!placeholder || reader.pictureExists(*picture)) object.picture = reader.picture(*picture);
+    }
     if (auto scroll = reader.point("scroll")) object.scroll = *scroll;
 }
 
