@@ -45,8 +45,9 @@ void addDeskCommand(CLI::App& olva) {
     addFormsOption(*command, arguments->formFolders);
     addTablesOption(*command, arguments->tables);
     command->add_flag("--watch", arguments->watch,
-                      "reopen a form in place when its description or module file changes (and say in the page why "
-                      "a changed description is refused)");
+                      "reopen a form in place when its description, pictures or module change, loading each build "
+                      "of a module anew; follow a project's sources and run its build step (and say in the page why "
+                      "a change is refused)");
     command->add_option("--record", arguments->record,
                         "record the session as an olva play script into FILE, and its transcript into "
                         "FILE.transcript")

@@ -68,6 +68,20 @@ std::filesystem::path dataFolderOf(const host::play::ScriptDirectives& directive
     return std::filesystem::path(script).parent_path() / folder;
 }
 
+// The folders of forms: those the command line gives, then those of the script's directives
+// (beside the script when relative).
+std::vector<std::filesystem::path> formFoldersOf(const PlayOptions& options,
+                                                 const host::play::ScriptDirectives& directives) {
+    std::vector<std::filesystem::path> folders = options.formFolders;
+    for (const std::string& written : directives.forms) {
+        const std::filesystem::path folder(written);
+        folders.push_back(folder.is_absolute() || options.script == "-"
+                              ? folder
+                              : std::filesystem::path(options.script).parent_path() / folder);
+    }
+    return folders;
+}
+
 int play(const PlayOptions& options) {
     auto text = readScriptText(options.script);
     if (!text) return sessionNotStarted;
@@ -92,7 +106,7 @@ int play(const PlayOptions& options) {
 
     bool carriedOut = false;
     {
-        host::Settings settings = host::Settings::installed(directory->path(), options.formFolders);
+        host::Settings settings = host::Settings::installed(directory->path(), formFoldersOf(options, directives));
         settings.tableStore = *tableStore;
         host::play::PlaySession session(std::move(settings), *startTime, std::cout);
         if (directives.firstWindowHandle) session.runtime().setNextWindowHandle(*directives.firstWindowHandle);
@@ -113,7 +127,7 @@ void addPlayCommand(CLI::App& olva) {
     command->add_option("--now", options->now,
                         "start of the virtual clock, YYYY-MM-DDTHH:MM:SS local time (default: the script's "
                         "#! now, else the real time)");
-    addFormsOption(*command, options->formFolders);
+    addFormsOption(*command, options->formFolders);  // before the folders of the script's #! forms
     addTablesOption(*command, options->tables);
     command->add_option("SCRIPT", options->script, "the script, or - for standard input")->required();
     command->callback([options] { std::exit(play(*options)); });

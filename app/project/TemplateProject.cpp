@@ -179,6 +179,11 @@ std::optional<std::vector<fs::path>> makeProject(const ProjectRequest& request, 
         writeFile(scratch / written[1], projectFile(request, templateFolder / "README.md.in", source.olvaPrefix));
         writeFile(scratch / written[2], description(request, templateDescription));
         writeFile(scratch / written[3], moduleSource(request, templateFolder / (std::string(templateClass) + ".cpp")));
+        for (const char* kind : {"play", "expected"}) {
+            written.push_back(fs::path("tests") / (request.name + "." + kind));
+            writeFile(scratch / written.back(),
+                      projectFile(request, templateFolder / (std::string("test.") + kind + ".in"), source.olvaPrefix));
+        }
         for (const std::string& picture : pictures) {
             const fs::path copy = fs::path("form") / request.name / picture;
             fs::create_directories((scratch / copy).parent_path(), failure);

@@ -140,7 +140,8 @@ int runDesk(const DeskOptions& options, std::ostream& out, std::ostream& err) {
     DeskScreen screen(page);
     DeskClock clock;
     SessionRecorder recorder(screen, clock);
-    DeskRecordings recordings{recorder, page, *directory, Settings::home() / "share" / "olva" / "demo"};
+    DeskRecordings recordings{recorder, page, *directory, Settings::home() / "share" / "olva" / "demo",
+                              options.formFolders};
     recorder.whenWritingFails([&](const std::string& message) {
         err << "olva desk: " << message << std::endl;
         page.setRecording("");

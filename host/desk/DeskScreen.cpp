@@ -18,6 +18,12 @@ namespace {
 constexpr std::string_view itemLibrary = "olva_Lib";
 }
 
+std::string moduleBuildLabel(const FormInstance& form) {
+    if (form.moduleBuild().empty()) return {};
+    return form.moduleName() + ".so " + form.moduleBuild().substr(0, 12);
+}
+
+
 void DeskScreen::attach(Runtime& runtime) {
     runtime_ = &runtime;
     runtime.setTextMeasure(painter_.textMeasure());
@@ -49,7 +55,8 @@ void DeskScreen::showPendingFrames() {
 
 void DeskScreen::formOpened(FormInstance& form) {
     const Rect& page = form.page().rect;
-    page_.addWindow({form.windowHandle(), form.title(), page.width / twipsPerPixel, page.height / twipsPerPixel});
+    page_.addWindow({form.windowHandle(), form.title(), page.width / twipsPerPixel, page.height / twipsPerPixel,
+                     moduleBuildLabel(form)});
     windows_[form.windowHandle()] = &form;
     const std::optional<std::uint16_t> wasActive = activeWindow_;
     activeWindow_ = form.windowHandle();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +19,11 @@ class Runtime;
 }
 
 namespace host::desk {
+
+// Which build of its module a form runs, as the page shows it: "NAME.so 0123456789ab" (the
+// first twelve digits of the build's hash); empty for a form without a module file.
+std::string moduleBuildLabel(const FormInstance& form);
+
 
 class DeskScreen final : public Observer {
 public:

@@ -13,6 +13,7 @@
 #include "host/desk/DeskLayout.h"
 #include "host/desk/EventStream.h"
 #include "host/desk/HttpServer.h"
+#include "host/desk/ObjectInspection.h"
 #include "host/desk/PageAssets.generated.h"
 #include "host/desk/PageCommands.h"
 #include "host/desk/PageRequests.h"
@@ -37,7 +38,7 @@ struct KnownRequest {
     std::string_view path;
 };
 
-constexpr std::array<KnownRequest, 13> knownRequests{{
+constexpr std::array<KnownRequest, 14> knownRequests{{
     {"GET", "/"},
     {"GET", "/desk.js"},
     {"GET", "/events"},
@@ -51,6 +52,7 @@ constexpr std::array<KnownRequest, 13> knownRequests{{
     {"POST", "/api/record"},
     {"POST", "/api/layout"},
     {"POST", "/api/composing"},
+    {"POST", "/api/inspect"},
 }};
 
 bool isKnownRequest(const Request& request) {
@@ -277,6 +279,14 @@ void DeskServer::addPosts() {
         if (!layout) return answerFault(response, error);
         // Kept one at a time, in the order they came; one still waiting gives way to a newer.
         events_.post(keepLayoutTask(std::move(*layout), page_, recordings_.dataDirectory), "layout");
+        answerDone(response);
+    });
+    // Looking changes nothing: the inspector asks while a box is open too.
+    server_->Post("/api/inspect", [this](const Request& request, Response& response) {
+        std::string error;
+        std::optional<InspectRequest> inspect = readInspectRequest(request.body, error);
+        if (!inspect) return answerFault(response, error);
+        events_.post(inspectTask(*inspect, page_), "inspect");
         answerDone(response);
     });
     server_->Post("/api/scale", [this](const Request& request, Response& response) {

@@ -38,8 +38,11 @@ std::string startEvent(const PageSnapshot& snapshot) {
 std::string windowsEvent(const PageSnapshot& snapshot) {
     nlohmann::json windows = nlohmann::json::array();
     for (const WindowView& window : snapshot.windows)
-        windows.push_back(
-            {{"window", window.handle}, {"title", window.title}, {"width", window.width}, {"height", window.height}});
+        windows.push_back({{"window", window.handle},
+                           {"title", window.title},
+                           {"width", window.width},
+                           {"height", window.height},
+                           {"build", window.build}});
     return event("windows", jsonText(nlohmann::json{{"windows", windows}}));
 }
 
@@ -178,6 +181,10 @@ std::string EventStream::eventsFor(const PageSnapshot& snapshot) {
         recordingVersion_ = snapshot.recordingVersion;
         nlohmann::json file = snapshot.recording.empty() ? nlohmann::json() : nlohmann::json(snapshot.recording);
         text += event("recording", jsonText(nlohmann::json{{"file", file}}));
+    }
+    if (snapshot.inspectionVersion > inspectionVersion_) {
+        inspectionVersion_ = snapshot.inspectionVersion;
+        text += event("inspect", snapshot.inspection);
     }
     if (snapshot.beeps > beeps_) {
         if (!first) text += event("beep", "{}");

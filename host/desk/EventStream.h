@@ -55,6 +55,7 @@ private:
     std::uint64_t noticeVersion_ = 0;
     std::uint64_t recordingVersion_ = 0;
     std::uint64_t layoutVersion_ = 0;
+    std::uint64_t inspectionVersion_ = 0;
     std::uint64_t beeps_ = 0;
     std::map<std::uint16_t, std::uint64_t> framesSent_;  // window -> number of the frame the page has
     std::map<std::uint16_t, std::uint64_t> selectionsSent_;  // window -> version of the selection sent

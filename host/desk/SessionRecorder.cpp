@@ -52,6 +52,7 @@ std::vector<std::string> headerLines(std::int64_t startTime, const RecordingStar
     std::vector<std::string> lines{"# A session recorded by olva desk. Replay it with: olva play THIS-FILE",
                                    play::directiveLine("now", play::startTimeText(startTime)),
                                    play::directiveLine("data", start.data)};
+    for (const std::string& folder : start.forms) lines.push_back(play::directiveLine("forms", folder));
     if (start.firstWindowHandle != 0)
         lines.push_back(play::directiveLine("windows", std::to_string(start.firstWindowHandle)));
     return lines;

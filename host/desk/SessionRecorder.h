@@ -43,6 +43,7 @@ inline constexpr std::int64_t typingJoins = 1500;
 struct RecordingStart {
     std::string data;  // "demo", or the folder of the copy of the data it started on
     std::uint16_t firstWindowHandle = 0;  // of the first form the replay opens
+    std::vector<std::string> forms;       // the folders of forms the desk was given, as the script names them
 };
 
 // Whether script can take a recording: a regular file (or none yet), written with its transcript

@@ -24,6 +24,8 @@ ScriptDirectives readScriptDirectives(std::istream& input, std::string& error) {
             directives.now = value;
         } else if (name == "data" && !value.empty()) {
             directives.data = value;
+        } else if (name == "forms" && !value.empty()) {
+            directives.forms.push_back(value);
         } else if (name == "windows" && wholeNumber<std::uint16_t>(value)) {
             directives.firstWindowHandle = wholeNumber<std::uint16_t>(value);
         } else {

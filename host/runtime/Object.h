@@ -196,6 +196,7 @@ public:
     // Identity.
     std::string className;
     std::string name;
+    int descriptionIndex = -1;  // its place in the description's "objects", counted from 0; -1 for the form and the page
     FormInstance* form = nullptr;  // cleared when the form is freed
     Object* parent = nullptr;
     std::vector<std::shared_ptr<Object>> children;  // in child order

@@ -16,6 +16,7 @@
 #include "host/runtime/UnicodeText.h"
 #include "host/services/FileEnumeration.h"
 #include "host/runtime/EditJournal.h"
+#include "host/services/ImageTable.h"
 #include "host/services/ModuleRegistry.h"
 #include "host/services/TableStore.h"
 #include "host/services/WorkingFiles.h"
@@ -109,6 +110,14 @@ bool Runtime::unloadFormModule(std::string_view moduleName) {
     return state_->formModules.unload(moduleName);
 }
 
+bool Runtime::reloadFormModule(std::string_view moduleName, std::string& error) {
+    return state_->formModules.reload(moduleName, error);
+}
+
+std::string Runtime::formModuleBuild(std::string_view moduleName) const {
+    return state_->formModules.buildOf(moduleName);
+}
+
 // Steps.
 
 // A library module released during a step may still have its code on the stack (a form that
@@ -186,6 +195,7 @@ FormInstance* Runtime::openFormFile(const std::filesystem::path& description, st
             return refuse(std::string("the form's program failed to install: ") + failure.what());
         }
         form->setProgram(std::move(program));
+        form->setModuleBuild(state_->formModules.buildOf(form->moduleName()));
         if (!form->methods().faults().empty()) return refuse(form->methods().faults().front());
     }
 
@@ -377,6 +387,16 @@ TimeOfDay Runtime::time() {
 Date Runtime::today() { return civilFromDays(floorDivide(clock_.now(), millisecondsPerDay)); }
 
 std::filesystem::path Runtime::workingDirectory() { return settings_.workingDirectory; }
+
+std::vector<std::filesystem::path> Runtime::formImageTables() {
+    std::vector<std::filesystem::path> tables;
+    const std::string fileName = std::string(imageTableName) + ".db";
+    for (const std::filesystem::path& folder : settings_.formPath.folders()) {
+        std::error_code failure;
+        if (std::filesystem::is_regular_file(folder / fileName, failure)) tables.push_back(folder / fileName);
+    }
+    return tables;
+}
 
 bool Runtime::isFile(std::string_view name) {
     return findWorkingFile(settings_.workingDirectory, name).has_value();

@@ -58,7 +58,17 @@ bool TCursor::open(std::string_view table) {
         cursor.error = "no table " + name + " in " + cursor.host->workingDirectory().string();
         return false;
     }
-    if (!cursor.database.open(*file, SqliteDatabase::Access::readOnly)) {
+    return openTableFile(*file, name);
+}
+
+bool TCursor::openFile(const std::filesystem::path& file) {
+    close();
+    return openTableFile(file, file.string());
+}
+
+bool TCursor::openTableFile(const std::filesystem::path& file, const std::string& name) {
+    Impl& cursor = *impl_;
+    if (!cursor.database.open(file, SqliteDatabase::Access::readOnly)) {
         cursor.error = name + " is no table: " + cursor.database.lastError();
         return false;
     }

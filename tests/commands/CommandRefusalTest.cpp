@@ -72,7 +72,7 @@ TEST_F(CommandRefusal, AFifoInPlaceOfAFileIsRefusedAtOnce) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const Outcome checked = olva("check " + fifo.string());
     EXPECT_EQ(checked.exitStatus, 1);
-    EXPECT_NE(checked.output.find(fifo.string() + ": is a FIFO, not a regular file"), std::string::npos)
+    EXPECT_NE(checked.output.find(fifo.string() + ":1:1: is a FIFO, not a regular file"), std::string::npos)
         << checked.output << checked.errors;
 
     // A recording that cannot be written stops the desk's start with the reason.

@@ -142,6 +142,39 @@ TEST_F(IconsCommand, NewLooksBuiltIntoATableMakeTheFormCleanAndShowInItsPicture)
     EXPECT_GT(navy, 10);
 }
 
+// A folder of forms carries its looks in its own image table, ovxIcons.db beside the forms:
+// check, play and the desk search it before the working directory's table, look by look.
+TEST_F(IconsCommand, TheImageTableOfAFolderOfFormsIsSearchedFirstByCheckAndPlay) {
+    const fs::path looks = folder_ / "looks";
+    make("504 " + quoted(looks.string()) + " --top-tab --size 90x22");
+    make("503 " + quoted(looks.string()) + " --side-tab");
+    make("6 " + quoted(looks.string()) + " --button Next");
+    const fs::path forms = folder_ / "forms";
+    fs::create_directories(forms);
+    std::ofstream(forms / "new_items.json") << newItemsForm().dump(2);
+    const fs::path formsTable = forms / "ovxIcons.db";
+    ASSERT_EQ(olva("icons build " + quoted(looks.string()) + " " + quoted(formsTable.string())).exitCode, 0);
+    const fs::path script = folder_ / "items.play";
+    std::ofstream(script) << "open New items\nshow items\n";
+    const std::string withForms = " --forms " + quoted(forms.string()) + " ";
+
+    // The new codes come from the folder's table, the others (Ok, 001) from the demonstration data's.
+    const CommandRun checked = olva("check" + withForms + "'New items'");
+    EXPECT_EQ(checked.exitCode, 0) << checked.out << checked.errors;
+    const CommandRun played = olva("play" + withForms + quoted(script.string()));
+    EXPECT_NE(played.out.find("item #ovx504_01 7504\n"), std::string::npos) << played.out << played.errors;
+    EXPECT_NE(played.out.find("item #ovx503_02 1503\n"), std::string::npos) << played.out;
+    EXPECT_NE(played.out.find("item #ovx001 7001\n"), std::string::npos) << played.out;
+
+    // Without it, the new looks are missing, and said so in the same words by both.
+    fs::remove(formsTable);
+    const CommandRun missing = olva("check --json" + withForms + "'New items'");
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.out.find("has no picture 7504"), std::string::npos) << missing.out;
+    const CommandRun stored = olva("play" + withForms + quoted(script.string()));
+    EXPECT_NE(stored.out.find("item #ovx504_01 empty\n"), std::string::npos) << stored.out;
+}
+
 TEST_F(IconsCommand, MakesTheFiveLooksOfTheSizeAsked) {
     const struct {
         const char* arguments;

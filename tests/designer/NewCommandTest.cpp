@@ -49,9 +49,14 @@ TEST_F(NewCommand, MakesAProjectWhoseFormIsTheTemplateUnderItsOwnNameAndTitle) {
     EXPECT_NE(cmake.find("olva_add_form(parts_list form)"), std::string::npos);
     EXPECT_EQ(readWhole(project / "README.md").find("@FORM"), std::string::npos);
 
-    // The form as made keeps every rule, with the template's pictures beside it.
-    const CommandRun checked = olva("check " + quoted((project / "form/parts_list.json").string()));
-    EXPECT_EQ(checked.exitCode, 0) << checked.out << checked.errors;
+    // The form as made keeps every rule, with the template's pictures beside it; only its module
+    // is not there until the project is built.
+    const CommandRun checked = olva("check --json " + quoted((project / "form/parts_list.json").string()));
+    EXPECT_EQ(checked.exitCode, 1) << checked.out << checked.errors;
+    const nlohmann::json report = nlohmann::json::parse(checked.out, nullptr, false);
+    ASSERT_FALSE(report.is_discarded()) << checked.out;
+    ASSERT_EQ(report["breaches"].size(), 1u) << checked.out;
+    EXPECT_EQ(report["breaches"][0]["rule"], "module-missing");
 }
 
 TEST_F(NewCommand, NamesTheFormsClassAfterItsName) {

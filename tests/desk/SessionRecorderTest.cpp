@@ -10,6 +10,10 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include "host/desk/RecordingStart.h"
+#include "support/ScratchDirectory.h"
 #include "desk/RecordedDesk.h"
 
 namespace host::desk::testing {
@@ -352,6 +356,47 @@ TEST(SessionRecording, AWriteThatFailsMidwayStopsTheRecordingAndSaysSo) {
     EXPECT_NE(reports[0].find("cannot be written (File too large)"), std::string::npos) << reports[0];
     EXPECT_FALSE(desk.recorder().isRecording());
     EXPECT_NE(fileText(desk.script()).find("open ovx_Base\n"), std::string::npos) << fileText(desk.script());
+}
+
+// A recording of a form of one's own names the folders of forms the desk was given, relative
+// to the script, and replays from its header alone (olva play without --forms).
+TEST(SessionRecording, ARecordingOfAFormOfOnesOwnNamesItsFormsFolderAndReplaysFromItsHeader) {
+    const std::int64_t start = localMilliseconds(2026, 12, 22, 7, 30, 0) + 250;
+    olva::test::ScratchDirectory forms{"recorded-forms"};
+    std::ifstream template_(buildTree / "share/olva/forms/ovx_Base.json");
+    nlohmann::json description = nlohmann::json::parse(template_);
+    description["title"] = "Mine";
+    std::ofstream(forms / "mine.json") << description.dump();
+    std::filesystem::create_directory_symlink(buildTree / "share/olva/forms/pictures", forms / "pictures");
+
+    RecordedDesk desk(start, {forms.path()});
+    desk.startRecording();
+    desk.open("Mine");
+    desk.click("Mine", "#ovx501_02");
+    desk.stopRecording();
+    const std::string script = fileText(desk.script());
+    const std::string relative = std::filesystem::relative(forms.path(), desk.folder()).string();
+    EXPECT_EQ(relative.rfind("../", 0), 0u) << "the scratch folders are side by side";
+    EXPECT_NE(script.find("#! forms " + relative + "\n"), std::string::npos) << script;
+    EXPECT_EQ(replayed(desk.script()), fileText(desk.script().string() + ".transcript"));
+}
+
+TEST(SessionRecording, FormsFoldersAreNamedRelativeToTheScript) {
+    const struct {
+        const char* where;
+        std::filesystem::path folder;
+        std::string written;
+    } cases[] = {
+        {"below the script's folder", "/work/project/build/forms", "build/forms"},
+        {"beside it", "/work/other/forms", "../other/forms"},
+        {"the script's own folder", "/work/project/", "."},
+        {"not yet normal", "/work/project/build/../build/forms", "build/forms"},
+    };
+    for (const auto& sample : cases) {
+        SCOPED_TRACE(sample.where);
+        const RecordingPlaces places{"/work/project/session.play", "/data", "/demo", {sample.folder}};
+        EXPECT_EQ(formsToReplayWith(places), std::vector<std::string>{sample.written});
+    }
 }
 
 }  // namespace

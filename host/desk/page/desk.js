@@ -51,6 +51,7 @@ const streamEvents = {
   beep,
   access: showAccessible,
   layout: showLayout,
+  inspect: showInspection,
 };
 
 // What tests wait on: frame numbers, the status line, the box, the focus, latencies.
@@ -67,6 +68,7 @@ window.olvaDesk = {
   status: () => statusLine.textContent,
   dialog: () => (dialogShown ? { title: dialogShown.title, text: dialogShown.text, window: dialogShown.window } : null),
   notice: () => noticeLine.textContent,
+  inspection: () => lastInspection,
   recording: () => recordingFile,
   connection: () => connection.state,
   active: () => (activeView ? activeView.title : null),
@@ -102,6 +104,7 @@ listenToFormListKeys();
 listenToDialog();
 listenToWindowMenu();
 listenToRecordButton();
+listenToInspectButton();
 listenToClipboard();
 followScreen();
 connect(streamEvents, deskReached);

@@ -6,6 +6,7 @@
 //   F8, Shift+F8           to the next (previous) control only a click reaches (accessible.js)
 //   F9                     starts or stops recording the session (recording.js)
 //   Alt+Space              the active window's menu: Move, Bring to front, Close (window-menu.js)
+//   F2                     shows or hides the inspector (inspector.js)
 //
 // Every other key pressed in a window is the form's: Tab and Shift+Tab, the arrows, Enter,
 // Space, Esc, F1 and the rest go to the host as keys; characters come as text (text-input.js).
@@ -92,6 +93,7 @@ function deskCommandOf(event) {
   if (event.key === 'F4' && event.ctrlKey && !event.shiftKey) return closeActiveWindow;
   if (event.key === 'F8' && !event.ctrlKey) return () => reachPointerOnly(event.shiftKey ? -1 : 1);
   if (event.key === 'F9' && !event.ctrlKey && !event.shiftKey) return switchRecording;
+  if (event.key === 'F2' && !event.ctrlKey && !event.shiftKey) return switchInspector;
   return null;
 }
 

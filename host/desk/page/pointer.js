@@ -36,6 +36,7 @@ function listenToPointer(view) {
     const tooltip = tooltipAt(view, point);
     if (canvas.title !== tooltip) canvas.title = tooltip;
     sendInput(view, Object.assign({ type: 'move' }, point), event.timeStamp);
+    inspectAt(view, point);
   });
   canvas.addEventListener('pointerleave', (event) => {
     // The desk takes no input while a box waits for its answer: the pointer leaving for the

@@ -40,6 +40,11 @@ function makeWindow(description) {
   menuButton.textContent = '\u2261';
   const titleText = document.createElement('span');
   titleText.textContent = description.title;
+  // Which build of its module the form runs, for a designer who builds it again and again.
+  if (description.build) {
+    element.dataset.build = description.build;
+    titleText.title = `runs ${description.build}`;
+  }
   const closeButton = document.createElement('button');
   closeButton.type = 'button';
   closeButton.className = 'close';
