@@ -1,12 +1,10 @@
 #include "host/runtime/Dispatcher.h"
 
-#include <array>
 #include <exception>
 #include <memory>
 #include <string>
 
 #include "host/api/Host.h"
-#include "host/api/Text.h"
 #include "host/runtime/EventAccess.h"
 #include "host/runtime/FormInstance.h"
 
