@@ -59,8 +59,9 @@ public:
         const bool delivered = kind == EventKind::other ? std::is_same_v<E, Event>
                                                         : deliveredAs<E>(eventFactsOf(kind).eventClass);
         if (!delivered)
-            throw std::invalid_argument("the method of " + std::string(eventName) +
-                                        " does not take the class of event the host delivers");
+            throw std::invalid_argument("the method " + std::string(eventName) + " of " +
+                                        (objectName.empty() ? std::string("the form") : std::string(objectName)) +
+                                        " takes a class of event the host does not deliver under that name");
         onEvent(objectName, eventName, [method = std::move(method)](Event& event) mutable {
             method(static_cast<E&>(event));
         });

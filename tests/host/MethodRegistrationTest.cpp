@@ -11,6 +11,7 @@
 
 #include "host/api/FormProgram.h"
 #include "host/api/Text.h"
+#include "tests/host/RuntimeFixture.h"
 
 namespace host::testing {
 namespace {
@@ -70,6 +71,27 @@ INSTANTIATE_TEST_SUITE_P(
         RegistrationCase{"DerivedClassForAnOwnName",
                          [](MethodTable& m) { m.on<GenericEvent>("#b", "ownName", [](GenericEvent&) {}); }, false}),
     caseName);
+
+// A form whose program installs a method of the wrong class is refused, with the method named,
+// and the host goes on.
+class WrongMethodTest : public RuntimeFixture {};
+
+TEST_F(WrongMethodTest, RefusesTheFormAndNamesTheMethod) {
+    runtime_->provideProgram("module_wrong", [](Host&) {
+        return std::make_unique<ProgramOfFunction>([](MethodTable& methods) {
+            methods.on<KeyEvent>("#button", "mouseDown", [](KeyEvent& key) { (void)key.vCharCode(); });
+        });
+    });
+    writeForm("wrong", {{"title", "wrong"}, {"module", "module_wrong"}, {"page", {{"width", 6000}, {"height", 4000}}},
+                        {"objects", nlohmann::json::array({{{"class", "Button"}, {"name", "#button"},
+                                                            {"rect", {100, 100, 1000, 400}}}})}});
+    std::string error;
+    EXPECT_EQ(runtime_->openForm("wrong", error), nullptr);
+    EXPECT_NE(error.find("the method mouseDown of #button takes a class of event the host does not deliver"),
+              std::string::npos)
+        << error;
+    EXPECT_NE(openForm("right", nlohmann::json::array()), nullptr);
+}
 
 TEST(RegistrationByKindTest, InstallsUnderTheNameOfTheKind) {
     RecordingMethods methods;
