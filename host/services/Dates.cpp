@@ -1,4 +1,4 @@
-// Gregorian calendar dates (the proleptic calendar, for every year from 1).
+// Gregorian calendar dates (the proleptic calendar, for every year), reckoned with std::chrono.
 
 #include "host/api/Dates.h"
 
