@@ -14,7 +14,7 @@ struct Breach {
     std::string problem;
     std::string remedy;
     int objectIndex = -1;               // the object's place in "objects", counted from 0; -1 when none
-    std::optional<std::size_t> offset;  // a byte in the description's text, where objectIndex does not say
+    std::optional<std::size_t> offset{};  // a byte in the description's text, where objectIndex does not say
 };
 
 }  // namespace app::check

@@ -33,7 +33,7 @@ struct WindowView {
     std::string title;
     std::int32_t width = 0;  // page pixels at scale 1
     std::int32_t height = 0;
-    std::string build;  // which build of its module the form runs ("NAME.so 0123456789ab"); empty without one
+    std::string build{};  // which build of its module the form runs ("NAME.so 0123456789ab"); empty without one
 };
 
 // How a patch's pixels travel: a PNG picture, or the area's pixels as they are (red, green,

@@ -16,7 +16,7 @@ struct RecordingPlaces {
     std::filesystem::path script;         // the recording; its transcript goes beside it
     std::filesystem::path dataDirectory;  // the data the forms work on
     std::filesystem::path demoData;       // the bundled demonstration data
-    std::vector<std::filesystem::path> formFolders;  // the folders of forms the desk was given
+    std::vector<std::filesystem::path> formFolders{};  // the folders of forms the desk was given
 };
 
 // On the event thread. False with error saying why when the recording could not start; the
@@ -30,7 +30,7 @@ struct DeskRecordings {
     PageState& page;
     std::filesystem::path dataDirectory;
     std::filesystem::path demoData;
-    std::vector<std::filesystem::path> formFolders;
+    std::vector<std::filesystem::path> formFolders{};
 };
 
 bool startRecordingInto(Runtime& runtime, DeskRecordings& recordings, const std::filesystem::path& script,

@@ -211,13 +211,13 @@ bool SessionRecorder::joinPending(const RecordedLine& line) {
 void SessionRecorder::begin(RecordedLine line) {
     writePending();
     lastLineTime_ = clock_.now();
-    pending_ = PendingLine{std::move(line), lastLineTime_};
+    pending_ = PendingLine{std::move(line), lastLineTime_, std::nullopt, 0};
 }
 
 void SessionRecorder::openWait() {
     if (pending_ && pending_->line.command == "wait") return;
     writePending();
-    pending_ = PendingLine{{"wait", ""}, lastLineTime_};
+    pending_ = PendingLine{{"wait", ""}, lastLineTime_, std::nullopt, 0};
 }
 
 void SessionRecorder::writePending() {

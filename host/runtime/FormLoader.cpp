@@ -32,7 +32,7 @@ struct DescriptionFault {
     std::string reason;    // the text without the object's place; empty when it is the whole text
 };
 
-[[noreturn]] void refuse(std::string text) { throw DescriptionFault{std::move(text)}; }
+[[noreturn]] void refuse(std::string text) { throw DescriptionFault{std::move(text), -1, {}}; }
 [[noreturn]] void refuseObject(int index, const std::string& where, const std::string& reason) {
     throw DescriptionFault{where + ": " + reason, index, reason};
 }

@@ -33,20 +33,6 @@ std::int64_t floorDivide(std::int64_t value, std::int64_t divisor) {
     return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? quotient - 1 : quotient;
 }
 
-// The date of a count of days since 1970-01-01.
-Date civilFromDays(std::int64_t days) {
-    days += 719468;
-    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const auto dayOfEra = static_cast<unsigned>(days - era * 146097);
-    const unsigned yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const unsigned monthIndex = (5 * dayOfYear + 2) / 153;
-    const unsigned day = dayOfYear - (153 * monthIndex + 2) / 5 + 1;
-    const unsigned month = monthIndex < 10 ? monthIndex + 3 : monthIndex - 9;
-    const std::int64_t year = static_cast<std::int64_t>(yearOfEra) + era * 400 + (month <= 2);
-    return Date(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
-}
-
 }  // namespace
 
 // Declared so that destruction runs from the bottom up: forms (with their programs and the
@@ -384,7 +370,7 @@ TimeOfDay Runtime::time() {
     return TimeOfDay(now - floorDivide(now, millisecondsPerDay) * millisecondsPerDay);
 }
 
-Date Runtime::today() { return civilFromDays(floorDivide(clock_.now(), millisecondsPerDay)); }
+Date Runtime::today() { return dateOfDay(floorDivide(clock_.now(), millisecondsPerDay)); }
 
 std::filesystem::path Runtime::workingDirectory() { return settings_.workingDirectory; }
 

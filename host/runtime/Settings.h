@@ -16,7 +16,7 @@ struct Settings {
     SearchPath modulePath;                   // library and form modules (*.so)
     std::filesystem::path workingDirectory;  // tables and files the forms use
     // Where the forms' tables live; the ".db" files of workingDirectory when none.
-    std::shared_ptr<TableStore> tableStore;
+    std::shared_ptr<TableStore> tableStore{};
 
     // The installed layout around home(): share/olva/forms, lib/olva; OLVA_FORM_PATH and
     // OLVA_MODULE_PATH (folders separated by ":") replace either. Folders of forms of one's own,

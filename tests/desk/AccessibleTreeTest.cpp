@@ -213,7 +213,9 @@ TEST_F(AccessibleTreeTest, ATextboxHasTheFieldsTextCursorAndMarkerExactly) {
     EXPECT_LE(atStart.caretPlace->right, atStart.x + atStart.width);
     const nlohmann::json description = nlohmann::json::parse(accessibleTreeJson(9100, accessibleTreeOf(form_, items_, measure.get())));
     for (const nlohmann::json& object : description["objects"])
-        if (object["id"] == "#Page2.#note") EXPECT_EQ(object["caret"]["x"], afterWord.caretPlace->x);
+        if (object["id"] == "#Page2.#note") {
+            EXPECT_EQ(object["caret"]["x"], afterWord.caretPlace->x);
+        }
 }
 
 TEST_F(AccessibleTreeTest, TheDescriptionLeavesOutWhatIsFalseOrEmpty) {
@@ -272,7 +274,9 @@ TEST_F(AccessibleTreeTest, TheDayATextMarksIsItsCurrentPartCountedAsThePageCount
     EXPECT_EQ(marked.currentEnd, 14);
     const nlohmann::json description = nlohmann::json::parse(accessibleTreeJson(9100, tree()));
     for (const nlohmann::json& object : description["objects"])
-        if (object["id"] == "#Page2.#calendar") EXPECT_EQ(object["current"], nlohmann::json::array({12, 14}));
+        if (object["id"] == "#Page2.#calendar") {
+            EXPECT_EQ(object["current"], nlohmann::json::array({12, 14}));
+        }
 }
 
 // A clock face: a picture with two hands from one centre, the minutes the longer.

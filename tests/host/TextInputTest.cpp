@@ -258,7 +258,9 @@ TEST_F(TextInputTest, AnEditThatWouldPassTheSizeLimitIsRefusedWholeWithAMessage)
         EXPECT_EQ(messaged, sample.refused) << ::testing::PrintToString(observer_.lines);
         if (sample.refused) {
             EXPECT_EQ(note.text, wordsOfLength(sample.length)) << "the text changed";
-            if (sample.pasted) EXPECT_EQ(runtime_->clipboardText(), sample.input) << "the paste is lost";
+            if (sample.pasted) {
+                EXPECT_EQ(runtime_->clipboardText(), sample.input) << "the paste is lost";
+            }
         } else {
             EXPECT_EQ(note.text.size(), sample.length - sample.selected + sample.input.size());
         }

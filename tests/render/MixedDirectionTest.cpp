@@ -133,11 +133,12 @@ TEST_P(MixedDirectionField, TheSelectionLiesUnderTheCharactersMarkedWhereverThey
         if (right <= left) continue;
         const PixelRect cell{left, static_cast<int>(top), right - left, pitch};
         const bool selected = stop.position >= begin && stop.position < end;
-        if (selected)
+        if (selected) {
             EXPECT_GT(countPixels(frame, cell, isSelectionGround), cell.width * cell.height / 2) << "at " << stop.position;
-        else
+        } else {
             EXPECT_EQ(countPixels(frame, cell, isSelectionGround), 0) << "at " << stop.position;
-        if (!selected) EXPECT_GT(countPixels(frame, cell, isTextGround), 0) << "at " << stop.position;
+            EXPECT_GT(countPixels(frame, cell, isTextGround), 0) << "at " << stop.position;
+        }
     }
 }
 

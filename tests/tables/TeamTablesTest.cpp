@@ -281,7 +281,9 @@ TEST_F(TeamTablesTest, TwoSessionsStartingTogetherOnAnEmptyDatabaseMakeTheTables
     for (const std::string& failure : failures) EXPECT_EQ(failure, "");
     EXPECT_EQ(storedNotes(11), std::vector<std::string>{"note 11"}) << "made once, not once per session";
     for (const auto& one : people)
-        if (one) EXPECT_EQ(one->form.fileList->tableFrame.rows.size(), 5u);
+        if (one) {
+            EXPECT_EQ(one->form.fileList->tableFrame.rows.size(), 5u);
+        }
 }
 
 TEST(TableServerTest, AServerThatCannotBeReachedIsRefusedNamingItWithoutItsPassword) {
