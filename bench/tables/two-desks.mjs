@@ -15,7 +15,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { Desk, until } from './desk-client.mjs';
+import { Desk, until } from '../../tests/tables/desk-client.mjs';
 
 const lockedMessage = 'Record is locked by another user';
 const releaseLimit = 1000;  // milliseconds

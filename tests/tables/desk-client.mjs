@@ -1,6 +1,7 @@
-// A desk driven over its HTTP API as its page drives it: started with `olva desk`, its event
-// stream read for the windows, the status line and the accessible objects of each window, and
-// its inputs posted. Nothing here sleeps for a set time: every wait polls the desk's state.
+// A desk driven over its HTTP API as its page drives it (for the table tests and the two desks
+// of bench/tables): started with `olva desk`, its event stream read for the windows, the status
+// line, the notice and the accessible objects of each window, and its inputs posted. Nothing
+// here sleeps for a set time: every wait polls the desk's state.
 
 import { spawn } from 'node:child_process';
 import { once } from 'node:events';
@@ -50,6 +51,7 @@ export class Desk {
     this.access = new Map();     // window -> {focus, objects}
     this.statuses = [];          // every status line the desk showed, in order
     this.dialog = null;
+    this.notice = '';
     this.sequence = 0;   // of the last input posted
     this.answered = 0;   // of the last input the desk has carried out
     this.controller = new AbortController();
@@ -89,6 +91,7 @@ export class Desk {
     else if (kind === 'access') this.access.set(body.window, body);
     else if (kind === 'status') this.statuses.push(body.text);
     else if (kind === 'dialog') this.dialog = body.dialog;
+    else if (kind === 'notice') this.notice = body.text;
     // Every input but a pointer move is answered with the window's selection.
     else if (kind === 'selection' && body.page === this.name) this.answered = Math.max(this.answered, body.input);
   }
