@@ -8,8 +8,10 @@
 #include "host/runtime/Dispatcher.h"
 #include "host/runtime/FieldEditing.h"
 #include "host/runtime/FormInstance.h"
+#include "host/runtime/TableBinding.h"
 #include "host/runtime/TextView.h"
 #include "host/runtime/Runtime.h"
+#include "host/services/TableStore.h"
 
 namespace host::desk {
 
@@ -18,7 +20,16 @@ void DeskScreen::attach(Runtime& runtime) {
     runtime.setTextMeasure(painter_.textMeasure());
 }
 
-void DeskScreen::statusChanged(std::string_view text) { page_.setStatus(std::string(text), windowOfStep()); }
+void DeskScreen::statusChanged(std::string_view text) {
+    page_.setStatus(std::string(text), windowOfStep());
+    // The status line moves on with the next message; a lost connection to the tables stays
+    // in the page's notice until it is back. Each change of it comes with a status message.
+    if (runtime_ == nullptr) return;
+    std::string fault = runtime_->tables().store().connectionFault();
+    if (fault == tableFault_) return;
+    tableFault_ = std::move(fault);
+    page_.setNotice(tableFault_.empty() ? std::string() : "Tables: " + tableFault_);
+}
 
 void DeskScreen::infoBox(std::string_view title, std::string_view text) {
     // The person sees the forms as they stand behind the box, not as they were before the step.

@@ -73,6 +73,7 @@ private:
     // one until the page says otherwise.
     std::optional<std::uint16_t> activeWindow_;
     std::vector<FramePatch> patches_;  // the last frame's patches; its room serves the next
+    std::string tableFault_;  // the lost connection to the tables the notice shows
 };
 
 }  // namespace host::desk

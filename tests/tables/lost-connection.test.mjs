@@ -1,5 +1,5 @@
 // A desk whose table server goes away while the notebook is edited, and comes back: the page
-// is told on its status line, the words stay in the note, and they are written once the
+// is told on its status line and in its notice, the words stay in the note, and they are written once the
 // server is back. The server is this test's own (postgres-server.sh), paused and resumed.
 
 import assert from 'node:assert/strict';
@@ -53,6 +53,8 @@ test('a server lost while a note is edited is on the page, and the words are wri
     const status = await until(() => desk.statuses.find((text) => text.includes('table server')), 'the status line');
     assert.match(status, /the connection to the table server postgresql:\/\/\/team\?host=.* is lost/);
     assert.match(status, /edits are kept and written when it is back/);
+    await until(() => desk.notice.includes('table server'), 'the notice');
+    assert.match(desk.notice, /the connection to the table server postgresql:\/\/\/team\?host=.* is lost/);
     assert.equal(desk.object('#ovx502_01').selected, true, 'the notebook stays on the note it could not write');
     assert.equal(desk.value('#notes'), typed, 'and the words stay in it');
 
@@ -68,6 +70,7 @@ test('a server lost while a note is edited is on the page, and the words are wri
       await desk.settle();
       await new Promise((resolve) => setTimeout(resolve, 20));  // the next look at the status line
     }
+    await until(() => desk.notice === '', 'the notice to go once the connection is back');
     assert.equal(storedNote(11), lines(typed), 'note 11 holds the words typed before the loss');
   } finally {
     await desk.stop();
