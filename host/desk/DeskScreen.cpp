@@ -22,8 +22,13 @@ void DeskScreen::attach(Runtime& runtime) {
 
 void DeskScreen::statusChanged(std::string_view text) {
     page_.setStatus(std::string(text), windowOfStep());
-    // The status line moves on with the next message; a lost connection to the tables stays
-    // in the page's notice until it is back. Each change of it comes with a status message.
+    showTableFault();
+}
+
+// The status line moves on with the next message; a lost connection to the tables stays in the
+// page's notice until it is back. It is found by a read or a write, which a status message or a
+// change of a form follows.
+void DeskScreen::showTableFault() {
     if (runtime_ == nullptr) return;
     std::string fault = runtime_->tables().store().connectionFault();
     if (fault == tableFault_) return;
@@ -95,6 +100,7 @@ std::optional<std::uint16_t> DeskScreen::windowOfStep() const {
 void DeskScreen::screenChanged(FormInstance& form) {
     if (page_.isStopping()) return;
     publishFrame(form, false);
+    showTableFault();
 }
 
 void DeskScreen::repaintAll() {

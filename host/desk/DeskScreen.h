@@ -60,6 +60,8 @@ private:
     // The window of the form whose step runs: the form of the running method, or the window
     // the page's input went to.
     std::optional<std::uint16_t> windowOfStep() const;
+    // The page's notice of a lost connection to the tables, set and cleared as it comes and goes.
+    void showTableFault();
     // Draws again what follows the focus in the form of window, which gained or lost it.
     void redrawFocusOf(std::uint16_t window);
 
