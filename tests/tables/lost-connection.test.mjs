@@ -1,6 +1,8 @@
 // A desk whose table server goes away while the notebook is edited, and comes back: the page
-// is told on its status line and in its notice, the words stay in the note, and they are written once the
-// server is back. The server is this test's own (postgres-server.sh), paused and resumed.
+// is told on its status line and in its notice, the words stay in the note, and they are
+// written once the server is back; words whose form closed meanwhile outlive the desk and come
+// back at the next opening. The server is this test's own (postgres-server.sh), paused and
+// resumed.
 
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -25,8 +27,14 @@ after(() => {
 });
 const folder = readFileSync(state, 'utf8').trim();
 
-function storedNote(number) {
-  const hex = execFileSync('psql', ['-X', '-q', '-A', '-t', '-h', folder, '-U', 'olva', '-d', 'team', '-c',
+function makeDatabase(name) {
+  execFileSync('psql', ['-X', '-q', '-h', folder, '-U', 'olva', '-d', 'postgres', '-c', `CREATE DATABASE ${name}`],
+    { cwd: '/tmp' });
+  return `postgresql:///${name}?host=${folder}&user=olva`;
+}
+
+function storedNote(number, database = 'team') {
+  const hex = execFileSync('psql', ['-X', '-q', '-A', '-t', '-h', folder, '-U', 'olva', '-d', database, '-c',
     `SELECT encode(convert_to("Note", 'UTF8'), 'hex') FROM notebook WHERE "NoteNumber" = ${number}`],
   { encoding: 'utf8', cwd: '/tmp' }).trim();
   return lines(Buffer.from(hex, 'hex').toString('utf8'));
@@ -34,11 +42,10 @@ function storedNote(number) {
 const lines = (text) => text.replace(/\r\n?/g, '\n');
 
 test('a server lost while a note is edited is on the page, and the words are written when it is back', async () => {
-  execFileSync('psql', ['-X', '-q', '-h', folder, '-U', 'olva', '-d', 'postgres', '-c', 'CREATE DATABASE team'],
-    { cwd: '/tmp' });
+  const tables = makeDatabase('team');
   const directory = join(scratch, 'data');
   cpSync(join(olvaHome, 'share', 'olva', 'demo'), directory, { recursive: true });
-  const desk = await Desk.start({ olva, directory, tables: `postgresql:///team?host=${folder}&user=olva`, name: 'ann' });
+  const desk = await Desk.start({ olva, directory, tables, name: 'ann' });
   try {
     await desk.openForm('Demo #2');
     await desk.click('#notes');
@@ -74,5 +81,47 @@ test('a server lost while a note is edited is on the page, and the words are wri
     assert.equal(storedNote(11), lines(typed), 'note 11 holds the words typed before the loss');
   } finally {
     await desk.stop();
+  }
+});
+
+test('words of a form closed while the server is away outlive the desk and are written at the next opening', async () => {
+  const tables = makeDatabase('closed_away');
+  const directory = join(scratch, 'closed-away');
+  cpSync(join(olvaHome, 'share', 'olva', 'demo'), directory, { recursive: true });
+  let desk = await Desk.start({ olva, directory, tables, name: 'ann' });
+  let typed;
+  try {
+    await desk.openForm('Demo #2');
+    await desk.click('#notes');
+    await desk.key('End', { ctrl: true });
+    await desk.type(' Typed before the close.');
+    await desk.settle();
+    typed = desk.value('#notes');
+
+    server('pause');
+    const window = desk.window;
+    await desk.post('/api/close', { window });
+    const box = await until(() => desk.dialog, 'the box of the close');
+    assert.equal(box.title, 'edits not saved');
+    assert.match(box.text, /edits are kept/);
+    await desk.post('/api/dialog', { id: box.id });
+    await until(() => !desk.windows.some((view) => view.window === window), 'the form to close');
+  } finally {
+    assert.equal(await desk.stop(), 0, desk.errors);
+  }
+
+  server('resume');
+  desk = await Desk.start({ olva, directory, tables, name: 'ann' });
+  try {
+    const seen = desk.statuses.length;
+    await desk.openForm('Demo #2');
+    await until(() => desk.value('#notes') === typed, 'the words back in the note');
+    await until(() => desk.statuses.slice(seen).includes('#notes: the unsaved words kept for it are back, not yet saved'),
+      'the status line of the words given back');
+    await desk.closeForm();
+    assert.equal(desk.dialog, null, 'the close writes them');
+    assert.equal(storedNote(11, 'closed_away'), lines(typed));
+  } finally {
+    assert.equal(await desk.stop(), 0, desk.errors);
   }
 });
