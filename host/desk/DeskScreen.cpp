@@ -8,9 +8,11 @@
 #include "host/runtime/Dispatcher.h"
 #include "host/runtime/FieldEditing.h"
 #include "host/runtime/FormInstance.h"
+#include "host/runtime/TableBinding.h"
 #include "host/runtime/TextView.h"
 #include "host/runtime/Runtime.h"
 #include "host/services/ModuleRegistry.h"
+#include "host/services/TableStore.h"
 
 namespace host::desk {
 
@@ -29,7 +31,21 @@ void DeskScreen::attach(Runtime& runtime) {
     runtime.setTextMeasure(painter_.textMeasure());
 }
 
-void DeskScreen::statusChanged(std::string_view text) { page_.setStatus(std::string(text), windowOfStep()); }
+void DeskScreen::statusChanged(std::string_view text) {
+    page_.setStatus(std::string(text), windowOfStep());
+    showTableFault();
+}
+
+// The status line moves on with the next message; a lost connection to the tables stays in the
+// page's notice until it is back. It is found by a read or a write, which a status message or a
+// change of a form follows.
+void DeskScreen::showTableFault() {
+    if (runtime_ == nullptr) return;
+    std::string fault = runtime_->tables().store().connectionFault();
+    if (fault == tableFault_) return;
+    tableFault_ = std::move(fault);
+    page_.setNotice(tableFault_.empty() ? std::string() : "Tables: " + tableFault_);
+}
 
 void DeskScreen::infoBox(std::string_view title, std::string_view text) {
     // The person sees the forms as they stand behind the box, not as they were before the step.
@@ -97,6 +113,7 @@ std::optional<std::uint16_t> DeskScreen::windowOfStep() const {
 void DeskScreen::screenChanged(FormInstance& form) {
     if (page_.isStopping()) return;
     publishFrame(form, false);
+    showTableFault();
 }
 
 void DeskScreen::repaintAll() {

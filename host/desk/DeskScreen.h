@@ -73,6 +73,8 @@ private:
     // The window of the form whose step runs: the form of the running method, or the window
     // the page's input went to.
     std::optional<std::uint16_t> windowOfStep() const;
+    // The page's notice of a lost connection to the tables, set and cleared as it comes and goes.
+    void showTableFault();
     // Draws again what follows the focus in the form of window, which gained or lost it.
     void redrawFocusOf(std::uint16_t window);
 
@@ -87,6 +89,7 @@ private:
     std::optional<std::uint16_t> activeWindow_;
     std::vector<FramePatch> patches_;  // the last frame's patches; its room serves the next
     std::optional<std::uint16_t> composingWindow_;
+    std::string tableFault_;  // the lost connection to the tables the notice shows
 };
 
 }  // namespace host::desk

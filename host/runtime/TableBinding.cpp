@@ -243,6 +243,27 @@ bool loadField(TableStore& store, Object& field, std::string& error) {
     return lockWhatIsShown();
 }
 
+// Shows the row a field has just taken from another person as it is stored now, the cursor
+// and the scroll where they were as far as the text still reaches.
+bool showTakenRow(TableStore& store, Object& field, std::string& error) {
+    const std::int32_t cursor = field.cursorPosition;
+    const std::int32_t marker = field.markerPosition;
+    const std::int32_t firstLine = field.field.firstLine;
+    if (!loadField(store, field, error)) return false;
+    // At a character start of the text as it is now.
+    auto within = [&field](std::int32_t offset) {
+        auto at = static_cast<std::size_t>(std::clamp(offset, 0, static_cast<std::int32_t>(field.text.size())));
+        while (at > 0 && at < field.text.size() && (static_cast<unsigned char>(field.text[at]) & 0xC0) == 0x80) --at;
+        return static_cast<std::int32_t>(at);
+    };
+    field.cursorPosition = within(cursor);
+    field.markerPosition = within(marker);
+    field.field.firstLine = firstLine;
+    field.cursorToReveal = true;
+    field.markChanged();
+    return true;
+}
+
 // One edit to write: a column's new value in a row, or in a new row when the row is gone.
 struct ColumnEdit {
     std::string column;
@@ -565,9 +586,13 @@ bool TableBinding::mayChange(Object& field, std::string& error) {
     error.clear();
     if (!field.is(classes::field) || !field.field.lockedByAnother) return true;
     // The other person may have moved on since: the row is taken when it is free.
-    if (lockShownRow(*store_, field, error)) return true;
-    if (error.empty()) error = std::string(recordLockedMessage);
-    return false;
+    if (!lockShownRow(*store_, field, error)) {
+        if (error.empty()) error = std::string(recordLockedMessage);
+        return false;
+    }
+    // They may have written the row as they moved on: typing goes on from what they left, not
+    // from what the field showed while they held it, which a write would put back over theirs.
+    return field.field.modified || showTakenRow(*store_, field, error);
 }
 
 Value TableBinding::cellValue(const Object& frame, std::int32_t row, const Object& templateField) {

@@ -28,7 +28,8 @@
 // Locks: a field of its own that has locked its row (lockRow, the action dataLockRecord) locks
 // every row it then shows and lets go of the row it leaves. A row another person holds is
 // shown, takes no typing (FieldData::lockedByAnother) and its field says so on the status
-// line; it is taken as soon as it is free and the person types again (mayChange).
+// line; it is taken as soon as it is free and the person types again (mayChange), and shown
+// as its holder left it before the typing goes in.
 //
 // Nothing here throws; every operation that can fail returns false with the reason in error.
 //
@@ -108,7 +109,8 @@ public:
     // field shows. False, with the status line's words in error, when another person holds it.
     bool lockRow(Object& field, std::string& error);
     // Whether typing may change the field: false, with the reason in error, while another
-    // person holds its row.
+    // person holds its row. A row taken once they let go is read again first (they may have
+    // written it), unless the field holds an edit of its own.
     bool mayChange(Object& field, std::string& error);
 
     // What a table frame shows: the value of a row-template field in row (index into the

@@ -310,6 +310,9 @@ public:
     }
 
     std::string place() const override { return withoutPassword(uri_); }
+    std::string connectionFault() const override {
+        return connection_ != nullptr && PQstatus(connection_) != CONNECTION_OK ? lostConnection() : std::string();
+    }
 
 private:
     using LockKey = std::pair<std::int32_t, std::int32_t>;

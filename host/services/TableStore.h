@@ -101,6 +101,9 @@ public:
 
     // Where the tables are, for messages (no password in it).
     virtual std::string place() const = 0;
+    // What is wrong with the way to the tables, as the last statement found it (a connection
+    // lost, not yet back); empty while nothing is.
+    virtual std::string connectionFault() const { return {}; }
 };
 
 // The status line's words for a row another person edits.

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "host/runtime/FieldEditing.h"
 #include "host/runtime/TableBinding.h"
 #include "host/services/TableStore.h"
 #include "support/ScratchDirectory.h"
@@ -97,6 +98,29 @@ TEST_F(TeamTablesTest, ANoteOnePersonEditsIsReadOnlyForAnotherUntilTheyMoveOn) {
     ASSERT_TRUE(ann->showNote(11, error)) << error;
     EXPECT_FALSE(ann->form.notes->field.lockedByAnother) << "a closed form holds nothing";
     EXPECT_EQ(ann->form.notes->text, "Bob after Ann");
+}
+
+// A note shown while another person held it is stale once they have written it: the person who
+// takes it next types into what the holder left, and their write keeps it.
+TEST_F(TeamTablesTest, ANoteTakenAfterItsHolderMovesOnShowsWhatTheyWroteBeforeTakingTyping) {
+    auto ann = person();
+    auto bob = person();
+    std::string error;
+    ASSERT_TRUE(ann->startEditing(error)) << error;
+    EXPECT_FALSE(bob->startEditing(error));
+    ASSERT_TRUE(retype(*ann->form.notes, "note 11 with Ann's words"));
+    ASSERT_TRUE(ann->showNote(13, error)) << error;
+    EXPECT_EQ(bob->form.notes->text, "note 11") << "shown as it was while Ann held it";
+
+    host::Object& notes = *bob->form.notes;
+    notes.cursorPosition = notes.markerPosition = 0;
+    ASSERT_TRUE(bob->tables->mayChange(notes, error)) << error;
+    EXPECT_EQ(notes.text, "note 11 with Ann's words");
+    EXPECT_FALSE(notes.field.modified);
+    EXPECT_EQ(notes.cursorPosition, 0) << "the cursor stays where Bob had it";
+    ASSERT_TRUE(host::insertText(notes, "Bob: "));
+    ASSERT_TRUE(bob->closeForm(error)) << error;
+    EXPECT_EQ(storedNotes(11), std::vector<std::string>{"Bob: note 11 with Ann's words"});
 }
 
 TEST_F(TeamTablesTest, TwoPeopleEditingDifferentNotesKeepEachOthersWords) {
