@@ -89,6 +89,12 @@ HandlerResponse refuseAccess(const Request& request, Response& response, const s
     return HandlerResponse::Handled;
 }
 
+// A pointer move or the pointer leaving a window: input that asks the form for nothing.
+bool isHover(const PageInput& input) {
+    const auto* pointer = std::get_if<PointerInput>(&input.input);
+    return pointer != nullptr && (pointer->kind == PointerInput::Kind::move || pointer->kind == PointerInput::Kind::leave);
+}
+
 void answerBoxOpen(Response& response) {
     response.status = 409;
     response.set_content(nlohmann::json{{"error", "an information box is open: answer it first"}}.dump(),
@@ -206,6 +212,9 @@ void DeskServer::addPosts() {
         input->tag.received = std::chrono::steady_clock::now();
         if (!page_.hasWindow(input->window)) return answerFault(response, "no window " + std::to_string(input->window));
         const BoxCount boxes = page_.boxes();
+        // The pointer passing over a window while a box waits means nothing to its form, and a
+        // page cannot know of the box before its news arrives: such a move is let go quietly.
+        if (boxes.open && isHover(*input)) return answerDone(response);
         if (boxes.open) return answerBoxOpen(response);
         if (inputOrder_.isStale(*input)) return answerDone(response);
         std::string key = coalescingKeyOf(*input);

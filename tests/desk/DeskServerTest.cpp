@@ -397,6 +397,10 @@ TEST_F(DeskServerTest, RefusesInputOpenAndCloseWhileAnInformationBoxIsOpen) {
         EXPECT_NE(answer->body.find("an information box is open"), std::string::npos) << entry.why << ": "
                                                                                        << answer->body;
     }
+    // A page whose pointer still moves over a window before it hears of the box: the move is
+    // let go without a refusal (a browser logs every refusal as an error), and never reaches the form.
+    for (const char* hover : {R"({"window":9100,"type":"move","x":1,"y":1})", R"({"window":9100,"type":"leave"})"})
+        EXPECT_EQ(desk_->status(postOf("/api/input", hover)), 204) << hover;
     EXPECT_EQ(desk_->status(postOf("/api/dialog", "{\"id\":" + std::to_string(desk_->openBoxId()) + "}")), 204);
     EXPECT_TRUE(closed.get());
     desk_->onEventThread([](Runtime&) {});
