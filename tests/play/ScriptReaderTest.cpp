@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScriptReaderTest, AByteOrderMarkOnALaterLineStaysInTheLine) {
-    std::istringstream script("open ovx_Base\n\xEF\xBB\xBFclose\n");
+    std::istringstream script("open ovx_Base\n\xEF\xBB\xBF" "close\n");
     const auto lines = readScript(script);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1].command, "\xEF\xBB\xBF" "close") << "only the script's start may carry the mark";
