@@ -21,7 +21,7 @@ public:
     void close() override;
 
     // What a scripted session shows of one form's item state.
-    host::FormItemState itemState(std::uint16_t windowHandle) const override;
+    void writeItemState(std::uint16_t windowHandle, host::FormItemState& state) const override;
 
     bool anyMouse(host::MouseEvent& eventInfo, std::string_view eventType) override;
     bool anyEvent(host::Event& eventInfo, std::string_view eventType) override;

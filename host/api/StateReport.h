@@ -26,7 +26,14 @@ struct FormItemState {
 class StateReport {
 public:
     virtual ~StateReport() = default;
-    virtual FormItemState itemState(std::uint16_t windowHandle) const = 0;
+    FormItemState itemState(std::uint16_t windowHandle) const {
+        FormItemState state;
+        writeItemState(windowHandle, state);
+        return state;
+    }
+    // The same written over a state kept from before: a reader that asks after every frame
+    // reuses the room of its texts.
+    virtual void writeItemState(std::uint16_t windowHandle, FormItemState& state) const = 0;
 };
 
 }  // namespace host

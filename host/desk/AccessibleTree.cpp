@@ -1,10 +1,10 @@
 #include "host/desk/AccessibleTree.h"
 
+#include <charconv>
 #include <optional>
 
-#include <nlohmann/json.hpp>
-
 #include "host/api/Geometry.h"
+#include "host/desk/AccessibleJson.h"
 #include "host/api/Text.h"
 #include "host/runtime/FormInstance.h"
 #include "host/runtime/Runtime.h"
@@ -37,47 +37,53 @@ bool latches(const Object& object) {
     return code && *code > latchingAbove;
 }
 
-// A text as one line: its line breaks become spaces, and runs of spaces one.
-std::string oneLine(std::string_view text) {
-    std::string line;
+// A text as one line, appended: its line breaks become spaces, and runs of spaces one.
+void appendOneLine(std::string_view text, std::string& line) {
+    const std::size_t start = line.size();
     for (char character : text) {
         const bool space = character == '\r' || character == '\n' || character == ' ' || character == '\t';
         if (space) {
-            if (!line.empty() && line.back() != ' ') line.push_back(' ');
+            if (line.size() > start && line.back() != ' ') line.push_back(' ');
         } else {
             line.push_back(character);
         }
     }
-    if (!line.empty() && line.back() == ' ') line.pop_back();
-    return line;
+    if (line.size() > start && line.back() == ' ') line.pop_back();
+}
+
+bool isOneLineEmpty(std::string_view text) {
+    return text.find_first_not_of("\r\n \t") == std::string_view::npos;
 }
 
 // The texts inside an object, as a person reads its label.
 void collectLabel(const Object& object, std::string& label) {
     for (const auto& child : object.children) {
-        if (child->is(classes::text)) {
-            const std::string line = oneLine(child->text);
-            if (line.empty()) continue;
+        if (child->is(classes::text) && !isOneLineEmpty(child->text)) {
             if (!label.empty()) label.push_back(' ');
-            label += line;
+            appendOneLine(child->text, label);
         }
         collectLabel(*child, label);
     }
 }
 
-std::string labelOf(const Object& object) {
-    std::string label;
+void writeLabel(const Object& object, std::string& label) {
+    label.clear();
     collectLabel(object, label);
-    return label.empty() ? object.accessibleName : label;
+    if (label.empty()) label.assign(object.accessibleName);
 }
 
 // A text with its lines as lines, without the blank lines at its end.
-std::string lines(std::string_view text) {
-    std::string shown(text);
+void writeLines(std::string_view text, std::string& shown) {
+    shown.assign(text);
     for (char& character : shown)
         if (character == '\r') character = '\n';
     while (!shown.empty() && (shown.back() == '\n' || shown.back() == ' ')) shown.pop_back();
-    return shown;
+}
+
+void appendNumber(std::size_t number, std::string& into) {
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, number);
+    into.append(digits, written.ptr);
 }
 
 void place(AccessibleObject& accessible, const Rect& pageRect) {
@@ -93,44 +99,60 @@ bool actsOnClick(FormInstance& form, const Object& object) {
     return false;
 }
 
+// Describes the form into a tree kept from the last time: each object's entry is written over
+// the one that stood in its place, so that a form described again and again makes its texts
+// once. What each kind of object says is made in its own add function.
 class TreeBuilder {
 public:
-    TreeBuilder(FormInstance& form, const FormItemState& items) : form_(form), items_(items) {}
+    TreeBuilder(FormInstance& form, const FormItemState& items, AccessibleTree& tree)
+        : form_(form), items_(items), tree_(tree) {}
 
-    AccessibleTree build() {
-        walk(form_.page(), "");
-        tree_.focus = focusId();
-        return std::move(tree_);
+    void build() {
+        walk(form_.page(), none);
+        tree_.objects.resize(count_);
+        writeFocus(tree_.focus);
     }
 
 private:
-    AccessibleObject& add(const Object& object, std::string role, std::string parent) {
-        AccessibleObject& accessible = tree_.objects.emplace_back();
-        accessible.id = object.fullName();
-        accessible.role = std::move(role);
-        accessible.parent = std::move(parent);
-        place(accessible, object.pageRect());
-        return accessible;
+    static constexpr std::size_t none = static_cast<std::size_t>(-1);
+
+    // The next entry of the tree, emptied, its texts keeping their room.
+    AccessibleObject& nextEntry() {
+        if (count_ == tree_.objects.size()) tree_.objects.emplace_back();
+        AccessibleObject& entry = tree_.objects[count_++];
+        for (std::string* text : {&entry.id, &entry.role, &entry.name, &entry.value, &entry.parent, &entry.labelledBy})
+            text->clear();
+        entry.x = entry.y = entry.width = entry.height = 0;
+        entry.selected = entry.isDefault = entry.multiline = entry.pointerOnly = entry.spaceClicks = false;
+        return entry;
     }
 
-    void walk(const Object& container, const std::string& parent) {
+    // parent: the index of the entry it sits in, or none.
+    std::size_t add(const Object& object, std::string_view role, std::size_t parent) {
+        const std::size_t index = count_;
+        AccessibleObject& accessible = nextEntry();
+        object.writeFullName(accessible.id);
+        accessible.role.assign(role);
+        if (parent != none) accessible.parent.assign(tree_.objects[parent].id);
+        place(accessible, object.pageRect());
+        return index;
+    }
+    AccessibleObject& entry(std::size_t index) { return tree_.objects[index]; }
+
+    void walk(const Object& container, std::size_t parent) {
         for (const auto& child : container.children) visit(*child, parent);
     }
 
-    void visit(const Object& object, const std::string& parent) {
+    void visit(const Object& object, std::size_t parent) {
         if (object.is(classes::line)) return;
         if (itemCodeOf(object)) return addItem(object, parent);
-        if (object.is(classes::button)) {
-            addButton(object, parent, labelOf(object));
-            tree_.objects.back().spaceClicks = true;
-            return;
-        }
+        if (object.is(classes::button)) return addHostButton(object, parent);
         if (object.is(classes::field)) return addField(object, parent);
         if (object.is(classes::tableFrame)) return addTableFrame(object, parent);
         if (object.is(classes::text)) return addText(object, parent);
         if (object.is(classes::bitmap)) {
-            if (actsOnClick(form_, object)) return addButton(object, parent, object.accessibleName);
-            if (!object.accessibleName.empty()) add(object, "img", parent).name = object.accessibleName;
+            if (actsOnClick(form_, object)) return addPictureButton(object, parent);
+            if (!object.accessibleName.empty()) entry(add(object, "img", parent)).name.assign(object.accessibleName);
         }
         if (object.is(classes::box) && holdsTabs(object)) return addTabList(object, parent);
         walk(object, parent);
@@ -142,12 +164,15 @@ private:
         return false;
     }
 
-    void addItem(const Object& item, const std::string& parent) {
+    void addItem(const Object& item, std::size_t parent) {
         const bool tab = latches(item);
-        AccessibleObject& accessible = add(item, tab ? "tab" : "button", parent);
-        accessible.name = labelOf(item);
+        AccessibleObject& accessible = entry(add(item, tab ? "tab" : "button", parent));
+        writeLabel(item, accessible.name);
         // A tab without a label of its own still needs a name: its place in the row.
-        if (accessible.name.empty() && tab) accessible.name = "tab " + std::to_string(item.indexInParent() + 1);
+        if (accessible.name.empty() && tab) {
+            accessible.name.assign("tab ");
+            appendNumber(item.indexInParent() + 1, accessible.name);
+        }
         accessible.pointerOnly = !item.tabStop || isOffTabStops(item);
         if (tab) {
             accessible.selected = isActive(item);
@@ -156,55 +181,66 @@ private:
         }
     }
 
-    void addButton(const Object& object, const std::string& parent, std::string name) {
-        AccessibleObject& accessible = add(object, "button", parent);
-        accessible.name = std::move(name);
-        accessible.pointerOnly = !object.tabStop;
+    void addHostButton(const Object& button, std::size_t parent) {
+        AccessibleObject& accessible = entry(add(button, "button", parent));
+        writeLabel(button, accessible.name);
+        accessible.pointerOnly = !button.tabStop;
+        accessible.spaceClicks = true;
     }
 
-    void addField(const Object& field, const std::string& parent) {
-        AccessibleObject& accessible = add(field, "textbox", parent);
-        accessible.name = field.field.label.empty() ? field.accessibleName : oneLine(field.field.label);
-        accessible.value = lines(field.text);
+    void addPictureButton(const Object& picture, std::size_t parent) {
+        AccessibleObject& accessible = entry(add(picture, "button", parent));
+        accessible.name.assign(picture.accessibleName);
+        accessible.pointerOnly = !picture.tabStop;
+    }
+
+    void addField(const Object& field, std::size_t parent) {
+        AccessibleObject& accessible = entry(add(field, "textbox", parent));
+        if (field.field.label.empty())
+            accessible.name.assign(field.accessibleName);
+        else
+            appendOneLine(field.field.label, accessible.name);
+        writeLines(field.text, accessible.value);
         accessible.multiline = field.field.memo;
     }
 
-    void addText(const Object& text, const std::string& parent) {
-        if (oneLine(text.text).empty()) return;
-        add(text, "text", parent).value = lines(text.text);
+    void addText(const Object& text, std::size_t parent) {
+        if (isOneLineEmpty(text.text)) return;
+        writeLines(text.text, entry(add(text, "text", parent)).value);
     }
 
     // The rows of a table frame as options, named by the values its row template shows.
-    void addTableFrame(const Object& frame, const std::string& parent) {
-        AccessibleObject& list = add(frame, "listbox", parent);
-        list.name = frame.accessibleName;
-        const std::string listId = list.id;
+    void addTableFrame(const Object& frame, std::size_t parent) {
+        const std::size_t list = add(frame, "listbox", parent);
+        entry(list).name.assign(frame.accessibleName);
         const Object* record = nullptr;
         for (const auto& child : frame.children)
             if (child->is(classes::record)) record = child.get();
         if (record == nullptr) return;
-        std::vector<std::size_t> shownColumns;
+        shownColumns_.clear();
         for (const auto& child : record->children) {
             if (!child->is(classes::field)) continue;
             const std::vector<std::string>& columns = frame.tableFrame.columns;
             for (std::size_t column = 0; column < columns.size(); ++column)
-                if (equalsNoCase(columns[column], child->field.binding.fieldName)) shownColumns.push_back(column);
+                if (equalsNoCase(columns[column], child->field.binding.fieldName)) shownColumns_.push_back(column);
         }
         const Rect recordRect = record->pageRect();
         const Rect frameRect = frame.pageRect();
         const std::vector<TableRow>& rows = frame.tableFrame.rows;
         for (std::size_t index = 0; index < rows.size(); ++index) {
-            AccessibleObject& option = tree_.objects.emplace_back();
-            option.id = listId + "/" + std::to_string(index);
-            option.role = "option";
-            option.parent = listId;
+            AccessibleObject& option = nextEntry();
+            const std::string& listId = entry(list).id;
+            option.id.assign(listId).push_back('/');
+            appendNumber(index, option.id);
+            option.role.assign("option");
+            option.parent.assign(listId);
             option.selected = static_cast<std::int32_t>(index) == frame.tableFrame.currentRow;
-            for (std::size_t column : shownColumns) {
+            for (std::size_t column : shownColumns_) {
                 if (column >= rows[index].values.size()) continue;
-                const std::string value = oneLine(rows[index].values[column].toText());
-                if (value.empty()) continue;
+                const std::string value = rows[index].values[column].toText();
+                if (isOneLineEmpty(value)) continue;
                 if (!option.name.empty()) option.name += ", ";
-                option.name += value;
+                appendOneLine(value, option.name);
             }
             // A row the frame shows is where its copy is drawn; one scrolled out of it lies on
             // the frame's lower edge, with no height.
@@ -219,32 +255,32 @@ private:
         }
     }
 
-    void addTabList(const Object& box, const std::string& parent) {
-        std::string listParent = parent;
-        const std::string group = lower(box.fullName());
+    void addTabList(const Object& box, std::size_t parent) {
+        std::size_t listParent = parent;
+        box.writeFullName(scratch_);
         for (const auto& [mainGroup, subGroup] : items_.linkedGroups) {
-            if (subGroup != group) continue;
+            if (!equalsNoCase(subGroup, scratch_)) continue;
             const Object* mainTab = activeItemOf(mainGroup);
-            AccessibleObject& panel = add(box, "tabpanel", parent);
-            panel.id += "#panel";
-            if (mainTab != nullptr) panel.labelledBy = mainTab->fullName();
-            listParent = panel.id;
+            const std::size_t panel = add(box, "tabpanel", parent);
+            entry(panel).id.append("#panel");
+            if (mainTab != nullptr) mainTab->writeFullName(entry(panel).labelledBy);
+            listParent = panel;
         }
-        add(box, "tablist", listParent);
-        walk(box, box.fullName());
+        walk(box, add(box, "tablist", listParent));
     }
 
     // The library takes an item out of the tab stops by its name or by its group's.
-    bool isOffTabStops(const Object& item) const {
+    bool isOffTabStops(const Object& item) {
+        if (items_.offTabStops.empty()) return false;
         for (const Object* holder = &item; holder != nullptr && holder->parent != nullptr; holder = holder->parent) {
-            const std::string fullName = holder->fullName();
+            holder->writeFullName(scratch_);
             for (const std::string& off : items_.offTabStops)
-                if (equalsNoCase(off, fullName)) return true;
+                if (equalsNoCase(off, scratch_)) return true;
         }
         return false;
     }
 
-    const std::string* activeNameOf(const std::string& groupName) const {
+    const std::string* activeNameOf(std::string_view groupName) const {
         for (const auto& [group, item] : items_.activeItems)
             if (equalsNoCase(group, groupName)) return &item;
         return nullptr;
@@ -255,77 +291,77 @@ private:
         return name == nullptr ? nullptr : form_.find(*name);
     }
 
-    bool isActive(const Object& item) const {
+    bool isActive(const Object& item) {
         if (item.parent == nullptr) return false;
-        const std::string* active = activeNameOf(item.parent->fullName());
+        item.parent->writeFullName(scratch_);
+        const std::string* active = activeNameOf(scratch_);
         return active != nullptr && equalsNoCase(*active, item.name);
     }
 
     // The host's focus, or the library's record of it while the host's rests on an item (or
     // nowhere); a field of a table frame's row template stands for the current row.
-    std::string focusId() const {
+    void writeFocus(std::string& focusId) {
+        focusId.clear();
         const Object* focus = form_.focus();
         if ((focus == nullptr || itemCodeOf(*focus)) && !items_.focusItem.empty())
             focus = form_.find(items_.focusItem);
-        if (focus == nullptr) return {};
+        if (focus == nullptr) return;
         for (const Object* holder = focus; holder != nullptr; holder = holder->parent) {
             if (!holder->is(classes::tableFrame)) continue;
-            if (holder->tableFrame.currentRow < 0) return holder->fullName();
-            return holder->fullName() + "/" + std::to_string(holder->tableFrame.currentRow);
+            holder->writeFullName(focusId);
+            if (holder->tableFrame.currentRow >= 0) {
+                focusId.push_back('/');
+                appendNumber(static_cast<std::size_t>(holder->tableFrame.currentRow), focusId);
+            }
+            return;
         }
-        const std::string id = focus->fullName();
+        focus->writeFullName(scratch_);
         for (const AccessibleObject& accessible : tree_.objects)
-            if (accessible.id == id) return id;
-        return {};
+            if (accessible.id == scratch_) {
+                focusId.assign(scratch_);
+                return;
+            }
     }
 
     FormInstance& form_;
     const FormItemState& items_;
-    AccessibleTree tree_;
+    AccessibleTree& tree_;
+    std::size_t count_ = 0;
+    std::string scratch_;  // a full name being compared
+    std::vector<std::size_t> shownColumns_;
 };
 
 }  // namespace
 
+void describeInto(FormInstance& form, const FormItemState& items, AccessibleTree& tree) {
+    TreeBuilder(form, items, tree).build();
+}
+
 AccessibleTree accessibleTreeOf(FormInstance& form, const FormItemState& items) {
-    return TreeBuilder(form, items).build();
+    AccessibleTree tree;
+    describeInto(form, items, tree);
+    return tree;
 }
 
 std::string accessibleTreeJson(std::uint16_t window, const AccessibleTree& tree) {
-    nlohmann::json objects = nlohmann::json::array();
-    for (const AccessibleObject& accessible : tree.objects) {
-        nlohmann::json entry{{"id", accessible.id},       {"role", accessible.role},
-                             {"x", accessible.x},         {"y", accessible.y},
-                             {"width", accessible.width}, {"height", accessible.height}};
-        for (const auto& [key, text] : {std::pair{"name", &accessible.name}, std::pair{"value", &accessible.value},
-                                        std::pair{"parent", &accessible.parent},
-                                        std::pair{"labelledBy", &accessible.labelledBy}})
-            if (!text->empty()) entry[key] = *text;
-        for (const auto& [key, flag] : {std::pair{"selected", accessible.selected}, std::pair{"default", accessible.isDefault},
-                                        std::pair{"multiline", accessible.multiline},
-                                        std::pair{"pointerOnly", accessible.pointerOnly},
-                                        std::pair{"spaceClicks", accessible.spaceClicks}})
-            if (flag) entry[key] = true;
-        objects.push_back(std::move(entry));
-    }
-    nlohmann::json whole{{"window", window}, {"focus", tree.focus}, {"objects", std::move(objects)}};
-    // Texts of forms are bytes and may hold broken UTF-8: such bytes are replaced, never thrown on.
-    return whole.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string json;
+    writeAccessibleTree(window, tree, json);
+    return json;
 }
 
-}  // namespace host::desk
-
-namespace host::desk {
-
-std::string accessibleDescriptionOf(Runtime& runtime, FormInstance& form) {
-    FormItemState items;
+void itemStateOf(Runtime& runtime, FormInstance& form, FormItemState& items) {
     ModuleRegistry& modules = runtime.modules();
     // Only a library already open is asked: borrowing its instance then runs no open step.
     if (modules.useCount(itemLibrary) > 0) {
         ModuleInstance* library = modules.acquire(itemLibrary);
-        if (const auto* report = dynamic_cast<const StateReport*>(library)) items = report->itemState(form.windowHandle());
+        if (const auto* report = dynamic_cast<const StateReport*>(library)) {
+            report->writeItemState(form.windowHandle(), items);
+            modules.release(itemLibrary);
+            return;
+        }
         modules.release(itemLibrary);
     }
-    return accessibleTreeJson(form.windowHandle(), accessibleTreeOf(form, items));
+    items = FormItemState();
 }
 
 }  // namespace host::desk

@@ -48,15 +48,21 @@ struct AccessibleObject {
     // A host button: the host's keys move past it but push nothing, so the page's Space on it
     // clicks it, as a person expects of a button.
     bool spaceClicks = false;
+
+    bool operator==(const AccessibleObject&) const = default;
 };
 
 struct AccessibleTree {
     std::vector<AccessibleObject> objects;  // a container before what it holds
     std::string focus;  // the id of the object with the focus; empty when none of them has it
+
+    bool operator==(const AccessibleTree&) const = default;
 };
 
 // items: the library's state for the form (empty when the form uses no items).
 AccessibleTree accessibleTreeOf(FormInstance& form, const FormItemState& items);
+// The same written over a tree kept from before, whose room its texts take again.
+void describeInto(FormInstance& form, const FormItemState& items, AccessibleTree& tree);
 
 // The tree as the page reads it:
 //   {"window":9100,"focus":"...","objects":[{"id":"...","role":"tab","name":"...","x":..,
@@ -64,8 +70,9 @@ AccessibleTree accessibleTreeOf(FormInstance& form, const FormItemState& items);
 // flags that are false and texts that are empty are left out.
 std::string accessibleTreeJson(std::uint16_t window, const AccessibleTree& tree);
 
-// The description of the form's accessible objects, with the item library's state when the
-// library is open.
-std::string accessibleDescriptionOf(Runtime& runtime, FormInstance& form);
+// The item library's state for the form, into a state kept from before; empty when the library
+// is not open.
+void itemStateOf(Runtime& runtime, FormInstance& form, FormItemState& items);
+
 
 }  // namespace host::desk

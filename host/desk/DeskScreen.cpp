@@ -54,6 +54,7 @@ void DeskScreen::formOpened(FormInstance& form) {
 
 void DeskScreen::formClosed(std::string_view, std::uint16_t windowHandle) {
     painter_.forget(windowHandle);
+    describer_.forget(windowHandle);
     windows_.erase(windowHandle);
     if (activeWindow_ == windowHandle) activeWindow_.reset();
     page_.removeWindow(windowHandle);
@@ -104,7 +105,7 @@ void DeskScreen::publishFrame(FormInstance& form, bool whole) {
     publishPicture(form, whole);
     // After the picture, which the person waits for; the description goes when it changed.
     if (runtime_ != nullptr && windows_.contains(form.windowHandle()))
-        page_.setAccessibleDescription(form.windowHandle(), accessibleDescriptionOf(*runtime_, form));
+        describer_.describe(*runtime_, form, page_);
 }
 
 void DeskScreen::publishPicture(FormInstance& form, bool whole) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/desk/AccessibleDescriber.h"
 #include "host/desk/FramePainter.h"
 #include "host/desk/PageState.h"
 #include "host/runtime/Observer.h"
@@ -66,6 +67,7 @@ private:
     PageState& page_;
     Runtime* runtime_ = nullptr;
     FramePainter painter_;
+    AccessibleDescriber describer_;
     std::map<std::uint16_t, FormInstance*> windows_;  // forms that have their window on the page
     InputTag currentInput_;
     std::optional<std::uint16_t> inputWindow_;

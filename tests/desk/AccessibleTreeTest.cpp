@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
+#include "host/desk/AccessibleJson.h"
 #include "host/desk/AccessibleRequests.h"
 #include "host/desk/AccessibleTree.h"
 #include "host/desk/EventStream.h"
@@ -176,30 +179,156 @@ TEST_F(AccessibleTreeTest, TheDescriptionLeavesOutWhatIsFalseOrEmpty) {
     EXPECT_TRUE(sawSelected);
 }
 
-TEST(AccessibleStreamTest, TheDescriptionGoesToThePageOnlyWhenItChanges) {
+// Applies an access event's description to the objects a page holds, as the page does.
+nlohmann::json applied(nlohmann::json held, const nlohmann::json& description) {
+    if (!description.value("patch", false)) return description;
+    nlohmann::json& objects = held["objects"];
+    objects.get_ref<nlohmann::json::array_t&>().resize(description["size"].get<std::size_t>());
+    for (nlohmann::json object : description["objects"]) {
+        const std::size_t at = object["at"].get<std::size_t>();
+        object.erase("at");
+        objects[at] = object;
+    }
+    held["focus"] = description["focus"];
+    return held;
+}
+
+// Each "data:" line of the access events in text.
+std::vector<nlohmann::json> accessEvents(const std::string& text) {
+    std::vector<nlohmann::json> events;
+    constexpr std::string_view marker = "event: access\ndata: ";
+    for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1)) {
+        const std::size_t start = at + marker.size();
+        events.push_back(nlohmann::json::parse(text.substr(start, text.find('\n', start) - start)));
+    }
+    return events;
+}
+
+std::shared_ptr<const AccessibleTree> treeOf(std::vector<std::string> names, std::string focus = "") {
+    auto tree = std::make_shared<AccessibleTree>();
+    for (std::string& name : names) tree->objects.push_back({.id = name, .role = "button", .name = name});
+    tree->focus = std::move(focus);
+    return tree;
+}
+
+void publish(PageState& page, std::shared_ptr<const AccessibleTree> before, std::shared_ptr<const AccessibleTree> after) {
+    std::shared_ptr<const std::string> patch;
+    if (before != nullptr) {
+        auto text = std::make_shared<std::string>();
+        writeAccessiblePatch(9100, *before, *after, *text);
+        patch = text;
+    }
+    page.setAccessibleDescription(9100, after, patch);
+}
+
+TEST(AccessibleStreamTest, APageThatHoldsTheDescriptionGetsPatchesAndANewPageTheWhole) {
     PageState page;
     page.addWindow({9100, "Demo #9", 20, 10});
-    EventStream stream;
-    page.setAccessibleDescription(9100, R"({"window":9100,"focus":"","objects":[]})");
-    EXPECT_NE(stream.eventsFor(page.snapshot()).find("event: access\ndata: {\"window\":9100"), std::string::npos);
+    EventStream early;
+    const auto first = treeOf({"a", "b", "c"});
+    publish(page, nullptr, first);
+    std::vector<nlohmann::json> sent = accessEvents(early.eventsFor(page.snapshot()));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_FALSE(sent[0].contains("patch"));
+    nlohmann::json held = sent[0];
 
-    const std::uint64_t version = page.snapshot().version;
-    page.setAccessibleDescription(9100, R"({"window":9100,"focus":"","objects":[]})");
-    EXPECT_EQ(page.snapshot().version, version) << "the same description changes nothing";
-    EXPECT_EQ(stream.eventsFor(page.snapshot()), "");
+    const auto second = treeOf({"a", "B", "c", "d"}, "d");
+    const auto third = treeOf({"a", "B"}, "a");
+    publish(page, first, second);
+    publish(page, second, third);
+    sent = accessEvents(early.eventsFor(page.snapshot()));
+    ASSERT_EQ(sent.size(), 2u) << "a patch for each description the page did not see";
+    for (const nlohmann::json& description : sent) {
+        EXPECT_TRUE(description["patch"].get<bool>());
+        held = applied(held, description);
+    }
+    const nlohmann::json whole = nlohmann::json::parse(accessibleTreeJson(9100, *third));
+    EXPECT_EQ(held, whole);
 
-    page.setAccessibleDescription(9100, R"({"window":9100,"focus":"x","objects":[]})");
-    EXPECT_NE(stream.eventsFor(page.snapshot()).find("event: access"), std::string::npos);
+    EventStream late;
+    sent = accessEvents(late.eventsFor(page.snapshot()));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], whole) << "a new page gets the description whole";
+    EXPECT_EQ(accessEvents(late.eventsFor(page.snapshot())).size(), 0u) << "nothing new, nothing sent";
 
-    // Repeated when the page's focus went where the host's did not.
+    // Repeated when the page's focus went where the host's did not: the focus again, no object.
     page.repeatAccessibleDescription(9100);
-    EXPECT_NE(stream.eventsFor(page.snapshot()).find("event: access\ndata: {\"window\":9100,\"focus\":\"x\""),
-              std::string::npos);
+    sent = accessEvents(late.eventsFor(page.snapshot()));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["focus"], "a");
+    EXPECT_TRUE(sent[0]["objects"].empty());
+    EXPECT_EQ(applied(whole, sent[0]), whole);
 
     page.removeWindow(9100);
     EXPECT_TRUE(page.snapshot().accessible.empty());
     page.repeatAccessibleDescription(9100);
-    EXPECT_EQ(stream.eventsFor(page.snapshot()).find("event: access"), std::string::npos);
+    EXPECT_EQ(accessEvents(late.eventsFor(page.snapshot())).size(), 0u);
+}
+
+TEST(AccessibleStreamTest, APageTooFarBehindForThePatchesGetsTheWhole) {
+    PageState page;
+    page.addWindow({9100, "Demo #9", 20, 10});
+    EventStream behind;
+    auto tree = treeOf({"0"});
+    publish(page, nullptr, tree);
+    behind.eventsFor(page.snapshot());
+    for (std::size_t step = 1; step <= updatesKept + 1; ++step) {
+        auto next = treeOf({std::to_string(step)});
+        publish(page, tree, next);
+        tree = next;
+    }
+    const std::vector<nlohmann::json> sent = accessEvents(behind.eventsFor(page.snapshot()));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], nlohmann::json::parse(accessibleTreeJson(9100, *tree)));
+}
+
+// The form changed in one way after another: each patch, put over the description before it,
+// gives the description of the form as it now stands, and a form described again unchanged
+// gives no patch.
+TEST_F(AccessibleTreeTest, EachPatchBringsTheDescriptionBeforeItToTheWholeOfTheNext) {
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    Object& memo = *form_.find("#note");
+    Object& files = *form_.find("#files");
+    const std::vector<Change> changes{
+        {"nothing", [] {}},
+        {"a note typed", [&] { memo.text += " and a third"; }},
+        {"another tab on", [&] { items_.activeItems[0].second = "#ovx501_01"; }},
+        {"the focus moved", [&] { form_.setFocus(&memo); }},
+        {"a row more", [&] { files.tableFrame.rows.push_back({4, {Value(4.0), Value("D.FSL")}}); }},
+        {"rows fewer, another current", [&] {
+             files.tableFrame.rows.resize(1);
+             files.tableFrame.currentRow = 0;
+         }},
+        {"the default shown", [&] {
+             items_.defaultItem = "#ovx001";
+             items_.defaultShown = true;
+         }},
+        {"a text emptied", [&] { form_.find("#calendar")->text = " "; }},
+    };
+    AccessibleTree before = tree();
+    nlohmann::json held = nlohmann::json::parse(accessibleTreeJson(9100, before));
+    for (const Change& change : changes) {
+        change.make();
+        AccessibleTree after = before;  // described over the last tree, as the desk does
+        describeInto(form_, items_, after);
+        EXPECT_EQ(after, tree()) << change.what << ": described over a kept tree as afresh";
+        std::string patch;
+        const bool changed = writeAccessiblePatch(9100, before, after, patch);
+        EXPECT_EQ(changed, std::string(change.what) != "nothing") << change.what;
+        if (changed) held = applied(held, nlohmann::json::parse(patch));
+        EXPECT_EQ(held, nlohmann::json::parse(accessibleTreeJson(9100, after))) << change.what;
+        before = std::move(after);
+    }
+}
+
+TEST(AccessibleJsonTest, BrokenUtf8IsReplacedAndControlsEscaped) {
+    AccessibleTree tree;
+    tree.objects.push_back({.id = "a", .role = "text", .value = "caf\xC3\xA9 \xFF\xC3 \"q\"\\\x01\n"});
+    const nlohmann::json parsed = nlohmann::json::parse(accessibleTreeJson(1, tree));
+    EXPECT_EQ(parsed["objects"][0]["value"], "caf\xC3\xA9 \xEF\xBF\xBD\xEF\xBF\xBD \"q\"\\\x01\n");
 }
 
 TEST(AccessibleRequestsTest, ReadsTheFocusRequestAndRefusesItsFaults) {

@@ -1,0 +1,36 @@
+#include "host/desk/AccessibleDescriber.h"
+
+#include "host/desk/AccessibleJson.h"
+#include "host/runtime/FormInstance.h"
+
+namespace host::desk {
+
+namespace {
+
+// What kept holds, to write into, when only the describer holds it; else a new one. What the
+// describer hands the page state it made itself and never writes while a reader holds it.
+template <typename Value>
+Value& writable(std::shared_ptr<const Value>& kept) {
+    if (kept == nullptr || kept.use_count() > 1) kept = std::make_shared<Value>();
+    return const_cast<Value&>(*kept);
+}
+
+}  // namespace
+
+void AccessibleDescriber::describe(Runtime& runtime, FormInstance& form, PageState& page) {
+    Window& window = windows_[form.windowHandle()];
+    itemStateOf(runtime, form, items_);
+    describeInto(form, items_, writable(window.spareTree));
+    std::shared_ptr<const std::string> patch;
+    if (window.last != nullptr) {
+        std::string& text = writable(window.sparePatch);
+        if (!writeAccessiblePatch(form.windowHandle(), *window.last, *window.spareTree, text)) return;
+        patch = std::move(window.sparePatch);
+    }
+    window.last = window.spareTree;
+    page.setAccessibleDescription(form.windowHandle(), window.spareTree, patch);
+    // The page state gave back the tree it held before, which is the describer's last but one.
+    if (patch != nullptr) window.sparePatch = std::move(patch);
+}
+
+}  // namespace host::desk
