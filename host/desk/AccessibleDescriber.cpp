@@ -20,7 +20,7 @@ Value& writable(std::shared_ptr<const Value>& kept) {
 void AccessibleDescriber::describe(Runtime& runtime, FormInstance& form, PageState& page) {
     Window& window = windows_[form.windowHandle()];
     itemStateOf(runtime, form, items_);
-    describeInto(form, items_, writable(window.spareTree));
+    describeInto(form, items_, writable(window.spareTree), room_);
     std::shared_ptr<const std::string> patch;
     if (window.last != nullptr) {
         std::string& text = writable(window.sparePatch);

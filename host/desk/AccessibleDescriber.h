@@ -35,6 +35,7 @@ private:
     };
 
     FormItemState items_;
+    DescribingRoom room_;
     std::map<std::uint16_t, Window> windows_;
 };
 

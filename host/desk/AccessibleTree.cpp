@@ -104,8 +104,8 @@ bool actsOnClick(FormInstance& form, const Object& object) {
 // once. What each kind of object says is made in its own add function.
 class TreeBuilder {
 public:
-    TreeBuilder(FormInstance& form, const FormItemState& items, AccessibleTree& tree)
-        : form_(form), items_(items), tree_(tree) {}
+    TreeBuilder(FormInstance& form, const FormItemState& items, AccessibleTree& tree, DescribingRoom& room)
+        : form_(form), items_(items), tree_(tree), scratch_(room.fullName), shownColumns_(room.columns) {}
 
     void build() {
         walk(form_.page(), none);
@@ -327,19 +327,20 @@ private:
     const FormItemState& items_;
     AccessibleTree& tree_;
     std::size_t count_ = 0;
-    std::string scratch_;  // a full name being compared
-    std::vector<std::size_t> shownColumns_;
+    std::string& scratch_;  // a full name being compared
+    std::vector<std::size_t>& shownColumns_;
 };
 
 }  // namespace
 
-void describeInto(FormInstance& form, const FormItemState& items, AccessibleTree& tree) {
-    TreeBuilder(form, items, tree).build();
+void describeInto(FormInstance& form, const FormItemState& items, AccessibleTree& tree, DescribingRoom& room) {
+    TreeBuilder(form, items, tree, room).build();
 }
 
 AccessibleTree accessibleTreeOf(FormInstance& form, const FormItemState& items) {
     AccessibleTree tree;
-    describeInto(form, items, tree);
+    DescribingRoom room;
+    describeInto(form, items, tree, room);
     return tree;
 }
 

@@ -61,8 +61,13 @@ struct AccessibleTree {
 
 // items: the library's state for the form (empty when the form uses no items).
 AccessibleTree accessibleTreeOf(FormInstance& form, const FormItemState& items);
+// What describing a form works with, kept by a caller that describes again and again.
+struct DescribingRoom {
+    std::string fullName;
+    std::vector<std::size_t> columns;
+};
 // The same written over a tree kept from before, whose room its texts take again.
-void describeInto(FormInstance& form, const FormItemState& items, AccessibleTree& tree);
+void describeInto(FormInstance& form, const FormItemState& items, AccessibleTree& tree, DescribingRoom& room);
 
 // The tree as the page reads it:
 //   {"window":9100,"focus":"...","objects":[{"id":"...","role":"tab","name":"...","x":..,

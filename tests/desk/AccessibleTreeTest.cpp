@@ -309,11 +309,12 @@ TEST_F(AccessibleTreeTest, EachPatchBringsTheDescriptionBeforeItToTheWholeOfTheN
         {"a text emptied", [&] { form_.find("#calendar")->text = " "; }},
     };
     AccessibleTree before = tree();
+    DescribingRoom room;
     nlohmann::json held = nlohmann::json::parse(accessibleTreeJson(9100, before));
     for (const Change& change : changes) {
         change.make();
         AccessibleTree after = before;  // described over the last tree, as the desk does
-        describeInto(form_, items_, after);
+        describeInto(form_, items_, after, room);
         EXPECT_EQ(after, tree()) << change.what << ": described over a kept tree as afresh";
         std::string patch;
         const bool changed = writeAccessiblePatch(9100, before, after, patch);
