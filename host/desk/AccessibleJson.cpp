@@ -163,19 +163,20 @@ void writeAccessibleTree(std::uint16_t window, const AccessibleTree& tree, std::
 
 bool writeAccessiblePatch(std::uint16_t window, const AccessibleTree& before, const AccessibleTree& after,
                           std::string& json) {
-    json.clear();
-    if (after == before) return false;
     beginPatch(window, after, json);
     json.append(",\"objects\":[");
+    bool changed = after.focus != before.focus || after.objects.size() != before.objects.size();
     bool first = true;
     for (std::size_t index = 0; index < after.objects.size(); ++index) {
         if (index < before.objects.size() && before.objects[index] == after.objects[index]) continue;
         if (!first) json.push_back(',');
         first = false;
+        changed = true;
         appendObject(after.objects[index], json, static_cast<std::int64_t>(index));
     }
     json.append("]}");
-    return true;
+    if (!changed) json.clear();
+    return changed;
 }
 
 void writeFocusRepeat(std::uint16_t window, const AccessibleTree& tree, std::string& json) {

@@ -21,15 +21,18 @@ constexpr std::string_view itemLibrary = "olva_Lib";
 
 std::optional<int> itemCodeOf(const Object& object) {
     if (!object.is(classes::bitmap)) return std::nullopt;
-    const std::string name = lower(object.name);
-    const std::size_t at = name.find(itemPrefix);
-    if (at == std::string::npos || name.size() < at + itemPrefix.size() + 3) return std::nullopt;
-    int code = 0;
-    for (std::size_t index = at + itemPrefix.size(); index < at + itemPrefix.size() + 3; ++index) {
-        if (name[index] < '0' || name[index] > '9') return std::nullopt;
-        code = code * 10 + (name[index] - '0');
+    // Looked for without regard to case, in place: this runs for every object of every frame.
+    const std::string_view name = object.name;
+    for (std::size_t at = 0; at + itemPrefix.size() + 3 <= name.size(); ++at) {
+        if (!equalsNoCase(name.substr(at, itemPrefix.size()), itemPrefix)) continue;
+        int code = 0;
+        for (std::size_t index = at + itemPrefix.size(); index < at + itemPrefix.size() + 3; ++index) {
+            if (name[index] < '0' || name[index] > '9') return std::nullopt;
+            code = code * 10 + (name[index] - '0');
+        }
+        return code;
     }
-    return code;
+    return std::nullopt;
 }
 
 bool latches(const Object& object) {
