@@ -1,5 +1,7 @@
 #include "host/desk/AccessibleDescriber.h"
 
+#include <atomic>
+
 #include "host/desk/AccessibleJson.h"
 #include "host/runtime/FormInstance.h"
 
@@ -11,7 +13,12 @@ namespace {
 // describer hands the page state it made itself and never writes while a reader holds it.
 template <typename Value>
 Value& writable(std::shared_ptr<const Value>& kept) {
-    if (kept == nullptr || kept.use_count() > 1) kept = std::make_shared<Value>();
+    if (kept == nullptr || kept.use_count() > 1) {
+        kept = std::make_shared<Value>();
+    } else {
+        // The last reader let go of it on its own thread: what it read comes before this write.
+        std::atomic_thread_fence(std::memory_order_acquire);
+    }
     return const_cast<Value&>(*kept);
 }
 
