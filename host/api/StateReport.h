@@ -21,6 +21,8 @@ struct FormItemState {
     std::vector<std::pair<std::string, std::string>> linkedGroups;
     // The full names of the objects the library took out of the tab stops.
     std::vector<std::string> offTabStops;
+
+    bool operator==(const FormItemState&) const = default;
 };
 
 class StateReport {

@@ -24,10 +24,23 @@ Value& writable(std::shared_ptr<const Value>& kept) {
 
 }  // namespace
 
-void AccessibleDescriber::describe(Runtime& runtime, FormInstance& form, PageState& page) {
+void AccessibleDescriber::noteChanges(FormInstance& form) {
+    const std::vector<Object*>& changed = form.changedObjects();
+    changed_.assign(changed.begin(), changed.end());
+}
+
+void AccessibleDescriber::describe(Runtime& runtime, FormInstance& form, PageState& page, bool whole) {
     Window& window = windows_[form.windowHandle()];
     itemStateOf(runtime, form, items_);
-    describeInto(form, items_, writable(window.spareTree), room_);
+    AccessibleTree& next = writable(window.spareTree);
+    bool updated = false;
+    if (!whole && window.last != nullptr) {
+        next = *window.last;
+        updated = describeChanges(form, window.items, items_, changed_, next, window.room);
+    }
+    if (!updated) describeInto(form, items_, next, window.room);
+    changed_.clear();
+    std::swap(window.items, items_);
     std::shared_ptr<const std::string> patch;
     if (window.last != nullptr) {
         std::string& text = writable(window.sparePatch);

@@ -1,7 +1,10 @@
 #pragma once
-// The accessible objects of each window's form, kept between frames: after each frame the form
-// is described again over the tree kept from the frame before, and the page state gets the new
-// tree with the patch from the old one only when something a screen reader reads changed.
+// The accessible objects of each window's form, kept between frames: after each frame the
+// entries that the frame's changes reach (the objects the painter drew again, the item
+// library's state) are written again over a copy of the tree kept from the frame before, or
+// the whole form is described again when a change may add or take away entries; the page
+// state gets the new tree with the patch from the old one only when something a screen reader
+// reads changed.
 // The trees and patches the page state lets go of are written over again once no reader of the
 // state holds them, so that a steady stream of frames makes no room of its own.
 
@@ -9,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/api/StateReport.h"
 #include "host/desk/AccessibleTree.h"
@@ -16,6 +20,7 @@
 
 namespace host {
 class FormInstance;
+class Object;
 class Runtime;
 }  // namespace host
 
@@ -23,7 +28,10 @@ namespace host::desk {
 
 class AccessibleDescriber {
 public:
-    void describe(Runtime& runtime, FormInstance& form, PageState& page);
+    // The objects the frame about to be painted changed, as the painter is about to take them.
+    void noteChanges(FormInstance& form);
+    // whole: describe the form anew rather than from the changes noted.
+    void describe(Runtime& runtime, FormInstance& form, PageState& page, bool whole);
     // The window closed: its handle may come back for another form.
     void forget(std::uint16_t window) { windows_.erase(window); }
 
@@ -32,10 +40,12 @@ private:
         std::shared_ptr<const AccessibleTree> last;  // as the page state holds it
         std::shared_ptr<const AccessibleTree> spareTree;
         std::shared_ptr<const std::string> sparePatch;
+        FormItemState items;  // as the last description read it
+        DescribingRoom room;
     };
 
     FormItemState items_;
-    DescribingRoom room_;
+    std::vector<const Object*> changed_;
     std::map<std::uint16_t, Window> windows_;
 };
 

@@ -36,23 +36,28 @@ std::size_t sequenceLength(std::string_view text) {
     return length;
 }
 
+bool needsEscape(unsigned char character) { return character < 0x20 || character == '"' || character == '\\'; }
+
 // A JSON string. Texts of forms are bytes and may hold broken UTF-8: such bytes are replaced.
+// Runs of bytes that go as they are are copied whole.
 void appendString(std::string_view text, std::string& json) {
     static constexpr char hex[] = "0123456789abcdef";
     json.push_back('"');
+    std::size_t run = 0;  // where the bytes not yet copied begin
     for (std::size_t at = 0; at < text.size();) {
         const auto character = static_cast<unsigned char>(text[at]);
-        if (character >= 0x80) {
-            const std::size_t length = sequenceLength(text.substr(at));
-            if (length == 0) {
-                json.append(replacementCharacter);
-                ++at;
-            } else {
-                json.append(text.substr(at, length));
-                at += length;
-            }
+        if (character < 0x80 && !needsEscape(character)) {
+            ++at;
             continue;
         }
+        if (character >= 0x80) {
+            const std::size_t length = sequenceLength(text.substr(at));
+            if (length > 0) {
+                at += length;
+                continue;
+            }
+        }
+        json.append(text.substr(run, at - run));
         switch (character) {
             case '"': json.append("\\\""); break;
             case '\\': json.append("\\\\"); break;
@@ -67,11 +72,12 @@ void appendString(std::string_view text, std::string& json) {
                     json.push_back(hex[character >> 4]);
                     json.push_back(hex[character & 0xF]);
                 } else {
-                    json.push_back(static_cast<char>(character));
+                    json.append(replacementCharacter);
                 }
         }
-        ++at;
+        run = ++at;
     }
+    json.append(text.substr(run));
     json.push_back('"');
 }
 

@@ -1,5 +1,6 @@
 #include "host/desk/AccessibleTree.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -108,12 +109,46 @@ bool actsOnClick(FormInstance& form, const Object& object) {
 class TreeBuilder {
 public:
     TreeBuilder(FormInstance& form, const FormItemState& items, AccessibleTree& tree, DescribingRoom& room)
-        : form_(form), items_(items), tree_(tree), scratch_(room.fullName), shownColumns_(room.columns) {}
+        : form_(form), items_(items), tree_(tree), room_(room), scratch_(room.fullName), shownColumns_(room.columns) {}
 
     void build() {
+        room_.sources.clear();
         walk(form_.page(), none);
         tree_.objects.resize(count_);
+        room_.sources.resize(count_, nullptr);
+        room_.objectCount = objectsBelow(form_.page());
         writeFocus(tree_.focus);
+    }
+
+    // Writes again the entries the changes reach; false when the tree has to be made whole.
+    bool update(const FormItemState& before, const std::vector<const Object*>& changed) {
+        if (room_.sources.size() != tree_.objects.size() || objectsBelow(form_.page()) != room_.objectCount) return false;
+        if (before.linkedGroups != items_.linkedGroups) return false;
+        room_.marked.assign(tree_.objects.size(), 0);
+        for (const Object* object : changed) {
+            const std::size_t index = entryReachedBy(*object);
+            if (index == none) return false;
+            room_.marked[index] = 1;
+        }
+        // The library's default and tab stops reach every item; a group's tab that is on, the
+        // tabs it turned on and off and the panels the tabs that are on name. (Its focus and
+        // the item under a press reach no entry: the focus is written anew below.)
+        const bool everyItem = before.offTabStops != items_.offTabStops || before.defaultItem != items_.defaultItem ||
+                               before.defaultShown != items_.defaultShown;
+        const bool tabsTurned = before.activeItems != items_.activeItems;
+        for (std::size_t index = 0; index < tree_.objects.size() && (everyItem || tabsTurned); ++index) {
+            const Object* source = room_.sources[index];
+            if (tree_.objects[index].role == "tabpanel" && tabsTurned) room_.marked[index] = 1;
+            if (everyItem && source != nullptr && itemCodeOf(*source)) room_.marked[index] = 1;
+        }
+        if (tabsTurned) {
+            markTurnedTabs(before.activeItems, items_.activeItems);
+            markTurnedTabs(items_.activeItems, before.activeItems);
+        }
+        for (std::size_t index = 0; index < tree_.objects.size(); ++index)
+            if (room_.marked[index]) rewrite(index);
+        writeFocus(tree_.focus);
+        return true;
     }
 
 private:
@@ -134,6 +169,8 @@ private:
     std::size_t add(const Object& object, std::string_view role, std::size_t parent) {
         const std::size_t index = count_;
         AccessibleObject& accessible = nextEntry();
+        if (room_.sources.size() <= index) room_.sources.resize(index + 1, nullptr);
+        room_.sources[index] = &object;
         object.writeFullName(accessible.id);
         accessible.role.assign(role);
         if (parent != none) accessible.parent.assign(tree_.objects[parent].id);
@@ -231,6 +268,8 @@ private:
         const Rect frameRect = frame.pageRect();
         const std::vector<TableRow>& rows = frame.tableFrame.rows;
         for (std::size_t index = 0; index < rows.size(); ++index) {
+            if (room_.sources.size() <= count_) room_.sources.resize(count_ + 1, nullptr);
+            room_.sources[count_] = nullptr;
             AccessibleObject& option = nextEntry();
             const std::string& listId = entry(list).id;
             option.id.assign(listId).push_back('/');
@@ -263,13 +302,87 @@ private:
         box.writeFullName(scratch_);
         for (const auto& [mainGroup, subGroup] : items_.linkedGroups) {
             if (!equalsNoCase(subGroup, scratch_)) continue;
-            const Object* mainTab = activeItemOf(mainGroup);
             const std::size_t panel = add(box, "tabpanel", parent);
             entry(panel).id.append("#panel");
-            if (mainTab != nullptr) mainTab->writeFullName(entry(panel).labelledBy);
+            writePanelLabel(mainGroup, entry(panel));
             listParent = panel;
         }
         walk(box, add(box, "tablist", listParent));
+    }
+
+    // A linked sub-group's panel is labelled by the main group's tab that is on.
+    void writePanelLabel(const std::string& mainGroup, AccessibleObject& panel) {
+        panel.labelledBy.clear();
+        if (const Object* mainTab = activeItemOf(mainGroup)) mainTab->writeFullName(panel.labelledBy);
+    }
+
+    static std::size_t objectsBelow(const Object& container) {
+        std::size_t count = container.children.size();
+        for (const auto& child : container.children) count += objectsBelow(*child);
+        return count;
+    }
+
+    // The entry a change of object reaches: its own, or for a text inside an item or a button
+    // (its label) theirs; none when the change may add or take away an entry.
+    std::size_t entryReachedBy(const Object& object) const {
+        const std::size_t own = entryOf(object);
+        if (own != none) return isWrittenInPlace(own) ? own : none;
+        if (!object.is(classes::text) || isOneLineEmpty(object.text)) return none;
+        for (const Object* holder = object.parent; holder != nullptr; holder = holder->parent) {
+            const std::size_t index = entryOf(*holder);
+            if (index != none) return isWrittenInPlace(index) ? index : none;
+        }
+        return none;
+    }
+
+    // The tabs of from that are no longer on in to.
+    void markTurnedTabs(const std::vector<std::pair<std::string, std::string>>& from,
+                        const std::vector<std::pair<std::string, std::string>>& to) {
+        for (const auto& [group, item] : from) {
+            const auto still = std::find_if(to.begin(), to.end(), [&](const auto& entry) {
+                return equalsNoCase(entry.first, group) && equalsNoCase(entry.second, item);
+            });
+            if (still != to.end()) continue;
+            if (const Object* tab = form_.find(item)) {
+                const std::size_t index = entryOf(*tab);
+                if (index != none) room_.marked[index] = 1;
+            }
+        }
+    }
+
+    std::size_t entryOf(const Object& object) const {
+        for (std::size_t index = 0; index < room_.sources.size(); ++index)
+            if (room_.sources[index] == &object) return index;
+        return none;
+    }
+
+    // Entries that stand alone: written again, they stay one entry with the same place.
+    bool isWrittenInPlace(std::size_t index) const {
+        const std::string& role = tree_.objects[index].role;
+        return role == "tab" || role == "button" || role == "textbox";
+    }
+
+    // Writes entry index again from its object, keeping the entry it sits in.
+    void rewrite(std::size_t index) {
+        AccessibleObject& accessible = tree_.objects[index];
+        const Object& object = *room_.sources[index];
+        if (accessible.role == "tabpanel") {
+            object.writeFullName(scratch_);
+            for (const auto& [mainGroup, subGroup] : items_.linkedGroups)
+                if (equalsNoCase(subGroup, scratch_)) writePanelLabel(mainGroup, accessible);
+            return;
+        }
+        std::string parent = std::move(accessible.parent);
+        count_ = index;
+        if (itemCodeOf(object))
+            addItem(object, none);
+        else if (object.is(classes::button))
+            addHostButton(object, none);
+        else if (object.is(classes::field))
+            addField(object, none);
+        else
+            addPictureButton(object, none);
+        tree_.objects[index].parent = std::move(parent);
     }
 
     // The library takes an item out of the tab stops by its name or by its group's.
@@ -329,6 +442,7 @@ private:
     FormInstance& form_;
     const FormItemState& items_;
     AccessibleTree& tree_;
+    DescribingRoom& room_;
     std::size_t count_ = 0;
     std::string& scratch_;  // a full name being compared
     std::vector<std::size_t>& shownColumns_;
@@ -338,6 +452,11 @@ private:
 
 void describeInto(FormInstance& form, const FormItemState& items, AccessibleTree& tree, DescribingRoom& room) {
     TreeBuilder(form, items, tree, room).build();
+}
+
+bool describeChanges(FormInstance& form, const FormItemState& before, const FormItemState& items,
+                     const std::vector<const Object*>& changed, AccessibleTree& tree, DescribingRoom& room) {
+    return TreeBuilder(form, items, tree, room).update(before, changed);
 }
 
 AccessibleTree accessibleTreeOf(FormInstance& form, const FormItemState& items) {

@@ -24,6 +24,7 @@
 
 namespace host {
 class FormInstance;
+class Object;
 class Runtime;
 }
 
@@ -61,13 +62,23 @@ struct AccessibleTree {
 
 // items: the library's state for the form (empty when the form uses no items).
 AccessibleTree accessibleTreeOf(FormInstance& form, const FormItemState& items);
-// What describing a form works with, kept by a caller that describes again and again.
+// What describing a form works with, kept by a caller that describes again and again: besides
+// its scratch room, the object each entry of the last tree was made from.
 struct DescribingRoom {
     std::string fullName;
     std::vector<std::size_t> columns;
+    std::vector<const host::Object*> sources;  // by entry; nullptr for a table frame's row
+    std::vector<char> marked;
+    std::size_t objectCount = 0;  // the form's objects when the tree was made whole
 };
 // The same written over a tree kept from before, whose room its texts take again.
 void describeInto(FormInstance& form, const FormItemState& items, AccessibleTree& tree, DescribingRoom& room);
+// Brings tree, made by describeInto with room, up to date after the objects changed and the
+// item state that was before became items: only the entries those changes reach are written
+// again. False, leaving tree to be made whole, when a change may add or take away entries (an
+// object that has none, a text that may show or vanish, rows, groups linked anew).
+bool describeChanges(FormInstance& form, const FormItemState& before, const FormItemState& items,
+                     const std::vector<const host::Object*>& changed, AccessibleTree& tree, DescribingRoom& room);
 
 // The tree as the page reads it:
 //   {"window":9100,"focus":"...","objects":[{"id":"...","role":"tab","name":"...","x":..,

@@ -102,10 +102,12 @@ void DeskScreen::publishSelection(std::uint16_t window, bool answersInput) {
 }
 
 void DeskScreen::publishFrame(FormInstance& form, bool whole) {
+    // What changed is read before the painter takes the list.
+    describer_.noteChanges(form);
     publishPicture(form, whole);
     // After the picture, which the person waits for; the description goes when it changed.
     if (runtime_ != nullptr && windows_.contains(form.windowHandle()))
-        describer_.describe(*runtime_, form, page_);
+        describer_.describe(*runtime_, form, page_, whole);
 }
 
 void DeskScreen::publishPicture(FormInstance& form, bool whole) {

@@ -282,46 +282,59 @@ TEST(AccessibleStreamTest, APageTooFarBehindForThePatchesGetsTheWhole) {
     EXPECT_EQ(sent[0], nlohmann::json::parse(accessibleTreeJson(9100, *tree)));
 }
 
-// The form changed in one way after another: each patch, put over the description before it,
-// gives the description of the form as it now stands, and a form described again unchanged
-// gives no patch.
+// The form changed in one way after another, with the objects each change marks: each patch,
+// put over the description before it, gives the description of the form as it now stands;
+// the entries the change reaches are written again in place when that cannot add or take away
+// an entry, and the tree is then the one described afresh; a form unchanged gives no patch.
 TEST_F(AccessibleTreeTest, EachPatchBringsTheDescriptionBeforeItToTheWholeOfTheNext) {
     struct Change {
         const char* what;
         std::function<void()> make;
+        std::vector<const Object*> marked;
+        bool inPlace;
     };
     Object& memo = *form_.find("#note");
     Object& files = *form_.find("#files");
+    Object& sideTab = *form_.find("#ovx502_01");
+    Object& calendar = *form_.find("#calendar");
     const std::vector<Change> changes{
-        {"nothing", [] {}},
-        {"a note typed", [&] { memo.text += " and a third"; }},
-        {"another tab on", [&] { items_.activeItems[0].second = "#ovx501_01"; }},
-        {"the focus moved", [&] { form_.setFocus(&memo); }},
-        {"a row more", [&] { files.tableFrame.rows.push_back({4, {Value(4.0), Value("D.FSL")}}); }},
+        {"nothing", [] {}, {}, true},
+        {"a note typed", [&] { memo.text += " and a third"; }, {&memo}, true},
+        {"another tab on", [&] { items_.activeItems[0].second = "#ovx501_01"; }, {}, true},
+        {"a tab relabelled", [&] { sideTab.children.front()->text = "Crimson"; }, {sideTab.children.front().get()}, true},
+        {"the focus moved", [&] { form_.setFocus(&memo); }, {}, true},
+        {"a row more", [&] { files.tableFrame.rows.push_back({4, {Value(4.0), Value("D.FSL")}}); }, {&files}, false},
         {"rows fewer, another current", [&] {
              files.tableFrame.rows.resize(1);
              files.tableFrame.currentRow = 0;
-         }},
+         }, {&files}, false},
         {"the default shown", [&] {
              items_.defaultItem = "#ovx001";
              items_.defaultShown = true;
-         }},
-        {"a text emptied", [&] { form_.find("#calendar")->text = " "; }},
+         }, {}, true},
+        {"a tab out of the tab stops", [&] { items_.offTabStops = {"#Page2.#tabs_02.#ovx502_01"}; }, {}, true},
+        {"a text emptied", [&] { calendar.text = " "; }, {&calendar}, false},
+        {"the groups linked anew", [&] { items_.linkedGroups.clear(); }, {}, false},
     };
-    AccessibleTree before = tree();
     DescribingRoom room;
+    AccessibleTree before;
+    describeInto(form_, items_, before, room);
+    FormItemState itemsBefore = items_;
     nlohmann::json held = nlohmann::json::parse(accessibleTreeJson(9100, before));
     for (const Change& change : changes) {
         change.make();
-        AccessibleTree after = before;  // described over the last tree, as the desk does
-        describeInto(form_, items_, after, room);
-        EXPECT_EQ(after, tree()) << change.what << ": described over a kept tree as afresh";
+        AccessibleTree after = before;  // as the desk keeps it
+        const bool inPlace = describeChanges(form_, itemsBefore, items_, change.marked, after, room);
+        EXPECT_EQ(inPlace, change.inPlace) << change.what;
+        if (!inPlace) describeInto(form_, items_, after, room);
+        EXPECT_EQ(after, tree()) << change.what << ": kept up to date as described afresh";
         std::string patch;
         const bool changed = writeAccessiblePatch(9100, before, after, patch);
         EXPECT_EQ(changed, std::string(change.what) != "nothing") << change.what;
         if (changed) held = applied(held, nlohmann::json::parse(patch));
         EXPECT_EQ(held, nlohmann::json::parse(accessibleTreeJson(9100, after))) << change.what;
         before = std::move(after);
+        itemsBefore = items_;
     }
 }
 
