@@ -14,5 +14,6 @@ void addShotCommand(CLI::App& olva);
 void addDeskCommand(CLI::App& olva);
 void addCheckCommand(CLI::App& olva);
 void addNewCommand(CLI::App& olva);
+void addHelpCommand(CLI::App& olva);
 
 }  // namespace app

@@ -1,5 +1,6 @@
 // olva desk: the forms in a local web page, on real time, with the person's own data.
 
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 
@@ -20,6 +21,7 @@ struct DeskArguments {
     std::vector<std::filesystem::path> formFolders;
     bool watch = false;
     std::string record;
+    std::string tables;
 };
 
 }  // namespace
@@ -41,9 +43,11 @@ void addDeskCommand(CLI::App& olva) {
                       "directory, so that a page left open reconnects)");
     command->add_option("--bind", arguments->bindAddress, "the address to listen on (default: 127.0.0.1 only)");
     addFormsOption(*command, arguments->formFolders);
+    addTablesOption(*command, arguments->tables);
     command->add_flag("--watch", arguments->watch,
-                      "reopen a form in place when its description or module file changes (and say in the page why "
-                      "a changed description is refused)");
+                      "reopen a form in place when its description, pictures or module change, loading each build "
+                      "of a module anew; follow a project's sources and run its build step (and say in the page why "
+                      "a change is refused)");
     command->add_option("--record", arguments->record,
                         "record the session as an olva play script into FILE, and its transcript into "
                         "FILE.transcript")
@@ -59,6 +63,9 @@ void addDeskCommand(CLI::App& olva) {
         options.formFolders = arguments->formFolders;
         options.watch = arguments->watch;
         if (!arguments->record.empty()) options.record = arguments->record;
+        options.tables = arguments->tables;
+        if (options.tables.empty())
+            if (const char* fromEnvironment = std::getenv("OLVA_TABLES")) options.tables = fromEnvironment;
         std::exit(host::desk::runDesk(options, std::cout, std::cerr));
     });
 }

@@ -27,6 +27,7 @@ struct PlayOptions {
     std::string directory;
     std::string now;
     std::string script;
+    std::string tables;
     std::vector<std::filesystem::path> formFolders;
 };
 
@@ -81,6 +82,20 @@ std::filesystem::path dataFolderOf(const host::play::ScriptDirectives& directive
     return std::filesystem::path(script).parent_path() / folder;
 }
 
+// The folders of forms: those the command line gives, then those of the script's directives
+// (beside the script when relative).
+std::vector<std::filesystem::path> formFoldersOf(const PlayOptions& options,
+                                                 const host::play::ScriptDirectives& directives) {
+    std::vector<std::filesystem::path> folders = options.formFolders;
+    for (const std::string& written : directives.forms) {
+        const std::filesystem::path folder(written);
+        folders.push_back(folder.is_absolute() || options.script == "-"
+                              ? folder
+                              : std::filesystem::path(options.script).parent_path() / folder);
+    }
+    return folders;
+}
+
 int play(const PlayOptions& options) {
     auto input = openScript(options.script);
     if (!input) return sessionNotStarted;
@@ -98,9 +113,14 @@ int play(const PlayOptions& options) {
     const auto directory = sessionDirectoryOption(commandName, options.directory, dataFolderOf(directives, options.script));
     if (!directory) return sessionNotStarted;
 
+    const auto tableStore = tableStoreOption(commandName, options.tables, directory->path());
+    if (!tableStore) return sessionNotStarted;
+
     bool carriedOut = false;
     {
-        host::play::PlaySession session(host::Settings::installed(directory->path(), options.formFolders), *startTime, std::cout);
+        host::Settings settings = host::Settings::installed(directory->path(), formFoldersOf(options, directives));
+        settings.tableStore = *tableStore;
+        host::play::PlaySession session(std::move(settings), *startTime, std::cout);
         if (directives.firstWindowHandle) session.runtime().setNextWindowHandle(*directives.firstWindowHandle);
         carriedOut = session.run(script, input->delivery);
     }  // the session ends, closing its forms, before its directory goes
@@ -123,7 +143,8 @@ void addPlayCommand(CLI::App& olva) {
     command->add_option("--now", options->now,
                         "start of the virtual clock, YYYY-MM-DDTHH:MM:SS local time (default: the script's "
                         "#! now, else the real time)");
-    addFormsOption(*command, options->formFolders);
+    addFormsOption(*command, options->formFolders);  // before the folders of the script's #! forms
+    addTablesOption(*command, options->tables);
     command->add_option("SCRIPT", options->script, "the script, or - for standard input")->required();
     command->callback([options] { std::exit(play(*options)); });
 }

@@ -1,11 +1,13 @@
 #include "app/SessionOptions.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
 #include "host/play/StartTime.h"
 #include "host/runtime/Clock.h"
 #include "host/runtime/Settings.h"
+#include "host/services/TableStore.h"
 
 namespace app {
 
@@ -31,6 +33,29 @@ std::optional<host::play::SessionDirectory> sessionDirectoryOption(std::string_v
         return std::nullopt;
     }
     return session;
+}
+
+void addTablesOption(CLI::App& command, std::string& uri) {
+    command.add_option("--tables", uri,
+                       "the PostgreSQL server of a team's tables, as a libpq connection URI "
+                       "(postgresql://user@host/database); default: OLVA_TABLES, else the tables stay in the data "
+                       "directory")
+        ->option_text("URI");
+}
+
+std::optional<std::shared_ptr<host::TableStore>> tableStoreOption(std::string_view command, const std::string& uri,
+                                                                  const std::filesystem::path& workingDirectory) {
+    std::string server = uri;
+    if (server.empty())
+        if (const char* fromEnvironment = std::getenv("OLVA_TABLES")) server = fromEnvironment;
+    if (server.empty()) return std::shared_ptr<host::TableStore>();
+    std::string error;
+    std::shared_ptr<host::TableStore> store = host::makePostgresTableStore(server, workingDirectory, error);
+    if (!store) {
+        std::cerr << command << ": " << error << "\n";
+        return std::nullopt;
+    }
+    return store;
 }
 
 void addFormsOption(CLI::App& command, std::vector<std::filesystem::path>& folders) {

@@ -8,12 +8,17 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "host/play/SessionDirectory.h"
+
+namespace host {
+class TableStore;
+}
 
 namespace app {
 
@@ -24,6 +29,15 @@ std::optional<std::int64_t> startTimeOption(std::string_view command, const std:
 // the demonstration data).
 std::optional<host::play::SessionDirectory> sessionDirectoryOption(std::string_view command, const std::string& directory,
                                                                    const std::filesystem::path& copySource = {});
+
+// --tables URI: the server of a team's tables, by a libpq connection URI; OLVA_TABLES when
+// not given.
+void addTablesOption(CLI::App& command, std::string& uri);
+// The store uri names, or OLVA_TABLES when uri is empty: the server's (seeded from
+// workingDirectory when its tables are missing), or a null pointer for the embedded default.
+// Nothing, with the reason on stderr, when the server cannot be reached.
+std::optional<std::shared_ptr<host::TableStore>> tableStoreOption(std::string_view command, const std::string& uri,
+                                                                  const std::filesystem::path& workingDirectory);
 
 // --forms DIR, as often as wanted: folders of forms of one's own (descriptions beside their
 // modules), searched before the installed forms.

@@ -85,7 +85,15 @@ int shot(const ShotOptions& options) {
             std::cerr << commandName << ": " << options.form << " closed itself while opening\n";
             return shotFailed;
         }
-        png = host::render::encodePng(host::render::renderForm(*form, options.scale));
+        const host::render::Frame frame = host::render::renderForm(*form, options.scale);
+        // PNG has no picture without pixels: a page of no width or height is said as such.
+        if (frame.isEmpty()) {
+            std::cerr << commandName << ": the page of " << options.form << " is " << frame.width << " x "
+                      << frame.height << " pixels: there is nothing to take a picture of\n";
+            host::play::closeOpenForms(runtime);
+            return shotFailed;
+        }
+        png = host::render::encodePng(frame);
         host::play::closeOpenForms(runtime);
     }  // the forms close before the session's directory goes
 

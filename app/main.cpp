@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     app::addIconsCommand(olva);
     app::addCheckCommand(olva);
     app::addNewCommand(olva);
+    app::addHelpCommand(olva);
     try {
         olva.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

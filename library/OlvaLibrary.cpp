@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/api/Text.h"
+#include "library/events/FocusLooks.h"
 #include "library/events/FocusMoves.h"
 #include "library/events/KeyboardHandling.h"
 #include "library/events/MouseHandling.h"
@@ -11,6 +12,7 @@
 #include "library/groups/LinkedTabs.h"
 #include "library/items/ItemNames.h"
 #include "library/items/Lifecycle.h"
+#include "library/items/Painting.h"
 #include "library/utilities/Calendar.h"
 #include "library/utilities/ClockAndStrip.h"
 #include "library/utilities/Conversions.h"
@@ -22,6 +24,21 @@ OlvaLibrary::OlvaLibrary(host::Host& host) : lib_(host) {}
 void OlvaLibrary::open() { openLibrary(lib_); }
 
 void OlvaLibrary::close() { closeLibrary(lib_); }
+
+// The library's state of a form lives as long as the form: a window handle used again later
+// (handles wrap after some tens of thousands of openings) starts afresh, and a desk that opens
+// and closes forms all day keeps only the state of the open ones. The values shared between
+// forms and the pictures are no form's and stay.
+void OlvaLibrary::formClosed(std::uint16_t windowHandle) {
+    const auto formKey = static_cast<std::int16_t>(windowHandle);
+    if (const FormRecord* form = lib_.records.findForm(formKey)) lib_.bmpArray.dropForm(*form);
+    lib_.records.dropForm(formKey);
+    lib_.ovxTabStop.dropForm(formKeyText(formKey));
+}
+
+std::size_t OlvaLibrary::formsKept() const {
+    return std::max(lib_.records.formCount(), lib_.ovxTabStop.formCount());
+}
 
 namespace {
 
@@ -98,6 +115,15 @@ void OlvaLibrary::writeItemState(std::uint16_t windowHandle, host::FormItemState
             if (!tabStop) offTabStops.next().assign(fullName);
         });
     }
+}
+
+std::optional<host::LookWithoutFocus> OlvaLibrary::focusItemWithoutFocus(std::uint16_t windowHandle) {
+    FormRecord* form = lib_.records.findForm(static_cast<std::int16_t>(windowHandle));
+    if (form == nullptr || form->focus == nullptr || form->pressed == form->focus) return std::nullopt;
+    ObjectRecord& item = *form->focus;
+    const host::Picture* picture = quietLookOfItem(lib_, item, lookWithoutFocus(lib_, item));
+    if (picture == nullptr) return std::nullopt;
+    return host::LookWithoutFocus{item.name, *picture};
 }
 
 bool OlvaLibrary::anyMouse(host::MouseEvent& eventInfo, std::string_view eventType) {

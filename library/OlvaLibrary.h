@@ -19,9 +19,12 @@ public:
 
     void open() override;
     void close() override;
+    void formClosed(std::uint16_t windowHandle) override;
 
     // What a scripted session shows of one form's item state.
     void writeItemState(std::uint16_t windowHandle, host::FormItemState& state) const override;
+    std::size_t formsKept() const override;
+    std::optional<host::LookWithoutFocus> focusItemWithoutFocus(std::uint16_t windowHandle) override;
 
     bool anyMouse(host::MouseEvent& eventInfo, std::string_view eventType) override;
     bool anyEvent(host::Event& eventInfo, std::string_view eventType) override;

@@ -5,9 +5,12 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsqlite3-dev sqlite3
-  libcairo2-dev libfontconfig-dev libicu-dev
+  libsqlite3-dev sqlite3 zlib1g-dev
+  libpq-dev postgresql
+  libcairo2-dev libpango1.0-dev libfontconfig-dev libicu-dev
   fonts-liberation2 fonts-dejavu-core
+  # Fallback fonts for the characters the forms' fonts lack (the README says which is which)
+  fonts-wqy-microhei fonts-noto-color-emoji fonts-kacst-one fonts-lohit-deva fonts-tlwg-garuda-ttf
   nlohmann-json3-dev libcpp-httplib-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev

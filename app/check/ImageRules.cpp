@@ -43,17 +43,27 @@ Size commonSize(const std::vector<std::pair<std::int64_t, Size>>& present) {
 }  // namespace
 
 std::vector<Breach> checkImageCodes(const std::vector<const host::Object*>& items, const olva::Settings& settings,
-                                    const std::vector<host::ImageTableRow>& table,
-                                    const std::filesystem::path& tableFile) {
+                                    const std::vector<ImageTableRows>& tables) {
+    // For each code, the first table that has it gives its look, as the library takes them.
     std::map<std::int64_t, Size> pictures;
-    for (const auto& row : table) pictures[row.code] = {row.width, row.height};
+    for (const ImageTableRows& table : tables)
+        for (const auto& row : table.rows) pictures.try_emplace(row.code, Size{row.width, row.height});
+    const std::filesystem::path& tableFile = tables.back().file;  // the working directory's: the one olva icons add fills
+    std::string searched = "the image table " + tableFile.string() + " has";
+    if (tables.size() > 1) {
+        searched = "the image tables";
+        for (std::size_t at = 0; at < tables.size(); ++at)
+            searched += (at == 0 ? " " : at + 1 == tables.size() ? " and " : ", ") + tables[at].file.string();
+        searched += " have";
+    }
 
     // Items of one code show the same pictures: each code is checked once, under its first item.
-    std::map<std::int16_t, std::string> codes;
-    for (const host::Object* item : items) codes.try_emplace(*olva::readItemCode(settings, item->name), item->name);
+    std::map<std::int16_t, const host::Object*> codes;
+    for (const host::Object* item : items) codes.try_emplace(*olva::readItemCode(settings, item->name), item);
 
     std::vector<Breach> breaches;
-    for (const auto& [itemCode, itemName] : codes) {
+    for (const auto& [itemCode, item] : codes) {
+        const std::string& itemName = item->name;
         const std::string code = std::to_string(itemCode);
         std::vector<std::pair<std::int64_t, Size>> present;
         for (const Look& look : looks) {
@@ -65,11 +75,12 @@ std::vector<Breach> checkImageCodes(const std::vector<const host::Object*>& item
                 continue;
             }
             breaches.push_back({itemName, "missing-picture",
-                                "the image table " + tableFile.string() + " has no picture " + std::to_string(imageCode) +
+                                searched + " no picture " + std::to_string(imageCode) +
                                     " (item code " + code + " + " + std::to_string(offset) + ", " + look.name + ")",
                                 "draw the five looks of item code " + code + " (olva icons make " + code +
                                     " DIR ...) and put them into the table (olva icons add " + tableFile.string() +
-                                    " DIR)"});
+                                    " DIR)",
+                                item->descriptionIndex});
         }
         if (present.size() < 2) continue;
         const Size common = commonSize(present);
@@ -78,7 +89,7 @@ std::vector<Breach> checkImageCodes(const std::vector<const host::Object*>& item
             breaches.push_back({itemName, "picture-size",
                                 "picture " + std::to_string(imageCode) + " is " + sizeText(size) +
                                     " pixels, the other looks of item code " + code + " are " + sizeText(common),
-                                "draw all five looks of an item in one size"});
+                                "draw all five looks of an item in one size", item->descriptionIndex});
         }
     }
     return breaches;

@@ -1,6 +1,7 @@
 #pragma once
-// The image table a form's items paint from: every look of every item code (item code + the
-// look's offset) has a picture, and the five looks of one item code are of one size.
+// The image tables a form's items paint from, searched in order for each look: every look of
+// every item code (item code + the look's offset) has a picture in one of them, and the five
+// looks of one item code are of one size.
 
 #include <filesystem>
 #include <vector>
@@ -12,8 +13,13 @@
 
 namespace app::check {
 
+// A table's rows, with the file they are in.
+struct ImageTableRows {
+    std::filesystem::path file;
+    std::vector<host::ImageTableRow> rows;
+};
+
 std::vector<Breach> checkImageCodes(const std::vector<const host::Object*>& items, const olva::Settings& settings,
-                                    const std::vector<host::ImageTableRow>& table,
-                                    const std::filesystem::path& tableFile);
+                                    const std::vector<ImageTableRows>& tables);
 
 }  // namespace app::check

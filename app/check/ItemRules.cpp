@@ -28,6 +28,22 @@ bool hasTextChild(const Object& item) {
     return false;
 }
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// After the prefix: three digits of the code, then nothing or "_" and two digits.
+bool isWellFormedItemName(const olva::Settings& settings, const std::string& name) {
+    const std::size_t code = olva::prefixPosition(settings, name) - 1 + settings.ovxId.size();
+    const std::string tail = name.substr(code);
+    if (tail.size() < 3 || !isDigit(tail[0]) || !isDigit(tail[1]) || !isDigit(tail[2])) return false;
+    return tail.size() == 3 || (tail.size() == 6 && tail[3] == '_' && isDigit(tail[4]) && isDigit(tail[5]));
+}
+
+bool holdsABox(const Object& box) {
+    for (const auto& child : box.children)
+        if (child->is(classes::box)) return true;
+    return false;
+}
+
 class ItemChecker {
 public:
     ItemChecker(const host::FormInstance& form, const olva::Settings& settings) : form_(form), settings_(settings) {}
@@ -40,6 +56,7 @@ public:
         }
         for (const Object* object : objects) {
             if (object->is(classes::button)) checkButton(*object);
+            if (object->is(classes::field)) checkField(*object);
             if (!object->is(classes::bitmap) || olva::prefixPosition(settings_, object->name) == 0) continue;
             checkItem(*object);
         }
@@ -48,7 +65,7 @@ public:
 
 private:
     void add(const Object& object, std::string rule, std::string problem, std::string remedy) {
-        breaches_.push_back({object.name, std::move(rule), std::move(problem), std::move(remedy)});
+        breaches_.push_back({object.name, std::move(rule), std::move(problem), std::move(remedy), object.descriptionIndex});
     }
 
     void checkItem(const Object& bitmap) {
@@ -61,6 +78,13 @@ private:
         if (!endsInTwoDigits(bitmap.name))
             add(bitmap, "sequence-number", "the name does not end in a two-digit sequence number, so the item reports 0",
                 "end the name in \"_\" and the item's place in its group (#" + settings_.ovxId + "502_03)");
+        else if (!isWellFormedItemName(settings_, bitmap.name))
+            add(bitmap, "item-name",
+                "the name is no item name: the library reads it as item code " +
+                    std::to_string(*olva::readItemCode(settings_, bitmap.name)) + " and sequence " +
+                    bitmap.name.substr(bitmap.name.size() - 2),
+                "write \"" + settings_.ovxId + "\", the three digits of the item code, \"_\" and the two digits of the "
+                "item's place in its group (#" + settings_.ovxId + "502_03)");
         const bool tab = olva::isLatchable(settings_, bitmap.name);
         if (tab)
             checkLabel(bitmap);
@@ -75,6 +99,16 @@ private:
         if (!hasTextChild(button) && button.accessibleName.empty())
             add(button, "accessible-name", "the button has no label and no accessible name",
                 "give it a Text label or an \"accessibleName\" (what it does, such as \"Send values to library\")");
+    }
+
+    // A field is read out by its label; one without needs a name a person can hear.
+    void checkField(const Object& field) {
+        // A field of a table frame's record is read out as part of its row, by its value.
+        for (const Object* up = field.parent; up != nullptr; up = up->parent)
+            if (up->is(classes::record)) return;
+        if (field.field.label.find_first_not_of(' ') == std::string::npos && field.accessibleName.empty())
+            add(field, "accessible-name", "the field has no label and no accessible name",
+                "give it a \"label\" (what it holds, such as \"Name\") or an \"accessibleName\"");
     }
 
     void checkLabel(const Object& tab) {
@@ -94,6 +128,12 @@ private:
         if (group == nullptr || !group->is(classes::box)) {
             const std::string where = group == nullptr ? std::string("nothing") : group->name + " (a " + group->className + ")";
             add(item, "group", "the item sits in " + where + ", not directly in a group box",
+                "move it into the Box that holds its group's items, as a direct child of that box");
+            return;
+        }
+        // An unnamed box that holds boxes is a frame around groups: the item strayed into it.
+        if (group->name == defaultNames_[group] && holdsABox(*group)) {
+            add(item, "group", "the item sits in " + group->name + ", a frame box that holds other boxes, not directly in a group box",
                 "move it into the Box that holds its group's items, as a direct child of that box");
             return;
         }
@@ -135,7 +175,9 @@ std::vector<Breach> checkItemRules(const host::FormInstance& form, const olva::S
 std::vector<const host::Object*> itemsOf(const host::FormInstance& form, const olva::Settings& settings) {
     std::vector<const Object*> items;
     for (const Object* object : form.objectsInContainmentOrder())
-        if (object->is(classes::bitmap) && olva::readItemCode(settings, object->name)) items.push_back(object);
+        if (object->is(classes::bitmap) && olva::readItemCode(settings, object->name) &&
+            isWellFormedItemName(settings, object->name))
+            items.push_back(object);
     return items;
 }
 

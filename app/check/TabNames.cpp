@@ -14,7 +14,7 @@ std::vector<Breach> checkTabNames(const nlohmann::json& description, const olva:
     auto objects = description.find("objects");
     if (objects == description.end() || !objects->is_array()) return breaches;
 
-    std::map<std::string, std::size_t> firstPlace;  // lower-cased tab name -> its object's number
+    std::map<std::string, std::string> firstPlace;  // lower-cased tab name -> the first tab's name
     for (std::size_t index = 0; index < objects->size(); ++index) {
         const nlohmann::json& entry = (*objects)[index];
         if (!entry.is_object() || entry.value("class", nlohmann::json()) != "Bitmap") continue;
@@ -22,14 +22,13 @@ std::vector<Breach> checkTabNames(const nlohmann::json& description, const olva:
         if (name == entry.end() || !name->is_string()) continue;
         const std::string tab = name->get<std::string>();
         if (!olva::isLatchable(settings, tab)) continue;
-        auto [earlier, isNew] = firstPlace.try_emplace(host::lower(tab), index + 1);
+        auto [earlier, isNew] = firstPlace.try_emplace(host::lower(tab), tab);
         if (isNew) continue;
-        breaches.push_back({tab, "tab-names",
-                            "objects " + std::to_string(earlier->second) + " and " + std::to_string(index + 1) +
-                                " are both tabs named " + tab,
+        breaches.push_back({tab, "tab-names", "the tab " + earlier->second + " before it has the same name",
                             "give every tab a name of its own: a linked group's main tabs are remembered by their "
                             "names, so the tabs of another group take another item code (#" +
-                                settings.ovxId + "503_01)"});
+                                settings.ovxId + "503_01)",
+                            static_cast<int>(index)});
     }
     return breaches;
 }

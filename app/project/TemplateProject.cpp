@@ -155,6 +155,13 @@ std::optional<std::vector<fs::path>> makeProject(const ProjectRequest& request, 
                                                  std::string& error) {
     const fs::path& templateFolder = source.folder;
     std::error_code failure;
+    // The project is moved into place whole, by a rename that cannot go through a link.
+    if (fs::is_symlink(request.folder, failure)) {
+        const fs::path target = fs::read_symlink(request.folder, failure);
+        error = request.folder.string() + ": a symbolic link (to " + target.string() +
+                "); olva new makes a project in a new or empty folder itself: name the folder it leads to";
+        return std::nullopt;
+    }
     if (fs::exists(request.folder, failure) &&
         (!fs::is_directory(request.folder, failure) || !fs::is_empty(request.folder, failure))) {
         error = request.folder.string() + ": not an empty folder; olva new makes a project in a new or empty one";
@@ -172,6 +179,11 @@ std::optional<std::vector<fs::path>> makeProject(const ProjectRequest& request, 
         writeFile(scratch / written[1], projectFile(request, templateFolder / "README.md.in", source.olvaPrefix));
         writeFile(scratch / written[2], description(request, templateDescription));
         writeFile(scratch / written[3], moduleSource(request, templateFolder / (std::string(templateClass) + ".cpp")));
+        for (const char* kind : {"play", "expected"}) {
+            written.push_back(fs::path("tests") / (request.name + "." + kind));
+            writeFile(scratch / written.back(),
+                      projectFile(request, templateFolder / (std::string("test.") + kind + ".in"), source.olvaPrefix));
+        }
         for (const std::string& picture : pictures) {
             const fs::path copy = fs::path("form") / request.name / picture;
             fs::create_directories((scratch / copy).parent_path(), failure);

@@ -4,6 +4,7 @@
 // name, the pictures its bitmaps store, and a CMakeLists and README around them:
 //   DIR/CMakeLists.txt, DIR/README.md
 //   DIR/form/NAME.json, DIR/form/CLASS.cpp, DIR/form/NAME/*.png
+//   DIR/tests/NAME.play, DIR/tests/NAME.expected: a scripted session of the form and its transcript
 
 #include <filesystem>
 #include <optional>

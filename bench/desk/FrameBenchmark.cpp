@@ -46,8 +46,11 @@ public:
             return;
         }
         patches_.clear();
-        for (std::size_t index = 0; index < painted.areas->size(); ++index)
-            patches_.push_back({(*painted.areas)[index], (*painted.pixels)[index], host::desk::PatchEncoding::rgba});
+        for (std::size_t index = 0; index < painted.areas->size(); ++index) {
+            const host::render::EncodedArea& pixels = (*painted.pixels)[index];
+            patches_.push_back({(*painted.areas)[index], pixels.text,
+                                pixels.png ? host::desk::PatchEncoding::png : host::desk::PatchEncoding::rgba});
+        }
         page_.publishPatches(form.windowHandle(), *painted.frame, patches_, {});
     }
 

@@ -1,39 +1,46 @@
-// The peer of typing into a note: a key typed into Qt 6's QPlainTextEdit holding a text of
-// LENGTH characters and one taken back, each key delivered and the editor repainted, timed per
-// key. Run it as: qt_typing LENGTH KEYS
+// The peer of typing into a long note: keys typed into Qt 6's QPlainTextEdit holding a note of
+// LENGTH characters in paragraphs of about 300 (as bench/text types into the notebook), the
+// editor painting what each key changed before the next, timed per key.
+// Usage: qt_typing LENGTH KEYS
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <chrono>
 #include <cstdio>
-#include <string>
+#include <cstdlib>
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int length = argc > 1 ? atoi(argv[1]) : 1000;
-    const int keys = argc > 2 ? atoi(argv[2]) : 2000;
-    std::string words;
-    while (static_cast<int>(words.size()) < length) words += "word by word ";
-    words.resize(static_cast<std::size_t>(length));
+    const int length = argc > 1 ? std::atoi(argv[1]) : 10000;
+    const int keys = argc > 2 ? std::atoi(argv[2]) : 400;
+    const QString paragraph =
+        "Every look of a button is a picture from the image table, drawn at the place of the "
+        "item and kept until the item changes; a tab keeps its own look while its group "
+        "shows another page, and the notebook remembers which note was open last time, so "
+        "that the person finds the note where it was left before the form closed.\n";
+    QString note;
+    while (note.size() < length) note += paragraph;
+    note.truncate(length);
+
     QPlainTextEdit editor;
-    editor.setPlainText(QString::fromStdString(words));
-    editor.resize(380, 260);
+    editor.setFont(QFont("Liberation Sans", 8));
+    editor.resize(200, 160);
+    editor.setPlainText(note);
     editor.show();
-    if (!QTest::qWaitForWindowExposed(&editor)) return 2;
-    editor.moveCursor(QTextCursor::End);
-    auto typeOnce = [&](int i) {
-        if (i % 2 == 0)
-            QTest::keyClick(&editor, Qt::Key_X);
-        else
-            QTest::keyClick(&editor, Qt::Key_Backspace);
-        editor.viewport()->repaint();
-    };
-    for (int i = 0; i < 200; ++i) typeOnce(i);
-    auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < keys; ++i) typeOnce(i);
-    auto t1 = std::chrono::steady_clock::now();
-    double us = std::chrono::duration<double, std::micro>(t1 - t0).count() / keys;
-    std::printf("qt6 QPlainTextEdit typing into %d characters: %.2f us per key over %d keys\n", length, us, keys);
+    QTextCursor cursor = editor.textCursor();
+    cursor.setPosition(length / 2);
+    editor.setTextCursor(cursor);
+    editor.setFocus();
+    app.processEvents();
+
+    const char typed[] = "word by ";
+    const auto start = std::chrono::steady_clock::now();
+    for (int key = 0; key < keys; ++key) {
+        QTest::keyClick(&editor, typed[key % 8]);
+        app.processEvents();  // the editor paints what the key changed
+    }
+    const auto elapsed = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    std::printf("note of %d characters: %.1f us per key\n", length, elapsed / keys);
     return 0;
 }

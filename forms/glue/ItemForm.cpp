@@ -19,9 +19,9 @@ void ItemForm::installPreFilters(host::MethodTable& methods) {
         if (!eventInfo.isPreFilter() || !ovxLibOpen) return;
         lib().isInOut4olva(eventInfo);
     };
-    methods.on<host::MouseEvent>("", "mouseEnter", passInOut);
-    methods.on<host::MouseEvent>("", "mouseExit", passInOut);
-    methods.on<host::KeyEvent>("", "keyPhysical", [this](host::KeyEvent& eventInfo) {
+    methods.on<host::EventKind::mouseEnter>("", passInOut);
+    methods.on<host::EventKind::mouseExit>("", passInOut);
+    methods.on<host::EventKind::keyPhysical>("", [this](host::KeyEvent& eventInfo) {
         if (!eventInfo.isPreFilter() || !ovxLibOpen) return;
         if (lib().anyKey(eventInfo)) eventInfo.disableDefault();
     });

@@ -5,8 +5,8 @@
 namespace forms {
 
 void UtilityForm::install(host::MethodTable& methods) {
-    methods.on<host::Event>("", "open", [this](host::Event& eventInfo) { open(eventInfo); });
-    methods.on<host::Event>("", "close", [this](host::Event& eventInfo) { close(eventInfo); });
+    methods.on<host::EventKind::open>("", [this](host::Event& eventInfo) { open(eventInfo); });
+    methods.on<host::EventKind::close>("", [this](host::Event& eventInfo) { close(eventInfo); });
     installItemGlue(methods);
     installFormMethods(methods);
 }

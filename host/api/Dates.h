@@ -35,6 +35,13 @@ private:
 
 int daysInMonth(int year, int month);
 
+// Days from 1970-01-01 to a date (negative before it), and the date of such a count, in the
+// proleptic Gregorian calendar for every year. A month outside 1 to 12 counts on into the
+// years after or before (month 13 is January of the next year), a day outside the month on
+// into the months after or before.
+std::int64_t daysSinceEpoch(const Date& date);
+Date dateOfDay(std::int64_t daysSinceEpoch);
+
 // A time of day to the millisecond; times subtract into a duration in milliseconds.
 class TimeOfDay {
 public:

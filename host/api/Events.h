@@ -3,11 +3,13 @@
 // the length of a method call; the host reads back what the method did to it
 // (disableDefault, setErrorCode).
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "host/api/Constants.h"
 #include "host/api/Geometry.h"
@@ -23,6 +25,52 @@ enum class EventKind : std::uint8_t {
     other  // a name the host raises no event under
 };
 inline constexpr std::size_t eventKindCount = static_cast<std::size_t>(EventKind::other);
+
+// The class of event object a method receives (GenericEvent, MouseEvent, ... below).
+enum class EventClass : std::uint8_t { generic, mouse, key, action, move, timer };
+
+// What the host knows of each kind of event, in one place: the method name it is delivered to,
+// whether it bubbles (runs the method of the target, then of each enclosing object up to the
+// form, until one disables the default) and the class of event the method receives.
+struct EventFacts {
+    EventKind kind;
+    std::string_view name;
+    bool bubbles;
+    EventClass eventClass;
+};
+
+inline constexpr std::array<EventFacts, eventKindCount> eventTable = {{
+    {EventKind::open, "open", false, EventClass::generic},
+    {EventKind::close, "close", false, EventClass::generic},
+    {EventKind::mouseDown, "mouseDown", true, EventClass::mouse},
+    {EventKind::mouseUp, "mouseUp", true, EventClass::mouse},
+    {EventKind::mouseClick, "mouseClick", true, EventClass::mouse},
+    {EventKind::mouseRightDown, "mouseRightDown", true, EventClass::mouse},
+    {EventKind::mouseRightUp, "mouseRightUp", true, EventClass::mouse},
+    {EventKind::mouseEnter, "mouseEnter", false, EventClass::mouse},
+    {EventKind::mouseExit, "mouseExit", false, EventClass::mouse},
+    {EventKind::keyPhysical, "keyPhysical", true, EventClass::key},
+    {EventKind::action, "action", true, EventClass::action},
+    {EventKind::depart, "depart", true, EventClass::move},
+    {EventKind::canArrive, "canArrive", true, EventClass::move},
+    {EventKind::arrive, "arrive", true, EventClass::move},
+    {EventKind::setFocus, "setFocus", false, EventClass::generic},
+    {EventKind::timer, "timer", false, EventClass::timer},
+    {EventKind::pushButton, "pushButton", true, EventClass::generic},
+}};
+
+// The facts of a kind the host raises (not of other).
+constexpr const EventFacts& eventFactsOf(EventKind kind) { return eventTable[static_cast<std::size_t>(kind)]; }
+
+namespace detail {
+constexpr bool eventTableFollowsTheKinds() {
+    for (std::size_t index = 0; index < eventKindCount; ++index)
+        if (static_cast<std::size_t>(eventTable[index].kind) != index) return false;
+    return true;
+}
+}  // namespace detail
+static_assert(detail::eventTableFollowsTheKinds(), "eventTable lists the kinds in the order of EventKind");
+
 EventKind eventKindOf(std::string_view name);
 // The name of a kind the host raises; the empty name for other.
 const std::string& eventNameOf(EventKind kind);
@@ -152,5 +200,32 @@ public:
     TimerEvent(Host& host, std::string name) : Event(host, std::move(name)) {}
     TimerEvent(Host& host, EventKind kind) : Event(host, kind) {}
 };
+
+// The C++ class of each EventClass.
+template <EventClass C> struct EventClassType;
+template <> struct EventClassType<EventClass::generic> { using type = GenericEvent; };
+template <> struct EventClassType<EventClass::mouse> { using type = MouseEvent; };
+template <> struct EventClassType<EventClass::key> { using type = KeyEvent; };
+template <> struct EventClassType<EventClass::action> { using type = ActionEvent; };
+template <> struct EventClassType<EventClass::move> { using type = MoveEvent; };
+template <> struct EventClassType<EventClass::timer> { using type = TimerEvent; };
+
+// The class of event a method of the kind K receives: EventOf<EventKind::mouseDown> is MouseEvent.
+template <EventKind K>
+using EventOf = typename EventClassType<eventFactsOf(K).eventClass>::type;
+
+// True when an event of the class C can be seen as an E (E is C or one of its bases).
+template <class E>
+constexpr bool deliveredAs(EventClass eventClass) {
+    switch (eventClass) {
+        case EventClass::generic: return std::is_base_of_v<E, GenericEvent>;
+        case EventClass::mouse: return std::is_base_of_v<E, MouseEvent>;
+        case EventClass::key: return std::is_base_of_v<E, KeyEvent>;
+        case EventClass::action: return std::is_base_of_v<E, ActionEvent>;
+        case EventClass::move: return std::is_base_of_v<E, MoveEvent>;
+        case EventClass::timer: return std::is_base_of_v<E, TimerEvent>;
+    }
+    return false;
+}
 
 }  // namespace host

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/api/Dates.h"
 #include "host/api/UIObject.h"
@@ -33,6 +34,10 @@ public:
     // Files of the working directory. Names with a path separator or ".." are refused.
     virtual std::filesystem::path workingDirectory() = 0;
     virtual bool isFile(std::string_view name) = 0;
+    // The image tables of the folders of forms of one's own (FOLDER/ovxIcons.db), in the order
+    // the folders are searched: the library takes a look from the first of them that has it,
+    // before the working directory's table. None by default.
+    virtual std::vector<std::filesystem::path> formImageTables() { return {}; }
     // Adds one record per matching file of the working directory to the table (created when
     // missing); pattern: "*" any text, "?" any one character, no path separators. Number of
     // files added, or -1 when the pattern or the table is refused.

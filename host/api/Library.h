@@ -6,6 +6,7 @@
 //     extern "C" host::ModuleInstance* olva_create_module(host::Host& host);
 // returning a new instance, which the host deletes after its close step.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,9 @@ public:
     virtual ~ModuleInstance() = default;
     virtual void open() = 0;
     virtual void close() = 0;
+    // A form closed, after its own close methods ran: what the instance keeps for the form's
+    // window handle goes with it, as the handle may later be another form's.
+    virtual void formClosed(std::uint16_t /*windowHandle*/) {}
 };
 
 // A form's handle on a library module.

@@ -3,10 +3,14 @@
 // form. A module instance offers it by deriving from StateReport as well as ModuleInstance;
 // the session reads it and changes nothing.
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "host/api/Picture.h"
 
 namespace host {
 
@@ -25,6 +29,12 @@ struct FormItemState {
     bool operator==(const FormItemState&) const = default;
 };
 
+// The look the item with the library's focus has without the focus.
+struct LookWithoutFocus {
+    std::string item;  // the item's name
+    Picture picture;
+};
+
 class StateReport {
 public:
     virtual ~StateReport() = default;
@@ -36,6 +46,12 @@ public:
     // The same written over a state kept from before: a reader that asks after every frame
     // reuses the room of its texts.
     virtual void writeItemState(std::uint16_t windowHandle, FormItemState& state) const = 0;
+    // How many forms the module keeps state for: the open forms it has met, none closed.
+    virtual std::size_t formsKept() const = 0;
+    // How the form's focus item looks without the focus, for a front end that shows the form
+    // in a window the person does not work in; nothing when no item has the focus or that
+    // look has no picture. Reports nothing and paints nothing.
+    virtual std::optional<LookWithoutFocus> focusItemWithoutFocus(std::uint16_t) { return std::nullopt; }
 };
 
 }  // namespace host

@@ -3,6 +3,7 @@
 // table, whose columns are the fields 1, 2, ... in their order. BLOB fields that hold PNG
 // pictures read as pictures.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +25,8 @@ public:
     // Opens the table file (a name in the working directory, ".db" included); false when it is
     // missing, is no SQLite database, or holds no table.
     bool open(std::string_view table);
+    // Opens a table file the host named by its path (formImageTables), for reading.
+    bool openFile(const std::filesystem::path& file);
     bool isOpen() const;
     void close();
 
@@ -39,6 +42,7 @@ public:
     const std::string& lastError() const;
 
 private:
+    bool openTableFile(const std::filesystem::path& file, const std::string& name);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -4,6 +4,7 @@
 
 #include "host/desk/AccessibleJson.h"
 #include "host/runtime/FormInstance.h"
+#include "host/runtime/Runtime.h"
 
 namespace host::desk {
 
@@ -29,16 +30,17 @@ void AccessibleDescriber::noteChanges(FormInstance& form) {
     changed_.assign(changed.begin(), changed.end());
 }
 
-void AccessibleDescriber::describe(Runtime& runtime, FormInstance& form, PageState& page, bool whole) {
+void AccessibleDescriber::describe(Runtime& runtime, FormInstance& form, PageState& page, bool whole, bool withCaret) {
     Window& window = windows_[form.windowHandle()];
     itemStateOf(runtime, form, items_);
+    const TextMeasure* measure = withCaret ? &runtime.textMeasure() : nullptr;
     AccessibleTree& next = writable(window.spareTree);
     bool updated = false;
     if (!whole && window.last != nullptr) {
         next = *window.last;
-        updated = describeChanges(form, window.items, items_, changed_, next, window.room);
+        updated = describeChanges(form, window.items, items_, measure, changed_, next, window.room);
     }
-    if (!updated) describeInto(form, items_, next, window.room);
+    if (!updated) describeInto(form, items_, measure, next, window.room);
     changed_.clear();
     std::swap(window.items, items_);
     std::shared_ptr<const std::string> patch;

@@ -30,8 +30,9 @@ class AccessibleDescriber {
 public:
     // The objects the frame about to be painted changed, as the painter is about to take them.
     void noteChanges(FormInstance& form);
-    // whole: describe the form anew rather than from the changes noted.
-    void describe(Runtime& runtime, FormInstance& form, PageState& page, bool whole);
+    // whole: describe the form anew rather than from the changes noted; withCaret: with the
+    // place of the focused field's cursor (an input method composes there).
+    void describe(Runtime& runtime, FormInstance& form, PageState& page, bool whole, bool withCaret = false);
     // The window closed: its handle may come back for another form.
     void forget(std::uint16_t window) { windows_.erase(window); }
 

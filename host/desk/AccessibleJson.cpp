@@ -1,6 +1,7 @@
 #include "host/desk/AccessibleJson.h"
 
 #include <charconv>
+#include <cmath>
 #include <string_view>
 
 namespace host::desk {
@@ -87,6 +88,14 @@ void appendNumber(std::int64_t number, std::string& json) {
     json.append(digits, written.ptr);
 }
 
+// A number of pixels, as short as it reads back the same; a place that is no number is 0.
+void appendDecimal(double number, std::string& json) {
+    if (!std::isfinite(number)) number = 0;
+    char digits[32];
+    const auto written = std::to_chars(digits, digits + sizeof digits, number);
+    json.append(digits, written.ptr);
+}
+
 void appendKey(std::string_view key, std::string& json) {
     json.push_back('"');
     json.append(key);
@@ -97,6 +106,30 @@ void appendNumberField(std::string_view key, std::int64_t number, std::string& j
     json.push_back(',');
     appendKey(key, json);
     appendNumber(number, json);
+}
+
+void appendDecimalField(std::string_view key, double number, std::string& json) {
+    json.push_back(',');
+    appendKey(key, json);
+    appendDecimal(number, json);
+}
+
+// Where the focused textbox's cursor shows and the font of its text:
+//   "caret":{"x":..,"y":..,"height":..,"right":..,"font":{"family":"...","pixels":..,"bold":false},"color":..}
+void appendCaretPlace(const AccessibleObject::CaretPlace& caret, std::string& json) {
+    json.append(",\"caret\":{");
+    appendKey("x", json);
+    appendDecimal(caret.x, json);
+    appendDecimalField("y", caret.y, json);
+    appendDecimalField("height", caret.height, json);
+    appendDecimalField("right", caret.right, json);
+    json.append(",\"font\":{");
+    appendKey("family", json);
+    appendString(caret.fontFamily, json);
+    appendDecimalField("pixels", caret.fontPixels, json);
+    json.append(caret.bold ? ",\"bold\":true}" : ",\"bold\":false}");
+    appendNumberField("color", caret.color, json);
+    json.push_back('}');
 }
 
 // One object, with "at" first when it is given.
@@ -125,12 +158,24 @@ void appendObject(const AccessibleObject& object, std::string& json, std::int64_
     }
     for (const auto& [key, flag] : {std::pair{"selected", object.selected}, std::pair{"default", object.isDefault},
                                     std::pair{"multiline", object.multiline}, std::pair{"pointerOnly", object.pointerOnly},
-                                    std::pair{"spaceClicks", object.spaceClicks}}) {
+                                    std::pair{"vertical", object.vertical}, std::pair{"spaceClicks", object.spaceClicks}}) {
         if (!flag) continue;
         json.push_back(',');
         appendKey(key, json);
         json.append("true");
     }
+    if (object.currentEnd > object.currentBegin) {
+        json.append(",\"current\":[");
+        appendNumber(object.currentBegin, json);
+        json.push_back(',');
+        appendNumber(object.currentEnd, json);
+        json.push_back(']');
+    }
+    if (object.role == "textbox") {
+        appendNumberField("cursor", object.cursor, json);
+        appendNumberField("marker", object.marker, json);
+    }
+    if (object.caretPlace) appendCaretPlace(*object.caretPlace, json);
     json.push_back('}');
 }
 

@@ -6,7 +6,9 @@
 //    "y":..,"width":..,"height":..,"selected":true},...]}
 //   {"window":9100,"patch":true,"size":12,"focus":"...","objects":[{"at":3,"id":"...",...},...]}
 //
-// An object leaves out its flags that are false and its texts that are empty. A patch gives the
+// An object leaves out its flags that are false and its texts that are empty; a textbox always
+// has its "cursor" and "marker", a text its "current":[BEGIN,END] only when it marks a part, and
+// the focused textbox its "caret" (place and font) only when asked for. A patch gives the
 // number of objects the description now has and each object that is new or changed, whole, at
 // its index: the page that cuts its list to size and puts each at its place holds exactly the
 // description it would have been sent whole.

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <numbers>
 #include <optional>
 
 #include "host/api/Geometry.h"
-#include "host/desk/AccessibleJson.h"
 #include "host/api/Text.h"
+#include "host/desk/AccessibleJson.h"
 #include "host/runtime/FormInstance.h"
 #include "host/runtime/Runtime.h"
+#include "host/runtime/TextView.h"
 #include "host/services/ModuleRegistry.h"
 
 namespace host::desk {
@@ -19,6 +22,7 @@ namespace {
 constexpr std::string_view itemPrefix = "ovx";
 constexpr int latchingAbove = 500;
 constexpr std::string_view itemLibrary = "olva_Lib";
+constexpr std::string_view sideTabs = "side tabs";
 
 std::optional<int> itemCodeOf(const Object& object) {
     if (!object.is(classes::bitmap)) return std::nullopt;
@@ -97,6 +101,74 @@ void place(AccessibleObject& accessible, const Rect& pageRect) {
     accessible.height = pageRect.height / twipsPerPixel;
 }
 
+// The UTF-16 code units the page counts for the first bytes of a UTF-8 text: a character of
+// four bytes is two of them, any other one.
+std::int32_t utf16Length(std::string_view text, std::int64_t bytes) {
+    const std::size_t end = static_cast<std::size_t>(std::clamp<std::int64_t>(bytes, 0, static_cast<std::int64_t>(text.size())));
+    std::int32_t units = 0;
+    for (std::size_t index = 0; index < end; ++index) {
+        const auto byte = static_cast<unsigned char>(text[index]);
+        if ((byte & 0xC0) == 0x80) continue;
+        units += byte >= 0xF0 ? 2 : 1;
+    }
+    return units;
+}
+
+// A textbox's value is the field's text exactly, its line breaks as the page writes them.
+void writeTextboxValue(std::string_view text, std::string& value) {
+    value.assign(text);
+    std::replace(value.begin(), value.end(), '\r', '\n');
+}
+
+// The angle of a hand from twelve o'clock, clockwise, in turns.
+double turnsOf(const LineData& hand) {
+    const double dx = hand.end.x() - hand.start.x();
+    const double dy = hand.end.y() - hand.start.y();
+    const double turns = std::atan2(dx, -dy) / (2 * std::numbers::pi);
+    return turns < 0 ? turns + 1 : turns;
+}
+
+// The time two hands from one centre show, the longer the minutes, appended as " 10:20";
+// nothing for a picture without two such hands.
+void appendTimeShownBy(const Object& face, std::string& name) {
+    const LineData* hands[2] = {nullptr, nullptr};
+    std::size_t count = 0;
+    for (const auto& child : face.children) {
+        if (!child->is(classes::line)) continue;
+        if (count == 2) return;
+        hands[count++] = &child->line;
+    }
+    if (count != 2 || hands[0]->start != hands[1]->start) return;
+    const auto length = [](const LineData* hand) {
+        return std::hypot(hand->end.x() - hand->start.x(), hand->end.y() - hand->start.y());
+    };
+    if (length(hands[0]) < length(hands[1])) std::swap(hands[0], hands[1]);
+    const int minutes = static_cast<int>(std::lround(turnsOf(*hands[0]) * 60)) % 60;
+    // The hour hand stands past its hour by the minutes gone.
+    int hours = static_cast<int>(std::lround(turnsOf(*hands[1]) * 12 - minutes / 60.0)) % 12;
+    if (hours == 0) hours = 12;
+    name.push_back(' ');
+    appendNumber(static_cast<std::size_t>(hours), name);
+    name.push_back(':');
+    if (minutes < 10) name.push_back('0');
+    appendNumber(static_cast<std::size_t>(minutes), name);
+}
+
+// The words of a group's place on the form: a row above or below the middle, or a column.
+std::string_view placeOfGroup(const Object& box, const Object& page) {
+    const Object* first = nullptr;
+    const Object* second = nullptr;
+    for (const auto& child : box.children) {
+        if (!latches(*child)) continue;
+        (first == nullptr ? first : second) = child.get();
+        if (second != nullptr) break;
+    }
+    const Rect rect = box.pageRect();
+    const bool column = first != nullptr && second != nullptr ? first->rect.x == second->rect.x : rect.height > rect.width;
+    if (column) return sideTabs;
+    return rect.y + rect.height / 2 < page.rect.height / 2 ? "top tabs" : "bottom tabs";
+}
+
 bool actsOnClick(FormInstance& form, const Object& object) {
     for (std::string_view event : {"mouseClick", "mouseDown", "mouseUp"})
         if (form.methods().eventMethod(object, event) != nullptr) return true;
@@ -108,14 +180,18 @@ bool actsOnClick(FormInstance& form, const Object& object) {
 // once. What each kind of object says is made in its own add function.
 class TreeBuilder {
 public:
-    TreeBuilder(FormInstance& form, const FormItemState& items, AccessibleTree& tree, DescribingRoom& room)
-        : form_(form), items_(items), tree_(tree), room_(room), scratch_(room.fullName), shownColumns_(room.columns) {}
+    TreeBuilder(FormInstance& form, const FormItemState& items, const TextMeasure* measure, AccessibleTree& tree,
+                DescribingRoom& room)
+        : form_(form), items_(items), measure_(measure), tree_(tree), room_(room), scratch_(room.fullName),
+          shownColumns_(room.columns) {}
 
     void build() {
         room_.sources.clear();
         walk(form_.page(), none);
-        tree_.objects.resize(count_);
         room_.sources.resize(count_, nullptr);
+        leaveOutTextsThatRepeatButtons();
+        tree_.objects.resize(count_);
+        room_.sources.resize(count_);
         room_.objectCount = objectsBelow(form_.page());
         writeFocus(tree_.focus);
     }
@@ -130,6 +206,7 @@ public:
             if (index == none) return false;
             room_.marked[index] = 1;
         }
+        markCaretPlaces();
         // The library's default and tab stops reach every item; a group's tab that is on, the
         // tabs it turned on and off and the panels the tabs that are on name. (Its focus and
         // the item under a press reach no entry: the focus is written anew below.)
@@ -146,7 +223,7 @@ public:
             markTurnedTabs(items_.activeItems, before.activeItems);
         }
         for (std::size_t index = 0; index < tree_.objects.size(); ++index)
-            if (room_.marked[index]) rewrite(index);
+            if (room_.marked[index] && !rewrite(index)) return false;
         writeFocus(tree_.focus);
         return true;
     }
@@ -161,7 +238,10 @@ private:
         for (std::string* text : {&entry.id, &entry.role, &entry.name, &entry.value, &entry.parent, &entry.labelledBy})
             text->clear();
         entry.x = entry.y = entry.width = entry.height = 0;
-        entry.selected = entry.isDefault = entry.multiline = entry.pointerOnly = entry.spaceClicks = false;
+        entry.selected = entry.isDefault = entry.multiline = entry.pointerOnly = entry.vertical = entry.spaceClicks = false;
+        entry.currentBegin = entry.currentEnd = 0;
+        entry.cursor = entry.marker = 0;
+        entry.caretPlace.reset();
         return entry;
     }
 
@@ -192,7 +272,7 @@ private:
         if (object.is(classes::text)) return addText(object, parent);
         if (object.is(classes::bitmap)) {
             if (actsOnClick(form_, object)) return addPictureButton(object, parent);
-            if (!object.accessibleName.empty()) entry(add(object, "img", parent)).name.assign(object.accessibleName);
+            if (!object.accessibleName.empty()) addImage(object, parent);
         }
         if (object.is(classes::box) && holdsTabs(object)) return addTabList(object, parent);
         walk(object, parent);
@@ -208,10 +288,11 @@ private:
         const bool tab = latches(item);
         AccessibleObject& accessible = entry(add(item, tab ? "tab" : "button", parent));
         writeLabel(item, accessible.name);
-        // A tab without a label of its own still needs a name: its place in the row.
-        if (accessible.name.empty() && tab) {
-            accessible.name.assign("tab ");
-            appendNumber(item.indexInParent() + 1, accessible.name);
+        // An item with no words (a blank tab past the end of its group's labels) shows a
+        // person nothing to choose.
+        if (accessible.name.empty()) {
+            --count_;
+            return;
         }
         accessible.pointerOnly = !item.tabStop || isOffTabStops(item);
         if (tab) {
@@ -234,19 +315,78 @@ private:
         accessible.pointerOnly = !picture.tabStop;
     }
 
+    void addImage(const Object& picture, std::size_t parent) {
+        AccessibleObject& accessible = entry(add(picture, "img", parent));
+        accessible.name.assign(picture.accessibleName);
+        appendTimeShownBy(picture, accessible.name);
+    }
+
     void addField(const Object& field, std::size_t parent) {
         AccessibleObject& accessible = entry(add(field, "textbox", parent));
         if (field.field.label.empty())
             accessible.name.assign(field.accessibleName);
         else
             appendOneLine(field.field.label, accessible.name);
-        writeLines(field.text, accessible.value);
+        writeTextboxValue(field.text, accessible.value);
         accessible.multiline = field.field.memo;
+        accessible.cursor = utf16Length(field.text, field.cursorPosition);
+        accessible.marker = utf16Length(field.text, field.markerPosition);
+        if (hasCaretPlace(field)) writeCaretPlace(field, accessible.caretPlace.emplace());
+    }
+
+    bool hasCaretPlace(const Object& field) const { return measure_ != nullptr && &field == form_.focus(); }
+
+    void writeCaretPlace(const Object& field, AccessibleObject::CaretPlace& place) const {
+        const TextView view(field, *measure_);
+        const Caret caret{std::min(field.text.size(), static_cast<std::size_t>(std::max(0, field.cursorPosition))),
+                          field.cursorAtLineEnd};
+        place.x = view.caretX(caret);
+        place.y = view.lineTop(view.layout().lineOf(caret));
+        place.height = view.layout().pitch();
+        place.right = view.box().right();
+        place.fontFamily.assign(field.font.family);
+        constexpr double twipsPerPoint = 20;
+        place.fontPixels = (field.font.size > 0 ? field.font.size : 8) * twipsPerPoint / twipsPerPixel;
+        place.bold = field.font.bold;
+        place.color = field.font.color;
     }
 
     void addText(const Object& text, std::size_t parent) {
         if (isOneLineEmpty(text.text)) return;
-        writeLines(text.text, entry(add(text, "text", parent)).value);
+        AccessibleObject& accessible = entry(add(text, "text", parent));
+        writeLines(text.text, accessible.value);
+        // What the form marks in a text it shows (the calendar's today) is its selection.
+        if (text.hasSelection() && text.selectionEnd() <= accessible.value.size()) {
+            accessible.currentBegin = utf16Length(accessible.value, text.selectionBegin());
+            accessible.currentEnd = utf16Length(accessible.value, text.selectionEnd());
+        }
+    }
+
+    // A text beside a button that says what the button's name says is the button's label,
+    // read with the button already. The entries after one left out move up, with their sources.
+    void leaveOutTextsThatRepeatButtons() {
+        std::size_t kept = 0;
+        for (std::size_t index = 0; index < count_; ++index) {
+            if (!repeatsAButton(tree_.objects[index])) {
+                if (kept != index) {
+                    std::swap(tree_.objects[kept], tree_.objects[index]);
+                    room_.sources[kept] = room_.sources[index];
+                }
+                ++kept;
+            }
+        }
+        count_ = kept;
+    }
+
+    bool repeatsAButton(const AccessibleObject& text) {
+        if (text.role != "text") return false;
+        room_.words.clear();
+        appendOneLine(text.value, room_.words);
+        for (std::size_t index = 0; index < count_; ++index) {
+            const AccessibleObject& button = tree_.objects[index];
+            if (button.role == "button" && equalsNoCase(button.name, room_.words)) return true;
+        }
+        return false;
     }
 
     // The rows of a table frame as options, named by the values its row template shows.
@@ -307,7 +447,25 @@ private:
             writePanelLabel(mainGroup, entry(panel));
             listParent = panel;
         }
-        walk(box, add(box, "tablist", listParent));
+        const std::size_t list = add(box, "tablist", listParent);
+        AccessibleObject& accessible = entry(list);
+        const std::string_view where = placeOfGroup(box, form_.page());
+        if (box.accessibleName.empty()) {
+            accessible.name.assign(form_.title()).push_back(' ');
+            accessible.name.append(where);
+        } else {
+            accessible.name.assign(box.accessibleName);
+        }
+        accessible.vertical = where == sideTabs;
+        // Two lists of one name are told apart by a number, from 2 on, in the order they come.
+        for (std::size_t index = 0; index < list; ++index) {
+            const AccessibleObject& other = tree_.objects[index];
+            if (other.role == "tablist" && other.name == accessible.name) {
+                accessible.name.push_back(' ');
+                appendNumber(static_cast<std::size_t>(++sameNames_), accessible.name);
+            }
+        }
+        walk(box, list);
     }
 
     // A linked sub-group's panel is labelled by the main group's tab that is on.
@@ -324,15 +482,37 @@ private:
 
     // The entry a change of object reaches: its own, or for a text inside an item or a button
     // (its label) theirs; none when the change may add or take away an entry.
+    // A clock's hand reaches its face's entry, whose name reads the hands' time.
     std::size_t entryReachedBy(const Object& object) const {
         const std::size_t own = entryOf(object);
         if (own != none) return isWrittenInPlace(own) ? own : none;
+        if (object.is(classes::line) && object.parent != nullptr) {
+            const std::size_t face = entryOf(*object.parent);
+            return face != none && tree_.objects[face].role == "img" ? face : none;
+        }
         if (!object.is(classes::text) || isOneLineEmpty(object.text)) return none;
         for (const Object* holder = object.parent; holder != nullptr; holder = holder->parent) {
             const std::size_t index = entryOf(*holder);
-            if (index != none) return isWrittenInPlace(index) ? index : none;
+            if (index == none) continue;
+            // A picture's own texts are entries beside it, not its name.
+            return isWrittenInPlace(index) && tree_.objects[index].role != "img" ? index : none;
         }
         return none;
+    }
+
+    // The textboxes whose cursor place comes or goes: one that has it and is to have it no
+    // more (the focus moved, or the place is no longer asked for), and the focused field that
+    // is to have it. (A place that moves moves with a change the field marks.)
+    void markCaretPlaces() {
+        for (std::size_t index = 0; index < tree_.objects.size(); ++index) {
+            if (!tree_.objects[index].caretPlace) continue;
+            const Object* source = room_.sources[index];
+            if (source == nullptr || !hasCaretPlace(*source)) room_.marked[index] = 1;
+        }
+        const Object* focus = form_.focus();
+        if (focus == nullptr || !focus->is(classes::field) || !hasCaretPlace(*focus)) return;
+        const std::size_t index = entryOf(*focus);
+        if (index != none && !tree_.objects[index].caretPlace) room_.marked[index] = 1;
     }
 
     // The tabs of from that are no longer on in to.
@@ -359,19 +539,24 @@ private:
     // Entries that stand alone: written again, they stay one entry with the same place.
     bool isWrittenInPlace(std::size_t index) const {
         const std::string& role = tree_.objects[index].role;
-        return role == "tab" || role == "button" || role == "textbox";
+        return role == "tab" || role == "button" || role == "textbox" || role == "img";
     }
 
-    // Writes entry index again from its object, keeping the entry it sits in.
-    void rewrite(std::size_t index) {
+    // Writes entry index again from its object, keeping the entry it sits in; false when the
+    // entry cannot stay as one: an item whose label went, a button renamed (a text beside it
+    // may come to repeat its name, or stop).
+    bool rewrite(std::size_t index) {
         AccessibleObject& accessible = tree_.objects[index];
         const Object& object = *room_.sources[index];
         if (accessible.role == "tabpanel") {
             object.writeFullName(scratch_);
             for (const auto& [mainGroup, subGroup] : items_.linkedGroups)
                 if (equalsNoCase(subGroup, scratch_)) writePanelLabel(mainGroup, accessible);
-            return;
+            return true;
         }
+        const bool button = accessible.role == "button";
+        const bool image = accessible.role == "img";
+        if (button) room_.words.assign(accessible.name);
         std::string parent = std::move(accessible.parent);
         count_ = index;
         if (itemCodeOf(object))
@@ -380,9 +565,13 @@ private:
             addHostButton(object, none);
         else if (object.is(classes::field))
             addField(object, none);
+        else if (image)
+            addImage(object, none);
         else
             addPictureButton(object, none);
+        if (count_ != index + 1) return false;
         tree_.objects[index].parent = std::move(parent);
+        return !button || tree_.objects[index].name == room_.words;
     }
 
     // The library takes an item out of the tab stops by its name or by its group's.
@@ -441,28 +630,32 @@ private:
 
     FormInstance& form_;
     const FormItemState& items_;
+    const TextMeasure* measure_;
     AccessibleTree& tree_;
     DescribingRoom& room_;
     std::size_t count_ = 0;
+    int sameNames_ = 1;
     std::string& scratch_;  // a full name being compared
     std::vector<std::size_t>& shownColumns_;
 };
 
 }  // namespace
 
-void describeInto(FormInstance& form, const FormItemState& items, AccessibleTree& tree, DescribingRoom& room) {
-    TreeBuilder(form, items, tree, room).build();
+void describeInto(FormInstance& form, const FormItemState& items, const TextMeasure* measure, AccessibleTree& tree,
+                  DescribingRoom& room) {
+    TreeBuilder(form, items, measure, tree, room).build();
 }
 
 bool describeChanges(FormInstance& form, const FormItemState& before, const FormItemState& items,
-                     const std::vector<const Object*>& changed, AccessibleTree& tree, DescribingRoom& room) {
-    return TreeBuilder(form, items, tree, room).update(before, changed);
+                     const TextMeasure* measure, const std::vector<const Object*>& changed, AccessibleTree& tree,
+                     DescribingRoom& room) {
+    return TreeBuilder(form, items, measure, tree, room).update(before, changed);
 }
 
-AccessibleTree accessibleTreeOf(FormInstance& form, const FormItemState& items) {
+AccessibleTree accessibleTreeOf(FormInstance& form, const FormItemState& items, const TextMeasure* measure) {
     AccessibleTree tree;
     DescribingRoom room;
-    describeInto(form, items, tree, room);
+    describeInto(form, items, measure, tree, room);
     return tree;
 }
 

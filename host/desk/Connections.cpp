@@ -31,14 +31,21 @@ Connections::Admission Connections::admit(int socket) {
 void Connections::remove() {
     std::lock_guard lock(mutex_);
     std::erase_if(connections_, [](const Connection& connection) { return connection.thread == std::this_thread::get_id(); });
+    streamEnded_.notify_all();
 }
 
 void Connections::awaitRequest() {
     std::lock_guard lock(mutex_);
     if (Connection* connection = ofThisThread()) {
         connection->waitingSince = Clock::now();
+        if (connection->streaming) streamEnded_.notify_all();
         connection->streaming = false;
     }
+}
+
+bool Connections::awaitNoStreams(std::chrono::milliseconds wait) {
+    std::unique_lock lock(mutex_);
+    return streamEnded_.wait_for(lock, wait, [this] { return countOpen(true) == 0; });
 }
 
 bool Connections::beginEventStream() {

@@ -5,6 +5,7 @@
 // thread its requests' handlers run on.
 
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <mutex>
 #include <thread>
@@ -54,6 +55,8 @@ public:
 
     // Ends every connection, and each one taken on from now on.
     void closeAll();
+    // Waits until no connection is an event stream any more, or wait has gone; false then.
+    bool awaitNoStreams(std::chrono::milliseconds wait);
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -73,6 +76,7 @@ private:
 
     ConnectionLimits limits_;
     std::mutex mutex_;
+    std::condition_variable streamEnded_;
     std::vector<Connection> connections_;
     bool closed_ = false;
 };

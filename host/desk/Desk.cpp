@@ -8,6 +8,7 @@
 #include <signal.h>
 
 #include "host/desk/DataDirectory.h"
+#include "host/desk/DeskLayout.h"
 #include "host/desk/DeskClock.h"
 #include "host/desk/DeskScreen.h"
 #include "host/desk/DeskServer.h"
@@ -19,6 +20,7 @@
 #include "host/desk/RecordingStart.h"
 #include "host/desk/SessionRecorder.h"
 #include "host/runtime/FormInstance.h"
+#include "host/services/TableStore.h"
 
 namespace host::desk {
 
@@ -47,10 +49,11 @@ std::vector<std::string> formsToOffer(const std::vector<std::string>& openedTitl
 
 // On the event thread, once the page can be served: a form's open methods may show a box,
 // which waits for the person on the page. A form that cannot open is reported where the desk
-// was started and on the page, and the others open all the same.
-EventThread::Task startFormsTask(std::vector<std::string> forms, PageState& page, SessionRecorder& recorder,
-                                 std::ostream& err) {
-    return [forms = std::move(forms), &page, &recorder, &err](Runtime& runtime) {
+// was started and on the page, and the others open all the same. Then the page is given the
+// windows' places as they were left, for the forms that opened.
+EventThread::Task startFormsTask(std::vector<std::string> forms, DeskLayout kept, PageState& page,
+                                 SessionRecorder& recorder, std::ostream& err) {
+    return [forms = std::move(forms), kept = std::move(kept), &page, &recorder, &err](Runtime& runtime) {
         std::vector<std::string> titles;
         std::string failures;
         for (const std::string& name : forms) {
@@ -69,7 +72,18 @@ EventThread::Task startFormsTask(std::vector<std::string> forms, PageState& page
         }
         page.setOpenableForms(formsToOffer(titles));
         if (!failures.empty()) page.setNotice(failures);
+        page.setLayout(layoutJson(layoutOfOpened(kept, titles)));
     };
+}
+
+// The forms named at the start, or else those open when the desk last stopped here (from the
+// back to the front), or else the template.
+std::vector<std::string> startForms(const DeskOptions& options, const std::optional<DeskLayout>& kept) {
+    if (!options.forms.empty()) return options.forms;
+    if (!kept) return {"ovx_Base"};
+    std::vector<std::string> forms;
+    for (const WindowPlace& place : kept->windows) forms.push_back(place.title);
+    return forms;
 }
 
 // The port asked for, or else the one of the last start here while it is free, or else any.
@@ -103,9 +117,20 @@ int runDesk(const DeskOptions& options, std::ostream& out, std::ostream& err) {
         err << "olva desk: " << error << "\n";
         return couldNotStart;
     }
+    std::shared_ptr<TableStore> tableStore;
+    if (!options.tables.empty()) {
+        tableStore = makePostgresTableStore(options.tables, *directory, error);
+        if (!tableStore) {
+            err << "olva desk: " << error << "\n";
+            return couldNotStart;
+        }
+    }
     std::string warning;
     const std::string token = keptAccessToken(*directory, options.newToken, warning);
     if (!warning.empty()) err << "olva desk: " << warning << "\n";
+    std::string layoutWarning;
+    const std::optional<DeskLayout> kept = keptLayout(*directory, layoutWarning);
+    if (!layoutWarning.empty()) err << "olva desk: " << layoutWarning << "\n";
 
     const sigset_t signals = stopSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
@@ -115,8 +140,16 @@ int runDesk(const DeskOptions& options, std::ostream& out, std::ostream& err) {
     DeskScreen screen(page);
     DeskClock clock;
     SessionRecorder recorder(screen, clock);
-    DeskRecordings recordings{recorder, page, *directory, Settings::home() / "share" / "olva" / "demo"};
-    EventThread events(Settings::installed(*directory, options.formFolders), clock, recorder, &recorder);
+    DeskRecordings recordings{recorder, page, *directory, Settings::home() / "share" / "olva" / "demo",
+                              options.formFolders};
+    recorder.whenWritingFails([&](const std::string& message) {
+        err << "olva desk: " << message << std::endl;
+        page.setRecording("");
+        page.setNotice(message);
+    });
+    Settings settings = Settings::installed(*directory, options.formFolders);
+    settings.tableStore = tableStore;
+    EventThread events(std::move(settings), clock, recorder, &recorder);
     // A recording asked for at the start holds the start forms' opening.
     std::promise<std::string> attached;
     events.post([&](Runtime& runtime) {
@@ -138,8 +171,8 @@ int runDesk(const DeskOptions& options, std::ostream& out, std::ostream& err) {
         page.stop();
         return couldNotStart;
     }
-    if (!keepPort(*directory, port))
-        err << "olva desk: cannot keep the port in " << directory->string() << ": the next start may take another\n";
+    if (std::string portError; !keepPort(*directory, port, portError))
+        err << "olva desk: cannot keep the port (" << portError << "): the next start may take another\n";
 
     std::thread serving([&] {
         if (!server.serve()) {
@@ -153,10 +186,10 @@ int runDesk(const DeskOptions& options, std::ostream& out, std::ostream& err) {
         err << "olva desk: reopening forms whose description or module changes\n";
     }
     err << "olva desk: data in " << directory->string() << "\n";
+    if (tableStore) err << "olva desk: tables on " << tableStore->place() << "\n";
     if (options.record) err << "olva desk: recording the session into " << options.record->string() << "\n";
     out << server.address() << std::endl;
-    events.post(startFormsTask(options.forms.empty() ? std::vector<std::string>{"ovx_Base"} : options.forms, page,
-                               recorder, err));
+    events.post(startFormsTask(startForms(options, kept), kept.value_or(DeskLayout{}), page, recorder, err));
 
     int signal = 0;
     sigwait(&signals, &signal);

@@ -23,6 +23,9 @@ struct DeskOptions {
     std::vector<std::filesystem::path> formFolders;  // searched for forms before the installed ones
     bool watch = false;  // reopen a form when its description or module file changes
     std::optional<std::filesystem::path> record;  // records the session into this script
+    // The PostgreSQL server of the forms' tables (a libpq connection URI); the data
+    // directory's ".db" files when empty.
+    std::string tables;
 };
 
 // Exit codes: 0 the desk ran and was stopped, 2 it could not start.

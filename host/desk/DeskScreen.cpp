@@ -10,8 +10,19 @@
 #include "host/runtime/FormInstance.h"
 #include "host/runtime/TextView.h"
 #include "host/runtime/Runtime.h"
+#include "host/services/ModuleRegistry.h"
 
 namespace host::desk {
+
+namespace {
+constexpr std::string_view itemLibrary = "olva_Lib";
+}
+
+std::string moduleBuildLabel(const FormInstance& form) {
+    if (form.moduleBuild().empty()) return {};
+    return form.moduleName() + ".so " + form.moduleBuild().substr(0, 12);
+}
+
 
 void DeskScreen::attach(Runtime& runtime) {
     runtime_ = &runtime;
@@ -44,7 +55,8 @@ void DeskScreen::showPendingFrames() {
 
 void DeskScreen::formOpened(FormInstance& form) {
     const Rect& page = form.page().rect;
-    page_.addWindow({form.windowHandle(), form.title(), page.width / twipsPerPixel, page.height / twipsPerPixel});
+    page_.addWindow({form.windowHandle(), form.title(), page.width / twipsPerPixel, page.height / twipsPerPixel,
+                     moduleBuildLabel(form)});
     windows_[form.windowHandle()] = &form;
     const std::optional<std::uint16_t> wasActive = activeWindow_;
     activeWindow_ = form.windowHandle();
@@ -56,6 +68,7 @@ void DeskScreen::formClosed(std::string_view, std::uint16_t windowHandle) {
     painter_.forget(windowHandle);
     describer_.forget(windowHandle);
     windows_.erase(windowHandle);
+    if (composingWindow_ == windowHandle) composingWindow_.reset();
     if (activeWindow_ == windowHandle) activeWindow_.reset();
     page_.removeWindow(windowHandle);
 }
@@ -101,13 +114,42 @@ void DeskScreen::publishSelection(std::uint16_t window, bool answersInput) {
     page_.setSelection(window, std::move(selected), currentInput_, answersInput);
 }
 
+std::optional<LookWithoutFocus> DeskScreen::focusItemWithoutFocusOf(FormInstance& form) {
+    if (runtime_ == nullptr) return std::nullopt;
+    ModuleRegistry& modules = runtime_->modules();
+    // Only a library already open is asked: borrowing its instance then runs no open step.
+    if (modules.useCount(itemLibrary) == 0) return std::nullopt;
+    ModuleInstance* library = modules.acquire(itemLibrary);
+    auto* report = dynamic_cast<StateReport*>(library);
+    std::optional<LookWithoutFocus> look = report != nullptr ? report->focusItemWithoutFocus(form.windowHandle()) : std::nullopt;
+    modules.release(itemLibrary);
+    return look;
+}
+
 void DeskScreen::publishFrame(FormInstance& form, bool whole) {
     // What changed is read before the painter takes the list.
     describer_.noteChanges(form);
     publishPicture(form, whole);
     // After the picture, which the person waits for; the description goes when it changed.
-    if (runtime_ != nullptr && windows_.contains(form.windowHandle()))
-        describer_.describe(*runtime_, form, page_, whole);
+    publishDescription(form, whole);
+}
+
+void DeskScreen::publishDescription(FormInstance& form, bool whole) {
+    if (runtime_ == nullptr || !windows_.contains(form.windowHandle())) return;
+    const bool withCaret = composingWindow_ == form.windowHandle();
+    describer_.describe(*runtime_, form, page_, whole, withCaret);
+}
+
+void DeskScreen::setComposing(std::uint16_t window, bool composing) {
+    if (composing == (composingWindow_ == window)) return;
+    const std::optional<std::uint16_t> was = composingWindow_;
+    composingWindow_ = composing ? std::optional(window) : std::nullopt;
+    if (page_.isStopping()) return;
+    // The focused field's cursor place comes into the window's description or goes from it.
+    for (const std::optional<std::uint16_t>& changed : {was, composingWindow_}) {
+        auto shown = changed ? windows_.find(*changed) : windows_.end();
+        if (shown != windows_.end()) publishDescription(*shown->second, false);
+    }
 }
 
 void DeskScreen::publishPicture(FormInstance& form, bool whole) {
@@ -116,7 +158,9 @@ void DeskScreen::publishPicture(FormInstance& form, bool whole) {
     if (!windows_.contains(form.windowHandle())) return;
     if (whole) painter_.forget(form.windowHandle());
     const int scale = page_.scale();
-    FramePainter::Painted painted = painter_.paint(form, scale, activeWindow_ == form.windowHandle());
+    const bool active = activeWindow_ == form.windowHandle();
+    const std::optional<LookWithoutFocus> unfocused = active ? std::nullopt : focusItemWithoutFocusOf(form);
+    FramePainter::Painted painted = painter_.paint(form, scale, active, unfocused ? &*unfocused : nullptr);
     if (painted.frame == nullptr) return;
     if (painted.whole) {
         // Encoded by the stream of each page that needs it: the event thread goes on at once.
@@ -126,8 +170,10 @@ void DeskScreen::publishPicture(FormInstance& form, bool whole) {
     }
     // Only the areas drawn again travel, as their pixels, and only they are copied.
     patches_.clear();
-    for (std::size_t index = 0; index < painted.areas->size(); ++index)
-        patches_.push_back({(*painted.areas)[index], (*painted.pixels)[index], PatchEncoding::rgba});
+    for (std::size_t index = 0; index < painted.areas->size(); ++index) {
+        const render::EncodedArea& pixels = (*painted.pixels)[index];
+        patches_.push_back({(*painted.areas)[index], pixels.text, pixels.png ? PatchEncoding::png : PatchEncoding::rgba});
+    }
     page_.publishPatches(form.windowHandle(), *painted.frame, patches_, currentInput_);
 }
 

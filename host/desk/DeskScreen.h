@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,11 @@ class Runtime;
 }
 
 namespace host::desk {
+
+// Which build of its module a form runs, as the page shows it: "NAME.so 0123456789ab" (the
+// first twelve digits of the build's hash); empty for a form without a module file.
+std::string moduleBuildLabel(const FormInstance& form);
+
 
 class DeskScreen final : public Observer {
 public:
@@ -37,6 +43,10 @@ public:
     void setActiveWindow(std::optional<std::uint16_t> window);
     // Draws every open form anew at the page's scale (the page moved to another screen).
     void repaintAll();
+    // An input method composes in the window, or has ended: while it composes, the window's
+    // description says where its focus field's cursor stands, for the page to show the
+    // composition there (laying the text out for it costs every frame of the window its time).
+    void setComposing(std::uint16_t window, bool composing);
     // After input to a window: what its focus field has selected, for the page's copy.
     void publishSelection(std::uint16_t window, bool answersInput);
 
@@ -58,6 +68,9 @@ private:
     // The form's picture and its accessible objects.
     void publishFrame(FormInstance& form, bool whole);
     void publishPicture(FormInstance& form, bool whole);
+    // How the form's focus item looks without the focus, as the item library tells.
+    std::optional<LookWithoutFocus> focusItemWithoutFocusOf(FormInstance& form);
+    void publishDescription(FormInstance& form, bool whole);
     // The window of the form whose step runs: the form of the running method, or the window
     // the page's input went to.
     std::optional<std::uint16_t> windowOfStep() const;
@@ -75,6 +88,7 @@ private:
     // one until the page says otherwise.
     std::optional<std::uint16_t> activeWindow_;
     std::vector<FramePatch> patches_;  // the last frame's patches; its room serves the next
+    std::optional<std::uint16_t> composingWindow_;
 };
 
 }  // namespace host::desk

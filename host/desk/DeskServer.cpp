@@ -10,8 +10,10 @@
 
 #include "host/desk/AccessRefusedPage.h"
 #include "host/desk/AccessibleRequests.h"
+#include "host/desk/DeskLayout.h"
 #include "host/desk/EventStream.h"
 #include "host/desk/HttpServer.h"
+#include "host/desk/ObjectInspection.h"
 #include "host/desk/PageAssets.generated.h"
 #include "host/desk/PageCommands.h"
 #include "host/desk/PageRequests.h"
@@ -29,13 +31,14 @@ using HandlerResponse = httplib::Server::HandlerResponse;
 constexpr std::chrono::seconds idleStream{15};
 
 constexpr std::string_view tokenPlaceholder = "{{TOKEN}}";
+constexpr std::chrono::milliseconds streamsEndWithin{1'000};
 
 struct KnownRequest {
     std::string_view method;
     std::string_view path;
 };
 
-constexpr std::array<KnownRequest, 11> knownRequests{{
+constexpr std::array<KnownRequest, 14> knownRequests{{
     {"GET", "/"},
     {"GET", "/desk.js"},
     {"GET", "/events"},
@@ -47,6 +50,9 @@ constexpr std::array<KnownRequest, 11> knownRequests{{
     {"POST", "/api/active"},
     {"POST", "/api/focus"},
     {"POST", "/api/record"},
+    {"POST", "/api/layout"},
+    {"POST", "/api/composing"},
+    {"POST", "/api/inspect"},
 }};
 
 bool isKnownRequest(const Request& request) {
@@ -133,7 +139,11 @@ std::string DeskServer::address() const { return addressStart_ + token_; }
 
 bool DeskServer::serve() { return guard_ != nullptr && server_->listen_after_bind(); }
 
-void DeskServer::stop() { server_->close(); }
+void DeskServer::stop() {
+    // The streams of a desk that stops end whole first: a page sees the desk go, not a fault.
+    if (page_.isStopping()) server_->awaitStreamsEnded(streamsEndWithin);
+    server_->close();
+}
 
 void DeskServer::addChecks() {
     server_->set_pre_routing_handler([this](const Request& request, Response& response) {
@@ -248,11 +258,35 @@ void DeskServer::addPosts() {
         postUnlessABoxOpened(focusTask(std::move(*focus), screen_, page_, recordings_.recorder), boxes.opened);
         answerDone(response);
     });
+    server_->Post("/api/composing", [this](const Request& request, Response& response) {
+        std::string error;
+        std::optional<ComposingRequest> composing = readComposingRequest(request.body, error);
+        if (!composing) return answerFault(response, error);
+        // A window that has just closed is no fault: the page may not have heard of it yet.
+        events_.post(composingTask(*composing, screen_), "composing");
+        answerDone(response);
+    });
     server_->Post("/api/record", [this](const Request& request, Response& response) {
         std::string error;
         std::optional<bool> record = readRecordRequest(request.body, error);
         if (!record) return answerFault(response, error);
         events_.post(recordTask(*record, recordings_));
+        answerDone(response);
+    });
+    server_->Post("/api/layout", [this](const Request& request, Response& response) {
+        std::string error;
+        std::optional<DeskLayout> layout = readLayoutRequest(request.body, error);
+        if (!layout) return answerFault(response, error);
+        // Kept one at a time, in the order they came; one still waiting gives way to a newer.
+        events_.post(keepLayoutTask(std::move(*layout), page_, recordings_.dataDirectory), "layout");
+        answerDone(response);
+    });
+    // Looking changes nothing: the inspector asks while a box is open too.
+    server_->Post("/api/inspect", [this](const Request& request, Response& response) {
+        std::string error;
+        std::optional<InspectRequest> inspect = readInspectRequest(request.body, error);
+        if (!inspect) return answerFault(response, error);
+        events_.post(inspectTask(*inspect, page_), "inspect");
         answerDone(response);
     });
     server_->Post("/api/scale", [this](const Request& request, Response& response) {

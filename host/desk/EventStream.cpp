@@ -39,8 +39,11 @@ std::string startEvent(const PageSnapshot& snapshot) {
 std::string windowsEvent(const PageSnapshot& snapshot) {
     nlohmann::json windows = nlohmann::json::array();
     for (const WindowView& window : snapshot.windows)
-        windows.push_back(
-            {{"window", window.handle}, {"title", window.title}, {"width", window.width}, {"height", window.height}});
+        windows.push_back({{"window", window.handle},
+                           {"title", window.title},
+                           {"width", window.width},
+                           {"height", window.height},
+                           {"build", window.build}});
     return event("windows", jsonText(nlohmann::json{{"windows", windows}}));
 }
 
@@ -153,6 +156,10 @@ std::string EventStream::eventsFor(const PageSnapshot& snapshot) {
         std::erase_if(framesSent_, [&](const auto& sent) { return !snapshot.frames.contains(sent.first); });
         std::erase_if(accessibleSent_, [&](const auto& sent) { return !snapshot.accessible.contains(sent.first); });
     }
+    if (snapshot.layoutVersion > layoutVersion_) {
+        layoutVersion_ = snapshot.layoutVersion;
+        text += event("layout", snapshot.layout);
+    }
     for (const auto& [handle, picture] : snapshot.frames) {
         std::uint64_t& sent = framesSent_[handle];
         if (sent >= picture.number) continue;
@@ -190,6 +197,10 @@ std::string EventStream::eventsFor(const PageSnapshot& snapshot) {
         recordingVersion_ = snapshot.recordingVersion;
         nlohmann::json file = snapshot.recording.empty() ? nlohmann::json() : nlohmann::json(snapshot.recording);
         text += event("recording", jsonText(nlohmann::json{{"file", file}}));
+    }
+    if (snapshot.inspectionVersion > inspectionVersion_) {
+        inspectionVersion_ = snapshot.inspectionVersion;
+        text += event("inspect", snapshot.inspection);
     }
     if (snapshot.beeps > beeps_) {
         if (!first) text += event("beep", "{}");

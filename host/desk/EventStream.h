@@ -24,6 +24,9 @@
 //                   window's descriptions the kept patches follow, else as those patches
 //                   ({"window":9100,"patch":true,"size":12,"focus":"...","objects":[{"at":3,...}]},
 //                   AccessibleJson.h)
+//   event: layout   data: {"windows":[{"title":"Demo #1","left":16,"top":40}],"active":"Demo #1"}
+//                   the windows as the person left them (DeskLayout.h), once the desk has
+//                   opened its start forms, after the windows
 //   event: notice   data: {"text":"..."}
 //   event: beep     data: {}
 
@@ -54,6 +57,8 @@ private:
     std::uint64_t dialogVersion_ = 0;
     std::uint64_t noticeVersion_ = 0;
     std::uint64_t recordingVersion_ = 0;
+    std::uint64_t layoutVersion_ = 0;
+    std::uint64_t inspectionVersion_ = 0;
     std::uint64_t beeps_ = 0;
     std::map<std::uint16_t, std::uint64_t> framesSent_;  // window -> number of the frame the page has
     std::map<std::uint16_t, std::uint64_t> selectionsSent_;  // window -> version of the selection sent

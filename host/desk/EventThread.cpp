@@ -53,11 +53,21 @@ void EventThread::run(Settings settings, Clock& clock, Observer& observer) {
             timeKeeper_->runDueTimers(runtime);
         else
             runtime.runDueTimers();
+        keepDueEdits(runtime, clock);
     }
+}
+
+// The unsaved edits due to be kept by the person's time, which a stepped clock may lag.
+void EventThread::keepDueEdits(Runtime& runtime, Clock& clock) {
+    const auto due = runtime.nextEditKeeping();
+    if (!due) return;
+    const std::int64_t wait = timeKeeper_ != nullptr ? timeKeeper_->millisecondsUntil(*due) : *due - clock.now();
+    if (wait <= 0) runtime.keepDueEdits(*due);
 }
 
 bool EventThread::takeTask(Runtime& runtime, Clock& clock, Task& task) {
     std::optional<std::int64_t> due = runtime.nextTimerDue();
+    if (const auto keeping = runtime.nextEditKeeping(); keeping && (!due || *keeping < *due)) due = keeping;
     std::unique_lock lock(mutex_);
     auto ready = [this] { return stopping_ || !queue_.empty(); };
     if (due) {

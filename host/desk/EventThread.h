@@ -59,6 +59,7 @@ private:
     // The next task, or nothing when the thread should look at its timers (one fell due, or
     // a wait for one ended) or stop.
     bool takeTask(Runtime& runtime, Clock& clock, Task& task);
+    void keepDueEdits(Runtime& runtime, Clock& clock);
 
     std::mutex mutex_;
     std::condition_variable wake_;

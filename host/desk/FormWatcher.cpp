@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <functional>
 
+#include "host/desk/DeskScreen.h"
 #include "host/runtime/FormInstance.h"
 #include "host/runtime/FormLoader.h"
 
@@ -51,8 +53,39 @@ FormWatcher::FileState FormWatcher::stateOf(const std::optional<std::filesystem:
     return state;
 }
 
+// One number for the files of a folder, that changes when one of them is written, replaced,
+// added or taken away.
+static std::uint64_t folderSignature(const std::filesystem::path& folder) {
+    std::uint64_t signature = 0;
+    std::error_code failure;
+    if (!std::filesystem::is_directory(folder, failure)) return signature;
+    constexpr int mostFiles = 10000;  // a folder of pictures, not a disk
+    int seen = 0;
+    for (std::filesystem::recursive_directory_iterator entry(folder, failure), end; !failure && entry != end && seen < mostFiles;
+         entry.increment(failure), ++seen) {
+        struct stat status {};
+        if (::lstat(entry->path().c_str(), &status) != 0) continue;
+        std::uint64_t hash = std::hash<std::string>{}(entry->path().string());
+        for (std::uint64_t part : {static_cast<std::uint64_t>(status.st_size), static_cast<std::uint64_t>(status.st_ino),
+                                   static_cast<std::uint64_t>(status.st_mtim.tv_sec),
+                                   static_cast<std::uint64_t>(status.st_mtim.tv_nsec)})
+            hash = (hash ^ part) * 0x100000001b3ull;
+        signature += hash;  // the order of the entries does not count
+    }
+    return signature;
+}
+
 FormWatcher::FilesState FormWatcher::stateOf(const Watched& watched) {
-    return {stateOf(watched.description), stateOf(watched.module)};
+    const std::filesystem::path pictures = watched.description.parent_path() / watched.description.stem();
+    return {stateOf(watched.description), stateOf(watched.module), folderSignature(pictures),
+            stateOf(watched.description.parent_path() / "ovxIcons.db")};
+}
+
+FormWatcher::SourcesState FormWatcher::sourcesStateOf(const Watched& watched) {
+    SourcesState state;
+    if (watched.sources)
+        for (const std::filesystem::path& file : watched.sources->files) state.push_back(stateOf(file));
+    return state;
 }
 
 void FormWatcher::look(Runtime& runtime) {
@@ -61,8 +94,15 @@ void FormWatcher::look(Runtime& runtime) {
     std::erase_if(watched_, [&](const Watched& watched) {
         return watched.open && openFormOf(runtime, watched.description) == nullptr;
     });
+    buildChangedSources();
+    takeFinishedBuilds();
     std::vector<Reopening> due;
     for (Watched& watched : watched_) {
+        // What a build is still writing is not read until it ends.
+        if (building(watched)) {
+            watched.settling.reset();
+            continue;
+        }
         const FilesState now = stateOf(watched);
         if (now == watched.opened) {
             watched.settling.reset();
@@ -83,10 +123,56 @@ void FormWatcher::watchNewForms(Runtime& runtime) {
                                   [&](const Watched& watched) { return watched.description == form->descriptionPath(); });
         if (known != watched_.end()) continue;
         Watched watched{form->descriptionPath(), form->title(), form->moduleName(),
-                        runtime.formModuleFile(form->moduleName()), {}, std::nullopt, true};
+                        runtime.formModuleFile(form->moduleName()), {}, std::nullopt, true, std::nullopt, {}, std::nullopt};
         watched.opened = stateOf(watched);
+        std::string error;
+        watched.sources = readFormSources(watched.description, error);
+        if (!error.empty()) page_.setNotice(form->title() + " is watched as built, its sources are not: " + error);
+        watched.sourcesBuilt = sourcesStateOf(watched);
         watched_.push_back(std::move(watched));
     }
+}
+
+// Sources that changed and have settled are built, one build at a time for each command.
+void FormWatcher::buildChangedSources() {
+    for (Watched& watched : watched_) {
+        if (!watched.sources) continue;
+        const SourcesState now = sourcesStateOf(watched);
+        if (now == watched.sourcesBuilt) {
+            watched.sourcesSettling.reset();
+            continue;
+        }
+        if (watched.sourcesSettling != now) {
+            watched.sourcesSettling = now;
+            continue;
+        }
+        const std::string command = commandText(watched.sources->buildCommand);
+        std::unique_ptr<SourceBuild>& build = builds_[command];
+        if (build == nullptr) build = std::make_unique<SourceBuild>();
+        if (build->running()) continue;  // built again once this one ends, as the sources still differ
+        watched.sourcesSettling.reset();
+        watched.sourcesBuilt = now;
+        std::string error;
+        if (!build->start(watched.sources->buildCommand, error))
+            page_.setNotice(watched.title + " is not built again: " + error);
+    }
+}
+
+void FormWatcher::takeFinishedBuilds() {
+    for (auto& [command, build] : builds_) {
+        const std::optional<SourceBuild::Outcome> outcome = build->finished();
+        if (outcome && !outcome->succeeded) page_.setNotice("the form's build step failed: " + outcome->failure);
+    }
+}
+
+void FormWatcher::waitForBuilds() {
+    for (auto& [command, build] : builds_) build->wait();
+}
+
+bool FormWatcher::building(const Watched& watched) const {
+    if (!watched.sources) return false;
+    auto build = builds_.find(commandText(watched.sources->buildCommand));
+    return build != builds_.end() && build->second->running();
 }
 
 // All forms due are closed before any opens again, so that a module two of them run can be
@@ -101,16 +187,34 @@ void FormWatcher::reopen(Runtime& runtime, std::vector<Reopening>& due) {
         notes.push_back(reopening.watched->title + " not reopened, its new description is refused: " + error);
         return true;
     });
+    // A changed module is loaded as a new build before any form is closed: one that cannot be
+    // loaded leaves its forms running the build they have.
+    std::vector<std::string> reloaded;
+    std::erase_if(due, [&](const Reopening& reopening) {
+        const Watched& watched = *reopening.watched;
+        if (!reopening.moduleChanged || !runtime.formModuleFile(watched.moduleName)) return false;
+        if (std::find(reloaded.begin(), reloaded.end(), watched.moduleName) != reloaded.end()) return false;
+        FormInstance* form = openFormOf(runtime, watched.description);
+        if (runtime.reloadFormModule(watched.moduleName, error)) {
+            reloaded.push_back(watched.moduleName);
+            return false;
+        }
+        notes.push_back(watched.title + (form != nullptr ? " keeps running " + moduleBuildLabel(*form) : " stays closed") +
+                        ", its new module cannot be loaded: " + error);
+        return true;
+    });
+    // A form opened after the module was built but before it was loaded again runs the build
+    // before: it is reopened with the others.
+    for (Watched& other : watched_) {
+        if (std::find(reloaded.begin(), reloaded.end(), other.moduleName) == reloaded.end()) continue;
+        if (std::any_of(due.begin(), due.end(), [&](const Reopening& reopening) { return reopening.watched == &other; }))
+            continue;
+        FormInstance* form = openFormOf(runtime, other.description);
+        if (form != nullptr && form->moduleBuild() != runtime.formModuleBuild(other.moduleName))
+            due.push_back({&other, true});
+    }
     for (const Reopening& reopening : due)
         if (FormInstance* form = openFormOf(runtime, reopening.watched->description)) runtime.closeForm(*form);
-    // The forms that ran an old module's code are gone now: the module can be loaded anew,
-    // unless a form that is not being reopened runs it too.
-    std::vector<std::string> keptModules;
-    for (const Reopening& reopening : due) {
-        const std::string& module = reopening.watched->moduleName;
-        if (reopening.moduleChanged && runtime.formModuleFile(module) && !runtime.unloadFormModule(module))
-            keptModules.push_back(module);
-    }
     for (const Reopening& reopening : due) {
         Watched& watched = *reopening.watched;
         FormInstance* opened = runtime.openFormFile(watched.description, error);
@@ -125,9 +229,8 @@ void FormWatcher::reopen(Runtime& runtime, std::vector<Reopening>& due) {
         watched.module = runtime.formModuleFile(opened->moduleName());
         watched.opened = stateOf(watched);
         offer(opened->title());
-        if (std::find(keptModules.begin(), keptModules.end(), watched.moduleName) != keptModules.end())
-            notes.push_back(opened->title() + " reopened with the module it had: another open form runs " +
-                            watched.moduleName + ", close it to load the module built again");
+        if (reopening.moduleChanged && !opened->moduleBuild().empty())
+            notes.push_back(opened->title() + " now runs " + moduleBuildLabel(*opened));
     }
     std::string notice;
     for (const std::string& note : notes) notice += (notice.empty() ? "" : "; ") + note;

@@ -8,13 +8,17 @@ namespace host::desk {
 
 FramePainter::FramePainter() : measure_(std::make_shared<render::CairoTextMeasure>()) {}
 
-FramePainter::Painted FramePainter::paint(FormInstance& form, int scale, bool hasFocus) {
+FramePainter::Painted FramePainter::paint(FormInstance& form, int scale, bool hasFocus,
+                                          const LookWithoutFocus* unfocused) {
     std::unique_ptr<render::FormPainter>& painter = painters_[form.windowHandle()];
     const bool whole = painter == nullptr || painter->scale() != scale;
     // The host moves no object of an open form: its marks tell all that changed.
     if (whole)
-        painter = std::make_unique<render::FormPainter>(scale, measure_, render::FormPainter::Places::kept, rgbaBase64Of);
+        painter = std::make_unique<render::FormPainter>(scale, measure_, render::FormPainter::Places::kept, patchPixelsOf);
     painter->setFormHasFocus(hasFocus);
+    const Object* item = !hasFocus && unfocused != nullptr ? form.find(unfocused->item) : nullptr;
+    painter->setPictureStandIn(item != nullptr && item->is(classes::bitmap) ? item : nullptr,
+                               item != nullptr ? unfocused->picture : Picture());
     const std::vector<render::PixelRect>& areas = painter->paint(form);
     if (areas.empty()) return {};
     Painted painted;

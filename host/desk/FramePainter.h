@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/api/StateReport.h"
 #include "host/render/FormPainter.h"
 #include "host/runtime/TextMeasure.h"
 
@@ -26,11 +27,12 @@ public:
         bool whole = false;                    // drawn anew as a whole (first, or at another scale)
         // What was drawn again otherwise, and each area's pixels as the page takes them.
         const std::vector<render::PixelRect>* areas = nullptr;
-        const std::vector<std::shared_ptr<const std::string>>* pixels = nullptr;
+        const std::vector<render::EncodedArea>* pixels = nullptr;
     };
     // Brings the form's picture at scale up to date; hasFocus false draws the form as one
-    // behind the window the person works in, without its focus.
-    Painted paint(FormInstance& form, int scale, bool hasFocus);
+    // behind the window the person works in, without its focus: its focus item (when the
+    // item library has one) with its look without the focus, unfocused.
+    Painted paint(FormInstance& form, int scale, bool hasFocus, const LookWithoutFocus* unfocused = nullptr);
     // The window closed: its handle may come back for another form.
     void forget(std::uint16_t window);
     // The fonts' measure the pictures lay texts out with, for the host to lay them out alike.

@@ -23,6 +23,9 @@ public:
     // For a handler: its connection becomes an event stream; false when as many are open as
     // the limits allow.
     bool beginEventStream() { return connections_.beginEventStream(); }
+    // Waits until every event stream has ended (each ends once the page state stops), for at
+    // most wait, so that no page sees its stream cut off half-way.
+    void awaitStreamsEnded(std::chrono::milliseconds wait) { connections_.awaitNoStreams(wait); }
 
     // Stops listening, and so serving, whether listen_after_bind has begun or not (the
     // library's stop does nothing before it has).

@@ -91,8 +91,26 @@ EventThread::Task activeWindowTask(std::optional<std::uint16_t> window, DeskScre
     return [window, &screen](Runtime&) { screen.setActiveWindow(window); };
 }
 
+EventThread::Task composingTask(ComposingRequest composing, DeskScreen& screen) {
+    return [composing, &screen](Runtime&) { screen.setComposing(composing.window, composing.composing); };
+}
+
 EventThread::Task repaintTask(DeskScreen& screen) {
     return [&screen](Runtime&) { screen.repaintAll(); };
+}
+
+EventThread::Task keepLayoutTask(DeskLayout layout, PageState& page, std::filesystem::path directory) {
+    return [layout = std::move(layout), &page, directory = std::move(directory)](Runtime& runtime) {
+        // Only the forms open now: a page may report a window that has closed since, and its
+        // titles are no list of forms to open at the next start.
+        std::vector<std::string> open;
+        for (FormInstance* form : runtime.openForms()) open.push_back(form->title());
+        const DeskLayout kept = layoutOfOpened(layout, open);
+        page.setLayout(layoutJson(kept));
+        std::string error;
+        if (!keepLayout(directory, kept, error))
+            page.setNotice("cannot keep the windows' places in " + directory.string() + ": " + error);
+    };
 }
 
 std::string coalescingKeyOf(const PageInput& input) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "host/desk/DeskLayout.h"
 #include "host/desk/DeskScreen.h"
 #include "host/desk/EventThread.h"
 #include "host/desk/PageRequests.h"
@@ -23,6 +24,11 @@ EventThread::Task openTask(std::string title, PageState& page, SessionRecorder& 
 EventThread::Task closeTask(std::uint16_t window, SessionRecorder& recorder);
 EventThread::Task activeWindowTask(std::optional<std::uint16_t> window, DeskScreen& screen);
 EventThread::Task repaintTask(DeskScreen& screen);
+// The layout the page reports, cut down to the forms open now, becomes the one every page that
+// connects is given, and is kept in the data directory for the next start; one that cannot
+// be kept is a notice.
+EventThread::Task keepLayoutTask(DeskLayout layout, PageState& page, std::filesystem::path directory);
+EventThread::Task composingTask(ComposingRequest composing, DeskScreen& screen);
 
 // Pointer moves of one window replace each other while they wait.
 std::string coalescingKeyOf(const PageInput& input);

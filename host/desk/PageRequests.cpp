@@ -294,6 +294,19 @@ std::optional<ActiveWindowRequest> readActiveRequest(std::string_view body, std:
     return ActiveWindowRequest{*window};
 }
 
+std::optional<ComposingRequest> readComposingRequest(std::string_view body, std::string& error) {
+    auto object = readObject(body, error);
+    if (!object) return std::nullopt;
+    auto window = windowOf(*object, error);
+    if (!window) return std::nullopt;
+    const json* composing = member(*object, "composing", json::value_t::boolean);
+    if (composing == nullptr) {
+        error = "composing is true or false";
+        return std::nullopt;
+    }
+    return ComposingRequest{*window, composing->get<bool>()};
+}
+
 std::optional<bool> readRecordRequest(std::string_view body, std::string& error) {
     auto object = readObject(body, error);
     if (!object) return std::nullopt;

@@ -14,6 +14,7 @@
 //   /api/scale   {"scale":2}           the page's device pixel ratio, 1 or 2
 //   /api/active  {"window":9100}       the window the person works in; {"window":null}: none
 //   /api/focus   the accessible mirror's (AccessibleRequests.h)
+//   /api/layout  the windows as the person left them (DeskLayout.h)
 //   /api/record  {"record":true}       starts recording the session into the data directory;
 //                                      false stops it
 
@@ -79,6 +80,12 @@ struct ActiveWindowRequest {
 };
 std::optional<ActiveWindowRequest> readActiveRequest(std::string_view body, std::string& error);
 std::optional<bool> readRecordRequest(std::string_view body, std::string& error);
+// An input method began ({"window":9100,"composing":true}) or ended composing in a window.
+struct ComposingRequest {
+    std::uint16_t window = 0;
+    bool composing = false;
+};
+std::optional<ComposingRequest> readComposingRequest(std::string_view body, std::string& error);
 
 // A position on the page's picture of a form, in page pixels at scale 1, in twips.
 Point twipsOfPagePixels(double x, double y);

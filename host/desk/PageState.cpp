@@ -188,6 +188,20 @@ void PageState::setRecording(std::string file) {
     changed();
 }
 
+void PageState::setLayout(std::string json) {
+    std::lock_guard lock(mutex_);
+    state_.layout = std::move(json);
+    state_.layoutVersion = state_.version + 1;
+    changed();
+}
+
+void PageState::setInspection(std::string json) {
+    std::lock_guard lock(mutex_);
+    state_.inspection = std::move(json);
+    state_.inspectionVersion = state_.version + 1;
+    changed();
+}
+
 bool PageState::showDialogAndWait(std::string title, std::string text, std::optional<std::uint16_t> window) {
     std::unique_lock lock(mutex_);
     if (state_.stopping) return false;

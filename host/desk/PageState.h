@@ -34,6 +34,7 @@ struct WindowView {
     std::string title;
     std::int32_t width = 0;  // page pixels at scale 1
     std::int32_t height = 0;
+    std::string build{};  // which build of its module the form runs ("NAME.so 0123456789ab"); empty without one
 };
 
 // How a patch's pixels travel: a PNG picture, or the area's pixels as they are (red, green,
@@ -118,7 +119,13 @@ struct PageSnapshot {
     std::uint64_t noticeVersion = 0;
     std::string notice;
     std::uint64_t recordingVersion = 0;
+    // The windows as the person left them (DeskLayout.h), given once the desk has opened its
+    // start forms; none before (layoutVersion 0).
+    std::uint64_t layoutVersion = 0;
+    std::string layout;
     std::string recording;  // the file a recording is written to; empty when none is
+    std::uint64_t inspectionVersion = 0;
+    std::string inspection;  // JSON of the object the inspector last looked at; "null" for none
     std::uint64_t beeps = 0;
     bool stopping = false;
 };
@@ -168,6 +175,10 @@ public:
     void setNotice(std::string text);
     // The file the desk records the session into; empty when it records none.
     void setRecording(std::string file);
+    // The windows as the person left them, as JSON (DeskLayout.h).
+    void setLayout(std::string json);
+    // What the inspector found under the pointer (ObjectInspection), as JSON.
+    void setInspection(std::string json);
 
     // Shows the box over the window of the form that raised it (none: over the desk) and waits
     // until the page closes it, or until the desk stops; false when it was not closed by the

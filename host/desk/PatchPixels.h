@@ -1,14 +1,13 @@
 #pragma once
-// A patch as the page draws it without decoding a picture: the area's pixels as red, green,
-// blue and alpha bytes, row by row, in base64 (the page puts them in its canvas as they are).
-
-#include <memory>
-#include <string>
+// A patch as the page draws it: the area's pixels as red, green, blue and alpha bytes, row by
+// row, which the page puts in its canvas as they are, or, where that is smaller, a PNG of the
+// area (rows of text compress well; a small patch is not worth the encoding). In base64.
 
 #include "host/render/Frame.h"
+#include "host/render/LookCache.h"
 
 namespace host::desk {
 
-std::shared_ptr<const std::string> rgbaBase64Of(const render::Frame& frame, const render::PixelRect& area);
+render::EncodedArea patchPixelsOf(const render::Frame& frame, const render::PixelRect& area);
 
 }  // namespace host::desk

@@ -84,8 +84,21 @@ std::optional<std::string> dataToReplayOn(const RecordingPlaces& places, std::st
     return copy.filename().string();
 }
 
+std::vector<std::string> formsToReplayWith(const RecordingPlaces& places) {
+    std::vector<std::string> forms;
+    std::error_code failure;
+    const fs::path scriptFolder = fs::absolute(places.script, failure).parent_path();
+    for (const fs::path& folder : places.formFolders) {
+        const fs::path absolute = fs::absolute(folder, failure).lexically_normal();
+        const fs::path relative = absolute.lexically_relative(scriptFolder);
+        forms.push_back(relative.empty() ? absolute.string() : relative.string());
+    }
+    return forms;
+}
+
 bool startRecording(Runtime& runtime, SessionRecorder& recorder, const RecordingPlaces& places, std::string& error) {
     recorder.stop();
+    if (!canRecordInto(places.script, error)) return false;
     std::vector<std::string> titles;
     std::vector<std::uint16_t> windows;
     for (FormInstance* form : runtime.openForms()) {
@@ -99,7 +112,7 @@ bool startRecording(Runtime& runtime, SessionRecorder& recorder, const Recording
     bool started = false;
     if (auto data = dataToReplayOn(places, error)) {
         const std::uint16_t firstHandle = runtime.nextWindowHandle();
-        started = recorder.start(places.script, {*data, firstHandle}, error);
+        started = recorder.start(places.script, {*data, firstHandle, formsToReplayWith(places)}, error);
     }
     for (const std::string& title : titles) {
         recorder.recordOpen(runtime, title);
@@ -110,7 +123,7 @@ bool startRecording(Runtime& runtime, SessionRecorder& recorder, const Recording
 }
 
 bool startRecordingInto(Runtime& runtime, DeskRecordings& recordings, const fs::path& script, std::string& error) {
-    const RecordingPlaces places{script, recordings.dataDirectory, recordings.demoData};
+    const RecordingPlaces places{script, recordings.dataDirectory, recordings.demoData, recordings.formFolders};
     const bool started = startRecording(runtime, recordings.recorder, places, error);
     recordings.page.setRecording(started ? script.string() : std::string());
     return started;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "host/desk/PageState.h"
 #include "host/desk/SessionRecorder.h"
@@ -15,6 +16,7 @@ struct RecordingPlaces {
     std::filesystem::path script;         // the recording; its transcript goes beside it
     std::filesystem::path dataDirectory;  // the data the forms work on
     std::filesystem::path demoData;       // the bundled demonstration data
+    std::vector<std::filesystem::path> formFolders{};  // the folders of forms the desk was given
 };
 
 // On the event thread. False with error saying why when the recording could not start; the
@@ -28,6 +30,7 @@ struct DeskRecordings {
     PageState& page;
     std::filesystem::path dataDirectory;
     std::filesystem::path demoData;
+    std::vector<std::filesystem::path> formFolders{};
 };
 
 bool startRecordingInto(Runtime& runtime, DeskRecordings& recordings, const std::filesystem::path& script,
@@ -44,5 +47,9 @@ inline constexpr std::string_view recordingsFolder = "recordings";
 // of it made beside the script (SCRIPT.data) and named relative to the script's folder.
 // Nothing, with error saying why, when the copy fails.
 std::optional<std::string> dataToReplayOn(const RecordingPlaces& places, std::string& error);
+
+// The folders of forms as a recording names them: relative to the script's folder, so that a
+// recording and its forms can move together, unless the folder is on another root.
+std::vector<std::string> formsToReplayWith(const RecordingPlaces& places);
 
 }  // namespace host::desk

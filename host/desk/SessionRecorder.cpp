@@ -1,7 +1,9 @@
 #include "host/desk/SessionRecorder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <vector>
 
 #include "host/play/PlaySession.h"
@@ -9,6 +11,7 @@
 #include "host/play/StartTime.h"
 #include "host/runtime/FormInstance.h"
 #include "host/runtime/Runtime.h"
+#include "host/services/RegularFiles.h"
 
 namespace host::desk {
 
@@ -49,6 +52,7 @@ std::vector<std::string> headerLines(std::int64_t startTime, const RecordingStar
     std::vector<std::string> lines{"# A session recorded by olva desk. Replay it with: olva play THIS-FILE",
                                    play::directiveLine("now", play::startTimeText(startTime)),
                                    play::directiveLine("data", start.data)};
+    for (const std::string& folder : start.forms) lines.push_back(play::directiveLine("forms", folder));
     if (start.firstWindowHandle != 0)
         lines.push_back(play::directiveLine("windows", std::to_string(start.firstWindowHandle)));
     return lines;
@@ -56,22 +60,36 @@ std::vector<std::string> headerLines(std::int64_t startTime, const RecordingStar
 
 }  // namespace
 
+bool canRecordInto(const std::filesystem::path& script, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code failure;
+    const fs::file_type type = fs::status(script, failure).type();
+    if (type == fs::file_type::not_found || type == fs::file_type::regular || type == fs::file_type::character)
+        return true;
+    error = "cannot record into " + script.string() + ": it is " + fileTypeName(type) + ", not a regular file";
+    return false;
+}
+
 SessionRecorder::~SessionRecorder() { stop(); }
 
 bool SessionRecorder::start(const std::filesystem::path& script, const RecordingStart& start, std::string& error) {
     stop();
+    if (!canRecordInto(script, error)) return false;
+    std::error_code failure;
+    const bool toDevice = std::filesystem::is_character_file(script, failure);
     script_.open(script, std::ios::out | std::ios::trunc);
-    journal_.open(std::filesystem::path(script.string() + ".transcript"), std::ios::out | std::ios::trunc);
-    if (!script_ || !journal_) {
-        error = "cannot write the recording " + script.string();
+    if (!toDevice) journal_.open(std::filesystem::path(script.string() + ".transcript"), std::ios::out | std::ios::trunc);
+    if (!script_ || (!toDevice && !journal_)) {
+        error = "cannot write the recording " + script.string() + ": " + std::strerror(errno);
         script_.close();
         journal_.close();
         return false;
     }
+    scriptFile_ = script;
     // The replay starts on a whole second; the first wait holds the rest.
     lastLineTime_ = clock_.now() / millisecondsPerSecond * millisecondsPerSecond;
     for (const std::string& line : headerLines(lastLineTime_, start)) script_ << line << '\n';
-    script_.flush();
+    if (!flushWritten(error)) return false;
     dropGatheredLines();
     pending_.reset();
     currentWindow_.reset();
@@ -193,13 +211,13 @@ bool SessionRecorder::joinPending(const RecordedLine& line) {
 void SessionRecorder::begin(RecordedLine line) {
     writePending();
     lastLineTime_ = clock_.now();
-    pending_ = PendingLine{std::move(line), lastLineTime_};
+    pending_ = PendingLine{std::move(line), lastLineTime_, std::nullopt, 0};
 }
 
 void SessionRecorder::openWait() {
     if (pending_ && pending_->line.command == "wait") return;
     writePending();
-    pending_ = PendingLine{{"wait", ""}, lastLineTime_};
+    pending_ = PendingLine{{"wait", ""}, lastLineTime_, std::nullopt, 0};
 }
 
 void SessionRecorder::writePending() {
@@ -215,8 +233,25 @@ void SessionRecorder::writePending() {
         written = pending.earlierClickOutput;
     }
     writeLine(pending.line, output.substr(written));
+    std::string error;
+    if (!flushWritten(error) && writingFailed_) writingFailed_(error);
+}
+
+bool SessionRecorder::flushWritten(std::string& error) {
+    errno = 0;
     script_.flush();
-    journal_.flush();
+    if (journal_.is_open()) journal_.flush();
+    if (script_.good() && (!journal_.is_open() || journal_.good())) return true;
+    const int why = errno;
+    const std::string file = script_.good() ? scriptFile_.string() + ".transcript" : scriptFile_.string();
+    error = "the recording stopped: " + file + " cannot be written" +
+            (why != 0 ? std::string(" (") + std::strerror(why) + ")" : std::string());
+    script_.close();
+    journal_.close();
+    pending_.reset();
+    currentWindow_.reset();
+    clock_.rejoinRealTime();
+    return false;
 }
 
 void SessionRecorder::writeEarlierClick() {
@@ -240,6 +275,7 @@ void SessionRecorder::dropGatheredLines() {
 void SessionRecorder::writeLine(const RecordedLine& line, std::string_view output) {
     script_ << line.text() << '\n';
     // A note in the script is a comment: a replay neither echoes nor carries it out.
+    if (!journal_.is_open()) return;
     if (line.command != "#") play::Transcript(journal_).echo(line.text());
     journal_ << output;
 }

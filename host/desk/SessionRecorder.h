@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -42,7 +43,13 @@ inline constexpr std::int64_t typingJoins = 1500;
 struct RecordingStart {
     std::string data;  // "demo", or the folder of the copy of the data it started on
     std::uint16_t firstWindowHandle = 0;  // of the first form the replay opens
+    std::vector<std::string> forms;       // the folders of forms the desk was given, as the script names them
 };
+
+// Whether script can take a recording: a regular file (or none yet), written with its transcript
+// beside it, or a device (/dev/null), written without one. Anything else (a FIFO, whose open
+// would wait for a reader, a folder) is refused with error naming it.
+bool canRecordInto(const std::filesystem::path& script, std::string& error);
 
 class SessionRecorder final : public Observer, public TimeKeeper {
 public:
@@ -53,6 +60,9 @@ public:
     bool start(const std::filesystem::path& script, const RecordingStart& start, std::string& error);
     // Writes what is still held back and closes both files.
     void stop();
+    // Called, on the event thread, when a write of the recording fails; the recording has
+    // stopped by then, and what it wrote up to the failure stays.
+    void whenWritingFails(std::function<void(const std::string& message)> report) { writingFailed_ = std::move(report); }
     bool isRecording() const { return script_.is_open(); }
 
     // Each before the desk carries out what the page asked for.
@@ -113,11 +123,16 @@ private:
     // it writes until it flushes them, so both flush it first.
     std::string gatheredLines();
     void dropGatheredLines();
+    // Flushes both files; false, with the recording stopped and error saying why, when a
+    // write failed.
+    bool flushWritten(std::string& error);
 
     Observer& screen_;
     DeskClock& clock_;
     std::ofstream script_;
-    std::ofstream journal_;
+    std::ofstream journal_;  // not open beside a device
+    std::filesystem::path scriptFile_;
+    std::function<void(const std::string&)> writingFailed_;
     std::ostringstream gathered_;
     play::Transcript transcript_{gathered_};
     std::optional<PendingLine> pending_;

@@ -23,6 +23,8 @@ bool readScriptDirective(std::string_view line, ScriptDirectives& directives, st
         directives.now = value;
     } else if (name == "data" && !value.empty()) {
         directives.data = value;
+    } else if (name == "forms" && !value.empty()) {
+        directives.forms.push_back(value);
     } else if (name == "windows" && wholeNumber<std::uint16_t>(value)) {
         directives.firstWindowHandle = wholeNumber<std::uint16_t>(value);
     } else {

@@ -6,12 +6,15 @@
 //   #! data demo                 the session's data: a fresh copy of the demonstration data,
 //   #! data FOLDER               or of FOLDER (beside the script when relative)
 //   #! windows 9105              the window handle of the first form the session opens
+//   #! forms FOLDER              a folder of forms the session opens forms from (beside the
+//                                script when relative); one line for each folder, in order
 
 #include <cstdint>
 #include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace host::play {
 
@@ -19,6 +22,7 @@ struct ScriptDirectives {
     std::optional<std::string> now;
     std::optional<std::string> data;
     std::optional<std::uint16_t> firstWindowHandle;
+    std::vector<std::string> forms;
 };
 
 inline constexpr std::string_view demonstrationData = "demo";

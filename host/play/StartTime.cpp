@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "host/api/Dates.h"
 #include "host/runtime/Clock.h"
 
 namespace host::play {
@@ -21,13 +22,6 @@ std::optional<int> digits(std::string_view text, std::size_t position, std::size
     return number;
 }
 
-bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int daysInMonth(int year, int month) {
-    constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
-}
-
 }  // namespace
 
 std::optional<std::int64_t> readStartTime(std::string_view text) {
@@ -42,7 +36,8 @@ std::optional<std::int64_t> readStartTime(std::string_view text) {
     auto minute = digits(text, 14, 2);
     auto second = digits(text, 17, 2);
     if (!year || !month || !day || !hour || !minute || !second) return std::nullopt;
-    if (*year < 1 || *month < 1 || *month > 12 || *day < 1 || *day > daysInMonth(*year, *month)) return std::nullopt;
+    if (*year < 1 || *month < 1 || *month > 12 || *day < 1 || *day > host::daysInMonth(*year, *month))
+        return std::nullopt;
     if (*hour > 23 || *minute > 59 || *second > 59) return std::nullopt;
     return localMilliseconds(*year, *month, *day, *hour, *minute, *second);
 }

@@ -7,7 +7,7 @@
 namespace host::render {
 
 void drawBitmap(const DrawingContext& context, const Object& bitmap, const PixelRect& rect) {
-    const Picture& picture = bitmap.picture;
+    const Picture& picture = context.standInFor == &bitmap && context.standIn != nullptr ? *context.standIn : bitmap.picture;
     std::span<const std::uint32_t> pixels = picture.pixels();
     if (picture.isEmpty() || pixels.empty()) return;
     int width = picture.width();

@@ -1,28 +1,98 @@
 #include "host/render/CairoTextMeasure.h"
 
 #include <cairo.h>
+#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "host/api/Geometry.h"
-#include "host/render/TextBlock.h"
+#include "host/runtime/TextDirection.h"
+#include "host/runtime/UnicodeText.h"
 
 namespace host::render {
 
 namespace {
 
-// Advances kept before the store starts anew; a person's texts use far fewer characters.
-constexpr std::size_t advancesKept = 20'000;
+constexpr double twipsPerPoint = 20.0;
+// Characters of paragraphs kept per font before the store starts anew; a long note is some
+// tens of thousands.
+constexpr std::size_t charactersKept = 2'000'000;
+// A text as wide as its characters (no kerning, no optional ligatures); what a script needs
+// to be read is shaped all the same.
+constexpr const char* fontFeatures = "kern 0, liga 0, clig 0";
+// Bytes of a long paragraph shaped at once, at the least (CairoTextMeasure::advancesByPiece).
+constexpr std::size_t pieceLength = 64;
+
+double pixels(int pangoUnits) { return static_cast<double>(pangoUnits) / PANGO_SCALE; }
+
+PangoContext* contextOf(PangoFontMap* fontMap, PangoDirection direction, int scale) {
+    PangoContext* context = pango_font_map_create_context(fontMap);
+    PangoMatrix matrix = PANGO_MATRIX_INIT;
+    pango_matrix_scale(&matrix, scale, scale);
+    pango_context_set_matrix(context, &matrix);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+    // Advances in proportion to the size: the layout holds at every scale.
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    pango_cairo_context_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(context, FALSE);
+    pango_context_set_base_dir(context, direction);
+    return context;
+}
+
+// The character of starts that holds byte offset at.
+std::size_t characterHolding(std::span<const std::size_t> starts, std::size_t at) {
+    auto after = std::upper_bound(starts.begin(), starts.end(), at);
+    return after == starts.begin() ? 0 : static_cast<std::size_t>(after - starts.begin()) - 1;
+}
+
+// The caret places of a one-line layout from left to right, as the arrow keys walk them
+// (strong cursors), as indexes into starts.
+std::vector<std::size_t> visualOrderOf(PangoLayout* layout, std::span<const std::size_t> starts) {
+    const std::size_t count = starts.size();
+    auto indexOf = [&](int index, int trailing) {
+        std::size_t at = characterHolding(starts, static_cast<std::size_t>(std::max(0, index)));
+        return std::min(at + static_cast<std::size_t>(std::max(0, trailing)), count - 1);
+    };
+    auto step = [&](std::size_t from, int direction, std::size_t& to) {
+        int index = 0;
+        int trailing = 0;
+        const auto at = static_cast<int>(from == count - 1 ? starts[count - 1] : starts[from]);
+        pango_layout_move_cursor_visually(layout, TRUE, at, 0, direction, &index, &trailing);
+        if (index < 0 || index == G_MAXINT) return false;
+        to = indexOf(index, trailing);
+        return true;
+    };
+    // To the left end, then along to the right end.
+    std::size_t leftmost = 0;
+    for (std::size_t guard = 0, to = 0; guard <= count && step(leftmost, -1, to) && to != leftmost; ++guard) leftmost = to;
+    std::vector<std::size_t> order{leftmost};
+    std::vector<bool> seen(count, false);
+    seen[leftmost] = true;
+    for (std::size_t guard = 0, to = 0; guard <= count && step(order.back(), +1, to) && !seen[to]; ++guard) {
+        seen[to] = true;
+        order.push_back(to);
+    }
+    return order;
+}
 
 }  // namespace
 
-CairoTextMeasure::CairoTextMeasure()
-    : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1)), cairo_(cairo_create(surface_)) {}
+CairoTextMeasure::CairoTextMeasure() : fontMap_(pango_cairo_font_map_new()) {
+    for (int scale = 1; scale <= 2; ++scale) {
+        contexts_[0][scale - 1] = contextOf(fontMap_, PANGO_DIRECTION_LTR, scale);
+        contexts_[1][scale - 1] = contextOf(fontMap_, PANGO_DIRECTION_RTL, scale);
+    }
+}
 
 CairoTextMeasure::~CairoTextMeasure() {
-    cairo_destroy(cairo_);
-    cairo_surface_destroy(surface_);
+    for (KnownFont& entry : fonts_) pango_font_description_free(entry.description);
+    for (auto& byScale : contexts_)
+        for (PangoContext* context : byScale) g_object_unref(context);
+    g_object_unref(fontMap_);
 }
 
 CairoTextMeasure::KnownFont& CairoTextMeasure::known(const Font& font) const {
@@ -30,36 +100,146 @@ CairoTextMeasure::KnownFont& CairoTextMeasure::known(const Font& font) const {
         return entry.font.size == font.size && entry.font.bold == font.bold && entry.font.family == font.family;
     };
     auto found = std::find_if(fonts_.begin(), fonts_.end(), same);
-    if (found == fonts_.end()) {
-        selectFont(cairo_, font, 1);
+    if (found != fonts_.end()) return *found;
+    KnownFont& entry = fonts_.emplace_back();
+    entry.font = font;
+    entry.description = pango_font_description_new();
+    pango_font_description_set_family(entry.description, font.family.c_str());
+    pango_font_description_set_weight(entry.description, font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    const double points = font.size > 0 ? font.size : 8;
+    pango_font_description_set_absolute_size(entry.description, points * twipsPerPoint / twipsPerPixel * PANGO_SCALE);
+    // The line layout of the font the family names, not of a fallback.
+    if (PangoFont* loaded = pango_font_map_load_font(fontMap_, contexts_[0][0], entry.description)) {
         cairo_font_extents_t extents;
-        cairo_font_extents(cairo_, &extents);
-        KnownFont entry;
-        entry.font = font;
+        cairo_scaled_font_extents(pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(loaded)), &extents);
         entry.metrics = {static_cast<int>(std::lround(extents.ascent)), std::max(1, static_cast<int>(std::lround(extents.height)))};
-        fonts_.push_back(std::move(entry));
-        selected_ = nullptr;  // the vector may have moved its entries
-        found = fonts_.end() - 1;
+        g_object_unref(loaded);
     }
-    if (selected_ != &*found) {
-        selectFont(cairo_, font, 1);
-        selected_ = &*found;
+    return entry;
+}
+
+PangoLayout* CairoTextMeasure::lineLayout(const Font& font, int scale, std::string_view line, bool rightToLeft,
+                                          PangoAttrList* attributes) const {
+    PangoLayout* layout = pango_layout_new(contexts_[rightToLeft ? 1 : 0][std::clamp(scale, 1, 2) - 1]);
+    pango_layout_set_auto_dir(layout, FALSE);
+    pango_layout_set_font_description(layout, known(font).description);
+    const std::string valid = isValidUtf8(line) ? std::string(line) : validUtf8(line);
+    pango_layout_set_text(layout, valid.data(), static_cast<int>(valid.size()));
+    PangoAttrList* list = attributes != nullptr ? pango_attr_list_ref(attributes) : pango_attr_list_new();
+    pango_attr_list_insert_before(list, pango_attr_font_features_new(fontFeatures));
+    pango_layout_set_attributes(layout, list);
+    pango_attr_list_unref(list);
+    return layout;
+}
+
+std::vector<double> CairoTextMeasure::characterAdvances(const Font& font, std::string_view paragraph,
+                                                        std::span<const std::size_t> starts) const {
+    if (paragraph.size() > 2 * pieceLength) return advancesByPiece(font, paragraph, starts);
+    return shapedAdvances(font, paragraph, starts);
+}
+
+// A long paragraph is shaped in pieces that end after a blank, each kept on its own, so that a
+// key shapes again only its piece: shaping reaches across no blank (no kerning, no ligature
+// here, and letters join and clusters form within words). The pieces are cut the same way
+// from the paragraph's start, so the ones past an edit come back as they were.
+std::vector<double> CairoTextMeasure::advancesByPiece(const Font& font, std::string_view paragraph,
+                                                      std::span<const std::size_t> starts) const {
+    std::vector<double> advances;
+    advances.reserve(starts.size() - 1);
+    std::size_t first = 0;  // the piece's first character
+    std::vector<std::size_t> pieceStarts;
+    while (first + 1 < starts.size()) {
+        std::size_t last = first + 1;
+        while (last + 1 < starts.size() &&
+               (starts[last] - starts[first] < pieceLength || paragraph[starts[last] - 1] != ' ' ||
+                starts[last] - starts[last - 1] != 1))
+            ++last;
+        pieceStarts.clear();
+        for (std::size_t index = first; index <= last; ++index) pieceStarts.push_back(starts[index] - starts[first]);
+        const std::vector<double> piece =
+            shapedAdvances(font, paragraph.substr(starts[first], starts[last] - starts[first]), pieceStarts);
+        advances.insert(advances.end(), piece.begin(), piece.end());
+        first = last;
     }
-    return *found;
+    return advances;
+}
+
+std::vector<double> CairoTextMeasure::shapedAdvances(const Font& font, std::string_view paragraph,
+                                                     std::span<const std::size_t> starts) const {
+    std::vector<double> advances(starts.empty() ? 0 : starts.size() - 1, 0.0);
+    if (advances.empty()) return advances;
+    KnownFont& entry = known(font);
+    std::string key(paragraph);
+    if (auto measured = entry.advances.find(key); measured != entry.advances.end() && measured->second.size() == advances.size())
+        return measured->second;
+    PangoLayout* layout = lineLayout(font, 1, paragraph, isRightToLeftParagraph(paragraph));
+    PangoLayoutIter* runs = pango_layout_get_iter(layout);
+    do {
+        const PangoGlyphItem* run = pango_layout_iter_get_run_readonly(runs);
+        if (run == nullptr) continue;
+        const PangoGlyphString* glyphs = run->glyphs;
+        for (int glyph = 0; glyph < glyphs->num_glyphs; ++glyph) {
+            const auto at = static_cast<std::size_t>(run->item->offset + glyphs->log_clusters[glyph]);
+            advances[std::min(characterHolding(starts, at), advances.size() - 1)] += pixels(glyphs->glyphs[glyph].geometry.width);
+        }
+    } while (pango_layout_iter_next_run(runs));
+    pango_layout_iter_free(runs);
+    g_object_unref(layout);
+    if (entry.charactersKept + advances.size() > charactersKept) {
+        entry.advances.clear();
+        entry.charactersKept = 0;
+    }
+    entry.charactersKept += advances.size();
+    entry.advances.emplace(std::move(key), advances);
+    return advances;
 }
 
 double CairoTextMeasure::advance(const Font& font, std::string_view text) const {
     if (text.empty()) return 0;
-    KnownFont& entry = known(font);
-    std::string key(text);
-    if (auto measured = entry.advances.find(key); measured != entry.advances.end()) return measured->second;
-    cairo_text_extents_t extents;
-    cairo_text_extents(cairo_, key.c_str(), &extents);
-    if (entry.advances.size() >= advancesKept) entry.advances.clear();
-    entry.advances.emplace(std::move(key), extents.x_advance);
-    return extents.x_advance;
+    const std::vector<std::size_t> starts = characterStarts(text);
+    double width = 0;
+    for (double advance : characterAdvances(font, text, starts)) width += advance;
+    return width;
 }
 
 FontMetrics CairoTextMeasure::metrics(const Font& font) const { return known(font).metrics; }
+
+std::optional<LineShape> CairoTextMeasure::shapeLine(const Font& font, std::string_view line,
+                                                     std::span<const std::size_t> starts, bool rightToLeft) const {
+    if (starts.empty()) return std::nullopt;
+    PangoLayout* layout = lineLayout(font, 1, line, rightToLeft);
+    LineShape shape;
+    const std::size_t count = starts.size();
+    for (std::size_t at = 0; at < count; ++at) {
+        PangoRectangle strong;
+        pango_layout_get_cursor_pos(layout, static_cast<int>(starts[at]), &strong, nullptr);
+        shape.caretX.push_back(pixels(strong.x));
+        if (at + 1 == count) {
+            shape.extentLeft.push_back(pixels(strong.x));
+            shape.extentRight.push_back(pixels(strong.x));
+            break;
+        }
+        PangoRectangle extent;
+        pango_layout_index_to_pos(layout, static_cast<int>(starts[at]), &extent);
+        shape.extentLeft.push_back(pixels(std::min(extent.x, extent.x + extent.width)));
+        shape.extentRight.push_back(pixels(std::max(extent.x, extent.x + extent.width)));
+    }
+    shape.visualOrder = visualOrderOf(layout, starts);
+    // A place the walk did not reach (a cluster Pango takes whole) goes beside the place
+    // nearest to it, so that every place stays reachable.
+    std::vector<bool> reached(count, false);
+    for (std::size_t at : shape.visualOrder) reached[at] = true;
+    for (std::size_t at = 0; at < count; ++at) {
+        if (reached[at]) continue;
+        auto nearer = [&](std::size_t a, std::size_t b) {
+            return std::abs(shape.caretX[a] - shape.caretX[at]) < std::abs(shape.caretX[b] - shape.caretX[at]);
+        };
+        auto nearest = std::min_element(shape.visualOrder.begin(), shape.visualOrder.end(), nearer);
+        const bool after = shape.caretX[at] >= shape.caretX[*nearest];
+        shape.visualOrder.insert(after ? nearest + 1 : nearest, at);
+    }
+    g_object_unref(layout);
+    return shape;
+}
 
 }  // namespace host::render

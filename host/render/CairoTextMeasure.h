@@ -1,20 +1,32 @@
 #pragma once
-// The fonts as the renderer draws them, measured for the host's text layout.
+// The fonts as the renderer draws them, measured for the host's text layout: text shaped by
+// Pango (HarfBuzz) in the form's font, each character the font lacks taken from a font that
+// has it (fontconfig's fallback: the CJK, emoji, Arabic, Devanagari and Thai fonts the setup
+// script installs), drawn through Cairo.
 //
-// Glyphs are drawn and measured by their unhinted advances, so that a text is as wide at
-// scale 2 as twice its width at scale 1 and a layout made once holds at every scale; the
-// line layout (first baseline and line pitch) is taken from the font at scale 1 in whole
-// pixels. A measure keeps the advances it has measured; it serves one thread.
+// Glyphs are drawn and measured by their unhinted advances and unrounded positions, so that a
+// text is as wide at scale 2 as twice its width at scale 1 and a layout made once holds at
+// every scale; kerning and optional ligatures are left out, so that a text is as wide as its
+// characters and a Latin text stands where it stood before. Shaping that a script needs
+// (Arabic letters joined, Indic conjuncts, Thai marks) is kept. The line layout (first
+// baseline and line pitch) is taken from the form's font at scale 1 in whole pixels.
+//
+// A measure keeps what it has measured (per font, each paragraph's advances); it serves one
+// thread.
 
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "host/runtime/TextMeasure.h"
 
-// Cairo's own types, named without its header, which the users of a measure need not see.
-using cairo_t = struct _cairo;
-using cairo_surface_t = struct _cairo_surface;
+// Pango's own types, named without its header, which the users of a measure need not see.
+using PangoFontMap = struct _PangoFontMap;
+using PangoContext = struct _PangoContext;
+using PangoLayout = struct _PangoLayout;
+using PangoAttrList = struct _PangoAttrList;
+using PangoFontDescription = struct _PangoFontDescription;
 
 namespace host::render {
 
@@ -27,21 +39,38 @@ public:
 
     double advance(const Font& font, std::string_view text) const override;
     FontMetrics metrics(const Font& font) const override;
+    std::vector<double> characterAdvances(const Font& font, std::string_view paragraph,
+                                          std::span<const std::size_t> starts) const override;
+    std::optional<LineShape> shapeLine(const Font& font, std::string_view line, std::span<const std::size_t> starts,
+                                       bool rightToLeft) const override;
+
+    // One line of text (valid UTF-8, no line break) laid out as it is measured, in a paragraph
+    // of the given direction, with attributes of the caller's (colours) besides; the caller
+    // unrefs it. Its units are form pixels; for scale its glyphs are made for a frame of
+    // that many pixels to the form pixel, to be drawn with Cairo's matrix scaled so.
+    PangoLayout* lineLayout(const Font& font, int scale, std::string_view line, bool rightToLeft,
+                            PangoAttrList* attributes = nullptr) const;
 
 private:
-    // What is known of one font: its line layout and the advances measured in it, by text.
+    // What is known of one font: its description, its line layout and the advances measured
+    // in it, by paragraph.
     struct KnownFont {
         Font font;
+        PangoFontDescription* description = nullptr;
         FontMetrics metrics;
-        std::unordered_map<std::string, double> advances;
+        std::unordered_map<std::string, std::vector<double>> advances;
+        std::size_t charactersKept = 0;
     };
-    // The font's entry, measured on first use; the font is then selected in Cairo.
     KnownFont& known(const Font& font) const;
+    std::vector<double> advancesByPiece(const Font& font, std::string_view paragraph,
+                                        std::span<const std::size_t> starts) const;
+    std::vector<double> shapedAdvances(const Font& font, std::string_view paragraph,
+                                       std::span<const std::size_t> starts) const;
 
-    cairo_surface_t* surface_;
-    cairo_t* cairo_;
-    mutable std::vector<KnownFont> fonts_;  // a form uses few fonts
-    mutable const KnownFont* selected_ = nullptr;
+    PangoFontMap* fontMap_;
+    // By direction (left to right, right to left) and scale (1, 2).
+    PangoContext* contexts_[2][2];
+    mutable std::deque<KnownFont> fonts_;  // a form uses few fonts; entries stay where they are
 };
 
 }  // namespace host::render

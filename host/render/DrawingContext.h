@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/api/Constants.h"
+#include "host/api/Picture.h"
 #include "host/render/PixelGeometry.h"
 
 namespace host {
@@ -18,6 +19,8 @@ struct TableRow;
 }  // namespace host
 
 namespace host::render {
+
+class CairoTextMeasure;
 
 // One copy of a table frame's row template and the row of the table it shows.
 struct RowCopy {
@@ -32,12 +35,17 @@ struct DrawingContext {
     int scale = 1;
     const FormInstance* form = nullptr;
     const TextMeasure* measure = nullptr;  // the fonts' advances, for the layout of texts
+    const CairoTextMeasure* fonts = nullptr;  // the fonts that shape and draw the texts' glyphs
     // False for a form in a window behind the one the person works in: it is drawn as an
     // unfocused form is, without the focus frame, the selection and the current row's colour.
     bool formHasFocus = true;
     // Only objects whose visible bounds meet one of these are drawn; none means all.
     const std::vector<PixelRect>* onlyWithin = nullptr;
     const RowCopy* rowCopy = nullptr;  // set inside a table frame's row copies
+    // A bitmap drawn with another picture than its own (an item of an unfocused form drawn
+    // without its focus look), and that picture.
+    const Object* standInFor = nullptr;
+    const Picture* standIn = nullptr;
 
     bool hasFocus(const Object& object) const;
     // The focus is on object or on something inside it.

@@ -33,6 +33,14 @@ void drawLabel(const DrawingContext& context, const Object& field, const PixelRe
     drawTextInArea(context, within(rect, field.field.labelRect, context.scale), label);
 }
 
+// Whether any of rect lies in the clip the drawing is held to: a row of a note drawn again
+// leaves the note's scroll bar as it was.
+bool meetsClip(cairo_t* cairo, const PixelRect& rect) {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    cairo_clip_extents(cairo, &left, &top, &right, &bottom);
+    return rect.x < right && rect.right() > left && rect.y < bottom && rect.bottom() > top;
+}
+
 // The value of a row that is not the current one: the field's column of that row.
 std::string rowValue(const Object& field, const RowCopy& copy) {
     if (copy.row == nullptr || copy.frame == nullptr) return {};
@@ -90,7 +98,8 @@ void drawField(const DrawingContext& context, const Object& field, const PixelRe
     fillRect(context.cairo, region, palette::editBackground);
     drawSunkenEdge(context.cairo, region, context.scale);
     drawOwnValue(context, field, view, context.hasFocus(field));
-    if (view.scrollBar()) drawScrollBar(context, *view.scrollBar());
+    if (view.scrollBar() && meetsClip(context.cairo, view.scrollBar()->bar.scaledBy(context.scale)))
+        drawScrollBar(context, *view.scrollBar());
 }
 
 }  // namespace host::render

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "host/render/CairoTextMeasure.h"
-#include "host/render/CairoTextMeasure.h"
 #include "host/render/DrawingContext.h"
 #include "host/render/FrameSurface.h"
 #include "host/render/ObjectDrawing.h"
@@ -27,7 +26,10 @@ const Object* focusAsDrawnOf(const FormInstance& form, bool formHasFocus) {
 
 void clearChangedMarks(FormInstance& form) {
     form.root().changed = false;
-    for (Object* object : form.objectsInContainmentOrder()) object->changed = false;
+    for (Object* object : form.objectsInContainmentOrder()) {
+        object->changed = false;
+        object->changedRows.reset();
+    }
     form.changedObjects().clear();
 }
 
@@ -56,8 +58,11 @@ FormPainter::FormPainter(int scale) : FormPainter(scale, std::make_shared<CairoT
 FormPainter::FormPainter(int scale, std::shared_ptr<const TextMeasure> measure, Places places, Encoder encoder)
     : scale_(std::max(1, scale)),
       measure_(measure != nullptr ? std::move(measure) : std::make_shared<CairoTextMeasure>()),
+      fonts_(std::dynamic_pointer_cast<const CairoTextMeasure>(measure_)),
       places_(places),
-      encoder_(std::move(encoder)) {}
+      encoder_(std::move(encoder)) {
+    if (fonts_ == nullptr) fonts_ = std::make_shared<CairoTextMeasure>();
+}
 
 DrawingContext FormPainter::contextFor(const FormInstance& form) const {
     DrawingContext context;
@@ -65,8 +70,18 @@ DrawingContext FormPainter::contextFor(const FormInstance& form) const {
     context.scale = scale_;
     context.form = &form;
     context.measure = measure_.get();
+    context.fonts = fonts_.get();
     context.formHasFocus = formHasFocus_;
+    if (standInFor_ != nullptr) {
+        context.standInFor = standInFor_;
+        context.standIn = &standIn_;
+    }
     return context;
+}
+
+void FormPainter::setPictureStandIn(const Object* bitmap, Picture picture) {
+    standInFor_ = bitmap;
+    standIn_ = bitmap != nullptr ? std::move(picture) : Picture();
 }
 
 FormPainter::~FormPainter() = default;
@@ -88,6 +103,7 @@ const std::vector<PixelRect>& FormPainter::paint(FormInstance& form) {
         FormLayout before = std::move(layout_);
         layout_.build(form, scale_);
         looks_.clear();
+        shownRows_.clear();
         addPlacesChanged(before);
     }
     collectChanges(form);
@@ -95,14 +111,17 @@ const std::vector<PixelRect>& FormPainter::paint(FormInstance& form) {
     mergeAreas(areas_);
     if (areas_.empty() || frame_.isEmpty()) return areas_;
     if (surface_ == nullptr) surface_ = std::make_unique<FrameSurface>(frame_);
+    shown_.clear();
     for (const PixelRect& area : areas_) drawArea(form, area);
     surface_->flush();
+    std::swap(areas_, shown_);
     return areas_;
 }
 
 void FormPainter::paintWhole(FormInstance& form) {
     layout_.build(form, scale_);
     looks_.clear();
+    shownRows_.clear();
     const PixelRect bounds = frameBoundsOf(form, scale_);
     if (!frame_.isEmpty()) {
         if (surface_ == nullptr) surface_ = std::make_unique<FrameSurface>(frame_);
@@ -113,9 +132,13 @@ void FormPainter::paintWhole(FormInstance& form) {
         surface_->flush();
     }
     if (!bounds.isEmpty()) areas_.push_back(bounds);
+    for (const PlacedObject& placed : layout_.objects())
+        if (placed.object != nullptr && showsRows(*placed.object)) keepShownRows(form, *placed.object);
     clearChangedMarks(form);
     lastFocus_ = focusAsDrawnOf(form, formHasFocus_);
     lastPressedButton_ = pressedButtonOf(form);
+    standInDrawn_ = standInFor_;
+    standInDrawnPicture_ = standIn_;
     drawnOnce_ = true;
 }
 
@@ -143,8 +166,24 @@ void FormPainter::addPlacesChanged(const FormLayout& before) {
         if (before.indexOf(layout_.objects()[index].object) == FormLayout::none) addArea(layout_.drawnEntry(index).visible);
 }
 
+void FormPainter::keepShownRows(const FormInstance& form, const Object& field) {
+    shownRows_[&field] = shownRowsOf(contextFor(form), field, *measure_);
+}
+
+void FormPainter::addFieldChanged(const FormInstance& form, const Object& field, const PixelRect& drawn) {
+    ShownRows now = shownRowsOf(contextFor(form), field, *measure_);
+    const auto before = shownRows_.find(&field);
+    std::optional<std::vector<PixelRect>> bands;
+    if (before != shownRows_.end()) bands = changedBands(before->second, now);
+    shownRows_[&field] = std::move(now);
+    if (!bands) return addArea(drawn);
+    for (const PixelRect& band : *bands) addArea(band.intersection(drawn));
+}
+
 void FormPainter::collectChanges(FormInstance& form) {
     auto addObject = [&](const Object* object) {
+        // Drawn again whole: its rows show what it is now.
+        if (object != nullptr && showsRows(*object)) keepShownRows(form, *object);
         const std::uint32_t index = layout_.indexOf(object);
         if (index != FormLayout::none) addArea(layout_.drawnEntry(index).visible);
     };
@@ -159,7 +198,22 @@ void FormPainter::collectChanges(FormInstance& form) {
             addArea(placed.visible);
             layout_.moveLine(index);
         }
-        addArea(layout_.drawnEntry(index).visible);
+        const PixelRect drawn = layout_.drawnEntry(index).visible;
+        if (showsRows(*object)) {
+            // A field's rows are compared with what they showed: that finds the changed rows
+            // more closely than a mark can.
+            object->changedRows.reset();
+            addFieldChanged(form, *object, drawn);
+            continue;
+        }
+        if (object->changedRows && placed.kind == PlacedObject::Kind::object) {
+            const auto [top, bottom] = *object->changedRows;
+            const PixelRect rows{drawn.x, placed.own.y + top * scale_, drawn.width, (bottom - top) * scale_};
+            addArea(rows.intersection(drawn));
+        } else {
+            addArea(drawn);
+        }
+        object->changedRows.reset();
     }
     changed.clear();
     form.root().changed = false;
@@ -169,6 +223,12 @@ void FormPainter::collectChanges(FormInstance& form) {
         addObject(focus);
         addObject(lastFocus_);
         lastFocus_ = focus;
+    }
+    if (standInFor_ != standInDrawn_ || !(standIn_ == standInDrawnPicture_)) {
+        addObject(standInFor_);
+        addObject(standInDrawn_);
+        standInDrawn_ = standInFor_;
+        standInDrawnPicture_ = standIn_;
     }
     const Object* pressed = pressedButtonOf(form);
     if (pressed != lastPressedButton_) {
@@ -193,23 +253,60 @@ void FormPainter::drawArea(const FormInstance& form, const PixelRect& area) {
             surface_->flush();
             LookCache::copyInto(*look, area, frame_);
             cairo_surface_mark_dirty_rectangle(cairo_get_target(context.cairo), area.x, area.y, area.width, area.height);
+            shown_.push_back(area);
             if (encoder_) encoded_.push_back(look->encoded);
             return;
         }
     }
-    drawEntries(form, area);
     if (!keepable) {
-        if (encoder_) {
-            surface_->flush();
-            encoded_.push_back(encoder_(frame_, area));
+        // What changes each time (a text with the focus) goes out only where its pixels did.
+        surface_->flush();
+        before_.clear();
+        for (int y = area.y; y < area.bottom(); ++y) {
+            const auto row = frame_.pixels.begin() + static_cast<std::ptrdiff_t>(y) * frame_.wordsPerRow() + area.x;
+            before_.insert(before_.end(), row, row + area.width);
         }
+        drawEntries(form, area);
+        surface_->flush();
+        addChangedBands(area);
         return;
     }
+    drawEntries(form, area);
     surface_->flush();
     LookCache::Look& look = looks_.keep(area, drawnObjects_, frame_);
+    shown_.push_back(area);
     if (encoder_) {
         look.encoded = encoder_(frame_, area);
         encoded_.push_back(look.encoded);
+    }
+}
+
+void FormPainter::addChangedBands(const PixelRect& area) {
+    auto rowChanged = [&](int y, int& left, int& right) {
+        const std::uint32_t* now = frame_.pixels.data() + static_cast<std::size_t>(y) * frame_.wordsPerRow() + area.x;
+        const std::uint32_t* was = before_.data() + static_cast<std::size_t>(y - area.y) * area.width;
+        int first = 0;
+        while (first < area.width && now[first] == was[first]) ++first;
+        if (first == area.width) return false;
+        int last = area.width - 1;
+        while (now[last] == was[last]) --last;
+        left = std::min(left, area.x + first);
+        right = std::max(right, area.x + last + 1);
+        return true;
+    };
+    int y = area.y;
+    while (y < area.bottom()) {
+        int left = area.right();
+        int right = area.x;
+        if (!rowChanged(y, left, right)) {
+            ++y;
+            continue;
+        }
+        const int top = y;
+        while (++y < area.bottom() && rowChanged(y, left, right)) {}
+        const PixelRect band{left, top, right - left, y - top};
+        shown_.push_back(band);
+        if (encoder_) encoded_.push_back(encoder_(frame_, band));
     }
 }
 

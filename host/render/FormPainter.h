@@ -10,16 +10,21 @@
 // shown before is copied from the look cache (LookCache.h). The result is always the frame
 // renderForm would draw.
 //
+// A field whose text changed is drawn again only in the rows that changed (TextRows.h).
+//
 // A painter clears the changed marks of the form it paints, so one painter serves one form.
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "host/api/Picture.h"
 #include "host/render/Frame.h"
 #include "host/render/FormLayout.h"
 #include "host/render/LookCache.h"
+#include "host/render/TextRows.h"
 #include "host/runtime/TextMeasure.h"
 
 namespace host {
@@ -29,6 +34,7 @@ class Object;
 
 namespace host::render {
 
+class CairoTextMeasure;
 class FrameSurface;
 struct DrawingContext;
 
@@ -41,7 +47,7 @@ public:
     };
     // What the painter's owner makes of an area of the frame it shows elsewhere (the desk's
     // patch); kept with the area's look, so that a look shown again is not made again.
-    using Encoder = std::function<std::shared_ptr<const std::string>(const Frame& frame, const PixelRect& area)>;
+    using Encoder = std::function<EncodedArea(const Frame& frame, const PixelRect& area)>;
 
     explicit FormPainter(int scale = 1);
     // Lays texts out with measure (shared with the host, so that both measure alike).
@@ -51,18 +57,23 @@ public:
     FormPainter(const FormPainter&) = delete;
     FormPainter& operator=(const FormPainter&) = delete;
 
-    // Brings the frame up to date with the form and returns the areas drawn again, none when
-    // nothing changed. The first paint, and the first after the page changed size or after
-    // redrawEverything, draws the whole frame.
+    // Brings the frame up to date with the form and returns the areas whose pixels changed,
+    // none when nothing changed. The first paint, and the first after the page changed size or
+    // after redrawEverything, draws the whole frame. An area drawn again that is not taken from
+    // the look cache comes back as the bands of rows in it whose pixels changed, each only as
+    // wide as its change: a typed character travels as the row it changed, not the whole note.
     const std::vector<PixelRect>& paint(FormInstance& form);
     // What the encoder made of each area of the last paint, in the areas' order; empty without
     // an encoder, and when the last paint drew the whole frame.
-    const std::vector<std::shared_ptr<const std::string>>& encodedAreas() const { return encoded_; }
+    const std::vector<EncodedArea>& encodedAreas() const { return encoded_; }
     void redrawEverything() { drawnOnce_ = false; }
     // Whether the form shows its focus (DrawingContext::formHasFocus); the next paint draws
     // again what follows the focus when this changed.
     void setFormHasFocus(bool hasFocus) { formHasFocus_ = hasFocus; }
     bool formHasFocus() const { return formHasFocus_; }
+    // Draws the bitmap with picture in place of its own (none: every bitmap with its own); the
+    // next paint draws again what changed.
+    void setPictureStandIn(const Object* bitmap, Picture picture);
 
     const Frame& frame() const { return frame_; }
     int scale() const { return scale_; }
@@ -72,12 +83,18 @@ private:
     void collectChanges(FormInstance& form);
     void addArea(const PixelRect& area);
     void addPlacesChanged(const FormLayout& before);
+    // The parts of a changed field to draw again: the rows that changed, or the whole field.
+    void addFieldChanged(const FormInstance& form, const Object& field, const PixelRect& drawn);
+    void keepShownRows(const FormInstance& form, const Object& field);
     void drawArea(const FormInstance& form, const PixelRect& area);
+    // The area drawn anew over what it showed before (before_): its changed bands go out.
+    void addChangedBands(const PixelRect& area);
     void drawEntries(const FormInstance& form, const PixelRect& area);
     DrawingContext contextFor(const FormInstance& form) const;
 
     int scale_;
     std::shared_ptr<const TextMeasure> measure_;
+    std::shared_ptr<const CairoTextMeasure> fonts_;  // the measure, or fonts of its own to draw with
     bool formHasFocus_ = true;
     Places places_;
     Encoder encoder_;
@@ -88,9 +105,17 @@ private:
     LookCache looks_;
     const Object* lastFocus_ = nullptr;
     const Object* lastPressedButton_ = nullptr;
+    const Object* standInFor_ = nullptr;
+    Picture standIn_;
+    const Object* standInDrawn_ = nullptr;  // as the last paint drew it
+    Picture standInDrawnPicture_;
+    // What each field showed, row by row, when its change was last drawn.
+    std::unordered_map<const Object*, ShownRows> shownRows_;
     // Kept from paint to paint, so that a paint makes no room of its own.
     std::vector<PixelRect> areas_;
-    std::vector<std::shared_ptr<const std::string>> encoded_;
+    std::vector<PixelRect> shown_;  // what areas_ turned out to change
+    std::vector<EncodedArea> encoded_;
+    std::vector<std::uint32_t> before_;  // an area's pixels before it was drawn again
     std::vector<std::uint32_t> entries_;
     std::vector<const Object*> drawnObjects_;
     std::vector<PixelRect> onlyWithin_;

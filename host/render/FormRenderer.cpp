@@ -29,6 +29,7 @@ Frame renderForm(const FormInstance& form, int scale) {
     context.scale = scale;
     context.form = &form;
     context.measure = &measure;
+    context.fonts = &measure;
     drawForm(context, form);
     surface.flush();
     return frame;

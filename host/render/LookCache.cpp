@@ -60,6 +60,8 @@ LookCache::ObjectLook lookOf(const Object& object) {
 }  // namespace
 
 bool LookCache::canKeep(const Object& object, const DrawingContext& context) {
+    // A look kept is known by the object's own data, which a stand-in picture is not.
+    if (&object == context.standInFor) return false;
     if (object.is(classes::page) || object.is(classes::box) || object.is(classes::bitmap) || object.is(classes::line))
         return true;
     // A text with the focus shows its cursor and selection.

@@ -21,6 +21,13 @@ namespace host::render {
 
 struct DrawingContext;
 
+// An area's pixels as a front end takes them: the text its owner made of them, and whether
+// that is a PNG picture (else the pixels as they are).
+struct EncodedArea {
+    std::shared_ptr<const std::string> text;
+    bool png = false;
+};
+
 class LookCache {
 public:
     // One object's look, as far as it decides the pixels.
@@ -39,7 +46,7 @@ public:
     struct Look {
         std::vector<ObjectLook> objects;      // in drawing order
         std::vector<std::uint32_t> pixels;    // the area's, row by row
-        std::shared_ptr<const std::string> encoded;  // what the painter's owner made of the pixels
+        EncodedArea encoded;  // what the painter's owner made of the pixels
     };
 
     // Whether an area showing the object can be kept.

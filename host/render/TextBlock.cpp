@@ -4,6 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include <pango/pangocairo.h>
+
+#include "host/render/CairoTextMeasure.h"
 #include "host/render/Palette.h"
 #include "host/runtime/UnicodeText.h"
 
@@ -35,14 +38,6 @@ bool isSelected(const TextLook& look, std::size_t index) {
     return index >= look.selectionBegin && index < look.selectionEnd;
 }
 
-// Glyphs of a piece of text from x on the baseline; a piece that is no valid UTF-8 (a text set
-// around the host's checks) is repaired for Cairo, which would stop drawing altogether.
-void showPiece(cairo_t* cairo, std::string_view piece, double x, double baseline) {
-    cairo_move_to(cairo, x, baseline);
-    const std::string utf8 = isValidUtf8(piece) ? std::string(piece) : validUtf8(piece);
-    cairo_show_text(cairo, utf8.c_str());
-}
-
 struct LineDrawing {
     const DrawingContext& context;
     std::string_view text;
@@ -52,40 +47,77 @@ struct LineDrawing {
     double left;  // frame pixels where the lines' x count from
 };
 
-// One line on its top, piece by piece where colour or selection change.
+PangoAttribute* colourOver(Color color, std::size_t begin, std::size_t end) {
+    auto sixteenBits = [](std::uint32_t channel) { return static_cast<guint16>(channel * 0x101); };
+    PangoAttribute* attribute =
+        pango_attr_foreground_new(sixteenBits((color >> 16) & 0xFF), sixteenBits((color >> 8) & 0xFF), sixteenBits(color & 0xFF));
+    attribute->start_index = static_cast<guint>(begin);
+    attribute->end_index = static_cast<guint>(end);
+    return attribute;
+}
+
+// The colour of every character of a line, as attributes from the line's start, in runs.
+PangoAttrList* coloursOf(const LineDrawing& drawing, std::span<const TextLayout::Stop> stops) {
+    PangoAttrList* colours = pango_attr_list_new();
+    CharacterColors colors(drawing.look);
+    auto colourAt = [&](std::size_t position) {
+        return isSelected(drawing.look, position) ? palette::selectionText : colors.at(position);
+    };
+    const std::size_t lineBegin = stops.front().position;
+    std::size_t first = 0;
+    while (first + 1 < stops.size()) {
+        const Color color = colourAt(stops[first].position);
+        std::size_t last = first + 1;
+        while (last + 1 < stops.size() && colourAt(stops[last].position) == color) ++last;
+        pango_attr_list_insert(colours, colourOver(color, stops[first].position - lineBegin, stops[last].position - lineBegin));
+        first = last;
+    }
+    return colours;
+}
+
+// The selection's ground under the selected characters of a line, where each shows.
+void drawSelectionGround(const LineDrawing& drawing, std::span<const TextLayout::Stop> stops, double top) {
+    cairo_t* cairo = drawing.context.cairo;
+    const int scale = drawing.context.scale;
+    const double pitch = drawing.layout.pitch() * scale;
+    setSourceColor(cairo, palette::selectionBackground);
+    for (std::size_t index = 0; index + 1 < stops.size(); ++index) {
+        if (!isSelected(drawing.look, stops[index].position)) continue;
+        const double from = drawing.left + stops[index].left * scale;
+        const double to = drawing.left + stops[index].right * scale;
+        cairo_rectangle(cairo, std::floor(from), top, std::ceil(to) - std::floor(from), pitch);
+    }
+    cairo_fill(cairo);
+}
+
+// One line on its top: the selection's ground, then the line's glyphs shaped as one, each
+// character in its colour.
 void drawLine(const LineDrawing& drawing, std::size_t lineIndex, double top) {
     cairo_t* cairo = drawing.context.cairo;
     const int scale = drawing.context.scale;
     const double pitch = drawing.layout.pitch() * scale;
     const double baseline = top + drawing.layout.ascent() * scale;
-    CharacterColors colors(drawing.look);
-    const std::span<const TextLayout::Stop> stops = drawing.layout.stops(lineIndex);
-    std::size_t first = 0;
-    while (first + 1 < stops.size()) {
-        const std::size_t start = stops[first].position;
-        Color color = colors.at(start);
-        const bool selected = isSelected(drawing.look, start);
-        std::size_t last = first + 1;
-        while (last + 1 < stops.size() && colors.at(stops[last].position) == color &&
-               isSelected(drawing.look, stops[last].position) == selected)
-            ++last;
-        const double from = drawing.left + stops[first].x * scale;
-        const double to = drawing.left + stops[last].x * scale;
-        if (selected) {
-            setSourceColor(cairo, palette::selectionBackground);
-            cairo_rectangle(cairo, std::floor(from), top, std::ceil(to) - std::floor(from), pitch);
-            cairo_fill(cairo);
-            color = palette::selectionText;
-        }
-        setSourceColor(cairo, color);
-        showPiece(cairo, drawing.text.substr(start, stops[last].position - start), from, baseline);
-        first = last;
+    const std::vector<TextLayout::Stop> stops = drawing.layout.stops(lineIndex);
+    const TextLayout::Line& line = drawing.layout.lines()[lineIndex];
+    drawSelectionGround(drawing, stops, top);
+    if (line.end > line.begin) {
+        PangoAttrList* colours = coloursOf(drawing, stops);
+        PangoLayout* glyphs = drawing.context.fonts->lineLayout(
+            drawing.font, scale, drawing.text.substr(line.begin, line.end - line.begin), line.rightToLeft, colours);
+        pango_attr_list_unref(colours);
+        cairo_save(cairo);
+        cairo_translate(cairo, drawing.left + line.origin * scale, baseline);
+        cairo_scale(cairo, scale, scale);
+        cairo_move_to(cairo, 0, 0);
+        pango_cairo_show_layout_line(cairo, pango_layout_get_line_readonly(glyphs, 0));
+        cairo_restore(cairo);
+        g_object_unref(glyphs);
     }
     // A selected line break shows as a selected blank after the line.
-    const TextLayout::Line& line = drawing.layout.lines()[lineIndex];
     if (line.next > line.end && isSelected(drawing.look, line.end)) {
-        const double from = drawing.left + stops.back().x * scale;
         const double width = std::max(1.0, std::round(drawing.layout.pitch() / 3.0)) * scale;
+        const double end = drawing.left + stops.back().x * scale;
+        const double from = line.rightToLeft ? end - width : end;
         setSourceColor(cairo, palette::selectionBackground);
         cairo_rectangle(cairo, std::floor(from), top, width, pitch);
         cairo_fill(cairo);
@@ -104,31 +136,14 @@ void drawCursor(const LineDrawing& drawing, const TextPlace& place, Caret caret)
     cairo_fill(drawing.context.cairo);
 }
 
-constexpr double twipsPerPoint = 20.0;
-
 }  // namespace
-
-void selectFont(cairo_t* cairo, const Font& font, int scale) {
-    cairo_select_font_face(cairo, font.family.c_str(), CAIRO_FONT_SLANT_NORMAL,
-                           font.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    double points = font.size > 0 ? font.size : 8;
-    cairo_set_font_size(cairo, points * twipsPerPoint / twipsPerPixel * scale);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
-    // Advances in proportion to the size: the layout holds at every scale.
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_set_font_options(cairo, options);
-    cairo_font_options_destroy(options);
-}
 
 void drawLaidOutText(const DrawingContext& context, std::string_view text, const Font& font, const TextLayout& layout,
                      const TextPlace& place, const TextLook& look) {
-    if (place.clip.isEmpty()) return;
+    if (place.clip.isEmpty() || context.fonts == nullptr) return;
     cairo_t* cairo = context.cairo;
     cairo_save(cairo);
     clipTo(cairo, place.clip);
-    selectFont(cairo, font, context.scale);
     const LineDrawing drawing{context, text, font, layout, look, place.left};
     for (std::size_t line = 0; line < layout.lineCount(); ++line) {
         const double top = place.top + layout.lineTopAtScale(line, context.scale);

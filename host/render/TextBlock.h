@@ -1,9 +1,10 @@
 #pragma once
-// Drawing a text as the host lays it out (runtime/TextLayout.h): each line at its place, each
-// character in the colour of its run, the selection on the selection colours and the text
-// cursor. Glyphs are drawn at the frame's resolution, at the layout's positions multiplied
-// by the scale, so that a text at scale 2 is as sharp as at scale 1 and stands in the same
-// place, and the cursor stands where the layout says it does.
+// Drawing a text as the host lays it out (runtime/TextLayout.h): each line at its place,
+// shaped as a whole by the fonts that measured it (CairoTextMeasure.h), each character in the
+// colour of its run, the selection on the selection colours and the text cursor. Glyphs are
+// drawn at the frame's resolution, at the layout's positions multiplied by the scale, so that
+// a text at scale 2 is as sharp as at scale 1 and stands in the same place, and the cursor
+// stands where the layout says it does.
 
 #include <cstddef>
 #include <optional>
@@ -55,10 +56,6 @@ struct TextInArea {
     std::optional<Color> colorOverride;
 };
 void drawTextInArea(const DrawingContext& context, const PixelRect& area, const TextInArea& text);
-
-// Chooses the font in Cairo at the frame's size for scale (points at 20 twips to the point),
-// drawn and measured by unhinted advances (CairoTextMeasure.h).
-void selectFont(cairo_t* cairo, const Font& font, int scale);
 
 // The look of an object's own text: its runs and font colour, no marks.
 TextLook textLookOf(const Object& object);

@@ -1,23 +1,16 @@
 #include "host/runtime/Dispatcher.h"
 
-#include <array>
 #include <exception>
 #include <memory>
 #include <string>
 
 #include "host/api/Host.h"
-#include "host/api/Text.h"
 #include "host/runtime/EventAccess.h"
 #include "host/runtime/FormInstance.h"
 
 namespace host {
 
 namespace {
-
-constexpr std::array<std::string_view, 11> bubblingEvents = {
-    "mouseDown", "mouseUp", "mouseClick", "mouseRightDown", "mouseRightUp", "keyPhysical",
-    "action",    "depart",  "canArrive",  "arrive",         "pushButton",
-};
 
 bool isOpen(const FormInstance& form, const Object& object) { return !form.isClosed() && object.form != nullptr; }
 
@@ -30,30 +23,9 @@ struct PopOnExit {
 
 }  // namespace
 
-bool eventBubbles(std::string_view eventName) {
-    for (std::string_view name : bubblingEvents)
-        if (name.size() == eventName.size() && equalsNoCase(name, eventName)) return true;
-    return false;
-}
+bool eventBubbles(std::string_view eventName) { return eventBubbles(eventKindOf(eventName)); }
 
-bool eventBubbles(EventKind kind) {
-    switch (kind) {
-        case EventKind::mouseDown:
-        case EventKind::mouseUp:
-        case EventKind::mouseClick:
-        case EventKind::mouseRightDown:
-        case EventKind::mouseRightUp:
-        case EventKind::keyPhysical:
-        case EventKind::action:
-        case EventKind::depart:
-        case EventKind::canArrive:
-        case EventKind::arrive:
-        case EventKind::pushButton:
-            return true;
-        default:
-            return false;
-    }
-}
+bool eventBubbles(EventKind kind) { return kind != EventKind::other && eventFactsOf(kind).bubbles; }
 
 void Dispatcher::deliver(FormInstance& form, Object& target, Event& event, const DefaultAction& defaultAction) {
     if (!form.methods().anyMethodFor(event.kind())) {

@@ -14,12 +14,6 @@ namespace host {
 
 namespace {
 
-constexpr std::string_view eventNames[eventKindCount] = {
-    "open",       "close",       "mouseDown", "mouseUp",   "mouseClick", "mouseRightDown",
-    "mouseRightUp", "mouseEnter", "mouseExit", "keyPhysical", "action",   "depart",
-    "canArrive",  "arrive",      "setFocus",  "timer",     "pushButton",
-};
-
 UIObject handleOn(Host* host, const std::weak_ptr<Object>& reference, Object* object) {
     if (host == nullptr) return {};
     const bool reachable = object != nullptr && !reference.expired() && isReachable(*object);
@@ -28,8 +22,8 @@ UIObject handleOn(Host* host, const std::weak_ptr<Object>& reference, Object* ob
 }  // namespace
 
 EventKind eventKindOf(std::string_view name) {
-    for (std::size_t kind = 0; kind < eventKindCount; ++kind)
-        if (equalsNoCase(eventNames[kind], name)) return static_cast<EventKind>(kind);
+    for (const EventFacts& facts : eventTable)
+        if (equalsNoCase(facts.name, name)) return facts.kind;
     return EventKind::other;
 }
 
@@ -37,7 +31,7 @@ const std::string& eventNameOf(EventKind kind) {
     // The names as texts, made once: every event of a kind answers with the same one.
     static const auto names = [] {
         std::array<std::string, eventKindCount + 1> texts;
-        for (std::size_t index = 0; index < eventKindCount; ++index) texts[index] = std::string(eventNames[index]);
+        for (std::size_t index = 0; index < eventKindCount; ++index) texts[index] = std::string(eventTable[index].name);
         return texts;
     }();
     return names[static_cast<std::size_t>(kind)];

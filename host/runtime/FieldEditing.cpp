@@ -6,6 +6,7 @@
 
 #include "host/runtime/FieldScrolling.h"
 #include "host/runtime/Object.h"
+#include "host/runtime/TextDirection.h"
 #include "host/runtime/TextView.h"
 #include "host/runtime/UnicodeText.h"
 
@@ -14,8 +15,10 @@ namespace host {
 namespace {
 
 constexpr char lineBreak = '\r';
-// Steps of the edit history kept; the oldest go first.
-constexpr std::size_t stepsKept = 200;
+// What the edit history of one text may hold (the steps' bytes, TextChange::weight); past
+// it the oldest steps go. Steps hold only what they changed, so this is some hundred thousand
+// typed words, or a long note pasted over a few dozen times.
+constexpr std::size_t historyBound = 16 * 1024 * 1024;
 
 std::size_t textLength(const Object& object) { return object.text.size(); }
 
@@ -140,8 +143,11 @@ std::size_t characterStartAtOrAfter(std::string_view text, std::size_t offset) {
     return isCharacterStart(text, offset) ? offset : nextCharacter(text, offset);
 }
 
+void recordChange(Object& object, std::size_t begin, std::size_t end, std::string_view replacement);
+
 void replaceRange(Object& object, std::size_t begin, std::size_t end, std::string_view replacement) {
     coverText(object);
+    recordChange(object, begin, end, replacement);
     const Color color = colorForInsertion(object, begin, end);
     object.text.replace(begin, end - begin, replacement);
     eraseRuns(object.colorRuns, begin, end);
@@ -157,28 +163,88 @@ void replaceRange(Object& object, std::size_t begin, std::size_t end, std::strin
 
 // Undo.
 
-TextSnapshot snapshotOf(const Object& object) {
-    return {object.text, object.colorRuns, object.cursorPosition, object.markerPosition};
+void addWeight(EditHistory& history, const TextChange& change) { history.weight += change.weight(); }
+void takeWeight(EditHistory& history, const TextChange& change) {
+    history.weight -= std::min(history.weight, change.weight());
 }
 
-void restore(Object& object, TextSnapshot snapshot) {
-    object.text = std::move(snapshot.text);
-    object.colorRuns = std::move(snapshot.colorRuns);
-    object.cursorPosition = snapshot.cursorPosition;
-    object.markerPosition = snapshot.markerPosition;
+// Drops the oldest steps until the history is within its bound; the newest step stays.
+void keepWithinBound(EditHistory& history) {
+    while (history.weight > historyBound && !history.redo.empty()) {
+        takeWeight(history, history.redo.front());
+        history.redo.erase(history.redo.begin());
+    }
+    std::size_t dropped = 0;
+    std::size_t weight = history.weight;
+    while (weight > historyBound && dropped + 1 < history.undo.size()) weight -= history.undo[dropped++].weight();
+    if (dropped == 0) return;
+    history.undo.erase(history.undo.begin(), history.undo.begin() + static_cast<std::ptrdiff_t>(dropped));
+    history.weight = weight;
+}
+
+// The edit of [begin, end) to replacement, about to be made, joins the open step: the step's
+// range grows to cover it, taking the bytes it did not yet cover from the text as it stands
+// (which the step has not changed there), and what the step put in takes the edit.
+void recordChange(Object& object, std::size_t begin, std::size_t end, std::string_view replacement) {
+    EditHistory& history = object.editHistory;
+    if (history.undo.empty()) return;
+    TextChange& change = history.undo.back();
+    takeWeight(history, change);
+    if (!change.recorded) {
+        change.begin = begin;
+        change.recorded = true;
+    }
+    if (begin < change.begin) {
+        const std::string_view before = std::string_view(object.text).substr(begin, change.begin - begin);
+        change.removed.insert(0, before);
+        change.inserted.insert(0, before);
+        change.begin = begin;
+    }
+    const std::size_t changedEnd = change.begin + change.inserted.size();
+    if (end > changedEnd) {
+        const std::string_view after = std::string_view(object.text).substr(changedEnd, end - changedEnd);
+        change.removed.append(after);
+        change.inserted.append(after);
+    }
+    change.inserted.replace(begin - change.begin, end - begin, replacement);
+    addWeight(history, change);
+    keepWithinBound(history);
+}
+
+// Takes a step back (undo) or forward again (redo): the step's range goes from what it holds
+// now to what it held on the other side, with the colour runs and places of that side.
+// False, changing nothing, when the text no longer holds what the step left there.
+bool applyChange(Object& object, const TextChange& change, bool back) {
+    const std::string& from = back ? change.inserted : change.removed;
+    const std::string& to = back ? change.removed : change.inserted;
+    if (change.recorded) {
+        if (std::string_view(object.text).substr(std::min(change.begin, object.text.size()), from.size()) != from)
+            return false;
+        object.text.replace(change.begin, from.size(), to);
+    }
+    object.colorRuns = back ? change.runsBefore : change.runsAfter;
+    object.cursorPosition = back ? change.cursorBefore : change.cursorAfter;
+    object.markerPosition = back ? change.markerBefore : change.markerAfter;
     noteEdit(object);
+    return true;
 }
 
 // Opens a step of the history for an edit of the given kind, unless it joins the open one.
 void beginStep(Object& object, EditHistory::Step step, bool startsWord = false) {
     EditHistory& history = object.editHistory;
-    const bool joins = step != EditHistory::Step::other && history.openStep == step &&
+    const bool joins = step != EditHistory::Step::other && history.openStep == step && !history.undo.empty() &&
                        !(step == EditHistory::Step::typing && startsWord && history.typedBlank);
-    if (!joins) {
-        history.undo.push_back(snapshotOf(object));
-        if (history.undo.size() > stepsKept) history.undo.erase(history.undo.begin());
-    }
+    for (const TextChange& undone : history.redo) takeWeight(history, undone);
     history.redo.clear();
+    if (!joins) {
+        coverText(object);
+        TextChange change;
+        change.runsBefore = object.colorRuns;
+        change.cursorBefore = object.cursorPosition;
+        change.markerBefore = object.markerPosition;
+        addWeight(history, change);
+        history.undo.push_back(std::move(change));
+    }
     history.openStep = step == EditHistory::Step::other ? EditHistory::Step::none : step;
 }
 
@@ -270,7 +336,7 @@ bool moveByPage(Object& object, const TextMeasure& measure, int direction, bool 
 
 bool acceptsTyping(const Object& object) {
     if (object.is(classes::text)) return true;
-    return object.is(classes::field) && object.field.editing;
+    return object.is(classes::field) && object.field.editing && !object.field.lockedByAnother;
 }
 
 bool insertText(Object& object, std::string_view typed) {
@@ -333,22 +399,42 @@ bool deleteSelection(Object& object) {
 bool undoEdit(Object& object) {
     EditHistory& history = object.editHistory;
     if (!acceptsTyping(object) || history.undo.empty()) return false;
-    history.redo.push_back(snapshotOf(object));
-    TextSnapshot before = std::move(history.undo.back());
+    TextChange change = std::move(history.undo.back());
     history.undo.pop_back();
+    takeWeight(history, change);
+    // The text stands as the step left it (later steps are undone, and a move changes no text).
+    change.runsAfter = object.colorRuns;
+    change.cursorAfter = object.cursorPosition;
+    change.markerAfter = object.markerPosition;
     history.openStep = EditHistory::Step::none;
-    restore(object, std::move(before));
+    if (!applyChange(object, change, true)) {
+        endEditHistory(object);
+        return false;
+    }
+    addWeight(history, change);
+    history.redo.push_back(std::move(change));
+    keepWithinBound(history);
     return true;
 }
 
 bool redoEdit(Object& object) {
     EditHistory& history = object.editHistory;
     if (!acceptsTyping(object) || history.redo.empty()) return false;
-    history.undo.push_back(snapshotOf(object));
-    TextSnapshot after = std::move(history.redo.back());
+    TextChange change = std::move(history.redo.back());
     history.redo.pop_back();
+    takeWeight(history, change);
+    // An undo takes the text back to how it stands now, with the cursor and colours as they
+    // are now (they may have moved since the step was undone).
+    change.runsBefore = object.colorRuns;
+    change.cursorBefore = object.cursorPosition;
+    change.markerBefore = object.markerPosition;
+    addWeight(history, change);
     history.openStep = EditHistory::Step::none;
-    restore(object, std::move(after));
+    if (!applyChange(object, change, false)) {
+        endEditHistory(object);
+        return false;
+    }
+    history.undo.push_back(std::move(change));
     return true;
 }
 
@@ -368,6 +454,44 @@ bool moveCursorRight(Object& object, bool extend) {
     const std::size_t cursor = cursorOf(object);
     if (cursor == textLength(object)) return false;
     return placeCursor(object, nextCharacter(object.text, cursor), extend);
+}
+
+namespace {
+
+// One caret place left (step -1) or right (+1) as the text shows.
+bool moveCursorVisually(Object& object, const TextMeasure& measure, int step, bool extend) {
+    clampPlaces(object);
+    const TextView view(object, measure);
+    const TextLayout& layout = view.layout();
+    if (!extend && object.hasSelection()) {
+        // The selection's end on that side as it shows.
+        const Caret begin{object.selectionBegin(), false};
+        const Caret end{object.selectionEnd(), false};
+        const bool beginIsLeft = layout.xOf(begin) <= layout.xOf(end);
+        return placeCursor(object, (step < 0) == beginIsLeft ? begin : end, false);
+    }
+    const Caret caret = caretOf(object);
+    if (std::optional<Caret> beside = layout.caretBeside(caret, step)) return placeCursor(object, *beside, extend);
+    const std::size_t line = layout.lineOf(caret);
+    const bool onward = (step > 0) != layout.lines()[line].rightToLeft;
+    if (onward) {
+        if (line + 1 >= layout.lineCount()) return false;
+        return placeCursor(object, layout.lineStartCaret(line + 1), extend);
+    }
+    if (line == 0) return false;
+    return placeCursor(object, layout.lineEndCaret(line - 1), extend);
+}
+
+}  // namespace
+
+bool moveCursorLeft(Object& object, const TextMeasure& measure, bool extend) {
+    if (!holdsRightToLeft(object.text)) return moveCursorLeft(object, extend);
+    return moveCursorVisually(object, measure, -1, extend);
+}
+
+bool moveCursorRight(Object& object, const TextMeasure& measure, bool extend) {
+    if (!holdsRightToLeft(object.text)) return moveCursorRight(object, extend);
+    return moveCursorVisually(object, measure, +1, extend);
 }
 
 bool moveWordLeft(Object& object, bool extend) {
@@ -405,15 +529,13 @@ bool moveCursorDown(Object& object, const TextMeasure& measure, bool extend) {
 bool moveCursorToLineBegin(Object& object, const TextMeasure& measure, bool extend) {
     clampPlaces(object);
     const TextView view(object, measure);
-    const TextLayout::Line& line = view.layout().lines()[view.layout().lineOf(caretOf(object))];
-    return placeCursor(object, Caret{line.begin, false}, extend);
+    return placeCursor(object, view.layout().lineStartCaret(view.layout().lineOf(caretOf(object))), extend);
 }
 
 bool moveCursorToLineEnd(Object& object, const TextMeasure& measure, bool extend) {
     clampPlaces(object);
     const TextView view(object, measure);
-    const TextLayout::Line& line = view.layout().lines()[view.layout().lineOf(caretOf(object))];
-    return placeCursor(object, Caret{line.end, line.wrapped}, extend);
+    return placeCursor(object, view.layout().lineEndCaret(view.layout().lineOf(caretOf(object))), extend);
 }
 
 bool moveCursorPageUp(Object& object, const TextMeasure& measure, bool extend) { return moveByPage(object, measure, -1, extend); }

@@ -21,7 +21,10 @@
 // Undo: every edit is a step of the text's history (Object::editHistory), which starts anew
 // when the text is given a value from outside and when it loses the focus. Typed characters
 // join one step until the cursor moves or a new word begins; so do backspaces in a row and
-// deletes in a row; a paste, a cut and a replaced selection are steps of their own.
+// deletes in a row; a paste, a cut and a replaced selection are steps of their own. Undo goes
+// back step by step to the text as it was when the history started, however many steps that
+// takes: a step keeps only the bytes it changed, and a text's history holds up to 16 MiB of
+// them before its oldest steps go.
 //
 // The moves take "extend": true keeps the marker where it is and so selects from it to the
 // new cursor place (Shift with a movement key); false drops any selection (a move left or
@@ -72,9 +75,14 @@ bool redoEdit(Object& object);
 // The text lost the focus: its edits can no longer be undone.
 void endEditHistory(Object& object);
 
-// One character left or right; a line break counts as one character.
+// One character back or on in the text; a line break counts as one character.
 bool moveCursorLeft(Object& object, bool extend = false);
 bool moveCursorRight(Object& object, bool extend = false);
+// The arrow keys: one character left or right as the line shows, which in right-to-left text
+// is back where it is on in the text; past a line's visual end on to the neighbouring line
+// (the next one past its reading end). A text that holds no right-to-left text moves as above.
+bool moveCursorLeft(Object& object, const TextMeasure& measure, bool extend = false);
+bool moveCursorRight(Object& object, const TextMeasure& measure, bool extend = false);
 // To the start of the word before the cursor, or of the word after it.
 bool moveWordLeft(Object& object, bool extend = false);
 bool moveWordRight(Object& object, bool extend = false);
@@ -85,7 +93,8 @@ bool moveCursorToEnd(Object& object, bool extend = false);
 // on the last line down the cursor stays.
 bool moveCursorUp(Object& object, const TextMeasure& measure, bool extend = false);
 bool moveCursorDown(Object& object, const TextMeasure& measure, bool extend = false);
-// The start or end of the cursor's line as it shows (a wrapped line ends where it wraps).
+// The start or end of the cursor's line as it shows (a wrapped line ends where it wraps): its
+// left and right ends, the right and left ones in a right-to-left paragraph.
 bool moveCursorToLineBegin(Object& object, const TextMeasure& measure, bool extend = false);
 bool moveCursorToLineEnd(Object& object, const TextMeasure& measure, bool extend = false);
 // A page up or down: as many lines as the field shows, the text scrolled with the cursor;

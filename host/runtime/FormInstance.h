@@ -65,6 +65,10 @@ public:
     void setWindowHandle(std::uint16_t handle) { windowHandle_ = handle; }
     const std::string& moduleName() const { return module_; }
     void setModuleName(std::string module) { module_ = std::move(module); }
+    // Which build of its module the form runs (ModuleCopies::Copy::build); empty for a form
+    // without a module or with a program the driver provides.
+    const std::string& moduleBuild() const { return moduleBuild_; }
+    void setModuleBuild(std::string build) { moduleBuild_ = std::move(build); }
 
     Object& root() { return *root_; }
     const Object& root() const { return *root_; }
@@ -112,6 +116,7 @@ private:
     std::string title_;
     std::filesystem::path description_;
     std::string module_;
+    std::string moduleBuild_;
     std::uint16_t windowHandle_ = 0;
     std::shared_ptr<Object> root_;
     Object* page_ = nullptr;

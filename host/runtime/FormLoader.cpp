@@ -15,6 +15,7 @@
 #include "host/api/Text.h"
 #include "host/runtime/DescriptionLimits.h"
 #include "host/runtime/FormInstance.h"
+#include "host/runtime/ItemNames.h"
 #include "host/services/RegularFiles.h"
 
 namespace host {
@@ -27,9 +28,14 @@ namespace limits = descriptionLimits;
 // A fault of a description; thrown inside the loader only and turned into its message.
 struct DescriptionFault {
     std::string text;
+    int objectIndex = -1;  // of the object at fault in "objects"; -1 for the description as a whole
+    std::string reason;    // the text without the object's place; empty when it is the whole text
 };
 
-[[noreturn]] void refuse(std::string text) { throw DescriptionFault{std::move(text)}; }
+[[noreturn]] void refuse(std::string text) { throw DescriptionFault{std::move(text), -1, {}}; }
+[[noreturn]] void refuseObject(int index, const std::string& where, const std::string& reason) {
+    throw DescriptionFault{where + ": " + reason, index, reason};
+}
 
 constexpr std::string_view describedClasses[] = {
     classes::box, classes::bitmap, classes::text, classes::field, classes::tableFrame,
@@ -42,13 +48,19 @@ bool isDescribedClass(std::string_view className) {
     return false;
 }
 
-std::optional<json> readJson(const std::filesystem::path& file, std::string& error) {
+std::optional<json> readJson(const std::filesystem::path& file, std::string& error,
+                             std::optional<std::size_t>* faultAt = nullptr) {
     std::optional<std::string> text = readRegularFile(file, limits::largestFileBytes, error);
     if (!text) return std::nullopt;
     try {
         return json::parse(*text);
+    } catch (const json::parse_error& fault) {
+        error = std::string("not valid JSON: ") + fault.what();
+        // The byte after the one the reader stopped at, counted from 1; 0 for input it could not start on.
+        if (faultAt != nullptr && fault.byte > 0) *faultAt = fault.byte - 1;
+        return std::nullopt;
     } catch (const json::exception& fault) {
-        // Bad syntax, and numbers beyond what a double holds (1e999).
+        // Numbers beyond what a double holds (1e999).
         error = std::string("not valid JSON: ") + fault.what();
         return std::nullopt;
     }
@@ -97,10 +109,13 @@ struct StoredPictures {
 // Reads one object of the description; `where` names it in messages.
 class ObjectReader {
 public:
-    ObjectReader(const json& entry, std::string where, StoredPictures& pictures)
-        : entry_(entry), where_(std::move(where)), pictures_(pictures) {}
+    ObjectReader(const json& entry, std::string where, StoredPictures& pictures, int index = -1)
+        : entry_(entry), where_(std::move(where)), pictures_(pictures), index_(index) {}
 
-    [[noreturn]] void fault(const std::string& what) const { refuse(where_ + ": " + what); }
+    [[noreturn]] void fault(const std::string& what) const {
+        if (index_ < 0) refuse(where_ + ": " + what);
+        refuseObject(index_, where_, what);
+    }
 
     const json* member(const char* key) const {
         auto found = entry_.find(key);
@@ -227,6 +242,11 @@ public:
         return pictures_.byFile.emplace(file, picture->tagged("stored")).first->second;
     }
 
+    bool pictureExists(const std::string& relative) const {
+        std::error_code ignored;
+        return std::filesystem::exists(pictures_.folder / relative, ignored);
+    }
+
     const json& entry() const { return entry_; }
 
 private:
@@ -237,10 +257,16 @@ private:
     const json& entry_;
     std::string where_;
     StoredPictures& pictures_;
+    int index_;  // in "objects"; -1 for the form and the page
 };
 
 void readBitmap(const ObjectReader& reader, Object& object) {
-    if (auto picture = reader.text("picture")) object.picture = reader.picture(*picture);
+    // An item shows the looks of its code from the image tables: the picture it names is a
+    // placeholder, shown only where no table has a look, and a missing one refuses nothing.
+    if (auto picture = reader.text("picture")) {
+        const bool placeholder = itemCodeOfName(object.name).has_value();
+        if (!placeholder || reader.pictureExists(*picture)) object.picture = reader.picture(*picture);
+    }
     if (auto scroll = reader.point("scroll")) object.scroll = *scroll;
 }
 
@@ -350,12 +376,12 @@ std::vector<Placed> readObjects(const json& objects, StoredPictures& pictures) {
     for (std::size_t index = 0; index < objects.size(); ++index) {
         const json& entry = objects[index];
         std::string where = "object " + std::to_string(index + 1);
-        if (!entry.is_object()) refuse(where + ": not an object");
+        if (!entry.is_object()) refuseObject(static_cast<int>(index), where, "not an object");
         if (auto name = entry.find("name"); name != entry.end() && name->is_string())
             where += " (" + shortened(name->get<std::string>()) + ")";
         else if (auto id = entry.find("id"); id != entry.end() && id->is_string())
             where += " (id " + shortened(id->get<std::string>()) + ")";
-        ObjectReader reader(entry, where, pictures);
+        ObjectReader reader(entry, where, pictures, static_cast<int>(index));
 
         std::string className = reader.text("class").value_or("");
         if (!isDescribedClass(className)) reader.fault("unknown class \"" + className + "\"");
@@ -378,6 +404,7 @@ std::vector<Placed> readObjects(const json& objects, StoredPictures& pictures) {
         }
 
         auto object = readObject(reader, className);
+        object->descriptionIndex = static_cast<int>(index);
         auto id = reader.name("id");
         for (const std::string* reference : {&object->name, id ? &*id : nullptr}) {
             if (reference == nullptr || reference->empty()) continue;
@@ -400,7 +427,8 @@ void buildTree(FormInstance& form, std::vector<Placed>& placed) {
         ++running;
         if (entry.object->name.empty()) entry.object->name = "#" + entry.object->className + std::to_string(running);
         Object& object = *entry.object;
-        if (!form.adopt(parent, entry.object)) refuse("duplicate name \"" + object.name + "\"");
+        if (!form.adopt(parent, entry.object))
+            refuseObject(index, "object " + std::to_string(index + 1), "duplicate name \"" + object.name + "\"");
         for (int child : entry.children) self(self, object, child);
     };
     for (int index = 0; index < static_cast<int>(placed.size()); ++index)
@@ -479,18 +507,26 @@ std::optional<std::filesystem::path> findFormDescription(const SearchPath& formP
 }
 
 std::unique_ptr<FormInstance> loadForm(const std::filesystem::path& description, std::string& error) {
-    std::string readError;
-    std::optional<json> parsed = readJson(description, readError);
+    DescriptionRefusal refusal;
+    std::unique_ptr<FormInstance> form = loadForm(description, refusal);
+    if (form == nullptr) error = description.string() + ": " + refusal.fault;
+    return form;
+}
+
+std::unique_ptr<FormInstance> loadForm(const std::filesystem::path& description, DescriptionRefusal& refusal) {
+    std::optional<json> parsed = readJson(description, refusal.fault, &refusal.byteOffset);
     if (!parsed) {
-        error = description.string() + ": " + readError;
+        refusal.reason = refusal.fault;
         return nullptr;
     }
     try {
         return readForm(*parsed, description);
     } catch (const DescriptionFault& fault) {
-        error = description.string() + ": " + fault.text;
+        refusal.fault = fault.text;
+        refusal.objectIndex = fault.objectIndex;
+        refusal.reason = fault.reason.empty() ? fault.text : fault.reason;
     } catch (const json::exception& fault) {
-        error = description.string() + ": " + fault.what();
+        refusal.fault = refusal.reason = fault.what();
     }
     return nullptr;
 }

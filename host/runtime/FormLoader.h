@@ -27,4 +27,13 @@ std::optional<std::filesystem::path> findFormDescription(const SearchPath& formP
 // with error ("FILE: fault") when the description is refused.
 std::unique_ptr<FormInstance> loadForm(const std::filesystem::path& description, std::string& error);
 
+// Why a description was refused, for a tool that points at the place.
+struct DescriptionRefusal {
+    std::string fault;    // as loadForm's error, without the file: "object 3 (#Box1): unknown class \"Blob\""
+    std::string reason;   // the fault without the object's place: "unknown class \"Blob\""
+    int objectIndex = -1;  // the object at fault, counted from 0 in "objects"; -1 for the whole description
+    std::optional<std::size_t> byteOffset;  // where the JSON reader stopped, for a description that is not JSON
+};
+std::unique_ptr<FormInstance> loadForm(const std::filesystem::path& description, DescriptionRefusal& refusal);
+
 }  // namespace host

@@ -1,8 +1,10 @@
 #pragma once
 // Form modules: the shared libraries that hold the methods of forms. A module is loaded at
-// the first opening of a form that names it and stays loaded for the life of the host; every
-// opening of a form gets a new program from it. A driver can provide a program in place of
-// a module file.
+// the first opening of a form that names it, from a private copy of its file (ModuleCopies),
+// and every opening of a form gets a new program from it until the module is loaded again or
+// unloaded. Loading it again maps the file as it then is as a new build, while programs made
+// from the build before keep running its code: a build stays mapped until the host ends.
+// A driver can provide a program in place of a module file.
 
 #include <filesystem>
 #include <functional>
@@ -14,6 +16,7 @@
 
 #include "host/api/DynArray.h"
 #include "host/api/FormProgram.h"
+#include "host/services/ModuleCopies.h"
 #include "host/services/SearchPath.h"
 
 namespace host {
@@ -38,6 +41,14 @@ public:
 
     // The file a module was loaded from; nothing while it is not loaded.
     std::optional<std::filesystem::path> fileOf(std::string_view moduleName) const;
+    // Which build of the module new programs come from (the hash of the file's content as it
+    // was loaded); empty while it is not loaded or is provided by the driver.
+    std::string buildOf(std::string_view moduleName) const;
+    // Loads the module's file as it is now, so that new programs run its code; programs made
+    // before keep the build they run. False, with error saying why, when the file cannot be
+    // found or loaded: the build loaded before stays in use. True at once when the file holds
+    // the build in use.
+    bool reload(std::string_view moduleName, std::string& error);
     // Unloads the module, so that its next program comes from its file as the file is then;
     // every program made from it must be gone. False when it was not loaded.
     bool unload(std::string_view moduleName);
@@ -49,15 +60,19 @@ private:
     struct Loaded {
         std::string name;
         std::filesystem::path file;
+        std::string build;
         void* handle = nullptr;  // from dlopen
         EntryPoint entry = nullptr;
     };
     const Loaded* loaded(std::string_view moduleName) const;
+    std::optional<Loaded> load(std::string_view moduleName, std::string& error);
 
     SearchPath modulePath_;
     Host& host_;
     DynArray<ProgramFactory> provided_;
-    std::vector<Loaded> loaded_;  // in load order
+    ModuleCopies copies_;          // outlives the handles below
+    std::vector<Loaded> loaded_;   // the build in use of each module, in load order
+    std::vector<void*> replaced_;  // builds loaded again since: programs may still run them
 };
 
 }  // namespace host

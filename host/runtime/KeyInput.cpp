@@ -34,6 +34,7 @@
 #include "host/runtime/FormInstance.h"
 #include "host/runtime/Runtime.h"
 #include "host/runtime/TableBinding.h"
+#include "host/runtime/TextSizeLimit.h"
 
 namespace host {
 
@@ -86,6 +87,17 @@ int actionOfKey(const Object& target, int vCharCode, const std::string& characte
     }
 }
 
+// The actions that change a text (a field whose row another person holds takes none of them).
+bool changesText(int command) {
+    switch (command) {
+    case editInsertText: case editInsertLine: case editDeleteLeft: case editDeleteRight:
+    case editDeleteLeftWord: case editDeleteRightWord: case editCutSelection: case editPaste:
+    case editUndo: case editRedo:
+        return true;
+    default: return false;
+    }
+}
+
 void reportTableFault(Runtime& runtime, bool succeeded, const std::string& error) {
     if (!succeeded && !error.empty()) runtime.message(error);
 }
@@ -104,12 +116,20 @@ void moveVertically(Runtime& runtime, Object& target, std::int32_t delta, bool e
         moveCursorDown(target, runtime.textMeasure(), extend);
 }
 
+// A person's edit that would take the text past its size limit is refused whole and said so.
+bool refusedAsTooLong(Runtime& runtime, const Object& target, std::string_view input, bool pasted) {
+    if (!acceptsTyping(target) || !passesTextSizeLimit(target, input)) return false;
+    runtime.message(textSizeLimitMessage(pasted));
+    runtime.beep();
+    return true;
+}
+
 // What an action does to a text; false for an action that is not about texts.
 bool editText(Runtime& runtime, Object& target, int command, const std::string& typed, bool extend) {
     const TextMeasure& measure = runtime.textMeasure();
     switch (command) {
-    case moveLeft: moveCursorLeft(target, extend); return true;
-    case moveRight: moveCursorRight(target, extend); return true;
+    case moveLeft: moveCursorLeft(target, measure, extend); return true;
+    case moveRight: moveCursorRight(target, measure, extend); return true;
     case moveLeftWord: moveWordLeft(target, extend); return true;
     case moveRightWord: moveWordRight(target, extend); return true;
     case moveBegin: moveCursorToBegin(target, extend); return true;
@@ -118,8 +138,12 @@ bool editText(Runtime& runtime, Object& target, int command, const std::string& 
     case moveEndLine: moveCursorToLineEnd(target, measure, extend); return true;
     case movePageUp: moveCursorPageUp(target, measure, extend); return true;
     case movePageDown: moveCursorPageDown(target, measure, extend); return true;
-    case editInsertText: insertText(target, typed); return true;
-    case editInsertLine: insertText(target, "\r"); return true;
+    case editInsertText:
+        if (!refusedAsTooLong(runtime, target, typed, false)) insertText(target, typed);
+        return true;
+    case editInsertLine:
+        if (!refusedAsTooLong(runtime, target, "\r", false)) insertText(target, "\r");
+        return true;
     case editDeleteLeft: deleteLeft(target); return true;
     case editDeleteRight: deleteRight(target); return true;
     case editDeleteLeftWord: deleteWordLeft(target); return true;
@@ -142,7 +166,9 @@ bool useClipboard(Runtime& runtime, Object& target, int command) {
         runtime.setClipboardText(selectedText(target));
         if (command == editCutSelection) deleteSelection(target);
         return true;
-    case editPaste: pasteText(target, runtime.clipboardText()); return true;
+    case editPaste:
+        if (!refusedAsTooLong(runtime, target, runtime.clipboardText(), true)) pasteText(target, runtime.clipboardText());
+        return true;
     default: return false;
     }
 }
@@ -155,11 +181,21 @@ void runActionDefault(Runtime& runtime, FormInstance& form, Object& target, int 
     case moveUp: moveVertically(runtime, target, -1, extend); return;
     case moveDown: moveVertically(runtime, target, +1, extend); return;
     case dataLockRecord:
-        if (target.is(classes::field)) TableBinding::lockRow(target);
+        if (target.is(classes::field)) {
+            std::string error;
+            reportTableFault(runtime, runtime.tables().lockRow(target, error), error);
+        }
         return;
     default: break;
     }
     if (!isText(target)) return;
+    if (changesText(command)) {
+        std::string error;
+        if (!runtime.tables().mayChange(target, error)) {
+            runtime.message(error);
+            return;
+        }
+    }
     if (!useClipboard(runtime, target, command)) editText(runtime, target, command, typed, extend);
 }
 

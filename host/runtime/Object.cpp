@@ -133,6 +133,7 @@ std::size_t Object::selectionEnd() const {
 }
 
 void Object::markChanged() {
+    changedRows.reset();
     if (form == nullptr) {
         changed = true;
         return;
@@ -141,6 +142,18 @@ void Object::markChanged() {
     if (!changed) form->noteChanged(*this);
     changed = true;
     form->changed = true;
+}
+
+void Object::markRowsChanged(std::int32_t top, std::int32_t bottom) {
+    if (bottom <= top) return;
+    if (changed && !changedRows) {
+        if (form != nullptr) form->changed = true;
+        return;  // already changed as a whole
+    }
+    const auto rows = changedRows ? std::pair{std::min(top, changedRows->first), std::max(bottom, changedRows->second)}
+                                  : std::pair{top, bottom};
+    markChanged();
+    changedRows = rows;
 }
 
 Object* enclosing(Object& object, std::string_view className) {

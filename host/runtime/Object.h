@@ -8,10 +8,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/api/Constants.h"
@@ -52,22 +54,38 @@ struct ColorRun {
     Color color = Black;
 };
 
-// What a text looked like before an edit, for undo and redo.
-struct TextSnapshot {
-    std::string text;
-    std::vector<ColorRun> colorRuns;
-    std::int32_t cursorPosition = 0;
-    std::int32_t markerPosition = 0;
+// One undoable step of a text's history: the bytes from begin that the step replaced
+// (removed) and what stands there after it (inserted), with the colour runs and the places of
+// the cursor and marker on either side. A step holds only what it changed, so the history of
+// a long text costs what was edited, not the text again for every step.
+struct TextChange {
+    std::size_t begin = 0;
+    std::string removed;
+    std::string inserted;
+    bool recorded = false;  // false until the step's first edit gives it its range
+    std::vector<ColorRun> runsBefore;
+    std::vector<ColorRun> runsAfter;  // taken when the step is undone
+    std::int32_t cursorBefore = 0;
+    std::int32_t markerBefore = 0;
+    std::int32_t cursorAfter = 0;
+    std::int32_t markerAfter = 0;
+    // The bytes the step holds, as the history counts them against its bound.
+    std::size_t weight() const {
+        return sizeof(TextChange) + removed.capacity() + inserted.capacity() +
+               (runsBefore.capacity() + runsAfter.capacity()) * sizeof(ColorRun);
+    }
 };
 
-// The edits of a text since it was last given a value or lost the focus: the states before
-// each undoable step, most recent last, and the states that undone steps left.
+// The edits of a text since it was last given a value or lost the focus: the undoable steps,
+// most recent last, and the steps undone, which redo takes again.
 struct EditHistory {
     enum class Step { none, typing, deletingLeft, deletingRight, other };
-    std::vector<TextSnapshot> undo;
-    std::vector<TextSnapshot> redo;
+    // Double-ended: a history at its bound lets its oldest step go at every new one.
+    std::deque<TextChange> undo;
+    std::deque<TextChange> redo;
     Step openStep = Step::none;  // the step that further edits of its kind join; none once the cursor moved
     bool typedBlank = false;     // the open typing step ended in a blank: a new word starts a new step
+    std::size_t weight = 0;      // what the steps of undo and redo hold together (TextChange::weight)
 };
 
 // A timer set on the object: its method "timer" runs every interval milliseconds.
@@ -108,6 +126,8 @@ struct FieldData {
     // The table row the field shows (a field outside a table frame); none when no row matches.
     std::optional<std::int64_t> rowId;
     std::optional<std::int64_t> lockedRowId;  // the row this form locked through the field
+    bool locksRows = false;        // the field has locked its row, and locks each row it shows
+    bool lockedByAnother = false;  // another person holds the row shown: it takes no typing
 };
 
 // One row of a table as a table frame holds it.
@@ -169,10 +189,15 @@ public:
     bool hasSelection() const { return cursorPosition != markerPosition; }
 
     void markChanged();
+    // Only the rows from top to bottom (form pixels from the object's top edge, bottom not
+    // included) show something new: a text that knows which of its lines an edit changed
+    // says so, and the picture is drawn again there alone. A mark of the whole object wins.
+    void markRowsChanged(std::int32_t top, std::int32_t bottom);
 
     // Identity.
     std::string className;
     std::string name;
+    int descriptionIndex = -1;  // its place in the description's "objects", counted from 0; -1 for the form and the page
     FormInstance* form = nullptr;  // cleared when the form is freed
     Object* parent = nullptr;
     std::vector<std::shared_ptr<Object>> children;  // in child order
@@ -213,6 +238,8 @@ public:
 
     // Set by markChanged; the renderer clears it once it has drawn the object.
     bool changed = true;
+    // While changed: the rows that changed (markRowsChanged), or none when the whole object did.
+    std::optional<std::pair<std::int32_t, std::int32_t>> changedRows;
 };
 
 // The nearest container (or the object itself) of the given class; nullptr when none.

@@ -15,7 +15,10 @@
 #include "host/runtime/Timers.h"
 #include "host/runtime/UnicodeText.h"
 #include "host/services/FileEnumeration.h"
+#include "host/runtime/EditJournal.h"
+#include "host/services/ImageTable.h"
 #include "host/services/ModuleRegistry.h"
+#include "host/services/TableStore.h"
 #include "host/services/WorkingFiles.h"
 
 namespace host {
@@ -30,20 +33,6 @@ std::int64_t floorDivide(std::int64_t value, std::int64_t divisor) {
     return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? quotient - 1 : quotient;
 }
 
-// The date of a count of days since 1970-01-01.
-Date civilFromDays(std::int64_t days) {
-    days += 719468;
-    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const auto dayOfEra = static_cast<unsigned>(days - era * 146097);
-    const unsigned yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const unsigned monthIndex = (5 * dayOfYear + 2) / 153;
-    const unsigned day = dayOfYear - (153 * monthIndex + 2) / 5 + 1;
-    const unsigned month = monthIndex < 10 ? monthIndex + 3 : monthIndex - 9;
-    const std::int64_t year = static_cast<std::int64_t>(yearOfEra) + era * 400 + (month <= 2);
-    return Date(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
-}
-
 }  // namespace
 
 // Declared so that destruction runs from the bottom up: forms (with their programs and the
@@ -54,13 +43,16 @@ struct Runtime::State {
         : formModules(settings.modulePath, runtime),
           modules(settings.modulePath, runtime),
           dispatcher(runtime),
-          tables(settings.workingDirectory) {}
+          tables(settings.workingDirectory,
+                 settings.tableStore ? settings.tableStore : makeSqliteTableStore(settings.workingDirectory)),
+          edits(settings.workingDirectory) {}
 
     FormModules formModules;
     ModuleRegistry modules;
     Dispatcher dispatcher;
     Timers timers;
     TableBinding tables;
+    EditJournal edits;
     std::uint16_t nextWindowHandle = firstWindowHandle;
     int stepDepth = 0;
     int screenHolds = 0;
@@ -104,6 +96,14 @@ bool Runtime::unloadFormModule(std::string_view moduleName) {
     return state_->formModules.unload(moduleName);
 }
 
+bool Runtime::reloadFormModule(std::string_view moduleName, std::string& error) {
+    return state_->formModules.reload(moduleName, error);
+}
+
+std::string Runtime::formModuleBuild(std::string_view moduleName) const {
+    return state_->formModules.buildOf(moduleName);
+}
+
 // Steps.
 
 // A library module released during a step may still have its code on the stack (a form that
@@ -118,7 +118,11 @@ Runtime::Step::~Step() {
 }
 
 void Runtime::finishOutermostStep() {
+    if (std::string saved; state_->tables.retryKeptEdits(clock_.now(), saved)) message(saved);
+    for (const auto& form : state_->closed) state_->modules.formClosed(form->windowHandle());
     state_->closed.clear();
+    for (const std::string& field : state_->edits.afterStep(openForms(), clock_.now()))
+        message(field + ": the unsaved words kept for it are back, not yet saved");
     state_->modules.unloadHeld();
     revealCursors();
     if (state_->screenHolds == 0) showChangedForms();
@@ -177,6 +181,7 @@ FormInstance* Runtime::openFormFile(const std::filesystem::path& description, st
             return refuse(std::string("the form's program failed to install: ") + failure.what());
         }
         form->setProgram(std::move(program));
+        form->setModuleBuild(state_->formModules.buildOf(form->moduleName()));
         if (!form->methods().faults().empty()) return refuse(form->methods().faults().front());
     }
 
@@ -222,8 +227,13 @@ void Runtime::closeForm(FormInstance& form) {
     std::string writeError;
     if (!state_->tables.writeEdits(form.root(), writeError))
         msgInfo("edits not saved", form.title() + ": " + writeError);
+    state_->tables.releaseLocks(form.root());
+    state_->edits.formClosed(form);
 
     form.markClosed();
+    // A module's call may still be running for the form further up the stack: the modules
+    // hear of the close when the outermost step ends.
+    if (state_->stepDepth == 0) state_->modules.formClosed(form.windowHandle());
     auto found = std::find_if(state_->open.begin(), state_->open.end(),
                               [&form](const std::unique_ptr<FormInstance>& entry) { return entry.get() == &form; });
     if (found != state_->open.end()) {
@@ -290,6 +300,7 @@ void Runtime::advanceTime(std::int64_t milliseconds) {
     auto* virtualClock = dynamic_cast<VirtualClock*>(&clock_);
     if (virtualClock == nullptr) {
         runDueTimers();
+        keepDueEdits(clock_.now());
         return;
     }
     const std::int64_t until = virtualClock->now() + std::max<std::int64_t>(milliseconds, 0);
@@ -305,6 +316,16 @@ void Runtime::advanceTime(std::int64_t milliseconds) {
         runDueTimers();
     }
     if (virtualClock->now() < until) virtualClock->set(until);
+    keepDueEdits(virtualClock->now());
+}
+
+std::optional<std::int64_t> Runtime::nextEditKeeping() const { return state_->edits.nextDue(); }
+
+void Runtime::keepDueEdits(std::int64_t now) {
+    const auto due = state_->edits.nextDue();
+    if (!due || *due > now) return;
+    std::string error;
+    if (!state_->edits.keepChanged(error)) message(error);
 }
 
 std::optional<std::int64_t> Runtime::nextTimerDue() const { return state_->timers.nextDue(); }
@@ -349,18 +370,27 @@ TimeOfDay Runtime::time() {
     return TimeOfDay(now - floorDivide(now, millisecondsPerDay) * millisecondsPerDay);
 }
 
-Date Runtime::today() { return civilFromDays(floorDivide(clock_.now(), millisecondsPerDay)); }
+Date Runtime::today() { return dateOfDay(floorDivide(clock_.now(), millisecondsPerDay)); }
 
 std::filesystem::path Runtime::workingDirectory() { return settings_.workingDirectory; }
+
+std::vector<std::filesystem::path> Runtime::formImageTables() {
+    std::vector<std::filesystem::path> tables;
+    const std::string fileName = std::string(imageTableName) + ".db";
+    for (const std::filesystem::path& folder : settings_.formPath.folders()) {
+        std::error_code failure;
+        if (std::filesystem::is_regular_file(folder / fileName, failure)) tables.push_back(folder / fileName);
+    }
+    return tables;
+}
 
 bool Runtime::isFile(std::string_view name) {
     return findWorkingFile(settings_.workingDirectory, name).has_value();
 }
 
 int Runtime::enumFileList(std::string_view pattern, std::string_view table) {
-    std::optional<std::filesystem::path> tableFile = tableFileFor(settings_.workingDirectory, table);
-    if (!tableFile) return -1;
-    int added = enumerateFiles(settings_.workingDirectory, pattern, *tableFile);
+    std::string listingError;
+    const int added = state_->tables.store().appendFileListing(settings_.workingDirectory, pattern, table, listingError);
     // The forms that show the table show its new rows.
     for (const auto& form : state_->open) {
         std::string error;

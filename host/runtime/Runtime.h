@@ -83,6 +83,11 @@ public:
     // Virtual clock: moves time on by milliseconds, running the timers that fall due on the way.
     void advanceTime(std::int64_t milliseconds);
     std::optional<std::int64_t> nextTimerDue() const;
+    // The unsaved edits of bound fields are kept on disk within a second of a change
+    // (EditJournal.h): when the next is due, and the keeping of those due by now. Time moved on
+    // by advanceTime keeps them by itself; a host on the real clock calls keepDueEdits.
+    std::optional<std::int64_t> nextEditKeeping() const;
+    void keepDueEdits(std::int64_t now);
 
     // Moves the focus as the host does: depart, canArrive, arrive and setFocus run nested
     // before it returns. True when object has the focus afterwards.
@@ -101,6 +106,11 @@ public:
     // built again). Refused (false) while a form that runs its code is open or not yet freed,
     // or the module is not loaded.
     bool unloadFormModule(std::string_view moduleName);
+    // Loads a form module's file as it is now, so that the forms opened from then on run the
+    // new build while those open keep theirs; false, with error, leaves the build in use.
+    bool reloadFormModule(std::string_view moduleName, std::string& error);
+    // Which build of a form module the forms opened from now on run; empty while it is not loaded.
+    std::string formModuleBuild(std::string_view moduleName) const;
 
     // One input step or service call from outside; nested steps share the outermost one.
     // When the outermost step ends, forms closed during it are freed, library modules whose
@@ -146,6 +156,7 @@ public:
     TimeOfDay time() override;
     Date today() override;
     std::filesystem::path workingDirectory() override;
+    std::vector<std::filesystem::path> formImageTables() override;
     bool isFile(std::string_view name) override;
     int enumFileList(std::string_view pattern, std::string_view table) override;
     UIObject self() override;

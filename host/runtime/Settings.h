@@ -2,16 +2,21 @@
 // Where a host finds its forms and modules and which directory it works in.
 
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "host/services/SearchPath.h"
 
 namespace host {
 
+class TableStore;
+
 struct Settings {
     SearchPath formPath;                     // form descriptions (*.json) and their pictures
     SearchPath modulePath;                   // library and form modules (*.so)
     std::filesystem::path workingDirectory;  // tables and files the forms use
+    // Where the forms' tables live; the ".db" files of workingDirectory when none.
+    std::shared_ptr<TableStore> tableStore{};
 
     // The installed layout around home(): share/olva/forms, lib/olva; OLVA_FORM_PATH and
     // OLVA_MODULE_PATH (folders separated by ":") replace either. Folders of forms of one's own,

@@ -7,7 +7,7 @@
 
 #include "host/runtime/FieldEditing.h"
 #include "host/runtime/Object.h"
-#include "host/services/SqliteDatabase.h"
+#include "host/services/TableStore.h"
 #include "host/services/WorkingFiles.h"
 
 namespace host {
@@ -26,49 +26,6 @@ void appendError(std::string& error, const std::string& fault) {
     if (fault.empty()) return;
     if (!error.empty()) error += "; ";
     error += fault;
-}
-
-// A table file opened for one operation. Connections are short-lived so that every read sees
-// what other forms and the file enumeration wrote meanwhile.
-struct OpenTable {
-    std::filesystem::path file;
-    SqliteDatabase database;
-    std::string name;                  // the SQLite table the file holds
-    std::vector<std::string> columns;  // in table order
-
-    std::string fileName() const { return file.filename().string(); }
-
-    std::optional<std::size_t> columnIndex(std::string_view column) const {
-        for (std::size_t index = 0; index < columns.size(); ++index)
-            if (sameName(columns[index], column)) return index;
-        return std::nullopt;
-    }
-};
-
-enum class OpenOutcome { opened, missing, failed };
-
-OpenOutcome openTable(const std::filesystem::path& directory, std::string_view tableName,
-                      SqliteDatabase::Access access, OpenTable& table, std::string& error) {
-    const std::optional<std::filesystem::path> file = tableFileFor(directory, tableName);
-    if (!file) {
-        error = "\"" + std::string(tableName) + "\" is no table name of the working directory";
-        return OpenOutcome::failed;
-    }
-    table.file = *file;
-    std::error_code ignored;
-    if (!std::filesystem::is_regular_file(*file, ignored)) return OpenOutcome::missing;
-    if (!table.database.open(*file, access)) {
-        error = table.fileName() + ": " + table.database.lastError();
-        return OpenOutcome::failed;
-    }
-    const std::optional<std::string> name = table.database.firstTable();
-    if (!name) {
-        error = table.fileName() + " holds no table";
-        return OpenOutcome::failed;
-    }
-    table.name = *name;
-    for (const SqliteDatabase::Column& column : table.database.columns(*name)) table.columns.push_back(column.name);
-    return OpenOutcome::opened;
 }
 
 bool sameTableFile(const std::filesystem::path& directory, std::string_view left, std::string_view right) {
@@ -151,67 +108,46 @@ void scrollToCurrentRow(Object& frame) {
     if (data.currentRow >= data.topRow + visible) data.topRow = data.currentRow - visible + 1;
 }
 
-std::string sqlIdentifier(std::string_view identifier) { return SqliteDatabase::quoteIdentifier(identifier); }
+std::string fileNameOf(std::string_view table) { return std::filesystem::path(table).filename().string(); }
 
-// Reads the rows of a frame's table, filter applied, in rowid order.
-bool readFrameRows(const std::filesystem::path& directory, Object& frame, std::string& error) {
+// Reads the rows of a frame's table, filter applied, in row order.
+bool readFrameRows(TableStore& store, Object& frame, std::string& error) {
     TableFrameData& data = frame.tableFrame;
-    OpenTable table;
-    const OpenOutcome outcome = openTable(directory, data.table, SqliteDatabase::Access::readOnly, table, error);
+    StoredTable table;
+    const TableLookup lookup = store.find(data.table, table, error);
     data.rows.clear();
-    if (outcome == OpenOutcome::missing) {
+    if (lookup == TableLookup::missing) {
         data.columns.clear();
         return true;
     }
-    if (outcome == OpenOutcome::failed) return false;
+    if (lookup == TableLookup::failed) return false;
     data.columns = table.columns;
 
-    std::string sql = "SELECT rowid";
-    for (const std::string& column : table.columns) sql += ", " + sqlIdentifier(column);
-    sql += " FROM " + sqlIdentifier(table.name);
+    std::optional<RowRange> range;
     if (data.filter.hasFilter()) {
         const std::optional<std::size_t> filterColumn = table.columnIndex(data.filter.filterField);
         if (!filterColumn) {
-            error = table.fileName() + " has no column " + data.filter.filterField;
+            error = table.label + " has no column " + data.filter.filterField;
             return false;
         }
-        sql += " WHERE " + sqlIdentifier(table.columns[*filterColumn]) + " BETWEEN ?1 AND ?2";
+        range = RowRange{table.columns[*filterColumn], data.filter.filterLow, data.filter.filterHigh};
     }
-    sql += " ORDER BY rowid";
-    SqliteStatement query = table.database.prepare(sql);
-    if (!query.isValid()) {
-        error = table.fileName() + ": " + table.database.lastError();
-        return false;
-    }
-    if (data.filter.hasFilter()) {
-        query.bind(1, data.filter.filterLow);
-        query.bind(2, data.filter.filterHigh);
-    }
-    for (;;) {
-        const SqliteStatement::Step step = query.step();
-        if (step == SqliteStatement::Step::done) break;
-        if (step == SqliteStatement::Step::error) {
-            error = table.fileName() + ": " + query.lastError();
-            data.rows.clear();
-            return false;
-        }
-        TableRow row;
-        row.rowId = query.column(0).asWholeNumber().value_or(0);
-        for (int column = 1; column < query.columnCount(); ++column) row.values.push_back(query.column(column));
-        data.rows.push_back(std::move(row));
-    }
+    std::vector<StoredRow> rows;
+    if (!store.readRows(table, table.columns, range, 0, rows, error)) return false;
+    data.rows.reserve(rows.size());
+    for (StoredRow& row : rows) data.rows.push_back(TableRow{row.rowId, std::move(row.values)});
     return true;
 }
 
 // Loads a frame, keeping its current row by rowid where the row still exists.
-bool loadFrame(const std::filesystem::path& directory, Object& frame, std::string& error) {
+bool loadFrame(TableStore& store, Object& frame, std::string& error) {
     TableFrameData& data = frame.tableFrame;
     std::optional<std::int64_t> currentRowId;
     if (data.currentRow >= 0 && data.currentRow < static_cast<std::int32_t>(data.rows.size()))
         currentRowId = data.rows[static_cast<std::size_t>(data.currentRow)].rowId;
     const std::int32_t previousIndex = data.currentRow;
 
-    const bool read = readFrameRows(directory, frame, error);
+    const bool read = readFrameRows(store, frame, error);
     const auto rowCount = static_cast<std::int32_t>(data.rows.size());
     data.currentRow = rowCount == 0 ? -1 : std::clamp(previousIndex, 0, rowCount - 1);
     if (currentRowId) {
@@ -219,10 +155,8 @@ bool loadFrame(const std::filesystem::path& directory, Object& frame, std::strin
             if (data.rows[static_cast<std::size_t>(index)].rowId == *currentRowId) data.currentRow = index;
     }
     for (Object* field : templateFields(frame)) {
-        if (read && !data.columns.empty() && !frameColumn(frame, field->field.binding.fieldName)) {
-            appendError(error, std::filesystem::path(data.table).filename().string() + " has no column " +
-                                   field->field.binding.fieldName);
-        }
+        if (read && !data.columns.empty() && !frameColumn(frame, field->field.binding.fieldName))
+            appendError(error, fileNameOf(data.table) + " has no column " + field->field.binding.fieldName);
     }
     showCurrentRow(frame);
     scrollToCurrentRow(frame);
@@ -230,51 +164,83 @@ bool loadFrame(const std::filesystem::path& directory, Object& frame, std::strin
     return read && error.empty();
 }
 
+// ---- locks of fields of their own -----------------------------------------------------------
+//
+// A field that has locked its row (the action dataLockRecord) goes on locking the row it shows
+// as it moves from row to row, and lets go of the row it leaves: the row a person edits is
+// theirs while they edit it. A row another person holds is shown but takes no typing.
+
+void releaseLock(TableStore& store, Object& field) {
+    const std::optional<std::int64_t> locked = std::exchange(field.field.lockedRowId, std::nullopt);
+    if (!locked) return;
+    StoredTable table;
+    std::string ignored;
+    if (store.find(field.field.binding.table, table, ignored) == TableLookup::found) store.unlockRow(table, *locked);
+}
+
+// Locks the row the field shows when the field locks its rows; false, with the status line's
+// words in error, when another person holds it.
+bool lockShownRow(TableStore& store, Object& field, std::string& error) {
+    FieldData& data = field.field;
+    if (data.rowId && data.lockedRowId == data.rowId) return true;
+    releaseLock(store, field);
+    const bool wasLocked = data.lockedByAnother;
+    data.lockedByAnother = false;
+    if (!data.locksRows || !data.rowId) {
+        if (wasLocked) field.markChanged();
+        return true;
+    }
+    StoredTable table;
+    if (store.find(data.binding.table, table, error) != TableLookup::found) return false;
+    switch (store.lockRow(table, *data.rowId, error)) {
+        case RowLock::held: data.lockedRowId = data.rowId; break;
+        case RowLock::heldByAnother:
+            data.lockedByAnother = true;
+            error = std::string(recordLockedMessage);
+            break;
+        case RowLock::failed: break;
+    }
+    if (wasLocked != data.lockedByAnother) field.markChanged();
+    return data.lockedRowId.has_value();
+}
+
 // Loads a field of its own: the first row that passes its filter.
-bool loadField(const std::filesystem::path& directory, Object& field, std::string& error) {
+bool loadField(TableStore& store, Object& field, std::string& error) {
     const FieldBinding& binding = field.field.binding;
-    field.field.lockedRowId.reset();
     field.field.rowId.reset();
     showValue(field, blank());
-    OpenTable table;
-    const OpenOutcome outcome = openTable(directory, binding.table, SqliteDatabase::Access::readOnly, table, error);
-    if (outcome == OpenOutcome::missing) return true;
-    if (outcome == OpenOutcome::failed) return false;
+    auto lockWhatIsShown = [&] {
+        std::string lockError;
+        const bool locked = lockShownRow(store, field, lockError);
+        if (!locked && error.empty()) error = lockError;
+        return locked || lockError.empty();
+    };
+    StoredTable table;
+    const TableLookup lookup = store.find(binding.table, table, error);
+    if (lookup == TableLookup::missing) return lockWhatIsShown();
+    if (lookup == TableLookup::failed) return false;
 
     const std::optional<std::size_t> valueColumn = table.columnIndex(binding.fieldName);
     if (!valueColumn) {
-        error = table.fileName() + " has no column " + binding.fieldName;
+        error = table.label + " has no column " + binding.fieldName;
         return false;
     }
-    std::string sql = "SELECT rowid, " + sqlIdentifier(table.columns[*valueColumn]) + " FROM " + sqlIdentifier(table.name);
+    std::optional<RowRange> range;
     if (binding.hasFilter()) {
         const std::optional<std::size_t> filterColumn = table.columnIndex(binding.filterField);
         if (!filterColumn) {
-            error = table.fileName() + " has no column " + binding.filterField;
+            error = table.label + " has no column " + binding.filterField;
             return false;
         }
-        sql += " WHERE " + sqlIdentifier(table.columns[*filterColumn]) + " BETWEEN ?1 AND ?2";
+        range = RowRange{table.columns[*filterColumn], binding.filterLow, binding.filterHigh};
     }
-    sql += " ORDER BY rowid LIMIT 1";
-    SqliteStatement query = table.database.prepare(sql);
-    if (!query.isValid()) {
-        error = table.fileName() + ": " + table.database.lastError();
-        return false;
+    std::vector<StoredRow> rows;
+    if (!store.readRows(table, {table.columns[*valueColumn]}, range, 1, rows, error)) return false;
+    if (!rows.empty()) {
+        field.field.rowId = rows.front().rowId;
+        showValue(field, rows.front().values.empty() ? blank() : rows.front().values.front());
     }
-    if (binding.hasFilter()) {
-        query.bind(1, binding.filterLow);
-        query.bind(2, binding.filterHigh);
-    }
-    const SqliteStatement::Step step = query.step();
-    if (step == SqliteStatement::Step::error) {
-        error = table.fileName() + ": " + query.lastError();
-        return false;
-    }
-    if (step == SqliteStatement::Step::row) {
-        field.field.rowId = query.column(0).asWholeNumber();
-        showValue(field, query.column(1));
-    }
-    return true;
+    return lockWhatIsShown();
 }
 
 // One edit to write: a column's new value in a row, or in a new row when the row is gone.
@@ -284,7 +250,7 @@ struct ColumnEdit {
 };
 
 struct RowEdit {
-    std::string tableName;         // as the form names the table
+    std::string tableName;  // as the form names the table
     std::optional<std::int64_t> rowId;
     std::vector<ColumnEdit> edits;
     // Columns a new row gets beside the edits: the filter value, so that the row shows where
@@ -294,83 +260,27 @@ struct RowEdit {
 
 // Writes the edits of one row in one transaction. The row is updated where it exists and
 // added otherwise (it may never have existed, or been deleted behind the form's back), so that
-// a typed edit always lands in the table. Returns the rowid written.
-std::optional<std::int64_t> writeRow(const std::filesystem::path& directory, const RowEdit& rowEdit, std::string& error) {
-    OpenTable table;
-    const OpenOutcome outcome = openTable(directory, rowEdit.tableName, SqliteDatabase::Access::readWrite, table, error);
-    if (outcome == OpenOutcome::missing) error = table.fileName() + " does not exist";
-    if (outcome != OpenOutcome::opened) return std::nullopt;
+// a typed edit always lands in the table. Returns the row id written.
+std::optional<std::int64_t> writeRow(TableStore& store, const RowEdit& rowEdit, std::string& error) {
+    StoredTable table;
+    const TableLookup lookup = store.find(rowEdit.tableName, table, error);
+    if (lookup == TableLookup::missing) error = fileNameOf(rowEdit.tableName) + " does not exist";
+    if (lookup != TableLookup::found) return std::nullopt;
 
-    std::vector<std::pair<std::string, Value>> assignments;  // actual column names
+    ColumnValues assignments;
     for (const ColumnEdit& edit : rowEdit.edits) {
         const std::optional<std::size_t> column = table.columnIndex(edit.column);
         if (!column) {
-            error = table.fileName() + " has no column " + edit.column;
+            error = table.label + " has no column " + edit.column;
             return std::nullopt;
         }
         assignments.emplace_back(table.columns[*column], edit.value);
     }
-
-    std::optional<std::int64_t> writtenRowId;
-    std::string failure;
-    auto noteFailure = [&](const std::string& reason) {
-        failure = reason;
-        return false;
-    };
-    // True when the row was there and is updated; false when it is gone, or the update failed
-    // (failure then says why).
-    auto updateRow = [&]() {
-        if (!rowEdit.rowId) return false;
-        std::string sql = "UPDATE " + sqlIdentifier(table.name) + " SET ";
-        for (std::size_t index = 0; index < assignments.size(); ++index)
-            sql += (index ? ", " : "") + sqlIdentifier(assignments[index].first) + " = ?" + std::to_string(index + 1);
-        sql += " WHERE rowid = ?" + std::to_string(assignments.size() + 1);
-        SqliteStatement update = table.database.prepare(sql);
-        if (!update.isValid()) return noteFailure(table.database.lastError());
-        for (std::size_t index = 0; index < assignments.size(); ++index)
-            update.bind(static_cast<int>(index + 1), assignments[index].second);
-        update.bind(static_cast<int>(assignments.size() + 1), Value(*rowEdit.rowId));
-        if (!update.run()) return noteFailure(update.lastError());
-        SqliteStatement changes = table.database.prepare("SELECT changes()");
-        if (changes.step() != SqliteStatement::Step::row) return noteFailure(changes.lastError());
-        if (changes.column(0).asWholeNumber().value_or(0) == 0) return false;
-        writtenRowId = rowEdit.rowId;
-        return true;
-    };
-    auto insertRow = [&]() {
-        std::vector<std::pair<std::string, Value>> values = assignments;
-        for (const ColumnEdit& extra : rowEdit.newRowValues) {
-            const std::optional<std::size_t> column = table.columnIndex(extra.column);
-            const bool alreadySet = std::any_of(values.begin(), values.end(), [&](const auto& value) {
-                return column && sameName(value.first, table.columns[*column]);
-            });
-            if (column && !alreadySet) values.emplace_back(table.columns[*column], extra.value);
-        }
-        std::string names;
-        std::string parameters;
-        for (std::size_t index = 0; index < values.size(); ++index) {
-            names += (index ? ", " : "") + sqlIdentifier(values[index].first);
-            parameters += (index ? ", ?" : "?") + std::to_string(index + 1);
-        }
-        SqliteStatement insert = table.database.prepare("INSERT INTO " + sqlIdentifier(table.name) + " (" + names + ") VALUES (" + parameters + ")");
-        if (!insert.isValid()) return noteFailure(table.database.lastError());
-        for (std::size_t index = 0; index < values.size(); ++index) insert.bind(static_cast<int>(index + 1), values[index].second);
-        if (!insert.run()) return noteFailure(insert.lastError());
-        SqliteStatement lastRow = table.database.prepare("SELECT last_insert_rowid()");
-        if (lastRow.step() != SqliteStatement::Step::row) return noteFailure(lastRow.lastError());
-        writtenRowId = lastRow.column(0).asWholeNumber();
-        return true;
-    };
-
-    const bool committed = table.database.transaction([&]() {
-        if (updateRow()) return true;
-        return failure.empty() && insertRow();
-    });
-    if (!committed) {
-        error = "Cannot save the edit in " + table.fileName() + ": " + (failure.empty() ? table.database.lastError() : failure);
-        return std::nullopt;
-    }
-    return writtenRowId;
+    ColumnValues newRowValues;
+    for (const ColumnEdit& extra : rowEdit.newRowValues)
+        if (const std::optional<std::size_t> column = table.columnIndex(extra.column))
+            newRowValues.emplace_back(table.columns[*column], extra.value);
+    return store.writeRow(table, rowEdit.rowId, assignments, newRowValues, error);
 }
 
 void markWritten(Object& field) {
@@ -379,7 +289,7 @@ void markWritten(Object& field) {
 }
 
 // Writes the edited template fields of a frame's current row.
-bool writeFrameEdits(const std::filesystem::path& directory, Object& frame, std::string& error) {
+bool writeFrameEdits(TableStore& store, Object& frame, std::string& error) {
     TableFrameData& data = frame.tableFrame;
     std::vector<Object*> edited;
     for (Object* field : templateFields(frame))
@@ -393,7 +303,7 @@ bool writeFrameEdits(const std::filesystem::path& directory, Object& frame, std:
     for (Object* field : edited) rowEdit.edits.push_back({field->field.binding.fieldName, field->field.value});
     if (data.filter.hasFilter()) rowEdit.newRowValues.push_back({data.filter.filterField, data.filter.filterLow});
 
-    const std::optional<std::int64_t> written = writeRow(directory, rowEdit, error);
+    const std::optional<std::int64_t> written = writeRow(store, rowEdit, error);
     if (!written) return false;
     for (Object* field : edited) markWritten(*field);
     if (hasRow && *written == *rowEdit.rowId) {
@@ -409,31 +319,53 @@ bool writeFrameEdits(const std::filesystem::path& directory, Object& frame, std:
     placeholder.rowId = *written;
     data.rows.push_back(placeholder);
     data.currentRow = static_cast<std::int32_t>(data.rows.size()) - 1;
-    return loadFrame(directory, frame, error);
+    return loadFrame(store, frame, error);
 }
 
-bool writeFieldEdit(const std::filesystem::path& directory, Object& field, std::string& error) {
+// A write that failed keeps its edit in the field (still modified) for the next try; nothing
+// else holds it. A journal of typed words would take the edit here.
+// Whether the field still holds the row it edits. A lock goes with a lost connection; when
+// another person took the row meanwhile, the edit waits until they let go of it.
+bool stillHoldsItsRow(TableStore& store, Object& field, std::string& error) {
+    const FieldData& data = field.field;
+    if (!data.lockedRowId) return true;
+    StoredTable table;
+    if (store.find(data.binding.table, table, error) != TableLookup::found) return true;  // the write says why
+    switch (store.holdsRow(table, *data.lockedRowId, error)) {
+        case RowLock::held: return true;
+        case RowLock::heldByAnother:
+            error = "Cannot save the edit in " + table.label + ": " + std::string(recordLockedMessage);
+            return false;
+        case RowLock::failed: return false;
+    }
+    return false;
+}
+
+bool writeFieldEdit(TableStore& store, Object& field, std::string& error) {
     if (!field.field.modified) return true;
+    if (!stillHoldsItsRow(store, field, error)) return false;
     const FieldBinding& binding = field.field.binding;
     RowEdit rowEdit;
     rowEdit.tableName = binding.table;
     rowEdit.rowId = field.field.rowId;
     rowEdit.edits.push_back({binding.fieldName, field.field.value});
     if (binding.hasFilter()) rowEdit.newRowValues.push_back({binding.filterField, binding.filterLow});
-    const std::optional<std::int64_t> written = writeRow(directory, rowEdit, error);
+    const std::optional<std::int64_t> written = writeRow(store, rowEdit, error);
     if (!written) return false;
-    if (field.field.rowId != written) field.field.lockedRowId.reset();
     field.field.rowId = written;
     markWritten(field);
+    // A row the edit made is the row the field now edits: it locks it as it locks every row.
+    std::string lockError;
+    lockShownRow(store, field, lockError);
     return true;
 }
 
-bool moveFrameTo(const std::filesystem::path& directory, Object& frame, std::int32_t row, std::string& error) {
+bool moveFrameTo(TableStore& store, Object& frame, std::int32_t row, std::string& error) {
     TableFrameData& data = frame.tableFrame;
     if (data.rows.empty()) return true;
     row = std::clamp(row, 0, static_cast<std::int32_t>(data.rows.size()) - 1);
     if (row == data.currentRow) return true;
-    if (!writeFrameEdits(directory, frame, error)) return false;
+    if (!writeFrameEdits(store, frame, error)) return false;
     data.currentRow = std::min(row, static_cast<std::int32_t>(data.rows.size()) - 1);
     showCurrentRow(frame);
     scrollToCurrentRow(frame);
@@ -443,7 +375,13 @@ bool moveFrameTo(const std::filesystem::path& directory, Object& frame, std::int
 
 }  // namespace
 
-TableBinding::TableBinding(std::filesystem::path workingDirectory) : workingDirectory_(std::move(workingDirectory)) {}
+TableBinding::TableBinding(std::filesystem::path workingDirectory)
+    : TableBinding(workingDirectory, makeSqliteTableStore(workingDirectory)) {}
+
+TableBinding::TableBinding(std::filesystem::path workingDirectory, std::shared_ptr<TableStore> store)
+    : workingDirectory_(std::move(workingDirectory)), store_(std::move(store)) {}
+
+TableBinding::~TableBinding() = default;
 
 bool TableBinding::bindForm(Object& form, std::string& error) {
     error.clear();
@@ -455,14 +393,14 @@ bool TableBinding::bindForm(Object& form, std::string& error) {
                 field->field.editing = false;
             }
             object->tableFrame.currentRow = -1;
-            loadFrame(workingDirectory_, *object, fault);
+            loadFrame(*store_, *object, fault);
         } else if (object->is(classes::field) && frameOf(*object) == nullptr) {
             object->field.editing = true;
             if (!object->field.binding.isBound()) continue;
             if (object->field.binding.table.empty())
                 fault = object->name + " names a column but no table";
             else
-                loadField(workingDirectory_, *object, fault);
+                loadField(*store_, *object, fault);
         }
         appendError(error, fault);
     }
@@ -474,9 +412,9 @@ bool TableBinding::refresh(Object& form, std::string_view table, std::string& er
     for (Object* object : objectsUnder(form)) {
         std::string fault;
         if (isTableFrame(*object) && sameTableFile(workingDirectory_, object->tableFrame.table, table)) {
-            if (writeFrameEdits(workingDirectory_, *object, fault)) loadFrame(workingDirectory_, *object, fault);
+            if (writeFrameEdits(*store_, *object, fault)) loadFrame(*store_, *object, fault);
         } else if (isStandaloneBoundField(*object) && sameTableFile(workingDirectory_, object->field.binding.table, table)) {
-            if (writeFieldEdit(workingDirectory_, *object, fault)) loadField(workingDirectory_, *object, fault);
+            if (writeOrKeep(*object, fault)) loadField(*store_, *object, fault);
         }
         appendError(error, fault);
     }
@@ -486,30 +424,23 @@ bool TableBinding::refresh(Object& form, std::string_view table, std::string& er
 bool TableBinding::moveRow(Object& frame, std::int32_t delta, std::string& error) {
     error.clear();
     if (!isTableFrame(frame)) return false;
-    return moveFrameTo(workingDirectory_, frame, frame.tableFrame.currentRow + delta, error);
+    return moveFrameTo(*store_, frame, frame.tableFrame.currentRow + delta, error);
 }
 
 bool TableBinding::setCurrentRow(Object& frame, std::int32_t row, std::string& error) {
     error.clear();
     if (!isTableFrame(frame)) return false;
-    return moveFrameTo(workingDirectory_, frame, row, error);
+    return moveFrameTo(*store_, frame, row, error);
 }
 
 bool TableBinding::empty(Object& frame, std::string& error) {
     error.clear();
     if (!isTableFrame(frame)) return false;
     TableFrameData& data = frame.tableFrame;
-    OpenTable table;
-    const OpenOutcome outcome = openTable(workingDirectory_, data.table, SqliteDatabase::Access::readWrite, table, error);
-    if (outcome == OpenOutcome::failed) return false;
-    if (outcome == OpenOutcome::opened) {
-        const bool deleted = table.database.transaction(
-            [&]() { return table.database.execute("DELETE FROM " + sqlIdentifier(table.name)); });
-        if (!deleted) {
-            error = "Cannot empty " + table.fileName() + ": " + table.database.lastError();
-            return false;
-        }
-    }
+    StoredTable table;
+    const TableLookup lookup = store_->find(data.table, table, error);
+    if (lookup == TableLookup::failed) return false;
+    if (lookup == TableLookup::found && !store_->deleteRows(table, error)) return false;
     // Emptying is the user's wish for the whole table: edits of the rows it held go with them.
     data.rows.clear();
     data.currentRow = -1;
@@ -526,7 +457,7 @@ bool TableBinding::setFilter(Object& field, const Value& low, const Value& high,
         return false;
     }
     if (Object* frame = frameOf(field)) {
-        if (!writeFrameEdits(workingDirectory_, *frame, error)) return false;
+        if (!writeFrameEdits(*store_, *frame, error)) return false;
         FieldBinding& filter = frame->tableFrame.filter;
         if (!filter.hasFilter()) filter.filterField = field.field.binding.filterField;
         if (!filter.hasFilter()) {
@@ -536,24 +467,27 @@ bool TableBinding::setFilter(Object& field, const Value& low, const Value& high,
         filter.filterLow = low;
         filter.filterHigh = high;
         frame->tableFrame.currentRow = -1;
-        return loadFrame(workingDirectory_, *frame, error);
+        return loadFrame(*store_, *frame, error);
     }
     FieldBinding& binding = field.field.binding;
     if (!binding.hasFilter()) {
         error = field.name + " has no filter field";
         return false;
     }
-    if (!writeFieldEdit(workingDirectory_, field, error)) return false;
+    if (!writeOrKeep(field, error)) return false;
     binding.filterLow = low;
     binding.filterHigh = high;
-    return loadField(workingDirectory_, field, error);
+    if (loadField(*store_, field, error)) return true;
+    // A row another person holds is shown all the same: the move happened, the status line
+    // says why the note takes no typing.
+    return field.field.lockedByAnother;
 }
 
 bool TableBinding::writeEdit(Object& field, std::string& error) {
     error.clear();
     if (!field.is(classes::field) || !field.field.binding.isBound()) return true;
-    if (Object* frame = frameOf(field)) return writeFrameEdits(workingDirectory_, *frame, error);
-    return writeFieldEdit(workingDirectory_, field, error);
+    if (Object* frame = frameOf(field)) return writeFrameEdits(*store_, *frame, error);
+    return writeOrKeep(field, error);
 }
 
 bool TableBinding::writeEdits(Object& form, std::string& error) {
@@ -561,12 +495,49 @@ bool TableBinding::writeEdits(Object& form, std::string& error) {
     for (Object* object : objectsUnder(form)) {
         std::string fault;
         if (isTableFrame(*object))
-            writeFrameEdits(workingDirectory_, *object, fault);
+            writeFrameEdits(*store_, *object, fault);
         else if (isStandaloneBoundField(*object))
-            writeFieldEdit(workingDirectory_, *object, fault);
+            writeOrKeep(*object, fault);
         appendError(error, fault);
     }
     return error.empty();
+}
+
+bool TableBinding::writeOrKeep(Object& field, std::string& error) {
+    if (writeFieldEdit(*store_, field, error)) return true;
+    // Kept in the field; tried again as time goes on (retryKeptEdits), as well as at the
+    // field's next move. A journal of typed words would take the edit here too.
+    const bool known = std::any_of(keptEdits_.begin(), keptEdits_.end(),
+                                   [&](const std::weak_ptr<Object>& kept) { return kept.lock().get() == &field; });
+    if (!known) keptEdits_.push_back(field.weak_from_this());
+    return false;
+}
+
+bool TableBinding::retryKeptEdits(std::int64_t now, std::string& message) {
+    if (keptEdits_.empty() || now < nextRetry_) return false;
+    nextRetry_ = now + keptEditRetryInterval;
+    bool wrote = false;
+    std::string error;
+    for (auto kept = keptEdits_.begin(); kept != keptEdits_.end();) {
+        const std::shared_ptr<Object> field = kept->lock();
+        if (field == nullptr || !field->field.modified) {
+            kept = keptEdits_.erase(kept);  // closed, or written at a move meanwhile
+            continue;
+        }
+        if (!writeFieldEdit(*store_, *field, error)) return false;  // not back yet: all wait
+        wrote = true;
+        kept = keptEdits_.erase(kept);
+    }
+    if (wrote) message = "The edits kept while the tables could not be written are saved";
+    return wrote;
+}
+
+void TableBinding::releaseLocks(Object& form) {
+    for (Object* object : objectsUnder(form)) {
+        if (!isStandaloneBoundField(*object)) continue;
+        object->field.locksRows = false;  // an edit kept for later is written without a lock
+        releaseLock(*store_, *object);
+    }
 }
 
 void TableBinding::edit(Object& form) {
@@ -578,8 +549,25 @@ void TableBinding::edit(Object& form) {
     }
 }
 
-void TableBinding::lockRow(Object& field) {
-    if (field.field.rowId) field.field.lockedRowId = field.field.rowId;
+bool TableBinding::lockRow(Object& field, std::string& error) {
+    error.clear();
+    if (!field.is(classes::field) || !field.field.binding.isBound()) return true;
+    if (frameOf(field) != nullptr) {
+        // A table frame's row is this form's while its fields show it.
+        if (field.field.rowId) field.field.lockedRowId = field.field.rowId;
+        return true;
+    }
+    field.field.locksRows = true;
+    return lockShownRow(*store_, field, error);
+}
+
+bool TableBinding::mayChange(Object& field, std::string& error) {
+    error.clear();
+    if (!field.is(classes::field) || !field.field.lockedByAnother) return true;
+    // The other person may have moved on since: the row is taken when it is free.
+    if (lockShownRow(*store_, field, error)) return true;
+    if (error.empty()) error = std::string(recordLockedMessage);
+    return false;
 }
 
 Value TableBinding::cellValue(const Object& frame, std::int32_t row, const Object& templateField) {

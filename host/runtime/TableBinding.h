@@ -1,9 +1,10 @@
 #pragma once
-// Table frames and fields bound to the tables of the working directory.
+// Table frames and fields bound to the tables of a table store (TableStore.h).
 //
-// Each table is a ".db" file of the working directory holding one SQLite table; a form names
-// it as the file ("NOTEBOOK.DB") or bare ("file_db"), found without regard to letter case
-// (tableFileFor, WorkingFiles.h). What a form shows of its tables lives in its objects:
+// A form names a table as a file of the working directory ("NOTEBOOK.DB") or bare ("file_db"),
+// found without regard to letter case (tableFileFor, WorkingFiles.h); the store holds it: a
+// ".db" file of the working directory by default, or a table on a team's server. What a form
+// shows of its tables lives in its objects:
 //
 // - A table frame (TableFrameData) holds the rows of its table in rowid order, their values
 //   in the table's column order, and its current row. The fields of its Record child, the row
@@ -19,29 +20,45 @@
 // field is written back, in one transaction, before its field moves to another row or filter
 // and when the form closes (writeEdits). A write that fails leaves the edit in the field,
 // keeps the field on its row and returns false with the reason for the status line: an edit
-// is never dropped and a table never half-written.
+// is never dropped and a table never half-written. The edit of a field of its own that could
+// not be written (a server away) is also tried again as time goes on (retryKeptEdits). An edit
+// of a row whose lock went with a lost connection, and which another person took meanwhile, is
+// not written over theirs: it waits until they move on.
 //
-// Table and column names are quoted as SQL identifiers; values are always bound parameters.
+// Locks: a field of its own that has locked its row (lockRow, the action dataLockRecord) locks
+// every row it then shows and lets go of the row it leaves. A row another person holds is
+// shown, takes no typing (FieldData::lockedByAnother) and its field says so on the status
+// line; it is taken as soon as it is free and the person types again (mayChange).
+//
 // Nothing here throws; every operation that can fail returns false with the reason in error.
 //
-// The binding keeps no state of its own beyond the working directory: everything lives in the
-// objects, so one TableBinding can serve every form of a host.
+// The binding keeps nothing of the forms beyond what lives in their objects (and which fields
+// wait to be written), so one TableBinding serves every form of a host; its store keeps the
+// open tables and their statements for the host's life.
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/api/Value.h"
 
 namespace host {
 
 class Object;
+class TableStore;
 
 class TableBinding {
 public:
+    // The embedded store over the ".db" files of workingDirectory.
     explicit TableBinding(std::filesystem::path workingDirectory);
+    TableBinding(std::filesystem::path workingDirectory, std::shared_ptr<TableStore> store);
+    ~TableBinding();
+    TableBinding(const TableBinding&) = delete;
+    TableBinding& operator=(const TableBinding&) = delete;
 
     // At form opening: loads every table frame and every bound field under form (the form's
     // root). Fields start in edit mode, except those of a table frame's row template, which
@@ -76,11 +93,23 @@ public:
     bool writeEdit(Object& field, std::string& error);
     bool writeEdits(Object& form, std::string& error);
 
+    // Writes the edits that could not be written (a lost connection, a server away), at most
+    // once every keptEditRetryInterval milliseconds of now. True, with a message for the status
+    // line, when kept edits were written.
+    bool retryKeptEdits(std::int64_t now, std::string& message);
+    static constexpr std::int64_t keptEditRetryInterval = 2000;
+
+    // Lets go of the rows the fields under form hold (the form closes).
+    void releaseLocks(Object& form);
+
     // Puts every bound field under form into edit mode.
     static void edit(Object& form);
-    // Locks the row the field shows for this form (remembered in FieldData::lockedRowId until
-    // the field moves to another row).
-    static void lockRow(Object& field);
+    // Locks the row the field shows (FieldData::lockedRowId), and from now on each row the
+    // field shows. False, with the status line's words in error, when another person holds it.
+    bool lockRow(Object& field, std::string& error);
+    // Whether typing may change the field: false, with the reason in error, while another
+    // person holds its row.
+    bool mayChange(Object& field, std::string& error);
 
     // What a table frame shows: the value of a row-template field in row (index into the
     // frame's rows). The current row shows the field's own value, edits included. Blank for a
@@ -93,8 +122,16 @@ public:
 
     const std::filesystem::path& workingDirectory() const { return workingDirectory_; }
 
+    TableStore& store() { return *store_; }
+
 private:
+    // Writes the edit of a field of its own; one that cannot be written is kept for a retry.
+    bool writeOrKeep(Object& field, std::string& error);
+
     std::filesystem::path workingDirectory_;
+    std::shared_ptr<TableStore> store_;
+    std::vector<std::weak_ptr<Object>> keptEdits_;  // fields whose edit waits to be written
+    std::int64_t nextRetry_ = 0;
 };
 
 }  // namespace host

@@ -1,8 +1,11 @@
 #include "host/runtime/TextLayout.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
+#include "host/runtime/TextDirection.h"
 #include "host/runtime/UnicodeText.h"
 
 namespace host {
@@ -11,10 +14,10 @@ namespace {
 
 // Widths are sums of advances: a line that fits exactly must not fail by a rounding error.
 constexpr double fitTolerance = 1e-6;
-
-bool isLineBreak(std::string_view character) {
-    return character == "\r" || character == "\n" || character == "\r\n";
-}
+// Characters of paragraphs a measure keeps laid out; a paragraph unused over the last
+// recentUses layouts of paragraphs goes first when the store is full.
+constexpr std::size_t charactersKept = 1'000'000;
+constexpr std::uint64_t recentUses = 4096;
 
 // The blanks a wrapped line may hang past its end: space, tab and the ideographic space.
 bool isBlank(std::string_view character) {
@@ -30,104 +33,287 @@ double alignedLeft(TextAlignment alignment, double areaWidth, double lineWidth) 
     return 0;
 }
 
+// The alignment a paragraph's lines take: a right-to-left paragraph starts at the right.
+TextAlignment alignmentIn(TextAlignment alignment, bool rightToLeft) {
+    if (!rightToLeft) return alignment;
+    if (alignment == TextAlignment::left) return TextAlignment::right;
+    if (alignment == TextAlignment::right) return TextAlignment::left;
+    return alignment;
+}
+
+// The end of the line break at offset ("\r", "\n" or "\r\n").
+std::size_t afterLineBreak(std::string_view text, std::size_t offset) {
+    return offset + (text[offset] == '\r' && offset + 1 < text.size() && text[offset + 1] == '\n' ? 2 : 1);
+}
+
+// Where the line break that ends the paragraph at begin stands; the text's size for none.
+std::size_t paragraphEnd(std::string_view text, std::size_t begin) {
+    const char* from = text.data() + begin;
+    const std::size_t length = text.size() - begin;
+    const auto* carriageReturn = static_cast<const char*>(std::memchr(from, '\r', length));
+    const std::size_t before = carriageReturn != nullptr ? static_cast<std::size_t>(carriageReturn - from) : length;
+    const auto* lineFeed = static_cast<const char*>(std::memchr(from, '\n', before));
+    return begin + (lineFeed != nullptr ? static_cast<std::size_t>(lineFeed - from) : before);
+}
+
+// What tells one paragraph's layout from another's besides its text.
+std::string keyPrefixOf(const Font& font, const LayoutOptions& options) {
+    std::string key = font.family;
+    key += '\x1F';
+    key += std::to_string(font.size);
+    key += font.bold ? 'b' : 'n';
+    key += std::to_string(std::bit_cast<std::uint64_t>(options.width));
+    key += static_cast<char>('0' + static_cast<int>(options.wrap));
+    key += static_cast<char>('0' + static_cast<int>(options.alignment));
+    key += '\x1F';
+    return key;
+}
+
+// Lays out one paragraph, which no line break interrupts, with places counted from its start.
+class ParagraphBuilder {
+public:
+    using Line = TextLayout::Line;
+    using Stop = TextLayout::Stop;
+
+    ParagraphBuilder(std::string_view text, const Font& font, const LayoutOptions& options, const TextMeasure& measure)
+        : text_(text), font_(font), options_(options), measure_(measure),
+          rightToLeft_(isRightToLeftParagraph(text)), holdsRightToLeft_(rightToLeft_ || holdsRightToLeft(text)) {
+        starts_ = characterStarts(text);
+        const std::size_t count = starts_.size() - 1;
+        isBlank_.resize(count);
+        for (std::size_t index = 0; index < count; ++index)
+            isBlank_[index] = isBlank(text.substr(starts_[index], starts_[index + 1] - starts_[index]));
+        const std::vector<double> advances = measure.characterAdvances(font, text, starts_);
+        offsetX_.resize(count + 1);
+        double x = 0;
+        for (std::size_t index = 0; index < count; ++index) {
+            offsetX_[index] = x;
+            x += index < advances.size() ? advances[index] : 0;
+        }
+        offsetX_[count] = x;
+    }
+
+    TextLayout::Paragraph build() {
+        const std::size_t count = starts_.size() - 1;
+        if (options_.wrap == TextWrap::none) {
+            addLine(0, count, false);
+            return std::move(paragraph_);
+        }
+        std::vector<bool> mayBreakBefore(count + 1, false);
+        for (std::size_t opportunity : lineBreakOpportunities(text_)) {
+            auto found = std::lower_bound(starts_.begin(), starts_.end(), opportunity);
+            if (found != starts_.end() && *found == opportunity) mayBreakBefore[static_cast<std::size_t>(found - starts_.begin())] = true;
+        }
+        breakLines(count, mayBreakBefore);
+        return std::move(paragraph_);
+    }
+
+private:
+    void breakLines(std::size_t last, const std::vector<bool>& mayBreakBefore) {
+        std::size_t lineFirst = 0;
+        while (true) {
+            // The longest run from lineFirst that ends at an opportunity and fits.
+            std::size_t fits = lineFirst;
+            std::size_t index = lineFirst + 1;
+            for (; index <= last; ++index) {
+                if (index < last && !mayBreakBefore[index]) continue;
+                if (span(lineFirst, withoutTrailingBlanks(lineFirst, index)) > options_.width + fitTolerance) break;
+                fits = index;
+            }
+            if (index > last) {  // the rest of the paragraph fits
+                addLine(lineFirst, last, false);
+                return;
+            }
+            if (fits == lineFirst) {
+                // No opportunity fits: the word is wider than the line and breaks inside it.
+                fits = lineFirst + 1;
+                while (fits < index && span(lineFirst, fits + 1) <= options_.width + fitTolerance) ++fits;
+                if (fits == last) {  // a last character wider than the line alone
+                    addLine(lineFirst, last, false);
+                    return;
+                }
+            }
+            addLine(lineFirst, fits, true);
+            lineFirst = fits;
+        }
+    }
+
+    // The character index after the blanks that end [first, last).
+    std::size_t withoutTrailingBlanks(std::size_t first, std::size_t last) const {
+        while (last > first && isBlank_[last - 1]) --last;
+        return last;
+    }
+    double span(std::size_t first, std::size_t last) const { return offsetX_[last] - offsetX_[first]; }
+
+    void addLine(std::size_t first, std::size_t last, bool wrapped) {
+        Line line;
+        line.begin = starts_[first];
+        line.end = starts_[last];
+        line.next = starts_[last];
+        line.width = span(first, last);
+        line.wrapped = wrapped;
+        line.rightToLeft = rightToLeft_;
+        // A wrapped line aligns by what shows of it, without the blanks hanging past its end:
+        // past its right end, or in a right-to-left paragraph past its left end.
+        const double shownWidth = wrapped ? span(first, withoutTrailingBlanks(first, last)) : line.width;
+        line.left = alignedLeft(alignmentIn(options_.alignment, rightToLeft_), options_.width, shownWidth);
+        line.origin = rightToLeft_ ? line.left - (line.width - shownWidth) : line.left;
+        paragraph_.firstStop.push_back(paragraph_.stops.size());
+        const bool needsOrder =
+            rightToLeft_ || (holdsRightToLeft_ && holdsRightToLeft(text_.substr(line.begin, line.end - line.begin)));
+        if (!needsOrder || !addOrderedStops(line, first, last)) {
+            for (std::size_t index = first; index <= last; ++index) {
+                const double x = line.left + offsetX_[index] - offsetX_[first];
+                const double right = index < last ? line.left + offsetX_[index + 1] - offsetX_[first] : x;
+                paragraph_.stops.push_back({starts_[index], x, x, right});
+            }
+            paragraph_.visualOrder.emplace_back();
+        }
+        paragraph_.lines.push_back(line);
+    }
+
+    // A line's stops in the order the measure shows it; false where it orders none.
+    bool addOrderedStops(Line& line, std::size_t first, std::size_t last) {
+        std::vector<std::size_t> starts;
+        starts.reserve(last - first + 1);
+        for (std::size_t index = first; index <= last; ++index) starts.push_back(starts_[index] - line.begin);
+        const std::optional<LineShape> shape =
+            measure_.shapeLine(font_, text_.substr(line.begin, line.end - line.begin), starts, rightToLeft_);
+        const std::size_t count = starts.size();
+        if (!shape || shape->caretX.size() != count || shape->extentLeft.size() != count ||
+            shape->extentRight.size() != count || shape->visualOrder.size() != count)
+            return false;
+        if (std::any_of(shape->visualOrder.begin(), shape->visualOrder.end(), [&](std::size_t at) { return at >= count; }))
+            return false;
+        line.ordered = true;
+        for (std::size_t at = 0; at < count; ++at)
+            paragraph_.stops.push_back({starts_[first + at], line.origin + shape->caretX[at],
+                                        line.origin + shape->extentLeft[at], line.origin + shape->extentRight[at]});
+        paragraph_.visualOrder.push_back(shape->visualOrder);
+        return true;
+    }
+
+    std::string_view text_;
+    const Font& font_;
+    const LayoutOptions& options_;
+    const TextMeasure& measure_;
+    bool rightToLeft_;
+    bool holdsRightToLeft_;
+    // Per character: its start and whether it is a blank, and the running x of its start.
+    // Index count is the paragraph's end.
+    std::vector<std::size_t> starts_;
+    std::vector<bool> isBlank_;
+    std::vector<double> offsetX_;
+    TextLayout::Paragraph paragraph_;
+};
+
+std::shared_ptr<const TextLayout::Paragraph> paragraphLayout(std::string_view text, std::string key, const Font& font,
+                                                             const LayoutOptions& options, const TextMeasure& measure) {
+    ParagraphLayouts& kept = measure.paragraphLayouts();
+    key.append(text);
+    if (std::shared_ptr<const TextLayout::Paragraph> found = kept.find(key)) return found;
+    auto laidOut = std::make_shared<const TextLayout::Paragraph>(ParagraphBuilder(text, font, options, measure).build());
+    kept.keep(std::move(key), laidOut, text.size());
+    return laidOut;
+}
+
 }  // namespace
+
+std::shared_ptr<const TextLayout::Paragraph> ParagraphLayouts::find(const std::string& key) {
+    auto found = kept_.find(key);
+    if (found == kept_.end()) return nullptr;
+    found->second.lastUse = ++uses_;
+    return found->second.paragraph;
+}
+
+void ParagraphLayouts::keep(std::string key, std::shared_ptr<const TextLayout::Paragraph> paragraph,
+                            std::size_t characters) {
+    if (characters_ + characters > charactersKept) makeRoom();
+    characters_ += characters;
+    Kept& entry = kept_[std::move(key)];
+    characters_ -= entry.characters;
+    entry = {std::move(paragraph), characters, ++uses_};
+}
+
+void ParagraphLayouts::makeRoom() {
+    for (auto entry = kept_.begin(); entry != kept_.end();) {
+        if (entry->second.lastUse + recentUses < uses_) {
+            characters_ -= entry->second.characters;
+            entry = kept_.erase(entry);
+        } else {
+            ++entry;
+        }
+    }
+    if (characters_ > charactersKept / 2) {
+        kept_.clear();
+        characters_ = 0;
+    }
+}
+
+std::shared_ptr<const TextLayout> ParagraphLayouts::findText(const std::string& key, std::string_view text) const {
+    for (const KeptText& kept : texts_)
+        if (kept.text.size() == text.size() && kept.key == key && kept.text == text) return kept.layout;
+    return nullptr;
+}
+
+void ParagraphLayouts::keepText(std::string key, std::string_view text, std::shared_ptr<const TextLayout> layout) {
+    KeptText kept{std::move(key), std::string(text), std::move(layout)};
+    if (texts_.size() < textsKept) {
+        texts_.push_back(std::move(kept));
+        return;
+    }
+    texts_[nextText_] = std::move(kept);
+    nextText_ = (nextText_ + 1) % textsKept;
+}
+
+std::shared_ptr<const TextLayout> sharedLayout(std::string_view text, const Font& font, LayoutOptions options,
+                                               const TextMeasure& measure) {
+    ParagraphLayouts& kept = measure.paragraphLayouts();
+    std::string key = keyPrefixOf(font, options);
+    if (std::shared_ptr<const TextLayout> found = kept.findText(key, text)) return found;
+    auto layout = std::make_shared<const TextLayout>(text, font, options, measure);
+    kept.keepText(std::move(key), text, layout);
+    return layout;
+}
 
 TextLayout::TextLayout(std::string_view text, const Font& font, LayoutOptions options, const TextMeasure& measure)
     : options_(options), metrics_(measure.metrics(font)) {
     metrics_.pitch = std::max(1, metrics_.pitch);
-    starts_ = characterStarts(text);
-    const std::size_t count = starts_.size() - 1;
-    isBreak_.resize(count);
-    isBlank_.resize(count);
-    offsetX_.resize(count + 1);
-    std::vector<bool> mayBreakBefore(count + 1, false);
-    for (std::size_t opportunity : lineBreakOpportunities(text)) {
-        auto found = std::lower_bound(starts_.begin(), starts_.end(), opportunity);
-        if (found != starts_.end() && *found == opportunity) mayBreakBefore[static_cast<std::size_t>(found - starts_.begin())] = true;
-    }
-
-    double x = 0;
-    for (std::size_t index = 0; index < count; ++index) {
-        const std::string_view character = text.substr(starts_[index], starts_[index + 1] - starts_[index]);
-        offsetX_[index] = x;
-        isBreak_[index] = isLineBreak(character);
-        isBlank_[index] = isBlank(character);
-        x = isBreak_[index] ? 0 : x + measure.advance(font, character);
-    }
-    offsetX_[count] = x;
-
-    std::size_t first = 0;
-    for (std::size_t index = 0; index <= count; ++index) {
-        if (index < count && !isBreak_[index]) continue;
-        breakParagraph(first, index, mayBreakBefore);
-        if (index == count) break;
-        // The line ends before its break; the next begins after it.
-        lines_.back().next = starts_[index + 1];
-        first = index + 1;
-    }
-}
-
-// Lays out the characters [first, last) of one paragraph, which no line break interrupts.
-void TextLayout::breakParagraph(std::size_t first, std::size_t last, const std::vector<bool>& mayBreakBefore) {
-    // Each character's x counts from the paragraph's start; a line starts at its first one's.
-    if (options_.wrap == TextWrap::none) {
-        addLine(first, last, last, false);
-        return;
-    }
-    std::size_t lineFirst = first;
+    const std::string keyPrefix = keyPrefixOf(font, options);
+    std::size_t begin = 0;
     while (true) {
-        // The longest run from lineFirst that ends at an opportunity and fits.
-        std::size_t fits = lineFirst;
-        std::size_t index = lineFirst + 1;
-        for (; index <= last; ++index) {
-            if (index < last && !mayBreakBefore[index]) continue;
-            if (span(lineFirst, withoutTrailingBlanks(lineFirst, index)) > options_.width + fitTolerance) break;
-            fits = index;
+        const std::size_t end = paragraphEnd(text, begin);
+        Piece piece{paragraphLayout(text.substr(begin, end - begin), keyPrefix, font, options, measure), begin,
+                    lines_.size()};
+        for (Line line : piece.paragraph->lines) {
+            line.begin += begin;
+            line.end += begin;
+            line.next += begin;
+            lines_.push_back(line);
+            pieceOfLine_.push_back(static_cast<std::uint32_t>(pieces_.size()));
         }
-        if (index > last) {  // the rest of the paragraph fits
-            addLine(lineFirst, last, last, false);
-            return;
-        }
-        if (fits == lineFirst) {
-            // No opportunity fits: the word is wider than the line and breaks inside it.
-            fits = lineFirst + 1;
-            while (fits < index && span(lineFirst, fits + 1) <= options_.width + fitTolerance) ++fits;
-            if (fits == last) {  // a last character wider than the line alone
-                addLine(lineFirst, last, last, false);
-                return;
-            }
-        }
-        addLine(lineFirst, fits, fits, true);
-        lineFirst = fits;
+        pieces_.push_back(std::move(piece));
+        if (end == text.size()) break;
+        // The line ends before its break; the next begins after it.
+        begin = afterLineBreak(text, end);
+        lines_.back().next = begin;
     }
 }
 
-std::size_t TextLayout::withoutTrailingBlanks(std::size_t first, std::size_t last) const {
-    while (last > first && isBlank_[last - 1]) --last;
-    return last;
+std::span<const TextLayout::Stop> TextLayout::paragraphStops(std::size_t line) const {
+    const Paragraph& paragraph = paragraphOf(line);
+    const std::size_t inParagraph = lineInParagraph(line);
+    const std::size_t first = paragraph.firstStop[inParagraph];
+    const std::size_t end = inParagraph + 1 < paragraph.lines.size() ? paragraph.firstStop[inParagraph + 1] : paragraph.stops.size();
+    return std::span<const Stop>(paragraph.stops).subspan(first, end - first);
 }
 
-void TextLayout::addLine(std::size_t first, std::size_t last, std::size_t nextFirst, bool wrapped) {
-    Line line;
-    line.begin = starts_[first];
-    line.end = starts_[last];
-    line.next = starts_[nextFirst];
-    line.width = span(first, last);
-    line.wrapped = wrapped;
-    // A wrapped line aligns by what shows of it, without the blanks hanging past its end.
-    const double shownWidth = wrapped ? span(first, withoutTrailingBlanks(first, last)) : line.width;
-    line.left = alignedLeft(options_.alignment, options_.width, shownWidth);
-    firstStop_.push_back(stops_.size());
-    for (std::size_t index = first; index <= last; ++index)
-        stops_.push_back({starts_[index], line.left + offsetX_[index] - offsetX_[first]});
-    lines_.push_back(line);
-}
-
-std::span<const TextLayout::Stop> TextLayout::stops(std::size_t line) const {
+std::vector<TextLayout::Stop> TextLayout::stops(std::size_t line) const {
     line = std::min(line, lines_.size() - 1);
-    const std::size_t first = firstStop_[line];
-    const std::size_t end = line + 1 < lines_.size() ? firstStop_[line + 1] : stops_.size();
-    return std::span<const Stop>(stops_).subspan(first, end - first);
+    const std::size_t offset = pieces_[pieceOfLine_[line]].offset;
+    std::vector<Stop> placed(paragraphStops(line).begin(), paragraphStops(line).end());
+    for (Stop& stop : placed) stop.position += offset;
+    return placed;
 }
 
 std::size_t TextLayout::lineOf(Caret caret) const {
@@ -143,8 +329,8 @@ std::size_t TextLayout::lineOf(Caret caret) const {
 double TextLayout::xOf(std::size_t position, std::size_t line) const {
     line = std::min(line, lines_.size() - 1);
     const Line& shown = lines_[line];
-    position = std::clamp(position, shown.begin, shown.end);
-    const std::span<const Stop> onLine = stops(line);
+    position = std::clamp(position, shown.begin, shown.end) - pieces_[pieceOfLine_[line]].offset;
+    const std::span<const Stop> onLine = paragraphStops(line);
     auto stop = std::lower_bound(onLine.begin(), onLine.end(), position,
                                  [](const Stop& entry, std::size_t at) { return entry.position < at; });
     return stop == onLine.end() ? onLine.back().x : stop->x;
@@ -152,7 +338,15 @@ double TextLayout::xOf(std::size_t position, std::size_t line) const {
 
 Caret TextLayout::caretOnLine(std::size_t line, double x) const {
     line = std::min(line, lines_.size() - 1);
-    const std::span<const Stop> onLine = stops(line);
+    const std::span<const Stop> onLine = paragraphStops(line);
+    if (lines_[line].ordered) {
+        // Stops stand in no x order: the nearest, the leftmost of equals.
+        const std::vector<std::size_t>& order = visualOrderOf(line);
+        std::size_t nearest = order.front();
+        for (std::size_t at : order)
+            if (std::abs(onLine[at].x - x) < std::abs(onLine[nearest].x - x)) nearest = at;
+        return caretAtStop(line, nearest);
+    }
     auto begin = onLine.begin();
     auto end = onLine.end();
     // The first stop right of x, and the one before it: whichever is nearer.
@@ -160,8 +354,7 @@ Caret TextLayout::caretOnLine(std::size_t line, double x) const {
     auto nearest = right;
     if (right == end) nearest = end - 1;
     else if (right != begin && x - (right - 1)->x <= right->x - x) nearest = right - 1;
-    const Line& shown = lines_[line];
-    return {nearest->position, shown.wrapped && nearest->position == shown.end};
+    return caretAtStop(line, static_cast<std::size_t>(nearest - begin));
 }
 
 std::size_t TextLayout::lineAt(double y) const {
@@ -172,7 +365,21 @@ std::size_t TextLayout::lineAt(double y) const {
 Caret TextLayout::caretAt(double x, double y) const { return caretOnLine(lineAt(y), x); }
 
 std::size_t TextLayout::characterAt(double x, double y) const {
-    const std::span<const Stop> onLine = stops(lineAt(y));
+    const std::size_t line = lineAt(y);
+    const std::size_t offset = pieces_[pieceOfLine_[line]].offset;
+    const std::span<const Stop> onLine = paragraphStops(line);
+    if (lines_[line].ordered && onLine.size() > 1) {
+        // The character whose extent is nearest to x: the one under it where there is one.
+        auto distance = [&](const Stop& stop) {
+            const double left = std::min(stop.left, stop.right);
+            const double right = std::max(stop.left, stop.right);
+            return x < left ? left - x : x >= right ? x - right + 1e-9 : 0.0;
+        };
+        const Stop* nearest = &onLine.front();
+        for (const Stop& stop : onLine.first(onLine.size() - 1))
+            if (distance(stop) < distance(*nearest)) nearest = &stop;
+        return offset + nearest->position;
+    }
     auto begin = onLine.begin();
     auto end = onLine.end();
     // The last stop at or left of x starts the character under it; the line's final stop
@@ -180,7 +387,51 @@ std::size_t TextLayout::characterAt(double x, double y) const {
     auto right = std::upper_bound(begin, end, x, [](double at, const Stop& entry) { return at < entry.x; });
     auto stop = right == begin ? begin : right - 1;
     if (stop == end - 1 && stop != begin) --stop;
-    return stop->position;
+    return offset + stop->position;
+}
+
+std::size_t TextLayout::stopIndexOf(Caret caret, std::size_t line) const {
+    const std::span<const Stop> onLine = paragraphStops(line);
+    const std::size_t position =
+        std::clamp(caret.position, lines_[line].begin, lines_[line].end) - pieces_[pieceOfLine_[line]].offset;
+    auto stop = std::lower_bound(onLine.begin(), onLine.end(), position,
+                                 [](const Stop& entry, std::size_t at) { return entry.position < at; });
+    if (stop == onLine.end()) --stop;
+    return static_cast<std::size_t>(stop - onLine.begin());
+}
+
+Caret TextLayout::caretAtStop(std::size_t line, std::size_t stop) const {
+    const Line& shown = lines_[line];
+    const std::size_t position = pieces_[pieceOfLine_[line]].offset + paragraphStops(line)[stop].position;
+    return {position, shown.wrapped && position == shown.end};
+}
+
+std::optional<Caret> TextLayout::caretBeside(Caret caret, int step) const {
+    const std::size_t line = lineOf(caret);
+    const std::size_t count = paragraphStops(line).size();
+    const std::size_t stop = stopIndexOf(caret, line);
+    if (!lines_[line].ordered) {
+        if ((step < 0 && stop == 0) || (step > 0 && stop + 1 >= count)) return std::nullopt;
+        return caretAtStop(line, step < 0 ? stop - 1 : stop + 1);
+    }
+    const std::vector<std::size_t>& order = visualOrderOf(line);
+    const auto at = static_cast<std::size_t>(std::find(order.begin(), order.end(), stop) - order.begin());
+    if (at == order.size() || (step < 0 && at == 0) || (step > 0 && at + 1 >= order.size())) return std::nullopt;
+    return caretAtStop(line, order[step < 0 ? at - 1 : at + 1]);
+}
+
+Caret TextLayout::lineStartCaret(std::size_t line) const {
+    line = std::min(line, lines_.size() - 1);
+    if (!lines_[line].ordered) return caretAtStop(line, 0);
+    const std::vector<std::size_t>& order = visualOrderOf(line);
+    return caretAtStop(line, lines_[line].rightToLeft ? order.back() : order.front());
+}
+
+Caret TextLayout::lineEndCaret(std::size_t line) const {
+    line = std::min(line, lines_.size() - 1);
+    if (!lines_[line].ordered) return caretAtStop(line, paragraphStops(line).size() - 1);
+    const std::vector<std::size_t>& order = visualOrderOf(line);
+    return caretAtStop(line, lines_[line].rightToLeft ? order.front() : order.back());
 }
 
 }  // namespace host

@@ -10,17 +10,31 @@
 // after as many characters as fit (at least one). The blanks a line wraps after stay on it
 // and hang past its end: they do not count against the width.
 //
+// A paragraph runs the way its first strong letter says (TextDirection.h). In a right-to-left
+// paragraph the alignments left and right trade places, as the paragraph starts at the right;
+// a line holding right-to-left text is ordered for the eye by the measure, and its caret
+// places and character extents come from that order, not from the text's.
+//
 // A position where a wrapped line meets the next one is two places on the screen, the end of
 // the upper line and the start of the lower: a Caret says which (atLineEnd), so that End
 // leaves the cursor where the person sees the line end.
+//
+// Each paragraph (the text between two line breaks) is laid out alone and kept by the
+// measure (ParagraphLayouts below): laying a text out again after a key lays out again only
+// the paragraph the key changed, and takes every other one as it was.
 //
 // Units: form pixels (scale 1) as measured by a TextMeasure; x from the area's left edge,
 // y from the top of the first line. The functions "AtScale" take and give the pixels of a
 // frame at scale 1 or 2: a layout holds at every scale, its positions multiplied.
 
 #include <cstddef>
-#include <span>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "host/runtime/Object.h"
@@ -52,18 +66,25 @@ public:
         double left = 0;        // x where the line starts, by the alignment
         double width = 0;       // advance of the line's characters, hanging blanks included
         bool wrapped = false;   // the layout wrapped it; false where the text breaks the line or ends
+        bool rightToLeft = false;  // its paragraph runs right to left
+        bool ordered = false;      // the measure ordered it for the eye (it holds right-to-left text)
+        double origin = 0;         // x of its visual left edge, where its shaped glyphs start
     };
 
-    // A character start on a line and its x; a line's stops run from its begin to its end.
+    // A character start on a line, the x of the caret there and the extent of the character
+    // that starts there (the line's last stop, its end, starts none); a line's stops run from
+    // its begin to its end in text order.
     struct Stop {
         std::size_t position = 0;
         double x = 0;
+        double left = 0;
+        double right = 0;
     };
 
     TextLayout(std::string_view text, const Font& font, LayoutOptions options, const TextMeasure& measure);
 
     const std::vector<Line>& lines() const { return lines_; }
-    std::span<const Stop> stops(std::size_t line) const;
+    std::vector<Stop> stops(std::size_t line) const;
     std::size_t lineCount() const { return lines_.size(); }
     int pitch() const { return metrics_.pitch; }
     int ascent() const { return metrics_.ascent; }
@@ -76,6 +97,13 @@ public:
     double xOf(Caret caret) const { return xOf(caret.position, lineOf(caret)); }
     // The character gap of a line nearest to x; before its start its start, past its end its end.
     Caret caretOnLine(std::size_t line, double x) const;
+    // The caret place beside the caret on its line, one character to the left (step -1) or
+    // right (+1) as the line shows; none at the line's visual end.
+    std::optional<Caret> caretBeside(Caret caret, int step) const;
+    // Where the line starts and ends as one reads it: its left and right ends, or in a
+    // right-to-left paragraph its right and left ends.
+    Caret lineStartCaret(std::size_t line) const;
+    Caret lineEndCaret(std::size_t line) const;
     // The caret for a point: the line under y (the first line above the text, the last below
     // it), then the nearest character gap on it.
     Caret caretAt(double x, double y) const;
@@ -89,24 +117,78 @@ public:
     int lineTopAtScale(std::size_t line, int scale) const { return static_cast<int>(line) * metrics_.pitch * scale; }
     Caret caretAtScale(double x, double y, int scale) const { return caretAt(x / scale, y / scale); }
 
+    // One paragraph laid out alone, its places counted from its start; its last line's next
+    // is its end. Shared by every layout of a text that holds it.
+    struct Paragraph {
+        std::vector<Line> lines;
+        std::vector<std::size_t> firstStop;  // per line: its first entry in stops
+        std::vector<Stop> stops;             // per line its character starts from begin to end
+        // Per line ordered for the eye its stops (indexes into the line's stops) from left to
+        // right; empty for a line that runs left to right in text order.
+        std::vector<std::vector<std::size_t>> visualOrder;
+    };
+
 private:
-    void breakParagraph(std::size_t first, std::size_t last, const std::vector<bool>& mayBreakBefore);
-    void addLine(std::size_t first, std::size_t last, std::size_t nextFirst, bool wrapped);
-    // The character index after the blanks that end [first, last).
-    std::size_t withoutTrailingBlanks(std::size_t first, std::size_t last) const;
-    double span(std::size_t first, std::size_t last) const { return offsetX_[last] - offsetX_[first]; }
+    // Index into the line's stops of the stop at the caret.
+    std::size_t stopIndexOf(Caret caret, std::size_t line) const;
+    Caret caretAtStop(std::size_t line, std::size_t stop) const;
+    const Paragraph& paragraphOf(std::size_t line) const { return *pieces_[pieceOfLine_[line]].paragraph; }
+    std::size_t lineInParagraph(std::size_t line) const { return line - pieces_[pieceOfLine_[line]].firstLine; }
+    std::span<const Stop> paragraphStops(std::size_t line) const;
+    const std::vector<std::size_t>& visualOrderOf(std::size_t line) const {
+        return paragraphOf(line).visualOrder[lineInParagraph(line)];
+    }
+
+    // A paragraph of the text: its layout, where it starts and its first line.
+    struct Piece {
+        std::shared_ptr<const Paragraph> paragraph;
+        std::size_t offset = 0;
+        std::size_t firstLine = 0;
+    };
 
     LayoutOptions options_;
     FontMetrics metrics_;
-    // Per character, in text order: its start, whether it is a line break, and the running x
-    // of its start within its paragraph (breaks add nothing). Index count() is the text's end.
-    std::vector<std::size_t> starts_;
-    std::vector<bool> isBreak_;
-    std::vector<double> offsetX_;
-    std::vector<bool> isBlank_;
-    std::vector<Line> lines_;
-    std::vector<std::size_t> firstStop_;  // per line: its first entry in stops_
-    std::vector<Stop> stops_;             // per line its character starts from begin to end, with their x
+    std::vector<Piece> pieces_;
+    std::vector<Line> lines_;                 // every paragraph's lines, placed in the text
+    std::vector<std::uint32_t> pieceOfLine_;  // per line: its paragraph in pieces_
+};
+
+// The layout of a whole text, the same one again while the text, font and options stay the
+// same: one key asks for its text's layout several times (to keep the cursor in view, to draw
+// the rows it changed, ...), and the measure keeps the last few.
+std::shared_ptr<const TextLayout> sharedLayout(std::string_view text, const Font& font, LayoutOptions options,
+                                               const TextMeasure& measure);
+
+// The paragraphs a measure has laid out, by their text, font and options. A paragraph not used
+// for a while goes when the store grows past its bound. Beside them, the last few whole texts.
+class ParagraphLayouts {
+public:
+    std::shared_ptr<const TextLayout::Paragraph> find(const std::string& key);
+    void keep(std::string key, std::shared_ptr<const TextLayout::Paragraph> paragraph, std::size_t characters);
+
+    std::shared_ptr<const TextLayout> findText(const std::string& key, std::string_view text) const;
+    void keepText(std::string key, std::string_view text, std::shared_ptr<const TextLayout> layout);
+
+private:
+    struct KeptText {
+        std::string key;  // the font and options
+        std::string text;
+        std::shared_ptr<const TextLayout> layout;
+    };
+    static constexpr std::size_t textsKept = 4;
+    std::vector<KeptText> texts_;
+    std::size_t nextText_ = 0;
+
+    struct Kept {
+        std::shared_ptr<const TextLayout::Paragraph> paragraph;
+        std::size_t characters = 0;
+        std::uint64_t lastUse = 0;
+    };
+    void makeRoom();
+
+    std::unordered_map<std::string, Kept> kept_;
+    std::size_t characters_ = 0;
+    std::uint64_t uses_ = 0;
 };
 
 }  // namespace host

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "host/runtime/TextLayout.h"
 #include "host/runtime/UnicodeText.h"
 
 namespace host {
@@ -23,6 +24,23 @@ public:
 };
 
 }  // namespace
+
+TextMeasure::TextMeasure() : paragraphLayouts_(std::make_unique<ParagraphLayouts>()) {}
+
+TextMeasure::~TextMeasure() = default;
+
+std::vector<double> TextMeasure::characterAdvances(const Font& font, std::string_view paragraph,
+                                                   std::span<const std::size_t> starts) const {
+    std::vector<double> advances;
+    advances.reserve(starts.empty() ? 0 : starts.size() - 1);
+    for (std::size_t index = 0; index + 1 < starts.size(); ++index)
+        advances.push_back(advance(font, paragraph.substr(starts[index], starts[index + 1] - starts[index])));
+    return advances;
+}
+
+std::optional<LineShape> TextMeasure::shapeLine(const Font&, std::string_view, std::span<const std::size_t>, bool) const {
+    return std::nullopt;
+}
 
 std::shared_ptr<const TextMeasure> evenTextMeasure() { return std::make_shared<EvenTextMeasure>(); }
 

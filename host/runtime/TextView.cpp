@@ -65,23 +65,24 @@ TextView::Placement TextView::placementOf(const Object& object, const TextMeasur
     return placement;
 }
 
-TextLayout TextView::layOut(const Object& object, const TextMeasure& measure, Placement& placement) {
-    TextLayout layout(object.text, object.font, placement.options, measure);
+std::shared_ptr<const TextLayout> TextView::layOut(const Object& object, const TextMeasure& measure, Placement& placement) {
+    std::shared_ptr<const TextLayout> laidOut = sharedLayout(object.text, object.font, placement.options, measure);
+    const TextLayout& layout = *laidOut;
     if (placement.scrollsByLines) {
         const int shown = std::max(1, placement.box.height / layout.pitch());
-        if (static_cast<int>(layout.lineCount()) <= shown || placement.box.width <= scrollBarWidth) return layout;
+        if (static_cast<int>(layout.lineCount()) <= shown || placement.box.width <= scrollBarWidth) return laidOut;
         placement.box.width -= scrollBarWidth;
         placement.options.width = placement.box.width;
-        return TextLayout(object.text, object.font, placement.options, measure);
+        return sharedLayout(object.text, object.font, placement.options, measure);
     }
     if (placement.scrollsSideways && placement.options.alignment != TextAlignment::left) {
         const bool tooWide = std::any_of(layout.lines().begin(), layout.lines().end(),
                                          [&](const TextLayout::Line& line) { return line.width > placement.box.width; });
-        if (!tooWide) return layout;
+        if (!tooWide) return laidOut;
         placement.options.alignment = TextAlignment::left;
-        return TextLayout(object.text, object.font, placement.options, measure);
+        return sharedLayout(object.text, object.font, placement.options, measure);
     }
-    return layout;
+    return laidOut;
 }
 
 TextView::TextView(const Object& object, const TextMeasure& measure)
@@ -89,41 +90,41 @@ TextView::TextView(const Object& object, const TextMeasure& measure)
 
 TextView::TextView(const Object& object, const TextMeasure& measure, Placement placement)
     : placement_(placement), layout_(layOut(object, measure, placement_)) {
-    visibleLines_ = std::max(1, placement_.box.height / layout_.pitch());
+    visibleLines_ = std::max(1, placement_.box.height / layout_->pitch());
     if (placement_.scrollsByLines) {
         firstLine_ = std::min(static_cast<std::size_t>(std::max(0, object.field.firstLine)), lastFirstLine());
-        if (static_cast<int>(layout_.lineCount()) > visibleLines_) {
+        if (static_cast<int>(layout_->lineCount()) > visibleLines_) {
             const PixelRect& ground = placement_.ground;
             const PixelRect bar{ground.right() - scrollBarWidth, ground.y, scrollBarWidth, ground.height};
-            scrollBar_ = scrollBarParts(bar, firstLine_, visibleLines_, layout_.lineCount());
+            scrollBar_ = scrollBarParts(bar, firstLine_, visibleLines_, layout_->lineCount());
         }
     }
     if (placement_.scrollsSideways && object.field.firstCharacter > 0) {
         // Only a text wider than its box scrolls, and never further than its end needs.
-        const TextLayout::Line& line = layout_.lines().front();
+        const TextLayout::Line& line = layout_->lines().front();
         const double overflow = line.left + line.width - placement_.box.width;
-        if (overflow > 0) scrollX_ = std::max(0.0, layout_.xOf(object.field.firstCharacter, 0) - line.left);
+        if (overflow > 0) scrollX_ = std::max(0.0, layout_->xOf(object.field.firstCharacter, 0) - line.left);
     }
 }
 
 std::size_t TextView::lastFirstLine() const {
     const auto shown = static_cast<std::size_t>(visibleLines_);
-    return layout_.lineCount() > shown ? layout_.lineCount() - shown : 0;
+    return layout_->lineCount() > shown ? layout_->lineCount() - shown : 0;
 }
 
 double TextView::lineTop(std::size_t line) const {
     double top = placement_.box.y;
-    if (placement_.centred) top += (placement_.box.height - layout_.height()) / 2;
-    if (placement_.scrollsByLines) top -= static_cast<double>(firstLine_) * layout_.pitch();
-    return top + static_cast<double>(line) * layout_.pitch();
+    if (placement_.centred) top += (placement_.box.height - layout_->height()) / 2;
+    if (placement_.scrollsByLines) top -= static_cast<double>(firstLine_) * layout_->pitch();
+    return top + static_cast<double>(line) * layout_->pitch();
 }
 
 Caret TextView::caretAt(double pageX, double pageY) const {
-    return layout_.caretAt(pageX - placement_.box.x + scrollX_, pageY - lineTop(0));
+    return layout_->caretAt(pageX - placement_.box.x + scrollX_, pageY - lineTop(0));
 }
 
 std::size_t TextView::characterAt(double pageX, double pageY) const {
-    return layout_.characterAt(pageX - placement_.box.x + scrollX_, pageY - lineTop(0));
+    return layout_->characterAt(pageX - placement_.box.x + scrollX_, pageY - lineTop(0));
 }
 
 ScrollBar scrollBarParts(const PixelRect& bar, std::size_t firstLine, int visibleLines, std::size_t lineCount) {

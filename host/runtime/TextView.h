@@ -19,6 +19,7 @@
 // offsets: make one for each question, after the text has changed.
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 
 #include "host/runtime/Object.h"
@@ -49,7 +50,7 @@ class TextView {
 public:
     TextView(const Object& object, const TextMeasure& measure);
 
-    const TextLayout& layout() const { return layout_; }
+    const TextLayout& layout() const { return *layout_; }
     // Where the text stands; nothing of it shows outside.
     const PixelRect& box() const { return placement_.box; }
     // Inside the sunken edge: the ground of the text and the room of a memo's scroll bar.
@@ -69,7 +70,7 @@ public:
     // On the page, in form pixels: the top of a line and the x of a caret, as scrolled; and
     // the caret nearest to a point.
     double lineTop(std::size_t line) const;
-    double caretX(Caret caret) const { return box().x + layout_.xOf(caret) - scrollX_; }
+    double caretX(Caret caret) const { return box().x + layout_->xOf(caret) - scrollX_; }
     Caret caretAt(double pageX, double pageY) const;
     // The start of the character under a point of the page.
     std::size_t characterAt(double pageX, double pageY) const;
@@ -87,11 +88,11 @@ private:
 
     static Placement placementOf(const Object& object, const TextMeasure& measure);
     // The layout in the placement; a memo that needs its scroll bar narrows its box for it.
-    static TextLayout layOut(const Object& object, const TextMeasure& measure, Placement& placement);
+    static std::shared_ptr<const TextLayout> layOut(const Object& object, const TextMeasure& measure, Placement& placement);
     TextView(const Object& object, const TextMeasure& measure, Placement placement);
 
     Placement placement_;
-    TextLayout layout_;
+    std::shared_ptr<const TextLayout> layout_;
     int visibleLines_ = 1;
     std::size_t firstLine_ = 0;
     double scrollX_ = 0;

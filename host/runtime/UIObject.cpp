@@ -310,9 +310,9 @@ bool UIObject::setFilter(const Value& low, const Value& high) {
     Runtime* runtime = runtimeOf(host_);
     if (object == nullptr || runtime == nullptr || !object->is(classes::field)) return false;
     std::string error;
-    if (runtime->tables().setFilter(*object, low, high, error)) return true;
+    const bool moved = runtime->tables().setFilter(*object, low, high, error);
     if (!error.empty()) runtime->message(error);
-    return false;
+    return moved;
 }
 
 bool UIObject::editing() const {

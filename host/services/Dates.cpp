@@ -1,9 +1,10 @@
-// Gregorian calendar dates (the proleptic calendar, for every year from 1).
+// Gregorian calendar dates (the proleptic calendar, for every year), reckoned with std::chrono.
 
 #include "host/api/Dates.h"
 
 #include <array>
 #include <charconv>
+#include <chrono>
 #include <string>
 
 #include "host/api/Text.h"
@@ -15,16 +16,19 @@ namespace {
 constexpr std::array<const char*, 12> monthNames = {"January", "February", "March",     "April",   "May",      "June",
                                                     "July",    "August",   "September", "October", "November", "December"};
 
-bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+// std::chrono's calendar holds the years -32767 to 32767. The Gregorian calendar repeats every
+// 400 years, 146097 days, weekdays and leap years alike, so a date is worked out at its place in
+// one cycle (years 0 to 399) and the whole cycles are counted apart.
+constexpr std::int64_t yearsPerCycle = 400;
+constexpr std::int64_t daysPerCycle = 146097;
 
-// Days from 1970-01-01 to the date (negative before it), by whole eras of 400 years.
-std::int64_t daysSinceEpoch(int year, int month, int day) {
-    const std::int64_t y = static_cast<std::int64_t>(year) - (month <= 2 ? 1 : 0);
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const std::int64_t yearOfEra = y - era * 400;
-    const std::int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
+std::int64_t floorDivide(std::int64_t value, std::int64_t divisor) {
+    const std::int64_t quotient = value / divisor;
+    return value % divisor != 0 && (value < 0) != (divisor < 0) ? quotient - 1 : quotient;
+}
+
+std::chrono::year yearInCycle(std::int64_t year) {
+    return std::chrono::year{static_cast<int>(year - floorDivide(year, yearsPerCycle) * yearsPerCycle)};
 }
 
 // A field of digits only, as a number; nothing for an empty field, a sign or any other character.
@@ -48,10 +52,28 @@ bool asksForMonthName(std::string_view pattern) {
 }  // namespace
 
 int daysInMonth(int year, int month) {
-    static constexpr std::array<int, 12> lengths = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12) return 0;
-    if (month == 2 && isLeapYear(year)) return 29;
-    return lengths[static_cast<std::size_t>(month - 1)];
+    const std::chrono::year_month_day_last last{yearInCycle(year) / std::chrono::month{static_cast<unsigned>(month)} /
+                                                std::chrono::last};
+    return static_cast<int>(static_cast<unsigned>(last.day()));
+}
+
+std::int64_t daysSinceEpoch(const Date& date) {
+    const std::int64_t monthsSinceYearZero = static_cast<std::int64_t>(date.year()) * 12 + (date.month() - 1);
+    const std::int64_t year = floorDivide(monthsSinceYearZero, 12);
+    const auto month = static_cast<unsigned>(monthsSinceYearZero - year * 12 + 1);
+    const std::chrono::sys_days firstOfMonth{yearInCycle(year) / std::chrono::month{month} / 1};
+    return firstOfMonth.time_since_epoch().count() + floorDivide(year, yearsPerCycle) * daysPerCycle +
+           (date.day() - 1);
+}
+
+Date dateOfDay(std::int64_t daysSinceEpoch) {
+    const std::int64_t cycles = floorDivide(daysSinceEpoch, daysPerCycle);
+    const std::chrono::sys_days dayInCycle{std::chrono::days{daysSinceEpoch - cycles * daysPerCycle}};
+    const std::chrono::year_month_day date{dayInCycle};
+    const std::int64_t year = static_cast<int>(date.year()) + cycles * yearsPerCycle;
+    return Date(static_cast<int>(year), static_cast<int>(static_cast<unsigned>(date.month())),
+                static_cast<int>(static_cast<unsigned>(date.day())));
 }
 
 std::optional<Date> Date::fromText(std::string_view text) {
@@ -67,10 +89,8 @@ std::optional<Date> Date::fromText(std::string_view text) {
 }
 
 int Date::dowOrd() const {
-    // 1970-01-01 was a Thursday: weekday 4 counting Sunday as 0.
-    const std::int64_t days = daysSinceEpoch(year_, month_, day_);
-    const std::int64_t weekday = ((days + 4) % 7 + 7) % 7;
-    return static_cast<int>(weekday) + 1;
+    const std::chrono::weekday weekday{std::chrono::sys_days{std::chrono::days{daysSinceEpoch(*this)}}};
+    return static_cast<int>(weekday.c_encoding()) + 1;  // c_encoding counts Sunday as 0
 }
 
 int Date::daysInMonth() const { return host::daysInMonth(year_, month_); }

@@ -15,15 +15,6 @@ namespace host {
 
 namespace {
 
-struct ListedFile {
-    std::string name;
-    std::int64_t size = 0;
-    std::string modified;
-};
-
-// The columns a listing row fills; a table may hold fewer of them, but always Name.
-constexpr std::string_view listingColumns[] = {"Name", "Size", "Modified"};
-
 char foldedCharacter(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool isRefusedPattern(std::string_view pattern) {
@@ -116,13 +107,22 @@ std::string insertStatement(const ListingTable& table) {
     return "INSERT INTO " + SqliteDatabase::quoteIdentifier(table.name) + " (" + columns + ") VALUES (" + parameters + ")";
 }
 
+}  // namespace
+
 Value listedValue(const ListedFile& file, std::string_view column) {
     if (equalsNoCase(column, "Size")) return Value(file.size);
     if (equalsNoCase(column, "Modified")) return Value(file.modified);
     return Value(file.name);
 }
 
-}  // namespace
+std::optional<std::vector<ListedFile>> listFiles(const std::filesystem::path& directory, std::string_view pattern,
+                                                 std::string& error) {
+    if (isRefusedPattern(pattern)) {
+        error = "refused pattern \"" + std::string(pattern) + "\": it may name files of this directory only";
+        return std::nullopt;
+    }
+    return listMatchingFiles(directory, pattern, error);
+}
 
 bool matchesFilePattern(std::string_view pattern, std::string_view name) {
     // Greedy matching with one step back to the last "*": linear for the patterns people type.

@@ -1,11 +1,33 @@
 #pragma once
 // The host's file enumeration: a listing of the files of a directory written into a table.
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "host/api/Value.h"
 
 namespace host {
+
+struct ListedFile {
+    std::string name;
+    std::int64_t size = 0;
+    std::string modified;  // local time "YYYY-MM-DD HH:MM:SS"
+};
+
+// The columns a listing row fills; a table may hold fewer of them, but always Name.
+inline constexpr std::string_view listingColumns[] = {"Name", "Size", "Modified"};
+
+// The regular files of directory whose names match pattern, sorted by name without regard to
+// letter case; nothing, with the reason in error, for a pattern with a path separator or "..",
+// or a directory that cannot be read.
+std::optional<std::vector<ListedFile>> listFiles(const std::filesystem::path& directory, std::string_view pattern,
+                                                 std::string& error);
+// The value of a listing column (Name, Size or Modified, without regard to letter case).
+Value listedValue(const ListedFile& file, std::string_view column);
 
 // Whether name matches pattern: "*" any text (the empty text too), "?" any one character,
 // every other character itself without regard to letter case.

@@ -227,8 +227,15 @@ std::optional<std::vector<ImageTableRow>> readImageTable(const std::filesystem::
         error = tableFile.string() + ": no image table (a table with a code and a picture field)";
         return std::nullopt;
     }
-    SqliteStatement rows = database.prepare("SELECT * FROM " + SqliteDatabase::quoteIdentifier(*table) + " ORDER BY rowid");
-    if (!rows.isValid()) rows = database.prepare("SELECT * FROM " + SqliteDatabase::quoteIdentifier(*table));
+    // The picture's size is read before the picture: an outsized one is refused unread.
+    const auto fields = database.columns(*table);
+    const std::string code = SqliteDatabase::quoteIdentifier(fields[0].name);
+    const std::string picture = SqliteDatabase::quoteIdentifier(fields[1].name);
+    const std::string select = "SELECT " + code + ", " + SqliteDatabase::columnUpTo(picture, largestPngBytes) +
+                               ", typeof(" + picture + ") = 'blob', length(" + picture + ") FROM " +
+                               SqliteDatabase::quoteIdentifier(*table);
+    SqliteStatement rows = database.prepare(select + " ORDER BY rowid");
+    if (!rows.isValid()) rows = database.prepare(select);
 
     std::vector<ImageTableRow> result;
     std::set<std::int64_t> codes;
@@ -247,6 +254,12 @@ std::optional<std::vector<ImageTableRow>> readImageTable(const std::filesystem::
             return std::nullopt;
         }
         const std::int64_t number = *code.asWholeNumber();
+        if (rows.column(2).asWholeNumber() == 1 && rows.column(3).asWholeNumber() > std::int64_t(largestPngBytes)) {
+            error = where + " (code " + std::to_string(number) + "): field 2 is a PNG picture of " +
+                    std::to_string(*rows.column(3).asWholeNumber()) + " bytes, more than the " +
+                    std::to_string(largestPngBytes) + " a picture may have";
+            return std::nullopt;
+        }
         // The library takes only a BLOB as a picture: PNG bytes stored as text are none.
         if (!rows.isBlob(1)) {
             error = where + " (code " + std::to_string(number) + "): field 2 is no picture (a BLOB of PNG bytes)";
@@ -378,16 +391,21 @@ std::optional<ImageTableAddition> addToImageTable(const std::filesystem::path& f
             database.prepare("DELETE FROM " + fields->table + " WHERE " + fields->code + " = ?1");
         SqliteStatement insert = database.prepare("INSERT INTO " + fields->table + " (" + fields->code + ", " +
                                                   fields->picture + ") VALUES (?1, ?2)");
+        // Every way out of the transaction says why, in the words of the statement that failed.
+        const auto failed = [&](const SqliteStatement& statement) {
+            error = tableFile.string() + ": " + statement.lastError();
+            return false;
+        };
         if (!find.isValid() || !remove.isValid() || !insert.isValid()) return false;
         for (const auto& [code, picture] : *pictures) {
             find.reset();
             remove.reset();
             insert.reset();
-            if (!find.bind(1, Value(code))) return false;
+            if (!find.bind(1, Value(code))) return failed(find);
             const auto found = find.step();
-            if (found == SqliteStatement::Step::error) return false;
+            if (found == SqliteStatement::Step::error) return failed(find);
             ++(found == SqliteStatement::Step::row ? addition.replaced : addition.added);
-            if (!remove.bind(1, Value(code)) || !remove.run()) return false;
+            if (!remove.bind(1, Value(code)) || !remove.run()) return failed(remove);
             if (!insert.bind(1, Value(code)) || !insert.bindBlob(2, picture.png) || !insert.run()) {
                 error = picture.file.string() + ": " + insert.lastError();
                 return false;
@@ -397,6 +415,7 @@ std::optional<ImageTableAddition> addToImageTable(const std::filesystem::path& f
     });
     if (!written) {
         if (error.empty()) error = tableFile.string() + ": " + database.lastError();
+        if (error == tableFile.string() + ": ") error += "the table cannot be written (the file may be damaged)";
         return std::nullopt;
     }
     return addition;

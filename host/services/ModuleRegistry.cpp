@@ -60,10 +60,18 @@ ModuleInstance* ModuleRegistry::acquire(std::string_view name) {
         return nullptr;
     }
 
+    // A private copy is what is mapped: the module's file may be overwritten in place while
+    // it runs (an install step), and a module built again must map its new code.
+    std::string copyError;
+    const auto copy = copies_.copyOf(*file, copyError);
+    if (!copy) {
+        error_ = "cannot load " + copyError;
+        return nullptr;
+    }
     auto module = std::make_unique<Loaded>();
     module->name = moduleName;
     dlerror();
-    module->handle = dlopen(file->c_str(), RTLD_NOW | RTLD_LOCAL);
+    module->handle = dlopen(copy->file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module->handle) {
         error_ = "cannot load " + file->string() + ": " + loaderError();
         return nullptr;
@@ -130,6 +138,11 @@ void ModuleRegistry::unloadHeld() {
         loaded_.erase(std::next(unused).base());
         unload(std::move(module));
     }
+}
+
+void ModuleRegistry::formClosed(std::uint16_t windowHandle) {
+    for (const auto& module : loaded_)
+        if (module->instance != nullptr) module->instance->formClosed(windowHandle);
 }
 
 int ModuleRegistry::useCount(std::string_view name) const {

@@ -1,6 +1,6 @@
 #pragma once
 // Library modules by name: "<name>.so" in the first folder of the module path that has it,
-// loaded once and shared. The first acquire of a name loads the module, creates its one
+// loaded once, from a private copy of the file (ModuleCopies), and shared. The first acquire of a name loads the module, creates its one
 // instance and runs the instance's open step; every further acquire returns the same
 // instance. The release that balances the last acquire runs the close step, deletes the
 // instance and unloads the module, at once or, while unloading is held, when the hold ends.
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/api/Library.h"
+#include "host/services/ModuleCopies.h"
 #include "host/services/SearchPath.h"
 
 namespace host {
@@ -44,6 +45,9 @@ public:
     // the last loaded first.
     void unloadHeld();
 
+    // Tells every loaded instance that the form of windowHandle closed.
+    void formClosed(std::uint16_t windowHandle);
+
     // How many acquires of name are not yet released.
     int useCount(std::string_view name) const;
     const std::string& lastError() const { return error_; }
@@ -54,6 +58,7 @@ private:
 
     SearchPath modulePath_;
     Host& host_;
+    ModuleCopies copies_;  // outlives the modules loaded from them
     std::vector<std::unique_ptr<Loaded>> loaded_;  // in load order; unused ones wait for unloadHeld
     bool unloadingHeld_ = false;
     std::string error_;

@@ -1,7 +1,7 @@
-// Pictures: PNG bytes read with Cairo. Reading a PNG checks only its signature and header,
-// so that an image table of thousands of pictures loads without decoding any of them; the
-// pixels are decoded the first time they are asked for, and a PNG that fails to decode then
-// gives no pixels.
+// Pictures: PNG bytes read with Cairo. Reading a PNG checks its header and that its chunks and
+// picture data are whole, without decoding the pixels, so that an image table of thousands of
+// pictures loads quickly and a damaged one is refused as it loads; the pixels are decoded the
+// first time they are asked for.
 
 #include "host/api/Picture.h"
 
@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 
+#include "host/services/PngStructure.h"
 #include "host/services/RegularFiles.h"
 
 namespace host {
@@ -129,6 +130,11 @@ std::optional<Picture> Picture::fromPng(std::vector<std::uint8_t> bytes, std::st
         fault = "a picture of " + std::to_string(width) + " x " + std::to_string(height) +
                 " pixels, more than a form can show (at most " + std::to_string(largestPictureSide) +
                 " pixels on a side and " + std::to_string(largestPicturePixels) + " in all)";
+        return std::nullopt;
+    }
+
+    if (auto damage = pngStructureFault(bytes)) {
+        fault = *damage;
         return std::nullopt;
     }
 

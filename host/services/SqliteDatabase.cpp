@@ -266,6 +266,20 @@ std::vector<SqliteDatabase::Column> SqliteDatabase::columns(std::string_view tab
     return result;
 }
 
+std::string SqliteDatabase::columnsUpTo(std::string_view table, std::size_t largestBytes) {
+    std::string list;
+    for (const Column& column : columns(table)) {
+        if (!list.empty()) list += ", ";
+        list += columnUpTo(quoteIdentifier(column.name), largestBytes);
+    }
+    return list.empty() ? "*" : list;
+}
+
+std::string SqliteDatabase::columnUpTo(const std::string& column, std::size_t largestBytes) {
+    return "CASE WHEN typeof(" + column + ") = 'blob' AND length(" + column + ") > " + std::to_string(largestBytes) +
+           " THEN NULL ELSE " + column + " END";
+}
+
 std::string SqliteDatabase::quoteIdentifier(std::string_view name) {
     std::string quoted = "\"";
     for (char c : name) {

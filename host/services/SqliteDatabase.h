@@ -104,6 +104,13 @@ public:
 
     const std::string& lastError() const { return error_; }
 
+    // The columns of table as a SELECT's list, in their order, with every BLOB longer than
+    // largestBytes read as NULL. The length of a BLOB is read from its row's header, never from
+    // its bytes, so an outsized BLOB costs nothing: SELECT * would read it whole into memory.
+    std::string columnsUpTo(std::string_view table, std::size_t largestBytes);
+    // The expression that reads column (quoted) so.
+    static std::string columnUpTo(const std::string& column, std::size_t largestBytes);
+
     // name as an SQL identifier in double quotes, inner quotes doubled.
     static std::string quoteIdentifier(std::string_view name);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/api/Host.h"
+#include "host/api/Picture.h"
 #include "host/services/SqliteDatabase.h"
 #include "host/services/WorkingFiles.h"
 
@@ -17,6 +18,9 @@ struct TCursor::Impl {
     SqliteDatabase database;
     std::string table;          // the SQL table inside the file
     std::string firstColumn;    // the field qLocate searches
+    // What a SELECT reads: every column, a BLOB too large to be a picture read as blank before
+    // its bytes are read.
+    std::string selected;
     std::vector<Value> record;  // the current record; empty when there is none
     // Counts openings and closings, so that a scan notices when its visit re-opened or closed
     // the cursor and stops instead of reading on from a statement of another file.
@@ -54,7 +58,17 @@ bool TCursor::open(std::string_view table) {
         cursor.error = "no table " + name + " in " + cursor.host->workingDirectory().string();
         return false;
     }
-    if (!cursor.database.open(*file, SqliteDatabase::Access::readOnly)) {
+    return openTableFile(*file, name);
+}
+
+bool TCursor::openFile(const std::filesystem::path& file) {
+    close();
+    return openTableFile(file, file.string());
+}
+
+bool TCursor::openTableFile(const std::filesystem::path& file, const std::string& name) {
+    Impl& cursor = *impl_;
+    if (!cursor.database.open(file, SqliteDatabase::Access::readOnly)) {
         cursor.error = name + " is no table: " + cursor.database.lastError();
         return false;
     }
@@ -67,11 +81,12 @@ bool TCursor::open(std::string_view table) {
     }
     cursor.table = *sqlTable;
     cursor.firstColumn = columns.front().name;
+    cursor.selected = "SELECT " + cursor.database.columnsUpTo(cursor.table, largestPngBytes) + " FROM ";
     ++cursor.generation;
     cursor.error.clear();
 
     // Like every cursor, it starts on the first record.
-    SqliteStatement first = cursor.prepareInTableOrder("SELECT * FROM " + SqliteDatabase::quoteIdentifier(cursor.table),
+    SqliteStatement first = cursor.prepareInTableOrder(cursor.selected + SqliteDatabase::quoteIdentifier(cursor.table),
                                                        " LIMIT 1");
     if (first.step() == SqliteStatement::Step::row) cursor.takeRecord(first);
     return true;
@@ -93,7 +108,7 @@ bool TCursor::scan(const std::function<bool(TCursor&)>& visit) {
     Impl& cursor = *impl_;
     if (!cursor.database.isOpen()) return false;
     const unsigned generation = cursor.generation;
-    SqliteStatement rows = cursor.prepareInTableOrder("SELECT * FROM " + SqliteDatabase::quoteIdentifier(cursor.table));
+    SqliteStatement rows = cursor.prepareInTableOrder(cursor.selected + SqliteDatabase::quoteIdentifier(cursor.table));
     if (!rows.isValid()) {
         cursor.error = cursor.database.lastError();
         return false;
@@ -120,7 +135,7 @@ bool TCursor::qLocate(const Value& value) {
     Impl& cursor = *impl_;
     if (!cursor.database.isOpen() || !value.isAssigned()) return false;
     // The value is bound, never spliced into the text: whatever it holds, it is only compared.
-    SqliteStatement query = cursor.prepareInTableOrder("SELECT * FROM " + SqliteDatabase::quoteIdentifier(cursor.table) +
+    SqliteStatement query = cursor.prepareInTableOrder(cursor.selected + SqliteDatabase::quoteIdentifier(cursor.table) +
                                                            " WHERE " + SqliteDatabase::quoteIdentifier(cursor.firstColumn) +
                                                            " = ?1",
                                                        " LIMIT 1");

@@ -65,6 +65,36 @@ std::optional<CachedPictures> readImageTable(host::TCursor& cursor) {
     return cache;
 }
 
+std::int64_t pixelsOf(const CachedPictures& cache) {
+    std::int64_t pixels = 0;
+    for (const auto& [code, picture] : cache) pixels += picture.pixelCount();
+    return pixels;
+}
+
+// The looks of the forms' own image tables come before those of the working directory's
+// table: for each code, the first table that has it gives its look. A table that cannot be
+// read whole, or that would take the pictures beyond what the host may hold, is passed over
+// with a message, and the others stand.
+void takeFormImageTables(Instance& lib, CachedPictures& cache) {
+    const std::vector<std::filesystem::path> tables = lib.host.formImageTables();
+    for (auto table = tables.rbegin(); table != tables.rend(); ++table) {
+        host::TCursor cursor(lib.host);
+        std::optional<CachedPictures> looks;
+        if (cursor.openFile(*table)) looks = readImageTable(cursor);
+        if (!looks) {
+            lib.host.msgInfo(openingTitle, "unable to read " + table->string());
+            continue;
+        }
+        CachedPictures merged = cache;
+        for (auto& [code, picture] : *looks) merged.insert_or_assign(code, picture);
+        if (pixelsOf(merged) > host::largestPictureSetPixels) {
+            lib.host.msgInfo(openingTitle, "unable to read " + table->string() + ": too many pixels with the other tables");
+            continue;
+        }
+        cache = std::move(merged);
+    }
+}
+
 }  // namespace
 
 void openLibrary(Instance& lib) {
@@ -85,6 +115,9 @@ void openLibrary(Instance& lib) {
         return;
     }
     auto cache = readImageTable(*lib.tcImages);
+    // A file whose table holds no picture at all is no image table: one box says so, where
+    // painting would otherwise report every look of every item as not found.
+    if (cache && cache->empty()) cache.reset();
     if (!cache) {
         // A table that cannot be read whole is not used at all: the library then behaves as
         // without an image table, and no later search finds half of it.
@@ -92,6 +125,7 @@ void openLibrary(Instance& lib) {
         lib.host.msgInfo(openingTitle, "unable to read " + tableName);
         return;
     }
+    takeFormImageTables(lib, *cache);
     lib.ovxImageArray.replace(std::move(*cache));
     lib.olvaInitOkay = true;
 }

@@ -72,6 +72,20 @@ const host::Picture* lookOfItem(Instance& lib, ObjectRecord& item, std::string_v
     return picture;
 }
 
+}  // namespace
+
+const host::Picture* quietLookOfItem(Instance& lib, ObjectRecord& item, std::int16_t imageState) {
+    const std::optional<std::int16_t> offset = offsetOfState(lib, imageState);
+    if (!offset || !item.reading.paintCode) return nullptr;
+    if (item.looksVersion == lib.ovxImageArray.version() && item.looks[imageState] != nullptr)
+        return item.looks[imageState];
+    const std::int32_t imageCode = std::int32_t{*item.reading.paintCode} + *offset;
+    if (const host::Picture* cached = lib.ovxImageArray.find(imageCode)) return cached;
+    return findInImageTable(lib, imageCode);
+}
+
+namespace {
+
 bool lessNoCase(std::string_view left, std::string_view right) {
     return std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end(), [](char a, char b) {
         return host::detail::foldCase(a) < host::detail::foldCase(b);

@@ -22,5 +22,8 @@ void setAllBmps(Instance& lib);
 // The picture of an item at an image offset; the empty picture, with a beep, a status-line
 // note and a pause, when there is none.
 host::Picture getBmp(Instance& lib, std::string_view name, std::int16_t offset);
+// The picture the item shows in an image state, found as painting finds it, but with no note
+// and no pause when there is none: nothing then.
+const host::Picture* quietLookOfItem(Instance& lib, ObjectRecord& item, std::int16_t imageState);
 
 }  // namespace olva

@@ -38,6 +38,11 @@ FormRecord& Records::formAfterSearch(std::int16_t formKey) {
     return *lastUsed_;
 }
 
+void Records::dropForm(std::int16_t formKey) {
+    if (lastUsed_ != nullptr && lastUsed_->key == formKey) lastUsed_ = nullptr;
+    std::erase_if(forms_, [formKey](const std::unique_ptr<FormRecord>& form) { return form->key == formKey; });
+}
+
 FormRecord* Records::findAfterSearch(std::int16_t formKey) const {
     for (const auto& form : forms_)
         if (form->key == formKey) return lastUsed_ = form.get();

@@ -111,6 +111,10 @@ public:
         return findAfterSearch(formKey);
     }
 
+    // Drops the form key's records and with them its state: the key's form has closed.
+    void dropForm(std::int16_t formKey);
+    std::size_t formCount() const { return forms_.size(); }
+
     template <class Visit>
     void forEachForm(Visit&& visit) const {
         for (const auto& form : forms_) visit(*form);

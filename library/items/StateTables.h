@@ -155,6 +155,12 @@ public:
     // the steps put items of before empties the batch first.
     void put(ObjectRecord& item, std::int16_t state, std::string_view spelling = {});
     void clear() { entries_.clear(); }
+    // Drops what the steps put in for a form that has closed.
+    void dropForm(const FormRecord& form) {
+        if (form_ != &form) return;
+        entries_.clear();
+        form_ = nullptr;
+    }
     const std::vector<Entry>& entries() const { return entries_; }
 
     // The table's way, by item names on the calling form.

@@ -29,6 +29,13 @@ public:
         return entries != nullptr ? entries->find(fullName) : nullptr;
     }
     bool contains(std::string_view objectKey) const { return find(objectKey) != nullptr; }
+    // Drops the entries of a form key, whose form has closed.
+    void dropForm(std::string_view formKey) {
+        if (byForm_.find(formKey) == nullptr) return;
+        byForm_.removeItem(formKey);
+        ++version_;
+    }
+    std::size_t formCount() const { return byForm_.size(); }
     void empty() {
         byForm_.empty();
         ++version_;

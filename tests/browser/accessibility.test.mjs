@@ -92,7 +92,7 @@ const expected = {
     ['tab', '1 Tab #1', { selected: true }], ['tab', '2 Tab #2', { selected: false }],
     ['tab', '3 Tab #3', { selected: false }], ['tab', '4 Tab #4', { selected: false }],
     ['tab', 'sideTab #1', { selected: true }], ['tab', 'sideTab #2', { selected: false }],
-    ['tab', 'sideTab #3', { selected: false }], ['tab', 'tab 4', { selected: false }],
+    ['tab', 'sideTab #3', { selected: false }],
     ['tabpanel', '1 Tab #1', {}],
     ['button', 'Ok', {}], ['button', 'Cancel', {}], ['button', 'Open', {}], ['button', 'Help', {}],
   ],
@@ -113,7 +113,6 @@ const expected = {
     ['button', 'previous month', {}], ['button', 'next month', {}],
     ['textbox', 'action:', { multiline: false }], ['textbox', 'dec', { multiline: false }], ['textbox', 'hex', { multiline: false }],
     ['button', 'dec to hex', {}], ['button', 'hex to dec', {}], ['button', 'Send values to library', {}],
-    ['image', 'clock', {}],
   ],
   'Demo #4': [
     ['textbox', 'dec', {}], ['textbox', 'hex', {}], ['button', 'Get values from library', {}],
@@ -140,6 +139,45 @@ test('every item of the five forms is in the accessibility tree with its role, n
   for (const title of ['Demo #3', 'Demo #4']) {
     const texts = (await nodesOf(title)).filter((node) => node.role === 'StaticText').map((node) => node.name);
     assert.ok(texts.some((text) => /Mo Tu We Th Fr Sa Su/.test(text) && /\b\d{4}\b/.test(text)), `${title}: ${texts}`);
+  }
+});
+
+// What a screen reader would read as noise: plumbing, blank tabs, names read twice.
+test('the tree of the five forms has named tab lists, no plumbing text box, no blank tabs, no names read twice, a clock with its time and today marked', async () => {
+  await freshPage();
+  const fields = { ovx_Base: [], 'Demo #1': [], 'Demo #2': ['Note'], 'Demo #3': ['action:', 'dec', 'hex'], 'Demo #4': ['dec', 'hex'] };
+  const tabLists = {
+    ovx_Base: ['ovx_Base top tabs', 'ovx_Base side tabs'], 'Demo #1': ['Demo #1 side tabs'],
+    'Demo #2': ['Demo #2 top tabs', 'Demo #2 side tabs'], 'Demo #3': [], 'Demo #4': [],
+  };
+  for (const title of forms) {
+    const nodes = await nodesOf(title);
+    const named = (role) => nodes.filter((node) => node.role === role).map((node) => node.name);
+    assert.deepEqual(named('tablist').sort(), tabLists[title].slice().sort(), `${title}: tab lists`);
+    assert.deepEqual(named('textbox').sort(), fields[title].slice().sort(), `${title}: the text boxes are the fields`);
+    for (const name of named('tab')) assert.doesNotMatch(name, /^(tab \d+)?$/, `${title}: a blank tab`);
+    const controls = new Set([...named('button'), ...named('tab')].map((name) => name.toLowerCase()));
+    for (const text of named('StaticText')) {
+      assert.ok(!controls.has(text.replace(/\s+/g, ' ').trim().toLowerCase()), `${title}: "${text}" is read twice`);
+    }
+  }
+  // A window given the keys while its form's focus is on nothing the copy shows holds them
+  // itself: the hidden text sink takes no focus of its own.
+  for (const title of forms) {
+    await keysTo(title);
+    const holder = await page.page.evaluate(() => ({
+      sink: document.activeElement.classList.contains('sink'),
+      role: document.activeElement.getAttribute('role') ?? document.activeElement.tagName.toLowerCase(),
+    }));
+    assert.equal(holder.sink, false, `${title}: the keys went to the sink`);
+  }
+  const clock = (await nodesOf('Demo #3')).find((node) => node.role === 'image');
+  assert.match(clock.name, /^clock ([1-9]|1[0-2]):[0-5]\d$/);
+  const today = String(new Date().getDate());
+  for (const title of ['Demo #3', 'Demo #4']) {
+    const marked = await page.page.evaluate((name) => [...document.querySelectorAll(
+      `section.window[data-title="${name}"] .mirror [aria-current="date"]`)].map((element) => element.textContent.trim()), title);
+    assert.deepEqual(marked, [today], `${title}: today is the current date`);
   }
 });
 
@@ -192,6 +230,10 @@ test('an axe-core audit of the desk with all five forms open finds no WCAG 2.1 A
   const results = await page.page.evaluate(() => window.axe.run(document, {
     runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'] },
   }));
+  const heading = await page.page.evaluate(() => window.axe.run(document, {
+    runOnly: { type: 'rule', values: ['page-has-heading-one'] },
+  }));
+  assert.deepEqual(heading.violations.map((violation) => violation.id), []);
   const violations = results.violations.map((violation) =>
     `${violation.id}: ${violation.help} (${violation.nodes.map((node) => node.target.join(' ')).join('; ')})`);
   assert.deepEqual(violations, []);
@@ -330,7 +372,17 @@ test('a press from the assistive side moves the host focus and operates the item
   const nodes = await nodesOf(title);
   assert.equal(find(nodes, 'tab', '3 Tab #3').properties.selected, true);
   assert.equal((await focusedNode()).name, '3 Tab #3');
-  // Focusing an element moves the host's focus there, without operating it.
+  // Focusing a tab selects it, as a click on it does.
+  await page.page.evaluate(() => {
+    const tab = [...document.querySelectorAll('section.window[data-title="ovx_Base"] .mirror [role="tab"]')]
+      .find((element) => element.getAttribute('aria-label') === '2 Tab #2');
+    tab.focus();
+  });
+  await page.settle(title);
+  await page.waitUntil(() => [...document.querySelectorAll('section.window[data-title="ovx_Base"] .mirror [role="tab"]')]
+    .find((element) => element.getAttribute('aria-label') === '2 Tab #2').getAttribute('aria-selected') === 'true');
+  assert.equal((await focusedNode()).name, '2 Tab #2');
+  // Focusing a button moves the host's focus there, without operating it.
   await page.page.evaluate(() => {
     const button = [...document.querySelectorAll('section.window[data-title="ovx_Base"] .mirror [role="button"]')]
       .find((element) => element.getAttribute('aria-label') === 'Help');

@@ -65,6 +65,7 @@ function mirrors(titles) {
     role: element.getAttribute('role'),
     label: element.getAttribute('aria-label'),
     selected: element.getAttribute('aria-selected'),
+    orientation: element.getAttribute('aria-orientation'),
     shortcuts: element.getAttribute('aria-keyshortcuts'),
     description: element.getAttribute('aria-description'),
     labelledBy: objectOf(element.getAttribute('aria-labelledby')),
@@ -73,7 +74,9 @@ function mirrors(titles) {
     spaceClicks: element.dataset.spaceClicks,
     place: [element.style.left, element.style.top, element.style.width, element.style.height],
     value: element.value ?? null,
+    selection: 'selectionStart' in element ? [element.selectionStart, element.selectionEnd, element.selectionDirection] : null,
     text: element.tagName === 'DIV' && element.dataset.role === 'text' ? element.textContent : null,
+    current: element.querySelector(':scope > [aria-current]')?.textContent ?? null,
     children: [...element.children].map(read),
   });
   return titles.map((title) => {
@@ -97,6 +100,10 @@ test('a mirror kept by patches through a session is the mirror built from the wh
   await following.settle(notebook.title);
   await click(notebook, '#ovx501_03');
   await click(notebook, '#ovx501_02');
+  // The field's cursor moved, then a selection made backwards: patches of the textbox alone.
+  await click(notebook, '#notes');
+  await following.press(notebook.title, 'Shift+ArrowLeft');
+  await following.press(notebook.title, 'Shift+ArrowLeft');
   for (const title of forms) await following.settle(title);
   const patches = await following.page.evaluate(() => window.accessPatches);
   assert.ok(patches >= 8, `the session's changes came as patches (${patches})`);

@@ -2,6 +2,7 @@
 // own, Debian's chromium driven by playwright-core, and the page's windows seen through their
 // pixels. Places on a form are taken from its description, in twips, as the host has them.
 
+import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { once } from 'node:events';
@@ -25,6 +26,9 @@ const olvaProgram = process.env.OLVA_BIN ?? (olvaHome && join(olvaHome, 'bin', '
 // is killed.
 const desksRunning = new Set();
 after(async () => {
+  // What pages still open logged before their desks stop (a page whose desk goes away
+  // reports that it cannot reach it, as it should).
+  const errors = [...pagesWatched].flatMap((page) => page.unexpectedConsoleErrors());
   await Promise.all([...desksRunning].map(async (child) => {
     const exited = once(child, 'exit');
     child.kill('SIGTERM');
@@ -32,6 +36,7 @@ after(async () => {
     await exited;
     clearTimeout(killer);
   }));
+  assert.deepEqual(errors, [], 'errors on the console of a page never closed');
 });
 
 // The chromium on PATH; the tests never download a browser of their own.
@@ -95,6 +100,12 @@ export async function startDesk({ directory, forms = [], port = 0, options = [] 
     token: url.searchParams.get('token'),
     directory: dataDirectory,
     errors: () => errors,
+    // Ends the desk as a crash or a power cut does: at once, with nothing written.
+    async kill() {
+      if (child.exitCode !== null || child.signalCode !== null) return;
+      child.kill('SIGKILL');
+      await exited;
+    },
     // Stops the desk as a person does (SIGTERM) and gives its exit code.
     async stop() {
       if (child.exitCode !== null) return child.exitCode;
@@ -134,18 +145,41 @@ export function sortedPercentile(sorted, fraction) {
   return sorted[Math.min(sorted.length - 1, Math.ceil(fraction * sorted.length) - 1)];
 }
 
+// Every page a test opens is watched for errors on its console: the desk's page logs none in
+// normal use, so any one fails the test that saw it (when the page closes) or else its file
+// (once its desks have stopped).
+const pagesWatched = new Set();
+
+// While its desk is away a page asks now and then whether it is back; the browser logs each
+// refused ask, which is no fault of the page.
+export const reconnectErrors = [/net::ERR_CONNECTION_REFUSED \(http:\/\/127\.0\.0\.1:\d+\/desk\.js\)$/];
+
 // The desk's page in one browser tab.
 export class DeskPage {
-  constructor(page) {
+  constructor(page, expectedConsoleErrors = []) {
     this.page = page;
+    this.consoleErrors = [];
+    this.expectedConsoleErrors = expectedConsoleErrors;
+    page.on('console', (message) => {
+      if (message.type() === 'error') this.consoleErrors.push(`${message.text()} (${message.location().url})`);
+    });
+    page.on('pageerror', (error) => this.consoleErrors.push(`uncaught: ${error.message}`));
+    pagesWatched.add(this);
   }
 
-  static async open(browser, desk, { deviceScaleFactor = 1, viewport = { width: 1400, height: 900 } } = {}) {
+  // expectedConsoleErrors: patterns of the errors a test brings about on purpose (a refused
+  // request logs one).
+  static async open(browser, desk, { deviceScaleFactor = 1, viewport = { width: 1400, height: 900 },
+    expectedConsoleErrors = [] } = {}) {
     const page = await browser.newPage({ viewport, deviceScaleFactor });
+    const opened = new DeskPage(page, expectedConsoleErrors);
     await page.goto(desk.address);
-    const opened = new DeskPage(page);
     await opened.waitUntil(() => window.olvaDesk !== undefined);
     return opened;
+  }
+
+  unexpectedConsoleErrors() {
+    return this.consoleErrors.filter((text) => !this.expectedConsoleErrors.some((pattern) => pattern.test(text)));
   }
 
   // Polls a condition in the page. (The page's content security policy forbids the eval
@@ -160,9 +194,14 @@ export class DeskPage {
     }
   }
 
-  async close() { await this.page.close(); }
+  async close() {
+    pagesWatched.delete(this);
+    await this.page.close();
+    assert.deepEqual(this.unexpectedConsoleErrors(), [], 'errors on the page\'s console');
+  }
 
-  canvasOf(title) { return this.page.locator(`section.window[data-title="${title}"] canvas`); }
+  // The window's picture (the text an input method composes lies on a canvas of its own over it).
+  canvasOf(title) { return this.page.locator(`section.window[data-title="${title}"] canvas`).first(); }
 
   async frame(title) { return this.page.evaluate((name) => window.olvaDesk.frame(name), title); }
 

@@ -46,20 +46,15 @@ test('Help shows the "Help" box, which holds the host until the page closes it',
   // While the box is open the desk refuses input, as the page does: a click on Ok sent all
   // the same is answered 409 and never runs, not even once the box is closed.
   const ok = chooser.centre('#ovx001');
-  const answers = await page.page.evaluate(async ([point, perPixel]) => {
-    const token = new URLSearchParams(location.search).get('token');
-    const window = globalThis.olvaDesk.windows().find((view) => view.title === 'Demo #1').window;
-    const statuses = [];
-    for (const type of ['press', 'release']) {
-      const answer = await fetch('/api/input', {
-        method: 'POST',
-        headers: { 'Content-Type': 'application/json', 'X-Olva-Token': token },
-        body: JSON.stringify({ window, type, button: 'left', x: point.x / perPixel, y: point.y / perPixel }),
-      });
-      statuses.push(answer.status);
-    }
-    return statuses;
-  }, [ok, 15]);
+  // (Sent from outside the page, whose console stays free of the refusals.)
+  const answers = [];
+  for (const type of ['press', 'release']) {
+    const answer = await page.page.request.post(`${desk.origin}/api/input`, {
+      headers: { 'Content-Type': 'application/json', 'X-Olva-Token': desk.token },
+      data: JSON.stringify({ window: chooserWindow.window, type, button: 'left', x: ok.x / 15, y: ok.y / 15 }),
+    });
+    answers.push(answer.status());
+  }
   assert.deepEqual(answers, [409, 409]);
 
   await page.page.locator('#dialog-ok').click();

@@ -112,3 +112,27 @@ test('Esc answers the box, and the windows take no pointer while it is open', as
 async function windowOf(name) {
   return (await page.page.evaluate(() => window.olvaDesk.windows())).find((view) => view.title === name).window;
 }
+
+test('a box opened with the mouse shows the focus ring on OK, which keeps the focus through a click outside', async () => {
+  await page.close();
+  page = await DeskPage.open(browser, desk);
+  await page.waitForWindow(title);
+  await openHelpBox();
+  const okFocus = () => page.page.evaluate(() => {
+    const ok = document.getElementById('dialog-ok');
+    return { focused: document.activeElement === ok, ring: getComputedStyle(ok).outlineStyle };
+  });
+  assert.deepEqual(await okFocus(), { focused: true, ring: 'solid' }, 'no key was pressed, and the ring shows');
+  // On the box's own text, and on the page behind it.
+  const box = await page.page.evaluate(() => document.getElementById('dialog-text').getBoundingClientRect().toJSON());
+  await page.page.mouse.click(box.left + 5, box.top + 5);
+  assert.deepEqual(await okFocus(), { focused: true, ring: 'solid' }, 'a click on the box');
+  await page.page.mouse.click(5, 300);
+  assert.deepEqual(await okFocus(), { focused: true, ring: 'solid' }, 'a click outside the box');
+  await page.page.locator('#dialog-ok').click();
+  await page.waitUntil(() => window.olvaDesk.dialog() === null);
+  // The pointer that left the form for the box raised no refused request (the page's
+  // console is checked as it closes).
+  await page.close();
+  page = null;
+});

@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { DeskPage, deskOptions, formPlaces, freshDataDirectory, launchBrowser, startDesk } from './desk.mjs';
+import { DeskPage, deskOptions, formPlaces, freshDataDirectory, launchBrowser, reconnectErrors, startDesk } from './desk.mjs';
 
 const notebook = formPlaces('sample_2');
 const title = notebook.title;
@@ -31,7 +31,7 @@ test('after a restart on the same data directory the page reconnects by itself a
   const directory = await freshDataDirectory();
   let desk = await startDesk({ directory, forms: [title] });
   t.after(desk.stop);
-  const page = await DeskPage.open(browser, desk);
+  const page = await DeskPage.open(browser, desk, { expectedConsoleErrors: reconnectErrors });
   await page.waitForWindow(title);
   await page.settle(title);
   const untouched = await page.pixels(title, notebook.rect('#notes'));
@@ -68,7 +68,8 @@ test('a desk started with a new token refuses the open page, which says what to 
   const directory = await freshDataDirectory();
   let desk = await startDesk({ directory });
   t.after(desk.stop);
-  const page = await DeskPage.open(browser, desk);
+  // The refused requests are logged.
+  const page = await DeskPage.open(browser, desk, { expectedConsoleErrors: [/\b403\b/, ...reconnectErrors] });
   await page.waitForWindow('ovx_Base');
   assert.equal(await desk.stop(), 0, desk.errors());
   await waitForConnection(page, 'lost');

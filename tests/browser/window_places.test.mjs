@@ -24,8 +24,8 @@ after(async () => {
 });
 
 // A page with every form open; the desk keeps the forms from one test to the next.
-async function pageWithAllForms(viewport) {
-  const page = await DeskPage.open(browser, desk, { viewport });
+async function pageWithAllForms(viewport, on = desk) {
+  const page = await DeskPage.open(browser, on, { viewport });
   await page.waitForWindow('ovx_Base');
   for (const title of allForms) {
     if (await page.frame(title) === 0) await page.openForm(title);
@@ -51,11 +51,14 @@ async function scrollDesk(page, to) {
 
 test('windows open where they cover no title bar of an earlier window', async () => {
   for (const viewport of [{ width: 1400, height: 900 }, smallScreen, tinyScreen]) {
-    const page = await pageWithAllForms(viewport);
+    // A desk of its own for each screen: a desk gives a page the places its windows had.
+    const fresh = await startDesk();
+    const page = await pageWithAllForms(viewport, fresh);
     for (const title of allForms) {
       assert.equal((await page.titleBarOf(title)).onTop, title, `${viewport.width}x${viewport.height}: ${title}'s title bar`);
     }
     await page.close();
+    assert.equal(await fresh.stop(), 0, fresh.errors());
   }
 });
 
@@ -72,8 +75,8 @@ test('a window dragged past any edge keeps its title bar on the desk, and comes 
     assert.ok(Math.min(place.right, place.desk.right) - Math.max(place.left, place.desk.left) >= 90,
       `${seen}: a strip of the title bar is on the desk`);
     assert.ok(bar.y < place.desk.bottom, `${seen}: the title bar is above the bottom`);
-    // What is left in sight is enough to take it back.
-    const grip = { x: Math.max(place.left, place.desk.left) + 20, y: bar.y };
+    // What is left in sight is enough to take it back (past the window menu's button).
+    const grip = { x: Math.max(place.left, place.desk.left) + 40, y: bar.y };
     await drag(page, grip, { x: 400 - grip.x + place.desk.left, y: 200 - grip.y + place.desk.top });
     const back = await page.placeOf(title);
     assert.ok(back.left >= back.desk.left && back.right <= back.desk.right, `${seen}: dragged back into sight`);

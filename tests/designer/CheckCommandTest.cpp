@@ -1,14 +1,18 @@
-// olva check: the shipped forms are clean; each breach of the rules of items, groups, labels
-// and pictures is found, named by its object and said in its own words.
+// olva check: the shipped forms are clean; each breach of the rules of items, groups, labels,
+// modules and pictures, and each fault the loader refuses, is found, named by its object,
+// located at its line and column, and said in its own words.
 
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -63,11 +67,33 @@ class CheckCommand : public ::testing::Test {
 protected:
     CheckCommand() { fs::create_directory_symlink(installedForms / "pictures", folder_ / "pictures"); }
 
+    // Written as the shipped descriptions are, one object a line, so that a case can say on which
+    // line its object stands: the description's own keys first, one a line, then "objects".
     fs::path writeDescription(const json& description) {
         const fs::path file = folder_ / "checked.json";
-        std::ofstream(file) << description.dump(2);
+        std::string text = "{\n";
+        int line = 2;
+        lines_.clear();
+        for (const auto& [key, value] : description.items()) {
+            if (key == "objects") continue;
+            text += "  " + json(key).dump() + ": " + value.dump() + ",\n";
+            lines_[key] = line++;
+        }
+        text += "  \"objects\": [\n";
+        ++line;
+        const json& objects = description["objects"];
+        for (std::size_t index = 0; index < objects.size(); ++index) {
+            text += "    " + objects[index].dump() + (index + 1 < objects.size() ? ",\n" : "\n");
+            for (const char* key : {"name", "id"})
+                if (objects[index].contains(key)) lines_.try_emplace(objects[index][key].get<std::string>(), line);
+            ++line;
+        }
+        text += "  ]\n}\n";
+        std::ofstream(file) << text;
         return file;
     }
+    // The line of the object of that name or id, or of the description's key.
+    int lineOf(const std::string& nameOrKey) const { return lines_.at(nameOrKey); }
 
     // olva check --json of the file against the image table; the report it printed.
     json check(const fs::path& description, const fs::path& imageTable, int expectedExit) {
@@ -80,6 +106,7 @@ protected:
     }
 
     ScratchDirectory folder_{"check"};
+    std::map<std::string, int> lines_;
 };
 
 TEST_F(CheckCommand, TheShippedFormsAreClean) {
@@ -94,17 +121,29 @@ TEST_F(CheckCommand, TheShippedFormsAreClean) {
 struct BrokenDescription {
     const char* fault;
     std::function<void(json&)> breakIt;
-    std::string object;
+    std::string object;  // as the finding names it, and whose line it gives
     std::string rule;
     std::string problem;  // the whole problem, or a part of it where it names a file
 };
 
-TEST_F(CheckCommand, EachBreachIsNamedByItsObjectAndSaid) {
+json fieldWithout(const char* what) {
+    json field{{"class", "Field"}, {"name", "amount"}, {"rect", {0, 3000, 900, 240}}};
+    if (std::string(what) != "label") field["label"] = "Amount";
+    return field;
+}
+
+// Each broken description gives one finding: its rule, the object by the name or id written,
+// the line of that object, and the problem in words.
+TEST_F(CheckCommand, EachFindingIsNamedByItsObjectLocatedAndSaid) {
     const BrokenDescription cases[] = {
         {"no code after the prefix", [](json& d) { rename(d, "#ovx502_03", "#ovx5x2_03"); }, "#ovx5x2_03", "item-code",
          "the name holds the item prefix \"ovx\" but no item code after it"},
         {"no sequence number", [](json& d) { rename(d, "#ovx502_03", "#ovx502_3"); }, "#ovx502_3", "sequence-number",
          "the name does not end in a two-digit sequence number, so the item reports 0"},
+        {"four digits of code", [](json& d) { rename(d, "#ovx502_03", "#ovx1512_03"); }, "#ovx1512_03", "item-name",
+         "the name is no item name: the library reads it as item code 151 and sequence 03"},
+        {"a letter after the sequence", [](json& d) { rename(d, "#ovx001", "#ovx001x01"); }, "#ovx001x01", "item-name",
+         "the name is no item name: the library reads it as item code 1 and sequence 01"},
         {"an item outside a group box", [](json& d) { objectNamed(d, "#ovx005").erase("parent"); }, "#ovx005", "group",
          "the item sits in #Page2 (a Page), not directly in a group box"},
         {"an item inside another box of its group",
@@ -113,6 +152,8 @@ TEST_F(CheckCommand, EachBreachIsNamedByItsObjectAndSaid) {
                                      {"rect", {0, 0, 90, 90}}, {"accessibleName", "Inner"}});
          },
          "#ovx001_02", "group", "the item sits in #ovx002 (a Bitmap), not directly in a group box"},
+        {"a tab put into a plain frame box", [](json& d) { objectNamed(d, "#ovx502_03")["parent"] = "frameBox"; },
+         "#ovx502_03", "group", "the item sits in #Box3, a frame box that holds other boxes, not directly in a group box"},
         {"a group box without its number", [](json& d) { rename(d, "#btnBox_01", "#btnBox"); }, "#btnBox",
          "group-number", "the group box's name does not end in its two-digit group number"},
         {"an unnamed group box",
@@ -123,7 +164,7 @@ TEST_F(CheckCommand, EachBreachIsNamedByItsObjectAndSaid) {
              for (json& object : d["objects"])
                  if (object.value("parent", "") == "#btnBox_01") object["parent"] = "buttons";
          },
-         "#Box29", "group-number", "the group box has no name of its own (the host calls it #Box29)"},
+         "buttons", "group-number", "the group box has no name of its own (the host calls it #Box29)"},
         {"two tab groups of one number", [](json& d) { rename(d, "#ovxTabs_02", "#sideTabs_01"); }, "#ovxTabs_01",
          "group-number-taken", "group number 01 is also the number of the tab group #sideTabs_01"},
         {"a tab without its label",
@@ -132,15 +173,29 @@ TEST_F(CheckCommand, EachBreachIsNamedByItsObjectAndSaid) {
         {"a tab whose label is no Text", [](json& d) { labelOf(d, "#ovx501_02")["class"] = "Box"; }, "#ovx501_02",
          "tab-label", "the tab's first child #Box24 is a Box, not a Text label"},
         {"main tabs of one name", [](json& d) { rename(d, "#ovx502_01", "#OVX501_01"); }, "#ovx501_01", "tab-names",
-         "objects 6 and 19 are both tabs named #ovx501_01"},
+         "the tab #OVX501_01 before it has the same name"},
         {"a picture-only push button without an accessible name",
          [](json& d) { objectNamed(d, "#ovx002").erase("accessibleName"); }, "#ovx002", "accessible-name",
          "the push button shows only a picture and has no accessible name"},
         {"a host button without a label or an accessible name",
          [](json& d) { d["objects"].push_back({{"class", "Button"}, {"name", "#send"}, {"rect", {0, 3000, 300, 300}}}); },
          "#send", "accessible-name", "the button has no label and no accessible name"},
-        {"a description the loader refuses", [](json& d) { objectNamed(d, "#btnBox_01")["class"] = "Blob"; }, "",
-         "description", "checked.json: object 27 (#btnBox_01): unknown class \"Blob\""},
+        {"a field without a label or an accessible name", [](json& d) { d["objects"].push_back(fieldWithout("label")); },
+         "amount", "accessible-name", "the field has no label and no accessible name"},
+        {"a module that is not there", [](json& d) { d["module"] = "no_such_form"; }, "module", "module-missing",
+         "the module no_such_form.so is not in "},
+        {"a module name going up a folder", [](json& d) { d["module"] = "../ovx_Base"; }, "module", "module-name",
+         "the module name \"../ovx_Base\" is not a plain file name"},
+        {"an absolute module name", [](json& d) { d["module"] = "/tmp/ovx_Base"; }, "module", "module-name",
+         "the module name \"/tmp/ovx_Base\" is not a plain file name"},
+        {"a module name with a NUL", [](json& d) { d["module"] = std::string("ovx_Base\0x", 10); }, "module",
+         "module-name", "the module name \"ovx_Base\\0x\" is not a plain file name"},
+        {"an unknown class", [](json& d) { objectNamed(d, "#btnBox_01")["class"] = "Blob"; }, "#btnBox_01",
+         "description", "unknown class \"Blob\""},
+        {"a parent that does not exist", [](json& d) { objectNamed(d, "#ovx002")["parent"] = "nowhere"; }, "#ovx002",
+         "description", "parent \"nowhere\" does not exist or comes later"},
+        {"a rect that is not four numbers", [](json& d) { objectNamed(d, "#ovx501_03")["rect"] = {1, 2}; }, "#ovx501_03",
+         "description", "rect"},
     };
     for (const BrokenDescription& sample : cases) {
         SCOPED_TRACE(sample.fault);
@@ -150,15 +205,49 @@ TEST_F(CheckCommand, EachBreachIsNamedByItsObjectAndSaid) {
         const json report = check(file, demoImageTable, 1);
         ASSERT_EQ(report["breaches"].size(), 1u) << report.dump(2);
         const json& breach = report["breaches"][0];
-        EXPECT_EQ(breach["object"], sample.object.empty() ? file.string() : sample.object);
+        EXPECT_EQ(breach["object"], sample.object);
         EXPECT_EQ(breach["rule"], sample.rule);
-        if (sample.rule == "description")
+        EXPECT_EQ(breach["file"], file.string());
+        EXPECT_EQ(breach["line"], lineOf(sample.object));
+        EXPECT_EQ(breach["column"], sample.object == "module" ? 13 : 5);
+        if (sample.rule == "description" || sample.rule == "module-missing")
             EXPECT_NE(breach["problem"].get<std::string>().find(sample.problem), std::string::npos) << breach["problem"];
         else
             EXPECT_EQ(breach["problem"], sample.problem);
+        EXPECT_EQ(breach["problem"].get<std::string>().find(file.string()), std::string::npos)
+            << "the path is said once, in the location";
         EXPECT_FALSE(breach["remedy"].get<std::string>().empty());
         EXPECT_EQ(report["clean"], false);
     }
+}
+
+TEST_F(CheckCommand, ADescriptionThatIsNotJsonIsLocatedWhereTheReaderStopped) {
+    const fs::path file = folder_ / "checked.json";
+    std::ofstream(file) << "{\n  \"title\": \"Broken\",\n  \"objects\": [\n    {\"class\": \"Box\" \"rect\": [0, 0, 1, 1]}\n  ]\n}\n";
+    const json report = check(file, demoImageTable, 1);
+    ASSERT_EQ(report["breaches"].size(), 1u) << report.dump(2);
+    EXPECT_EQ(report["breaches"][0]["rule"], "description");
+    EXPECT_EQ(report["breaches"][0]["line"], 4);
+    EXPECT_EQ(report["breaches"][0]["column"], 26) << "at the end of the \"rect\" the reader did not expect";
+    EXPECT_NE(report["breaches"][0]["problem"].get<std::string>().find("not valid JSON"), std::string::npos);
+}
+
+TEST_F(CheckCommand, ADescriptionNestedDeepIsReportedWithoutRunningOutOfStack) {
+    const fs::path file = folder_ / "checked.json";
+    constexpr int depth = 1'000'000;
+    std::ofstream(file) << "{\"title\": \"Deep\", \"objects\": [], \"page\": " << std::string(depth, '[')
+                        << std::string(depth, ']') << "}";
+    const json report = check(file, demoImageTable, 1);
+    ASSERT_EQ(report["breaches"].size(), 1u) << report.dump(2);
+    EXPECT_EQ(report["breaches"][0]["rule"], "description");
+}
+
+TEST_F(CheckCommand, AModuleBesideTheDescriptionIsFound) {
+    json description = templateDescription();
+    description["module"] = "beside";
+    fs::copy_file(buildTree / "lib/olva/ovx_Base.so", folder_ / "beside.so");
+    const json report = check(writeDescription(description), demoImageTable, 0);
+    EXPECT_EQ(report["breaches"].size(), 0u) << report.dump(2);
 }
 
 // Changes a copy of the demonstration data's image table with one statement.
@@ -183,6 +272,18 @@ TEST_F(CheckCommand, AnImageTableMissingOneLookOfOneCodeIsNamed) {
     EXPECT_NE(breach["remedy"].get<std::string>().find("olva icons make 502"), std::string::npos);
 }
 
+// A picture cut short would be drawn as nothing: the form is not clean.
+TEST_F(CheckCommand, APictureCutShortInTheImageTableIsNamed) {
+    const fs::path table =
+        changedImageTable(folder_, "UPDATE ovxIcons SET picture = substr(picture, 1, 60) WHERE code = 7502");
+    const json report = check(writeDescription(templateDescription()), table, 1);
+    ASSERT_EQ(report["breaches"].size(), 1u) << report.dump(2);
+    EXPECT_EQ(report["breaches"][0]["rule"], "image-table");
+    EXPECT_NE(report["breaches"][0]["problem"].get<std::string>().find("(code 7502): field 2 is a PNG picture cut short"),
+              std::string::npos)
+        << report.dump(2);
+}
+
 TEST_F(CheckCommand, ALookOfAnotherSizeThanTheItemsOtherLooksIsNamed) {
     // The picture of the side tab's on look put under the top tab's pressed look.
     const fs::path table = changedImageTable(
@@ -195,21 +296,67 @@ TEST_F(CheckCommand, ALookOfAnotherSizeThanTheItemsOtherLooksIsNamed) {
               "picture 3501 is 83x16 pixels, the other looks of item code 501 are 70x20");
 }
 
-TEST_F(CheckCommand, SaysEachBreachOnTwoLinesAndCountsThem) {
+// Of two sizes as common among an item's looks, the one of the look that comes first in the
+// order off, on, off with focus, on with focus, pressed wins: the finding names the looks that
+// differ from the item at rest, whatever order the table's rows are in.
+TEST_F(CheckCommand, OfTwoSizesAsCommonTheOneOfTheEarlierLookWinsWhateverTheTableOrder) {
+    // Pictures of the demonstration table: 1501 is 70x20, 1502 83x16, 1001 63x39.
+    const std::string pictureOf = "(SELECT picture FROM ovxIcons WHERE code = ";
+    const struct {
+        const char* why;
+        std::string changes;
+        std::vector<std::string> problems;
+    } cases[] = {
+        {"off and on against the two looks with focus",
+         "UPDATE ovxIcons SET picture = " + pictureOf + "1502) WHERE code IN (5501, 9501);"
+         "UPDATE ovxIcons SET picture = " + pictureOf + "1001) WHERE code = 3501;",
+         {"picture 3501 is 63x39 pixels, the other looks of item code 501 are 70x20",
+          "picture 5501 is 83x16 pixels, the other looks of item code 501 are 70x20",
+          "picture 9501 is 83x16 pixels, the other looks of item code 501 are 70x20"}},
+        {"on and pressed against the two looks with focus, off alone",
+         "UPDATE ovxIcons SET picture = " + pictureOf + "1502) WHERE code IN (5501, 9501);"
+         "UPDATE ovxIcons SET picture = " + pictureOf + "1001) WHERE code = 1501;",
+         {"picture 1501 is 63x39 pixels, the other looks of item code 501 are 70x20",
+          "picture 5501 is 83x16 pixels, the other looks of item code 501 are 70x20",
+          "picture 9501 is 83x16 pixels, the other looks of item code 501 are 70x20"}},
+    };
+    for (const auto& sample : cases) {
+        for (const char* order : {"ASC", "DESC"}) {
+            SCOPED_TRACE(std::string(sample.why) + ", rows in code order " + order);
+            // A table without a key keeps its rows in the order they were put in.
+            const fs::path table = changedImageTable(
+                folder_, sample.changes + "CREATE TABLE ordered (code INTEGER, picture BLOB);"
+                         "INSERT INTO ordered SELECT code, picture FROM ovxIcons ORDER BY code " + order + ";"
+                         "DROP TABLE ovxIcons; ALTER TABLE ordered RENAME TO ovxIcons;");
+            const json report = check(writeDescription(templateDescription()), table, 1);
+            std::vector<std::string> problems;
+            for (const json& breach : report["breaches"]) {
+                EXPECT_EQ(breach["rule"], "picture-size") << breach.dump();
+                problems.push_back(breach["problem"]);
+            }
+            std::sort(problems.begin(), problems.end());
+            EXPECT_EQ(problems, sample.problems);
+        }
+    }
+}
+
+TEST_F(CheckCommand, SaysEachFindingOnTwoLinesAtItsPlaceAndCountsThem) {
     json description = templateDescription();
     objectNamed(description, "#ovx002").erase("accessibleName");
     rename(description, "#btnBox_01", "#btnBox");
-    const CommandRun run =
-        runOlva("check --icons " + quoted(demoImageTable.string()) + " " + quoted(writeDescription(description).string()),
-                folder_.path());
+    const fs::path file = writeDescription(description);
+    const CommandRun run = runOlva("check --icons " + quoted(demoImageTable.string()) + " " + quoted(file.string()),
+                                   folder_.path());
     EXPECT_EQ(run.exitCode, 1);
-    const std::string file = (folder_ / "checked.json").string();
-    EXPECT_EQ(run.out, file + ": #btnBox: the group box's name does not end in its two-digit group number\n"
-                              "    end its name in the group number, as #ovxTabs_01 for group 1\n" +
-                           file + ": #ovx002: the push button shows only a picture and has no accessible name\n"
-                                  "    give it an \"accessibleName\" (the word on its picture, such as \"Ok\") or a "
-                                  "Text label\n" +
-                           file + ": 2 breaches of the item rules\n");
+    const std::string at = file.string() + ":";
+    EXPECT_EQ(run.out, at + std::to_string(lineOf("#btnBox")) +
+                           ":5: #btnBox: the group box's name does not end in its two-digit group number\n"
+                           "    end its name in the group number, as #ovxTabs_01 for group 1\n" +
+                           at + std::to_string(lineOf("#ovx002")) +
+                           ":5: #ovx002: the push button shows only a picture and has no accessible name\n"
+                           "    give it an \"accessibleName\" (the word on its picture, such as \"Ok\") or a "
+                           "Text label\n"
+                           "2 findings\n");
 }
 
 TEST_F(CheckCommand, AFormThatCannotBeFoundOrAnImageTableThatCannotBeReadIsNoCleanForm) {

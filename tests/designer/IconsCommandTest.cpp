@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -140,6 +142,39 @@ TEST_F(IconsCommand, NewLooksBuiltIntoATableMakeTheFormCleanAndShowInItsPicture)
     EXPECT_GT(navy, 10);
 }
 
+// A folder of forms carries its looks in its own image table, ovxIcons.db beside the forms:
+// check, play and the desk search it before the working directory's table, look by look.
+TEST_F(IconsCommand, TheImageTableOfAFolderOfFormsIsSearchedFirstByCheckAndPlay) {
+    const fs::path looks = folder_ / "looks";
+    make("504 " + quoted(looks.string()) + " --top-tab --size 90x22");
+    make("503 " + quoted(looks.string()) + " --side-tab");
+    make("6 " + quoted(looks.string()) + " --button Next");
+    const fs::path forms = folder_ / "forms";
+    fs::create_directories(forms);
+    std::ofstream(forms / "new_items.json") << newItemsForm().dump(2);
+    const fs::path formsTable = forms / "ovxIcons.db";
+    ASSERT_EQ(olva("icons build " + quoted(looks.string()) + " " + quoted(formsTable.string())).exitCode, 0);
+    const fs::path script = folder_ / "items.play";
+    std::ofstream(script) << "open New items\nshow items\n";
+    const std::string withForms = " --forms " + quoted(forms.string()) + " ";
+
+    // The new codes come from the folder's table, the others (Ok, 001) from the demonstration data's.
+    const CommandRun checked = olva("check" + withForms + "'New items'");
+    EXPECT_EQ(checked.exitCode, 0) << checked.out << checked.errors;
+    const CommandRun played = olva("play" + withForms + quoted(script.string()));
+    EXPECT_NE(played.out.find("item #ovx504_01 7504\n"), std::string::npos) << played.out << played.errors;
+    EXPECT_NE(played.out.find("item #ovx503_02 1503\n"), std::string::npos) << played.out;
+    EXPECT_NE(played.out.find("item #ovx001 7001\n"), std::string::npos) << played.out;
+
+    // Without it, the new looks are missing, and said so in the same words by both.
+    fs::remove(formsTable);
+    const CommandRun missing = olva("check --json" + withForms + "'New items'");
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.out.find("has no picture 7504"), std::string::npos) << missing.out;
+    const CommandRun stored = olva("play" + withForms + quoted(script.string()));
+    EXPECT_NE(stored.out.find("item #ovx504_01 empty\n"), std::string::npos) << stored.out;
+}
+
 TEST_F(IconsCommand, MakesTheFiveLooksOfTheSizeAsked) {
     const struct {
         const char* arguments;
@@ -263,6 +298,76 @@ TEST_F(IconsCommand, AddRefusesAMissingTableOrAFolderOfOtherFiles) {
     const CommandRun refused = olva("icons add " + quoted(table.string()) + " " + quoted(looks.string()));
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_NE(refused.errors.find("notes.txt: the name is no image code"), std::string::npos) << refused.errors;
+}
+
+// A table that holds a code twice paints one of its pictures by chance: check refuses it and
+// says which code. The second row of the code comes long after the first.
+TEST_F(IconsCommand, CheckRefusesATableThatHoldsOneCodeTwiceAndNamesTheCode) {
+    const fs::path table = folder_ / "ovxIcons.db";
+    fs::copy_file(buildTree / "share/olva/demo/ovxIcons.db", table);
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open(table.c_str(), &database), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(database,
+                           "CREATE TABLE twice (code INTEGER, picture BLOB);"
+                           "INSERT INTO twice SELECT code, picture FROM ovxIcons ORDER BY code;"
+                           "INSERT INTO twice SELECT code, picture FROM ovxIcons WHERE code = 1502;"
+                           "DROP TABLE ovxIcons; ALTER TABLE twice RENAME TO ovxIcons;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(database);
+
+    const CommandRun checked = olva("icons check " + quoted(table.string()));
+    EXPECT_NE(checked.exitCode, 0) << checked.out;
+    EXPECT_NE(checked.errors.find("image code 1502 appears twice"), std::string::npos) << checked.errors;
+}
+
+// A table is a file others read (a form's folder shared by a team): a new one is as readable
+// as any file made under the umask, and one built again keeps the permissions it had.
+TEST_F(IconsCommand, BuildWritesATableWithTheModeOfAnyFileMadeOrOfTheTableItReplaces) {
+    const fs::path looks = folder_ / "looks";
+    make("503 " + quoted(looks.string()) + " --side-tab");
+    const struct {
+        const char* why;
+        std::optional<fs::perms> before;
+        fs::perms after;
+    } cases[] = {
+        {"a new table", std::nullopt, fs::perms(0644)},
+        {"a table only its owner and group read", fs::perms(0640), fs::perms(0640)},
+    };
+    const struct UmaskHeld {
+        mode_t before = ::umask(022);
+        ~UmaskHeld() { ::umask(before); }
+    } umaskHeld;
+    for (const auto& sample : cases) {
+        SCOPED_TRACE(sample.why);
+        const fs::path table = folder_ / "ovxIcons.db";
+        fs::remove(table);
+        if (sample.before) {
+            ASSERT_EQ(olva("icons build " + quoted(looks.string()) + " " + quoted(table.string())).exitCode, 0);
+            fs::permissions(table, *sample.before);
+        }
+        const CommandRun built = olva("icons build " + quoted(looks.string()) + " " + quoted(table.string()));
+        ASSERT_EQ(built.exitCode, 0) << built.errors;
+        const auto mode = static_cast<unsigned>(fs::status(table).permissions() & fs::perms::mask);
+        EXPECT_EQ(mode, static_cast<unsigned>(sample.after)) << "mode " << std::oct << mode;
+    }
+}
+
+// A table damaged where the addition must look is refused with SQLite's reason, never an empty one.
+TEST_F(IconsCommand, AddToADamagedTableSaysWhy) {
+    const fs::path looks = folder_ / "looks";
+    make("503 " + quoted(looks.string()) + " --side-tab");
+    const fs::path table = folder_ / "ovxIcons.db";
+    fs::copy_file(buildTree / "share/olva/demo/ovxIcons.db", table);
+    {
+        // Pages near the end overwritten, as a disk fault leaves them: the search for a code fails there.
+        std::fstream file(table, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(fs::file_size(table)) - 3 * 4096);
+        for (int pair = 0; pair < 6000; ++pair) file.write("\x00\xff", 2);
+    }
+    const CommandRun refused = olva("icons add " + quoted(table.string()) + " " + quoted(looks.string()));
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.errors.find("disk image is malformed"), std::string::npos) << refused.errors;
 }
 
 }  // namespace

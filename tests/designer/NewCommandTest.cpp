@@ -49,9 +49,14 @@ TEST_F(NewCommand, MakesAProjectWhoseFormIsTheTemplateUnderItsOwnNameAndTitle) {
     EXPECT_NE(cmake.find("olva_add_form(parts_list form)"), std::string::npos);
     EXPECT_EQ(readWhole(project / "README.md").find("@FORM"), std::string::npos);
 
-    // The form as made keeps every rule, with the template's pictures beside it.
-    const CommandRun checked = olva("check " + quoted((project / "form/parts_list.json").string()));
-    EXPECT_EQ(checked.exitCode, 0) << checked.out << checked.errors;
+    // The form as made keeps every rule, with the template's pictures beside it; only its module
+    // is not there until the project is built.
+    const CommandRun checked = olva("check --json " + quoted((project / "form/parts_list.json").string()));
+    EXPECT_EQ(checked.exitCode, 1) << checked.out << checked.errors;
+    const nlohmann::json report = nlohmann::json::parse(checked.out, nullptr, false);
+    ASSERT_FALSE(report.is_discarded()) << checked.out;
+    ASSERT_EQ(report["breaches"].size(), 1u) << checked.out;
+    EXPECT_EQ(report["breaches"][0]["rule"], "module-missing");
 }
 
 TEST_F(NewCommand, NamesTheFormsClassAfterItsName) {
@@ -71,6 +76,8 @@ TEST_F(NewCommand, RefusesAndLeavesNothingBehind) {
     fs::create_directories(folder_ / "full");
     std::ofstream(folder_ / "full" / "notes.txt") << "mine";
     fs::create_directories(folder_ / "empty");
+    fs::create_directories(folder_ / "elsewhere");
+    fs::create_directory_symlink(folder_ / "elsewhere", folder_ / "link");
     const struct {
         const char* why;
         std::string arguments;
@@ -82,6 +89,8 @@ TEST_F(NewCommand, RefusesAndLeavesNothingBehind) {
         {"the name of an installed form", "new OVX_BASE " + quoted((folder_ / "a").string()),
          "is the name of the form"},
         {"the item library's name", "new olva_lib " + quoted((folder_ / "a").string()), "the item library's name"},
+        {"a link to an empty folder", "new mine " + quoted((folder_ / "link").string()),
+         "link: a symbolic link (to "},
     };
     for (const auto& sample : cases) {
         SCOPED_TRACE(sample.why);
@@ -91,6 +100,7 @@ TEST_F(NewCommand, RefusesAndLeavesNothingBehind) {
         EXPECT_FALSE(fs::exists(folder_ / "a"));
     }
     EXPECT_EQ(readWhole(folder_ / "full" / "notes.txt"), "mine");
+    EXPECT_TRUE(fs::is_empty(folder_ / "elsewhere"));
 
     const CommandRun intoEmpty = olva("new mine " + quoted((folder_ / "empty").string()));
     EXPECT_EQ(intoEmpty.exitCode, 0) << "an empty folder takes the project" << intoEmpty.errors;

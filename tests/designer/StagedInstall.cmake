@@ -1,6 +1,7 @@
 # A form project of one's own against an installed olva, as a person makes one: olva installed
 # into a fresh prefix, `olva new` from there, the project built on its own with find_package,
-# its form checked and played from the prefix (the transcript compared line by line), then
+# its own test run with ctest, its form checked and played from the prefix (the transcript
+# compared line by line), then
 # installed beside olva's forms and played again without --forms.
 #   -DBUILD_TREE=<olva's build tree> -DSCRATCH=<dir> -DSCRIPT=<x.play> -DEXPECTED=<x.expected>
 #   -DGENERATOR=<CMake generator> -DCXX=<C++ compiler>
@@ -37,10 +38,24 @@ set(project ${SCRATCH}/tabs_form)
 set(olva ${prefix}/bin/olva)
 
 run("cmake --install" ${CMAKE_COMMAND} --install ${BUILD_TREE} --prefix ${prefix})
+run("olva help" ${olva} help module)
+if(NOT output MATCHES "^# The module API")
+  message(FATAL_ERROR "olva help module did not print the installed reference:\n${output}")
+endif()
 run("olva new" ${olva} new tabs_form ${project} --title "Tabs form")
+# Looks of its own for its top tabs, built into the project's image table.
+run("olva icons make" ${olva} icons make 501 ${project}/form/looks --top-tab)
 run("configuring the project" ${CMAKE_COMMAND} -S ${project} -B ${project}/build -G ${GENERATOR}
     -DCMAKE_CXX_COMPILER=${CXX})
 run("building the project" ${CMAKE_COMMAND} --build ${project}/build)
+
+if(NOT EXISTS ${project}/build/forms/ovxIcons.db)
+  message(FATAL_ERROR "the project's looks were not built into ${project}/build/forms/ovxIcons.db")
+endif()
+run("the project's own test" ${CMAKE_CTEST_COMMAND} --test-dir ${project}/build --output-on-failure)
+if(NOT output MATCHES "100% tests passed, 0 tests failed out of 1\n")
+  message(FATAL_ERROR "the project's own test did not run and pass:\n${output}")
+endif()
 
 run("olva check" ${olva} check --forms ${project}/build/forms "Tabs form")
 if(NOT output MATCHES ": clean\n$")

@@ -13,6 +13,7 @@
 #include "host/desk/AccessibleTree.h"
 #include "host/desk/EventStream.h"
 #include "host/runtime/FormInstance.h"
+#include "host/runtime/TextMeasure.h"
 
 namespace host::desk {
 namespace {
@@ -66,7 +67,7 @@ protected:
         label.text = std::move(text);
     }
 
-    AccessibleTree tree() { return accessibleTreeOf(form_, items_); }
+    AccessibleTree tree() { return accessibleTreeOf(form_, items_, measure_); }
 
     static const AccessibleObject& find(const AccessibleTree& tree, const std::string& id) {
         for (const AccessibleObject& accessible : tree.objects)
@@ -78,6 +79,7 @@ protected:
 
     FormInstance form_;
     FormItemState items_;
+    const TextMeasure* measure_ = nullptr;  // given while an input method composes
     Object* fileName_ = nullptr;
     int labels_ = 0;
 };
@@ -89,12 +91,11 @@ TEST_F(AccessibleTreeTest, EveryObjectAPersonSeesOrUsesHasItsRoleNameAndState) {
         bool selected;
     };
     const Expected expected[] = {
-        {"#Page2.#tabs_01", "tablist", "", "", false},
+        {"#Page2.#tabs_01", "tablist", "Demo #9 top tabs", "", false},
         {"#Page2.#tabs_01.#ovx501_01", "tab", "1 Colours", "#Page2.#tabs_01", false},
         {"#Page2.#tabs_01.#ovx501_02", "tab", "2 Values", "#Page2.#tabs_01", true},
         {"#Page2.#tabs_02.#ovx502_01", "tab", "Red", "#Page2.#tabs_02", true},
-        // A tab whose label is empty is named by its place in the row.
-        {"#Page2.#tabs_02.#ovx502_02", "tab", "tab 2", "#Page2.#tabs_02", false},
+        {"#Page2.#tabs_02", "tablist", "Demo #9 side tabs", "#Page2.#tabs_02#panel", false},
         {"#Page2.#ovx001", "button", "Ok", "", false},
         {"#Page2.convert", "button", "dec to hex", "", false},
         {"#Page2.#note", "textbox", "Note:", "", false},
@@ -122,7 +123,11 @@ TEST_F(AccessibleTreeTest, EveryObjectAPersonSeesOrUsesHasItsRoleNameAndState) {
     // The second row is drawn one record below the first; labels are read, not listed.
     EXPECT_EQ(find(built, "#Page2.#files/1").y, (2100 + 300) / 15);
     for (const AccessibleObject& accessible : built.objects) EXPECT_NE(accessible.role, "") << accessible.id;
-    EXPECT_EQ(built.objects.size(), 15u);
+    // A tab whose label is empty shows nothing to choose: it is left out.
+    for (const AccessibleObject& accessible : built.objects) EXPECT_NE(accessible.id, "#Page2.#tabs_02.#ovx502_02");
+    EXPECT_TRUE(find(built, "#Page2.#tabs_02").vertical);
+    EXPECT_FALSE(find(built, "#Page2.#tabs_01").vertical);
+    EXPECT_EQ(built.objects.size(), 14u);
 }
 
 TEST_F(AccessibleTreeTest, ALinkedSubGroupIsThePanelOfTheMainTabThatIsOn) {
@@ -148,7 +153,6 @@ TEST_F(AccessibleTreeTest, ItemsOutOfTheTabStopsAreReachedOnlyByAClick) {
     items_.offTabStops = {"#page2.#TABS_02"};  // the whole group, as the notebook does
     const AccessibleTree built = tree();
     EXPECT_TRUE(find(built, "#Page2.#tabs_02.#ovx502_01").pointerOnly);
-    EXPECT_TRUE(find(built, "#Page2.#tabs_02.#ovx502_02").pointerOnly);
     EXPECT_FALSE(find(built, "#Page2.#tabs_01.#ovx501_01").pointerOnly);
 }
 
@@ -167,17 +171,147 @@ TEST_F(AccessibleTreeTest, TheFocusIsTheHostsOrTheLibrarysOnItemsOrTheCurrentRow
     EXPECT_EQ(tree().focus, "#Page2.#files/1");
 }
 
+// A textbox says the field's text exactly, with its cursor and marker as the page's element
+// counts them (UTF-16 code units: an emoji is two), and the focused one where its cursor shows.
+TEST_F(AccessibleTreeTest, ATextboxHasTheFieldsTextCursorAndMarkerExactly) {
+    Object& memo = *form_.find("#note");
+    struct Case {
+        const char* what;
+        std::string text;
+        std::int32_t cursor, marker;  // bytes, as the host keeps them
+        std::string value;
+        std::int32_t pageCursor, pageMarker;
+    };
+    const Case cases[] = {
+        {"blanks and an empty line at the end", "two words  \r\r", 11, 0, "two words  \n\n", 11, 0},
+        {"a selection made backwards over accents", "caf\u00e9 \u00fcber", 9, 3, "caf\u00e9 \u00fcber", 7, 3},
+        {"a cursor after an emoji", "a\U0001F600b", 5, 5, "a\U0001F600b", 3, 3},
+        {"an empty field", "", 0, 0, "", 0, 0},
+    };
+    const std::shared_ptr<const TextMeasure> measure = evenTextMeasure();
+    for (const Case& sample : cases) {
+        SCOPED_TRACE(sample.what);
+        memo.text = sample.text;
+        memo.cursorPosition = sample.cursor;
+        memo.markerPosition = sample.marker;
+        const AccessibleTree built = accessibleTreeOf(form_, items_, measure.get());
+        const AccessibleObject& accessible = find(built, "#Page2.#note");
+        EXPECT_EQ(accessible.value, sample.value);
+        EXPECT_EQ(accessible.cursor, sample.pageCursor);
+        EXPECT_EQ(accessible.marker, sample.pageMarker);
+        EXPECT_FALSE(accessible.caretPlace) << "the memo has no focus";
+    }
+
+    // The focused field's cursor: after the first word on the first line, inside the field.
+    memo.text = "two words";
+    memo.cursorPosition = memo.markerPosition = 0;
+    form_.setFocus(&memo);
+    const AccessibleObject atStart = find(accessibleTreeOf(form_, items_, measure.get()), "#Page2.#note");
+    memo.cursorPosition = memo.markerPosition = 3;
+    const AccessibleObject afterWord = find(accessibleTreeOf(form_, items_, measure.get()), "#Page2.#note");
+    ASSERT_TRUE(atStart.caretPlace && afterWord.caretPlace);
+    EXPECT_GE(atStart.caretPlace->x, atStart.x);
+    EXPECT_GT(afterWord.caretPlace->x, atStart.caretPlace->x);
+    EXPECT_EQ(afterWord.caretPlace->y, atStart.caretPlace->y);
+    EXPECT_GT(atStart.caretPlace->height, 0);
+    EXPECT_LE(atStart.caretPlace->right, atStart.x + atStart.width);
+    const nlohmann::json description = nlohmann::json::parse(accessibleTreeJson(9100, accessibleTreeOf(form_, items_, measure.get())));
+    for (const nlohmann::json& object : description["objects"])
+        if (object["id"] == "#Page2.#note") {
+            EXPECT_EQ(object["caret"]["x"], afterWord.caretPlace->x);
+        }
+}
+
 TEST_F(AccessibleTreeTest, TheDescriptionLeavesOutWhatIsFalseOrEmpty) {
     const nlohmann::json description = nlohmann::json::parse(accessibleTreeJson(9100, tree()));
     EXPECT_EQ(description["window"], 9100);
     const nlohmann::json& first = description["objects"][0];
     EXPECT_EQ(first["role"], "tablist");
-    EXPECT_FALSE(first.contains("name"));
     EXPECT_FALSE(first.contains("selected"));
+    EXPECT_FALSE(first.contains("vertical"));
+    for (const nlohmann::json& object : description["objects"]) {
+        if (object["id"] != "#Page2.#calendar") continue;
+        EXPECT_FALSE(object.contains("name"));
+        EXPECT_FALSE(object.contains("current")) << "the calendar marks no day";
+    }
     bool sawSelected = false;
     for (const nlohmann::json& object : description["objects"]) sawSelected |= object.value("selected", false);
     EXPECT_TRUE(sawSelected);
 }
+
+TEST_F(AccessibleTreeTest, ATabListIsNamedByItsLabelOrByItsPlaceNumberedWhenTwoShareIt) {
+    form_.find("#tabs_02")->accessibleName = "Colours";
+    Object& bottomTabs = add(form_.page(), classes::box, "#tabs_03", {150, 3600, 3000, 300});
+    label(add(bottomTabs, classes::bitmap, "#ovx503_01", {0, 0, 1500, 300}, true), "A");
+    label(add(bottomTabs, classes::bitmap, "#ovx503_02", {1500, 0, 1500, 300}, true), "B");
+    Object& moreTopTabs = add(form_.page(), classes::box, "#tabs_04", {3300, 150, 2000, 300});
+    label(add(moreTopTabs, classes::bitmap, "#ovx504_01", {0, 0, 1000, 300}, true), "C");
+    label(add(moreTopTabs, classes::bitmap, "#ovx504_02", {1000, 0, 1000, 300}, true), "D");
+    const AccessibleTree built = tree();
+    EXPECT_EQ(find(built, "#Page2.#tabs_01").name, "Demo #9 top tabs");
+    EXPECT_EQ(find(built, "#Page2.#tabs_02").name, "Colours");
+    EXPECT_EQ(find(built, "#Page2.#tabs_03").name, "Demo #9 bottom tabs");
+    EXPECT_EQ(find(built, "#Page2.#tabs_04").name, "Demo #9 top tabs 2");
+}
+
+TEST_F(AccessibleTreeTest, ATextThatSaysWhatAButtonBesideItSaysIsReadWithTheButtonOnly) {
+    // A named picture that does nothing on a click is an img, not a button.
+    add(form_.page(), classes::bitmap, "send", {5000, 3000, 300, 300}).accessibleName = "Send values to library";
+    Object& words = add(form_.page(), classes::text, "#sendLabel", {3800, 3000, 1100, 400});
+    words.text = "Send values\rto library";
+    add(form_.page(), classes::text, "#other", {3800, 3500, 1100, 400}).text = "Ok, then";
+    const AccessibleTree built = tree();
+    EXPECT_EQ(find(built, "#Page2.#other").role, "text");
+    EXPECT_EQ(find(built, "#Page2.#sendLabel").role, "text") << "an img's name is not a button's";
+    words.text = "OK";  // the item Ok's name, in other letters
+    for (const AccessibleObject& accessible : tree().objects) EXPECT_NE(accessible.id, "#Page2.#sendLabel");
+}
+
+TEST_F(AccessibleTreeTest, TheDayATextMarksIsItsCurrentPartCountedAsThePageCounts) {
+    Object& calendar = *form_.find("#calendar");
+    calendar.text = "  Mai \xc3\xa9t\xc3\xa9\r 17 18 19";  // "été": two bytes a letter, one unit
+    calendar.cursorPosition = 14;
+    calendar.markerPosition = 16;  // "18"
+    const AccessibleTree built = tree();
+    const AccessibleObject& marked = find(built, "#Page2.#calendar");
+    EXPECT_EQ(marked.currentBegin, 12);
+    EXPECT_EQ(marked.currentEnd, 14);
+    const nlohmann::json description = nlohmann::json::parse(accessibleTreeJson(9100, tree()));
+    for (const nlohmann::json& object : description["objects"])
+        if (object["id"] == "#Page2.#calendar") {
+            EXPECT_EQ(object["current"], nlohmann::json::array({12, 14}));
+        }
+}
+
+// A clock face: a picture with two hands from one centre, the minutes the longer.
+struct ClockCase {
+    const char* name;
+    Point minuteEnd;
+    Point hourEnd;
+    const char* time;
+};
+
+class ClockTest : public AccessibleTreeTest, public ::testing::WithParamInterface<ClockCase> {};
+
+TEST_P(ClockTest, AClockFaceReadsTheTimeItsHandsShow) {
+    Object& face = add(form_.page(), classes::bitmap, "clockFace", {4500, 150, 480, 480});
+    face.accessibleName = "clock";
+    Object& minutes = add(face, classes::line, "#lineMins", {0, 0, 480, 480});
+    minutes.line.start = Point(240, 240);
+    minutes.line.end = GetParam().minuteEnd;
+    Object& hours = add(face, classes::line, "#lineHrs", {0, 0, 480, 480});
+    hours.line.start = Point(240, 240);
+    hours.line.end = GetParam().hourEnd;
+    EXPECT_EQ(find(tree(), "#Page2.clockFace").name, std::string("clock ") + GetParam().time);
+}
+
+// Hands 155 and 100 twips long; the hour hand stands past its hour by the minutes gone.
+INSTANTIATE_TEST_SUITE_P(Hands, ClockTest, ::testing::Values(
+    ClockCase{"TwentyPastTen", {374, 318}, {163, 176}, "10:20"},
+    ClockCase{"Noon", {240, 85}, {240, 140}, "12:00"},
+    ClockCase{"QuarterToFour", {85, 240}, {332, 278}, "3:45"},
+    ClockCase{"HalfPastSix", {240, 395}, {214, 337}, "6:30"}),
+    [](const ::testing::TestParamInfo<ClockCase>& info) { return std::string(info.param.name); });
 
 // Applies an access event's description to the objects a page holds, as the page does.
 nlohmann::json applied(nlohmann::json held, const nlohmann::json& description) {
@@ -296,13 +430,47 @@ TEST_F(AccessibleTreeTest, EachPatchBringsTheDescriptionBeforeItToTheWholeOfTheN
     Object& memo = *form_.find("#note");
     Object& files = *form_.find("#files");
     Object& sideTab = *form_.find("#ovx502_01");
+    Object& blankTab = *form_.find("#ovx502_02");
+    Object& sideTabs = *form_.find("#tabs_02");
     Object& calendar = *form_.find("#calendar");
+    Object& convert = *form_.find("convert");
+    Object& face = add(form_.page(), classes::bitmap, "clockFace", {4500, 150, 480, 480});
+    face.accessibleName = "clock";
+    Object& minutes = add(face, classes::line, "#lineMins", {0, 0, 480, 480});
+    minutes.line.start = Point(240, 240);
+    minutes.line.end = Point(374, 318);
+    Object& hours = add(face, classes::line, "#lineHrs", {0, 0, 480, 480});
+    hours.line.start = Point(240, 240);
+    hours.line.end = Point(163, 176);
+    const std::shared_ptr<const TextMeasure> measure = evenTextMeasure();
     const std::vector<Change> changes{
         {"nothing", [] {}, {}, true},
         {"a note typed", [&] { memo.text += " and a third"; }, {&memo}, true},
         {"another tab on", [&] { items_.activeItems[0].second = "#ovx501_01"; }, {}, true},
         {"a tab relabelled", [&] { sideTab.children.front()->text = "Crimson"; }, {sideTab.children.front().get()}, true},
         {"the focus moved", [&] { form_.setFocus(&memo); }, {}, true},
+        {"a selection made", [&] { memo.markerPosition = 3; }, {&memo}, true},
+        {"the cursor moved", [&] { memo.cursorPosition = memo.markerPosition = 5; }, {&memo}, true},
+        {"an input method composes", [&] { measure_ = measure.get(); }, {}, true},
+        {"a key typed while it composes", [&] {
+             memo.text += "x";
+             memo.cursorPosition = memo.markerPosition = static_cast<std::int32_t>(memo.text.size());
+         }, {&memo}, true},
+        {"the focus left the composing field", [&] { form_.setFocus(&convert); }, {}, true},
+        {"the focus back on it", [&] { form_.setFocus(&memo); }, {}, true},
+        {"the composing over", [&] { measure_ = nullptr; }, {}, true},
+        {"the clock's hands moved", [&] { minutes.line.end = Point(240, 85); }, {&minutes}, true},
+        {"today marked", [&] {
+             calendar.cursorPosition = 2;
+             calendar.markerPosition = 5;
+         }, {&calendar}, false},
+        {"a blank tab labelled", [&] { blankTab.children.front()->text = "Green"; }, {blankTab.children.front().get()}, false},
+        {"a tab's label emptied", [&] { blankTab.children.front()->text = ""; }, {blankTab.children.front().get()}, false},
+        {"a tab list named", [&] { sideTabs.accessibleName = "Colours"; }, {&sideTabs}, false},
+        {"a button renamed as the text beside it reads", [&] { convert.children.front()->text = "May 1994 Mo Tu"; },
+         {convert.children.front().get()}, false},
+        {"the button's name back", [&] { convert.children.front()->text = "dec to\rhex"; }, {convert.children.front().get()},
+         false},
         {"a row more", [&] { files.tableFrame.rows.push_back({4, {Value(4.0), Value("D.FSL")}}); }, {&files}, false},
         {"rows fewer, another current", [&] {
              files.tableFrame.rows.resize(1);
@@ -318,15 +486,15 @@ TEST_F(AccessibleTreeTest, EachPatchBringsTheDescriptionBeforeItToTheWholeOfTheN
     };
     DescribingRoom room;
     AccessibleTree before;
-    describeInto(form_, items_, before, room);
+    describeInto(form_, items_, measure_, before, room);
     FormItemState itemsBefore = items_;
     nlohmann::json held = nlohmann::json::parse(accessibleTreeJson(9100, before));
     for (const Change& change : changes) {
         change.make();
         AccessibleTree after = before;  // as the desk keeps it
-        const bool inPlace = describeChanges(form_, itemsBefore, items_, change.marked, after, room);
+        const bool inPlace = describeChanges(form_, itemsBefore, items_, measure_, change.marked, after, room);
         EXPECT_EQ(inPlace, change.inPlace) << change.what;
-        if (!inPlace) describeInto(form_, items_, after, room);
+        if (!inPlace) describeInto(form_, items_, measure_, after, room);
         EXPECT_EQ(after, tree()) << change.what << ": kept up to date as described afresh";
         std::string patch;
         const bool changed = writeAccessiblePatch(9100, before, after, patch);
@@ -336,6 +504,33 @@ TEST_F(AccessibleTreeTest, EachPatchBringsTheDescriptionBeforeItToTheWholeOfTheN
         before = std::move(after);
         itemsBefore = items_;
     }
+}
+
+// The description written by hand holds each field as the page reads it.
+TEST(AccessibleJsonTest, EachFieldOfAnObjectIsWrittenAsThePageReadsIt) {
+    AccessibleTree tree;
+    tree.focus = "note";
+    tree.objects.push_back({.id = "tabs", .role = "tablist", .name = "Demo #9 side tabs", .vertical = true});
+    tree.objects.push_back({.id = "calendar", .role = "text", .value = "17 18", .currentBegin = 3, .currentEnd = 5});
+    tree.objects.push_back({.id = "empty", .role = "textbox"});
+    AccessibleObject& note = tree.objects.emplace_back();
+    note.id = "note";
+    note.role = "textbox";
+    note.value = "ab";
+    note.x = 1;
+    note.cursor = 2;
+    note.marker = 1;
+    note.caretPlace = AccessibleObject::CaretPlace{.x = 10.5, .y = 3, .height = 14.25, .right = 200,
+                                                   .fontFamily = "Liberation \"Sans\"", .fontPixels = 10.6666666666666667,
+                                                   .bold = true, .color = 0x102030};
+    const nlohmann::json expected = nlohmann::json::parse(R"({"window":7,"focus":"note","objects":[
+        {"id":"tabs","role":"tablist","name":"Demo #9 side tabs","vertical":true,"x":0,"y":0,"width":0,"height":0},
+        {"id":"calendar","role":"text","value":"17 18","current":[3,5],"x":0,"y":0,"width":0,"height":0},
+        {"id":"empty","role":"textbox","cursor":0,"marker":0,"x":0,"y":0,"width":0,"height":0},
+        {"id":"note","role":"textbox","value":"ab","cursor":2,"marker":1,"x":1,"y":0,"width":0,"height":0,
+         "caret":{"x":10.5,"y":3,"height":14.25,"right":200,
+                  "font":{"family":"Liberation \"Sans\"","pixels":10.6666666666666667,"bold":true},"color":1056816}}]})");
+    EXPECT_EQ(nlohmann::json::parse(accessibleTreeJson(7, tree)), expected);
 }
 
 TEST(AccessibleJsonTest, BrokenUtf8IsReplacedAndControlsEscaped) {

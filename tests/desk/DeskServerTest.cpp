@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "desk/RawConnection.h"
+#include "host/desk/DeskLayout.h"
 #include "host/desk/DeskServer.h"
 #include "host/play/SessionDirectory.h"
 #include "host/runtime/FormInstance.h"
@@ -166,9 +167,26 @@ TEST_F(DeskServerTest, ServesThePageItsScriptAndItsRequests) {
         {"text for an open window", postOf("/api/input", R"({"window":9100,"type":"text","text":"caf\u00e9"})"), 204},
         {"the active window", postOf("/api/active", R"({"window":9100})"), 204},
         {"no active window", postOf("/api/active", R"({"window":null})"), 204},
+        {"a composition begun", postOf("/api/composing", R"({"window":9100,"composing":true})"), 204},
+        {"a composition ended", postOf("/api/composing", R"({"window":9100,"composing":false})"), 204},
     };
     for (const Case& entry : cases) EXPECT_EQ(desk_->status(entry.request), entry.status) << entry.why;
     EXPECT_EQ(desk_->page().scale(), 2);
+}
+
+// The page's report of its windows is kept for the forms the host has open, and only those:
+// this host runs none, so a window it lists is a window that has closed.
+TEST_F(DeskServerTest, KeepsTheLayoutThePageReportsForTheFormsOpenAndRefusesAMalformedOne) {
+    EXPECT_EQ(desk_->status(postOf("/api/layout", R"({"windows":[{"title":"ovx_Base"}]})")), 400);
+    EXPECT_EQ(desk_->status(postOf("/api/layout", R"({"windows":[{"title":"ovx_Base","left":10,"top":20}],"active":"ovx_Base"})")),
+              204);
+    desk_->onEventThread([](Runtime&) {});  // the layout was kept before this runs
+    EXPECT_EQ(desk_->page().snapshot().layout, R"({"active":null,"windows":[]})");
+    std::string warning;
+    const std::optional<DeskLayout> kept = keptLayout(folder_, warning);
+    ASSERT_TRUE(kept) << warning;
+    EXPECT_TRUE(kept->windows.empty());
+    EXPECT_FALSE(kept->active);
 }
 
 // Every request below would change the scale, or say so on the page, were it taken.
@@ -237,6 +255,9 @@ TEST_F(DeskServerTest, RefusesEachMalformedRequestWithItsStatusAndReasonAndDoesN
          "no window 9200"},
         {"the close of a box that is not open", postOf("/api/dialog", R"({"id":1})"), 400, "no information box"},
         {"an active window that is no number", postOf("/api/active", R"({"window":"9100"})"), 400, "window"},
+        {"a composition neither begun nor ended", postOf("/api/composing", R"({"window":9100})"), 400,
+         "composing is true or false"},
+        {"a composition in no window", postOf("/api/composing", R"({"composing":true})"), 400, "window"},
     };
     const std::uint64_t version = desk_->page().snapshot().version;
     for (const Case& entry : cases) {
@@ -247,6 +268,58 @@ TEST_F(DeskServerTest, RefusesEachMalformedRequestWithItsStatusAndReasonAndDoesN
     }
     EXPECT_EQ(desk_->page().scale(), 1);
     EXPECT_EQ(desk_->page().snapshot().version, version) << "a refused request changed the page";
+}
+
+// A guess that gets every digit right but one is as far from the token as any other guess:
+// a compare that looked only at some of the digits would open the desk to guessing.
+TEST_F(DeskServerTest, RefusesATokenThatDiffersInAnyOneDigit) {
+    const std::string scale = postOf("/api/scale", R"({"scale":2})");
+    const std::string right = token;
+    for (std::size_t digit = 0; digit < right.size(); ++digit) {
+        std::string guess = right;
+        guess[digit] = guess[digit] == '0' ? '1' : '0';
+        std::optional<RawResponse> answer = desk_->send(filledIn(scale, {{"token", guess}}));
+        ASSERT_TRUE(answer) << "digit " << digit;
+        EXPECT_EQ(answer->status, 403) << "a token that differs in digit " << digit << " only: " << guess;
+    }
+    struct Wrong {
+        const char* why;
+        std::string token;
+    };
+    const Wrong lengths[] = {{"one digit short", right.substr(1)}, {"one digit more", right + "0"}, {"empty", ""}};
+    for (const Wrong& wrong : lengths) {
+        std::optional<RawResponse> answer = desk_->send(filledIn(scale, {{"token", wrong.token}}));
+        ASSERT_TRUE(answer) << wrong.why;
+        EXPECT_EQ(answer->status, 403) << wrong.why;
+    }
+    EXPECT_EQ(desk_->page().scale(), 1);
+    EXPECT_EQ(desk_->status(scale), 204) << "the token itself opens the desk";
+}
+
+// The body limit is inclusive; the request's bytes, head and body together, are counted across
+// every piece they come in.
+TEST_F(DeskServerTest, ABodyOfTheLargestSizeIsReadAndARequestBeyondItsBytesIsRefused) {
+    std::string largest = R"({"scale":2})";
+    largest.resize(largestRequestBody, ' ');
+    EXPECT_EQ(desk_->status(postOf("/api/scale", largest)), 204);
+    EXPECT_EQ(desk_->page().scale(), 2) << "a body of exactly the largest size is taken";
+
+    // 68 KB of headers, each well within the length of a header line, then a body of the
+    // largest size: each part within its own limit, the whole beyond the request's bytes.
+    std::string headers = "Content-Type: application/json\r\n";
+    for (int line = 0; line < 17; ++line) headers += "X-Filler-" + std::to_string(line) + ": " + std::string(4000, 'f') + "\r\n";
+    std::string body = R"({"scale":1})";
+    body.resize(largestRequestBody, ' ');
+    const std::string request = desk_->filled(postOf("/api/scale", body, headers));
+    ASSERT_GT(request.size(), 84'000u);
+    RawConnection connection(desk_->port());
+    // The desk may end the connection before the last pieces are sent.
+    for (std::size_t sent = 0; sent < request.size(); sent += 3000)
+        if (!connection.send(std::string_view(request).substr(sent, 3000))) break;
+    std::optional<RawResponse> answer = connection.response(promptly);
+    EXPECT_TRUE(!answer || answer->status >= 400) << "answered " << answer->status;
+    EXPECT_TRUE(connection.closesWithin(promptly));
+    EXPECT_EQ(desk_->page().scale(), 2) << "the request too large for the desk was carried out";
 }
 
 TEST_F(DeskServerTest, ClosesTheConnectionOfARequestItRefusesUnread) {

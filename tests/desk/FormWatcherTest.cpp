@@ -5,12 +5,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
+#include "host/desk/DeskScreen.h"
 #include "host/desk/FormWatcher.h"
 #include "host/runtime/FormInstance.h"
 #include "support/FormEditions.h"
@@ -160,41 +162,144 @@ TEST_F(FormWatcherTest, TwoFormsOfOneModuleBothRunItAnewAfterABuild) {
     writeOther();
     watcher_.look(*runtime_);
     observer_.lines.clear();
+    const std::string firstBuild = edited()->moduleBuild();
     olva::test::putEdition("second", folder_ / "forms" / "edition.so");
     watcher_.look(*runtime_);
     watcher_.look(*runtime_);
     EXPECT_EQ(observer_.lines, (std::vector<std::string>{"close Edited", "close Other", "status second edition",
                                                          "open Edited", "status second edition", "open Other"}));
-    EXPECT_EQ(notice(), "");
+    const std::string label = moduleBuildLabel(*edited());
+    EXPECT_NE(edited()->moduleBuild(), firstBuild);
+    EXPECT_EQ(label, "edition.so " + edited()->moduleBuild().substr(0, 12));
+    EXPECT_EQ(notice(), "Edited now runs " + label + "; Other now runs " + label);
 }
 
-TEST_F(FormWatcherTest, AModuleAFormOpenedSinceTheBuildRunsStaysLoadedAndThePageIsToldSo) {
+TEST_F(FormWatcherTest, AFormOpenedAfterTheBuildButBeforeTheReloadIsReopenedWithTheOthers) {
     olva::test::putEdition("second", folder_ / "forms" / "edition.so");
     watcher_.look(*runtime_);
-    // Opened before the watcher saw the build settle: it runs the module as loaded.
+    // Opened before the watcher saw the build settle: it runs the build loaded before.
     writeOther();
     watcher_.look(*runtime_);
     EXPECT_EQ(observer_.lines, (std::vector<std::string>{"status first edition", "open Other", "close Edited",
-                                                         "status first edition", "open Edited"}));
-    EXPECT_EQ(notice(), "Edited reopened with the module it had: another open form runs edition, close it to load "
-                        "the module built again");
+                                                         "close Other", "status second edition", "open Edited",
+                                                         "status second edition", "open Other"}));
+    EXPECT_EQ(runtime_->findForm("Other")->moduleBuild(), edited()->moduleBuild());
 }
 
-TEST_F(FormWatcherTest, AModuleThatNoLongerLoadsLeavesTheFormClosedUntilItLoadsAgain) {
+TEST_F(FormWatcherTest, AModuleThatNoLongerLoadsLeavesTheFormRunningItsBuildUntilItLoadsAgain) {
     const fs::path module = folder_ / "forms" / "edition.so";
-    std::ofstream(module.string() + ".new") << "no shared library";
-    fs::rename(module.string() + ".new", module);
-    watcher_.look(*runtime_);
-    watcher_.look(*runtime_);
-    EXPECT_EQ(edited(), nullptr);
-    EXPECT_EQ(notice().rfind("Edited closed and not opened again: ", 0), 0u) << notice();
-    EXPECT_NE(notice().find("module cannot be loaded"), std::string::npos) << notice();
+    const std::string firstLabel = moduleBuildLabel(*edited());
+    const struct {
+        const char* fault;
+        std::function<void()> damage;
+        const char* said;
+    } cases[] = {
+        {"not a shared library", [&] { std::ofstream(module.string() + ".new") << "no shared library";
+                                        fs::rename(module.string() + ".new", module); }, "module cannot be loaded"},
+        {"truncated in place", [&] { fs::resize_file(module, 100); }, "module cannot be loaded"},
+        {"taken away", [&] { fs::remove(module); }, "module not found"},
+    };
+    for (const auto& sample : cases) {
+        SCOPED_TRACE(sample.fault);
+        FormInstance* before = edited();
+        sample.damage();
+        watcher_.look(*runtime_);
+        watcher_.look(*runtime_);
+        EXPECT_EQ(edited(), before) << "the form open is the one from before";
+        EXPECT_TRUE(observer_.lines.empty());
+        EXPECT_EQ(notice().rfind("Edited keeps running " + firstLabel + ", its new module cannot be loaded: ", 0), 0u)
+            << notice();
+        EXPECT_NE(notice().find(sample.said), std::string::npos) << notice();
+
+        // The old build still runs: its status line comes from its own code.
+        runtime_->closeForm(*edited());
+        std::string error;
+        ASSERT_NE(runtime_->openForm("Edited", error), nullptr) << error;
+        EXPECT_EQ(observer_.lines.back(), "open Edited");
+        EXPECT_EQ(observer_.lines.at(observer_.lines.size() - 2), "status first edition");
+        watcher_.look(*runtime_);
+        observer_.lines.clear();
+        olva::test::putEdition("first", module);
+        watcher_.look(*runtime_);
+        watcher_.look(*runtime_);
+        observer_.lines.clear();
+    }
 
     olva::test::putEdition("second", module);
     watcher_.look(*runtime_);
     watcher_.look(*runtime_);
-    ASSERT_NE(edited(), nullptr) << "still watched, and open again once the module loads";
+    ASSERT_NE(edited(), nullptr);
+    EXPECT_EQ(observer_.lines, (std::vector<std::string>{"close Edited", "status second edition", "open Edited"}));
+    EXPECT_EQ(notice(), "Edited now runs " + moduleBuildLabel(*edited()));
+}
+
+// A form a project builds: its sources are followed, the project's build step runs when they
+// change, and what it builds is reopened; a failed build says why and leaves the form open.
+class ProjectFormWatcherTest : public FormWatcherTest {
+protected:
+    ProjectFormWatcherTest() {
+        fs::create_directories(folder_ / "source");
+        saveSource(description("#first"));
+    }
+    void writeSources(const std::vector<std::string>& build) {
+        const nlohmann::json sources{{"sources", {sourceFile().string()}}, {"build", build}};
+        std::ofstream(folder_ / "forms" / "edited.sources") << sources.dump();
+        // Watched from the next opening, as when the desk opens the form.
+        runtime_->closeForm(*edited());
+        watcher_.look(*runtime_);
+        std::string error;
+        EXPECT_NE(runtime_->openForm("Edited", error), nullptr) << error;
+        watcher_.look(*runtime_);
+        observer_.lines.clear();
+    }
+    fs::path sourceFile() const { return folder_ / "source" / "edited.json"; }
+    void saveSource(const nlohmann::json& text) {
+        std::ofstream(sourceFile().string() + ".saving") << text.dump();
+        fs::rename(sourceFile().string() + ".saving", sourceFile());
+    }
+    // Looks until the sources' change has settled and its build has run.
+    void buildOnce() {
+        watcher_.look(*runtime_);
+        watcher_.look(*runtime_);
+        watcher_.waitForBuilds();
+    }
+};
+
+TEST_F(ProjectFormWatcherTest, AnEditedSourceIsBuiltAndTheBuiltFormReopened) {
+    writeSources({"/bin/cp", sourceFile().string(), (folder_ / "forms" / "edited.json").string()});
+    saveSource(description("#edited"));
+    watcher_.look(*runtime_);
+    EXPECT_EQ(edited()->find("#edited"), nullptr) << "a change is built once it has settled";
+    buildOnce();
+    watcher_.look(*runtime_);
+    watcher_.look(*runtime_);
+    ASSERT_NE(edited(), nullptr);
+    EXPECT_NE(edited()->find("#edited"), nullptr) << "the built description is the one open";
     EXPECT_EQ(notice(), "");
+}
+
+TEST_F(ProjectFormWatcherTest, AFailedBuildSaysWhyAndLeavesTheFormOpen) {
+    const struct {
+        const char* fault;
+        std::vector<std::string> build;
+        const char* said;
+    } cases[] = {
+        {"a compile error", {"/bin/sh", "-c", "echo compiling; echo 'edited.cpp:3: error: nope' >&2; exit 2"},
+         "the form's build step failed: /bin/sh -c echo compiling; echo 'edited.cpp:3: error: nope' >&2; exit 2 "
+         "exited with 2: compiling | edited.cpp:3: error: nope"},
+        {"no such build program", {"/nonexistent/cmake", "--build", "x"},
+         "Edited is not built again: /nonexistent/cmake --build x: cannot be started: No such file or directory"},
+    };
+    for (const auto& sample : cases) {
+        SCOPED_TRACE(sample.fault);
+        writeSources(sample.build);
+        FormInstance* before = edited();
+        saveSource(description(std::string("#") + sample.fault[0]));
+        buildOnce();
+        watcher_.look(*runtime_);
+        EXPECT_EQ(edited(), before);
+        EXPECT_NE(notice().find(sample.said), std::string::npos) << notice();
+    }
 }
 
 }  // namespace

@@ -110,12 +110,33 @@ TEST_F(KeptStartTest, ADirectoryThatCannotBeWrittenGivesATokenAndSaysItIsNotKept
 
 TEST_F(KeptStartTest, ThePortOfTheLastStartIsKept) {
     EXPECT_EQ(keptPort(directory_.path()), std::nullopt);
-    EXPECT_TRUE(keepPort(directory_.path(), 8040));
+    std::string error;
+    EXPECT_TRUE(keepPort(directory_.path(), 8040, error)) << error;
     EXPECT_EQ(keptPort(directory_.path()), 8040);
     for (const char* content : {"", "port\n", "0\n", "65536\n", "80x\n", "-5\n"}) {
         directory_.write(".desk-port", content);
         EXPECT_EQ(keptPort(directory_.path()), std::nullopt) << content;
     }
+}
+
+// A FIFO in place of a kept file would block the desk's start on open for ever, before it can
+// take a signal: it is neither read nor replaced, and the warning names it.
+TEST_F(KeptStartTest, AFifoInPlaceOfAKeptFileIsLeftAloneAndNamed) {
+    for (const char* name : {".desk-token", ".desk-port"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(::mkfifo((directory_ / name).c_str(), 0600), 0);
+    }
+    const std::string made = kept();
+    EXPECT_EQ(made.size(), accessTokenDigits);
+    EXPECT_NE(warning_.find(tokenFile().string() + " is a FIFO, not a regular file"), std::string::npos) << warning_;
+
+    EXPECT_EQ(keptPort(directory_.path()), std::nullopt);
+    std::string error;
+    EXPECT_FALSE(keepPort(directory_.path(), 8040, error));
+    EXPECT_NE(error.find((directory_ / ".desk-port").string() + " is a FIFO, not a regular file"), std::string::npos)
+        << error;
+    for (const char* name : {".desk-token", ".desk-port"})
+        EXPECT_EQ(fs::symlink_status(directory_ / name).type(), fs::file_type::fifo) << name;
 }
 
 }  // namespace

@@ -57,9 +57,13 @@ inline std::string replayed(const std::filesystem::path& script) {
 class RecordedDesk {
 public:
     // The person's time starts a quarter second into a second, as it does for nobody in particular.
-    explicit RecordedDesk(std::int64_t start = localMilliseconds(2026, 12, 22, 7, 30, 0) + 250) : realTime_(start) {
+    explicit RecordedDesk(std::int64_t start = localMilliseconds(2026, 12, 22, 7, 30, 0) + 250)
+        : RecordedDesk(start, {}) {}
+    // A desk given folders of forms of one's own, as --forms gives them.
+    RecordedDesk(std::int64_t start, std::vector<std::filesystem::path> formFolders)
+        : realTime_(start), formFolders_(std::move(formFolders)) {
         std::filesystem::copy(buildTree / "share/olva/demo", data(), std::filesystem::copy_options::recursive);
-        runtime_ = std::make_unique<Runtime>(Settings::installed(data(), {}), clock_, recorder_);
+        runtime_ = std::make_unique<Runtime>(Settings::installed(data(), formFolders_), clock_, recorder_);
         screen_.attach(*runtime_);
         person_ = std::thread([this] { answerBoxes(); });
     }
@@ -72,6 +76,7 @@ public:
 
     std::filesystem::path data() const { return folder_ / "data"; }
     std::filesystem::path script() const { return folder_ / "session.play"; }
+    std::filesystem::path folder() const { return folder_.path(); }
     Runtime& runtime() { return *runtime_; }
     SessionRecorder& recorder() { return recorder_; }
     DeskRecordings& recordings() { return recordings_; }
@@ -230,7 +235,8 @@ private:
     PageState page_;
     DeskScreen screen_{page_};
     SessionRecorder recorder_{screen_, clock_};
-    DeskRecordings recordings_{recorder_, page_, data(), buildTree / "share/olva/demo"};
+    std::vector<std::filesystem::path> formFolders_;
+    DeskRecordings recordings_{recorder_, page_, data(), buildTree / "share/olva/demo", formFolders_};
     std::unique_ptr<Runtime> runtime_;
     std::thread person_;
 };

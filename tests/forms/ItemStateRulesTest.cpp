@@ -140,3 +140,47 @@ TEST_F(ItemStateRulesTest, AStepOnOneFormPaintsNothingThatAStepOnAnotherFormBatc
 
 }  // namespace
 }  // namespace forms::testing
+
+namespace forms::testing {
+namespace {
+
+host::FormItemState itemState(host::Runtime& runtime, const host::FormInstance& form) {
+    std::string problem;
+    auto read = host::play::itemStateOf(runtime, form, problem);
+    if (!read) throw std::runtime_error(problem);
+    return *read;
+}
+
+std::size_t formsKept(host::Runtime& runtime) { return host::play::formsKeptByLibrary(runtime).value_or(0); }
+
+class ClosedFormsState : public FormsFixture {};
+
+// The library keeps a form's state only while the form is open, beside another form that stays
+// open as on the desk; a template opened under the window handle of a closed one, once the
+// handles have wrapped, starts as a template opened the first time does.
+TEST_F(ClosedFormsState, GoesWithTheFormAndAHandleUsedAgainStartsAfresh) {
+    open("Demo #3");
+    const std::size_t keptForDemo3 = formsKept(*runtime_);
+    host::FormInstance& first = open("ovx_Base");
+    const std::uint16_t deadHandle = first.windowHandle();
+    const host::FormItemState fresh = itemState(*runtime_, first);
+    click(first, "#ovx502_04");
+    ASSERT_EQ(itemState(*runtime_, first).focusItem, "#ovx502_04");
+    EXPECT_EQ(formsKept(*runtime_), keptForDemo3 + 1);
+    runtime_->closeForm(first);
+    EXPECT_EQ(formsKept(*runtime_), keptForDemo3) << "only Demo #3's state is kept";
+
+    for (int opening = 0; opening < 1000; ++opening) runtime_->closeForm(open("ovx_Base"));
+    EXPECT_EQ(formsKept(*runtime_), keptForDemo3);
+
+    // The handles wrap after the largest one, passing over the handles of open forms.
+    runtime_->setNextWindowHandle(0xFFFF);
+    runtime_->closeForm(open("ovx_Base"));
+    runtime_->setNextWindowHandle(deadHandle);
+    host::FormInstance& again = open("ovx_Base");
+    ASSERT_EQ(again.windowHandle(), deadHandle);
+    EXPECT_TRUE(itemState(*runtime_, again) == fresh) << "focus " << itemState(*runtime_, again).focusItem;
+}
+
+}  // namespace
+}  // namespace forms::testing

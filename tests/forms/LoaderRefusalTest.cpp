@@ -77,8 +77,9 @@ const std::vector<BadDescription> badDescriptions{
     {"unknown class", json::array({{{"class", "Widget"}, {"rect", {0, 0, 10, 10}}}}), "unknown class \"Widget\""},
     {"duplicate name", json::array({box("#twice"), box("#twice")}), "duplicate name"},
     {"duplicate name in other letter case", json::array({box("#group_01"), box("#GROUP_01")}), "duplicate name"},
+    // (An item's picture is a placeholder, which refuses nothing: LoaderPlaceholderTest.)
     {"missing picture",
-     json::array({{{"class", "Bitmap"}, {"name", "#ovx502_01"}, {"rect", {0, 0, 1245, 240}},
+     json::array({{{"class", "Bitmap"}, {"name", "#photo"}, {"rect", {0, 0, 1245, 240}},
                    {"picture", "pictures/noSuchPicture.png"}}}),
      "missing picture"},
     {"parent that does not exist", json::array({box("#child", {{"parent", "#nowhere"}})}),
@@ -249,6 +250,22 @@ TEST_F(FormsFixture, APictureShownByManyBitmapsIsReadOnce) {
     host::FormInstance* form = runtime_->openFormFile(file, error);
     ASSERT_NE(form, nullptr) << error;
     EXPECT_EQ(form->find("#b1")->picture, form->find("#b2000")->picture);
+}
+
+// An item shows the looks of its code from the image tables: the picture it names is a
+// placeholder, and one that is not there refuses nothing; a plain bitmap's picture is what it
+// shows, and a missing one is refused (the table above).
+TEST_F(FormsFixture, AnItemsMissingPlaceholderPictureRefusesNothing) {
+    const auto file = folder_ / "placeholder" / "placeholder.json";
+    std::filesystem::create_directories(file.parent_path());
+    const json objects = json::array({bitmapShowing("#ovx502_01", "gone.png"), bitmapShowing("#OVX001", "gone.png")});
+    std::ofstream(file) << json{{"title", "Placeholder"}, {"page", {{"width", 1000}, {"height", 1000}}}, {"objects", objects}}.dump();
+
+    std::string error;
+    host::FormInstance* form = runtime_->openFormFile(file, error);
+    ASSERT_NE(form, nullptr) << error;
+    EXPECT_TRUE(form->find("#ovx502_01")->picture.isEmpty());
+    EXPECT_TRUE(form->find("#ovx001")->picture.isEmpty()) << "the prefix in any letter case";
 }
 
 }  // namespace

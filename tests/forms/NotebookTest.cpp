@@ -133,3 +133,99 @@ TEST_F(NotebookTest, AnEditThatCannotBeSavedKeepsTheTabsOnItsNote) {
 
 }  // namespace
 }  // namespace forms::testing
+
+namespace forms::testing {
+namespace {
+
+std::string storedNote(const std::filesystem::path& directory, int number) {
+    host::SqliteDatabase notebook;
+    if (!notebook.open(directory / "NOTEBOOK.DB", host::SqliteDatabase::Access::readOnly)) return "(no table)";
+    auto query = notebook.prepare("SELECT Note FROM notebook WHERE NoteNumber = " + std::to_string(number));
+    return query.step() == host::SqliteStatement::Step::row ? query.column(0).toText() : "(no row)";
+}
+
+std::size_t keptEditFiles(const std::filesystem::path& directory) {
+    std::error_code failure;
+    if (!std::filesystem::exists(directory / ".edits", failure)) return 0;
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(directory / ".edits"))
+        count += entry.path().extension() == ".edit";
+    return count;
+}
+
+// Typed words are on disk within a second of typing, beside the table and not in it; a host
+// that dies before the note is saved gives them back at the next opening, as an unsaved edit
+// that a close writes to the table, and then they are kept no longer.
+TEST_F(NotebookTest, TypedWordsAreKeptWithinASecondAndComeBackAfterACrash) {
+    click(form, "#ovx502_02");  // note 21
+    click(form, "#notes");
+    const std::string before = storedNote(workingDirectory(), 21);
+    type(" milk");
+    const std::string edited = textOf(form, "#notes");
+    ASSERT_NE(edited, before);
+
+    runtime_->advanceTime(900);
+    EXPECT_EQ(keptEditFiles(workingDirectory()), 0u) << "kept a second after the change, not at each key";
+    runtime_->advanceTime(100);
+    EXPECT_EQ(keptEditFiles(workingDirectory()), 1u);
+    EXPECT_EQ(storedNote(workingDirectory(), 21), before) << "the table is written only on a switch or a close";
+
+    // The crash: the data directory as the dead host left it, opened by a new host. (The old
+    // host, stopped after the copy, writes only to the data it had.)
+    const std::filesystem::path afterCrash = folder_ / "after-crash";
+    std::filesystem::copy(workingDirectory(), afterCrash, std::filesystem::copy_options::recursive);
+    runtime_.reset();
+    observer_.take();
+    host::Settings settings;
+    settings.formPath = formPath;
+    settings.modulePath = modulePath;
+    settings.workingDirectory = afterCrash;
+    runtime_ = std::make_unique<host::Runtime>(settings, clock_, observer_);
+    host::FormInstance& notebook = open("Demo #2");
+    EXPECT_NE(textOf(notebook, "#notes"), edited) << "note 11 shows, not the note of the edit";
+    click(notebook, "#ovx502_02");
+    EXPECT_EQ(textOf(notebook, "#notes"), edited);
+    EXPECT_TRUE(object(notebook, "#notes").field.modified);
+    const auto lines = observer_.take();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "status #notes: the unsaved words kept for it are back, not yet saved"),
+              lines.end())
+        << ::testing::PrintToString(lines);
+    EXPECT_EQ(storedNote(afterCrash, 21), before);
+
+    runtime_->closeForm(notebook);
+    EXPECT_EQ(storedNote(afterCrash, 21), edited);
+    EXPECT_EQ(keptEditFiles(afterCrash), 0u);
+}
+
+// A switch to another note writes the edit to the table: it is kept no longer.
+TEST_F(NotebookTest, AnEditWrittenToItsTableIsKeptNoLonger) {
+    click(form, "#notes");
+    type(" eggs");
+    runtime_->advanceTime(1000);
+    ASSERT_EQ(keptEditFiles(workingDirectory()), 1u);
+    click(form, "#ovx502_03");
+    EXPECT_EQ(keptEditFiles(workingDirectory()), 0u);
+    EXPECT_NE(storedNote(workingDirectory(), 11).find(" eggs"), std::string::npos);
+}
+
+// A close whose write the table refuses keeps the edit at once, without waiting for its
+// second: the next opening that can write it gives it back.
+TEST_F(NotebookTest, AnEditTheCloseCannotWriteIsKeptForTheNextOpening) {
+    click(form, "#notes");
+    type(" bread");
+    const std::string edited = textOf(form, "#notes");
+    refuseChanges(true);
+    runtime_->closeForm(form);
+    EXPECT_EQ(keptEditFiles(workingDirectory()), 1u);
+    refuseChanges(false);
+
+    host::FormInstance& again = open("Demo #2");
+    EXPECT_EQ(textOf(again, "#notes"), edited);
+    runtime_->closeForm(again);
+    EXPECT_EQ(storedNote(workingDirectory(), 11), edited);
+    EXPECT_EQ(keptEditFiles(workingDirectory()), 0u);
+}
+
+}  // namespace
+}  // namespace forms::testing

@@ -97,6 +97,7 @@ void readRequest(std::uint8_t choice, std::string_view body) {
     }
     case 7: requireAnswer(host::desk::readActiveRequest(body, error), error); return;
     case 8: requireAnswer(host::desk::readRecordRequest(body, error), error); return;
+    case 9: requireAnswer(host::desk::readComposingRequest(body, error), error); return;
     default: {
         constexpr std::string_view token = "token-of-the-desk";
         const host::desk::RequestGuard guard(std::string(token), 8080, "127.0.0.1");

@@ -23,7 +23,6 @@ namespace {
 
 using host::ColorRun;
 using host::Object;
-using host::TextSnapshot;
 using olva::fuzz::ByteReader;
 using olva::fuzz::require;
 
@@ -33,6 +32,14 @@ constexpr std::size_t longestTyping = 16;
 std::string_view typed(ByteReader& input) { return input.text(input.byte() % (longestTyping + 1)); }
 // A place on the page, in pixels, near the field and far from it.
 double pagePixels(ByteReader& input) { return input.number() / 16.0; }
+
+// What undo and redo restore: the text, its colours and the places of the cursor and marker.
+struct TextSnapshot {
+    std::string text;
+    std::vector<ColorRun> colorRuns;
+    std::int32_t cursorPosition = 0;
+    std::int32_t markerPosition = 0;
+};
 
 TextSnapshot snapshotOf(const Object& field) {
     return {field.text, field.colorRuns, field.cursorPosition, field.markerPosition};

@@ -6,6 +6,7 @@
 
 #include "host/api/Constants.h"
 #include "host/runtime/FieldEditing.h"
+#include "host/runtime/TextSizeLimit.h"
 #include "host/runtime/TextView.h"
 #include "host_fields/KnownMeasure.h"
 #include "tests/host/RuntimeFixture.h"
@@ -212,6 +213,61 @@ TEST_F(TextInputTest, AOneLineFieldKeepsALongNumberInView) {
     EXPECT_EQ(field("#number").field.firstCharacter, 6u);
     key(VK_Home);
     EXPECT_EQ(field("#number").field.firstCharacter, 0u);
+}
+
+// Typing and pasting stop at the size limit of a text: an edit that would pass it is refused
+// whole with a message, and the text stays as it was; one that stays within it, or shortens a
+// text already past it (as a table may give one), goes in.
+TEST_F(TextInputTest, AnEditThatWouldPassTheSizeLimitIsRefusedWholeWithAMessage) {
+    const std::size_t limit = largestEditedText;
+    const auto wordsOfLength = [](std::size_t length) {
+        std::string words;
+        while (words.size() < length) words += "word ";
+        return words.substr(0, length);
+    };
+    struct Case {
+        const char* what;
+        std::size_t length;       // of the text, in words
+        std::size_t selected;     // selected at its end
+        std::string input;
+        bool pasted;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a paste that fills the text to its limit", limit - 10, 0, std::string(10, 'b'), true, false},
+        {"a paste one byte past it", limit - 10, 0, std::string(11, 'b'), true, true},
+        {"a long paste over a selection that leaves room", limit, 100, std::string(100, 'b'), true, false},
+        {"a character typed into a full text", limit, 0, "\u00e9", false, true},
+        {"a two-byte character typed one byte short of the limit", limit - 1, 0, "\u00e9", false, true},
+        {"a shorter text typed over a selection of a text past the limit", limit + 50, 10, "b", false, false},
+    };
+    for (const Case& sample : cases) {
+        SCOPED_TRACE(sample.what);
+        focusWith("#first", wordsOfLength(sample.length));
+        Object& note = field("#first");
+        note.markerPosition = static_cast<std::int32_t>(sample.length - sample.selected);
+        note.cursorPosition = static_cast<std::int32_t>(sample.length);
+        observer_.lines.clear();
+        if (sample.pasted)
+            runtime_->paste(*form_, sample.input);
+        else
+            key(0, {}, sample.input);
+        const bool messaged = std::ranges::any_of(observer_.lines, [](const std::string& line) {
+            return line.starts_with("status Nothing was") && line.find("256 KiB") != std::string::npos;
+        });
+        EXPECT_EQ(messaged, sample.refused) << ::testing::PrintToString(observer_.lines);
+        if (sample.refused) {
+            EXPECT_EQ(note.text, wordsOfLength(sample.length)) << "the text changed";
+            if (sample.pasted) {
+                EXPECT_EQ(runtime_->clipboardText(), sample.input) << "the paste is lost";
+            }
+        } else {
+            EXPECT_EQ(note.text.size(), sample.length - sample.selected + sample.input.size());
+        }
+    }
+    // A text past the limit can always be shortened.
+    key(VK_Back);
+    EXPECT_EQ(field("#first").text.size(), limit + 40);
 }
 
 TEST_F(TextInputTest, KeysWithAltOrCtrlTypeNothing) {

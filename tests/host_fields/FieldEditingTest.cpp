@@ -487,6 +487,108 @@ TEST(FieldEditingTest, UndoAndRedoGoStepByStep) {
     EXPECT_FALSE(host::undoEdit(*field));
 }
 
+// Between an undo and its redo the cursor may move and colours change: the undo after the
+// redo gives back the text as it stood before the redo, cursor, marker and colours too.
+TEST(FieldEditingTest, AnUndoAfterARedoGivesBackTheStateBeforeTheRedo) {
+    auto field = editedField("ab", 2, 2);
+    host::insertText(*field, "Z");
+    ASSERT_TRUE(host::undoEdit(*field));
+    ASSERT_EQ(field->text, "ab");
+    field->cursorPosition = 0;
+    field->markerPosition = 1;
+    host::setTextColor(*field, red);
+    const std::vector<ColorRun> runs = field->colorRuns;
+    ASSERT_TRUE(host::redoEdit(*field));
+    EXPECT_EQ(field->text, "abZ");
+    ASSERT_TRUE(host::undoEdit(*field));
+    EXPECT_EQ(field->text, "ab");
+    EXPECT_EQ(field->cursorPosition, 0);
+    EXPECT_EQ(field->markerPosition, 1);
+    ASSERT_EQ(field->colorRuns.size(), runs.size());
+    for (std::size_t index = 0; index < runs.size(); ++index) {
+        EXPECT_EQ(field->colorRuns[index].length, runs[index].length);
+        EXPECT_EQ(field->colorRuns[index].color, runs[index].color);
+    }
+}
+
+// What undo gives back: the text, its colours and the cursor and marker.
+struct TextState {
+    std::string text;
+    std::vector<std::pair<std::size_t, host::Color>> runs;
+    std::int32_t cursor;
+    std::int32_t marker;
+    bool operator==(const TextState&) const = default;
+};
+
+TextState stateOf(const Object& field) {
+    TextState state{field.text, {}, field.cursorPosition, field.markerPosition};
+    for (const ColorRun& run : field.colorRuns) state.runs.emplace_back(run.length, run.color);
+    return state;
+}
+
+// Edits of every kind at places all over a note, most of them steps of their own, some joining
+// the step before (typing on, backspaces and deletes in a row, which grow a step backwards
+// and forwards): undo takes each step back to the state before it, down to the note it began
+// with, and redo brings every step back.
+TEST(FieldEditingTest, UndoGoesBackThroughThousandsOfStepsToTheStartingText) {
+    auto field = editedField("Über den Wolken\rmuss die Freiheit 😀 wohl grenzenlos sein", 0, 0);
+    const std::vector<std::function<void(Object&)>> edits = {
+        [](Object& o) { host::insertText(o, "é"); },
+        [](Object& o) { host::insertText(o, " "); },
+        [](Object& o) { host::deleteLeft(o); },
+        [](Object& o) { host::deleteRight(o); },
+        [](Object& o) { host::deleteWordLeft(o); },
+        [](Object& o) { host::pasteText(o, "two\nlines"); },
+        [](Object& o) { host::setTextColor(o, red); },
+        [](Object& o) { host::moveCursorLeft(o, true); },
+    };
+    std::vector<TextState> states{stateOf(*field)};
+    std::uint32_t seed = 7;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+    for (int edit = 0; edit < 3000; ++edit) {
+        if (next() % 3 == 0) host::setCursorPos(*field, static_cast<std::int32_t>(next() % (host::cursorPos(*field) + 8)));
+        const std::size_t stepsBefore = field->editHistory.undo.size();
+        edits[next() % edits.size()](*field);
+        if (field->editHistory.undo.size() == stepsBefore + 1)
+            states.push_back(stateOf(*field));
+        else
+            states.back() = stateOf(*field);  // joined the step before, or changed no text
+    }
+    ASSERT_GT(states.size(), 1000u);
+    const TextState last = stateOf(*field);
+    for (std::size_t step = states.size() - 1; step > 0; --step) {
+        ASSERT_TRUE(host::undoEdit(*field)) << "step " << step;
+        ASSERT_EQ(field->text, states[step - 1].text) << "step " << step;
+        ASSERT_EQ(stateOf(*field).runs, states[step - 1].runs) << "step " << step;
+    }
+    EXPECT_FALSE(host::undoEdit(*field));
+    EXPECT_EQ(field->text, states.front().text);
+    while (host::redoEdit(*field)) {}
+    EXPECT_EQ(field->text, last.text);
+    EXPECT_EQ(stateOf(*field).runs, last.runs);
+}
+
+// A history that would pass its bound lets its oldest steps go: the memory it holds stays
+// near the bound however often a long text is pasted over, and the newest steps still undo.
+TEST(FieldEditingTest, TheEditHistoryHoldsNoMoreThanItsBound) {
+    constexpr std::size_t bound = 16 * 1024 * 1024;
+    auto field = editedField("", 0, 0);
+    const std::string longText(1024 * 1024, 'x');
+    for (int paste = 0; paste < 40; ++paste) {
+        host::selectWholeText(*field);
+        host::pasteText(*field, longText + std::to_string(paste));
+        ASSERT_LE(field->editHistory.weight, bound + 2 * longText.size() + 4096) << "paste " << paste;
+    }
+    EXPECT_TRUE(host::undoEdit(*field));
+    EXPECT_EQ(field->text, longText + "38");
+    EXPECT_TRUE(host::undoEdit(*field));
+    EXPECT_EQ(field->text, longText + "37");
+    while (host::undoEdit(*field)) {}
+    EXPECT_NE(field->text, "") << "the oldest steps went";
+    while (host::redoEdit(*field)) {}
+    EXPECT_EQ(field->text, longText + "39");
+}
+
 TEST(FieldEditingTest, AFieldShownOnlyHasNothingToUndo) {
     auto field = editedField("", 0, 0);
     host::insertText(*field, "a");

@@ -509,14 +509,16 @@ TEST_F(TableBindingTest, NamesFromADescriptionAreQuotedAsIdentifiers) {
     EXPECT_EQ(reopened.notes->text, "still odd");
 }
 
-TEST_F(TableBindingTest, ALockIsKeptForTheRowTheFieldShows) {
+TEST_F(TableBindingTest, ALockFollowsTheFieldFromRowToRow) {
     TestForm form = makeForm();
     bind(form);
-    TableBinding::lockRow(*form.notes);
-    EXPECT_EQ(form.notes->field.lockedRowId, form.notes->field.rowId);
     std::string error;
+    ASSERT_TRUE(tables.lockRow(*form.notes, error)) << error;
+    const std::optional<std::int64_t> first = form.notes->field.rowId;
+    EXPECT_EQ(form.notes->field.lockedRowId, first);
     ASSERT_TRUE(tables.setFilter(*form.notes, Value(12), Value(12), error)) << error;
-    EXPECT_FALSE(form.notes->field.lockedRowId.has_value()) << "the lock stays with the row left";
+    EXPECT_NE(form.notes->field.lockedRowId, first) << "the row left is let go";
+    EXPECT_EQ(form.notes->field.lockedRowId, form.notes->field.rowId) << "the row shown is the one edited";
 }
 
 }  // namespace

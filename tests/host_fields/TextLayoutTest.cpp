@@ -164,7 +164,7 @@ TEST(TextLayoutTest, EmojiWithTheirModifiersAreOneCharacter) {
                              "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"
                              "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA";
     const TextLayout layout = layOut(text, 100);
-    const std::span<const TextLayout::Stop> stops = layout.stops(0);
+    const std::vector<TextLayout::Stop> stops = layout.stops(0);
     ASSERT_EQ(stops.size(), 4u);
     EXPECT_EQ(stops[1].position, 8u);
     EXPECT_EQ(stops[2].position, 26u);

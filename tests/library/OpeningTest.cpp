@@ -93,6 +93,15 @@ TEST_F(Opening, EveryFailureLeavesTheLibraryOpenWithoutItsTable) {
         {"a picture that is a text", tableOf({{host::Value(1001), host::Value("picture")}}),
          "info ovxLib; open | unable to read ovxIcons.db"},
         {"no picture", tableOf({{host::Value(1001), host::blank()}}), "info ovxLib; open | unable to read ovxIcons.db"},
+        // Without a picture the library would report every look of every item as not found.
+        {"a database of another table and no image table",
+         [](const std::filesystem::path& file) {
+             host::SqliteDatabase database;
+             database.open(file, host::SqliteDatabase::Access::readWriteCreate);
+             database.execute("CREATE TABLE notes (title TEXT)");
+         },
+         "info ovxLib; open | unable to read ovxIcons.db"},
+        {"an image table without a row", tableOf({}), "info ovxLib; open | unable to read ovxIcons.db"},
         // Read up to the damage, the table would be used with only its first rows.
         {"a table damaged after its first rows",
          [&](const std::filesystem::path& file) {

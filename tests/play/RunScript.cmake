@@ -7,6 +7,7 @@
 
 unset(ENV{OLVA_FORM_PATH})
 unset(ENV{OLVA_MODULE_PATH})
+unset(ENV{OLVA_TABLES})  # the goldens run on the embedded tables, never on a team's server
 if(WITHOUT_LIBRARY)
   set(modules ${SCRATCH}/modules-without-library)
   file(REMOVE_RECURSE ${modules})

@@ -20,13 +20,14 @@ ScriptDirectives directivesOf(const std::string& script, std::string& error) {
 TEST(ScriptDirectivesTest, ReadsEachDirectiveAndLeavesTheCommandsAlone) {
     const std::string script =
         "# A session recorded by olva desk.\n#! now 2026-12-22T07:30:00\r\n#! data session.play.data\n"
-        "#! windows 9102\nopen ovx_Base\n# a comment\nwait 250\n";
+        "#! forms build/forms\n#! forms /opt/forms\n#! windows 9102\nopen ovx_Base\n# a comment\nwait 250\n";
     std::string error;
     const ScriptDirectives directives = directivesOf(script, error);
     EXPECT_EQ(error, "");
     EXPECT_EQ(directives.now, "2026-12-22T07:30:00");
     EXPECT_EQ(directives.data, "session.play.data");
     EXPECT_EQ(directives.firstWindowHandle, 9102);
+    EXPECT_EQ(directives.forms, (std::vector<std::string>{"build/forms", "/opt/forms"})) << "each folder, in order";
 
     std::istringstream input(script);
     const auto lines = readScript(input);
@@ -60,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Directives, UnreadableDirectiveTest,
                          ::testing::Values(BadDirective{"UnknownName", "#! speed 2"},
                                            BadDirective{"WindowsNoNumber", "#! windows many"},
                                            BadDirective{"WindowsTooLarge", "#! windows 70000"},
-                                           BadDirective{"DataEmpty", "#! data"}),
+                                           BadDirective{"DataEmpty", "#! data"},
+                                           BadDirective{"FormsEmpty", "#! forms"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StartTimeTextTest, WritesWhatReadStartTimeReads) {

@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "host/render/CairoTextMeasure.h"
 #include "host/render/FormRenderer.h"
 #include "host/render/TextBlock.h"
 #include "render/DemoForm.h"
@@ -119,20 +120,12 @@ TEST(DemoForms, LabelsAreDrawnOnTheirItemsAndNowhereElse) {
 
 // Where a character cell of a calendar text lies in the frame: line from 1, column from 0.
 PixelRect calendarCell(const Object& calendar, int line, int column, int characters, int scale) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-    cairo_t* cairo = cairo_create(surface);
-    selectFont(cairo, calendar.font, 1);
-    cairo_font_extents_t unscaled;
-    cairo_font_extents(cairo, &unscaled);
-    selectFont(cairo, calendar.font, scale);
-    cairo_text_extents_t digit;
-    cairo_text_extents(cairo, "0", &digit);
-    cairo_destroy(cairo);
-    cairo_surface_destroy(surface);
-    int pitch = static_cast<int>(std::lround(unscaled.height)) * scale;
+    const CairoTextMeasure measure;
+    const double digit = measure.advance(calendar.font, "0") * scale;
+    const int pitch = measure.metrics(calendar.font).pitch * scale;
     PixelRect text = framePixelsOf(calendar, scale);
-    int left = text.x + static_cast<int>(std::floor(column * digit.x_advance));
-    int right = text.x + static_cast<int>(std::ceil((column + characters) * digit.x_advance));
+    int left = text.x + static_cast<int>(std::floor(column * digit));
+    int right = text.x + static_cast<int>(std::ceil((column + characters) * digit));
     return {left, text.y + (line - 1) * pitch, right - left, pitch};
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+#include <pango/pangocairo.h>
 
 #include <cmath>
 
@@ -13,6 +14,7 @@
 #include "host/render/Palette.h"
 #include "host/render/TextBlock.h"
 #include "host/runtime/TextView.h"
+#include "host/runtime/UnicodeText.h"
 #include "render/PixelChecks.h"
 
 namespace host::render {
@@ -27,18 +29,22 @@ const Font noteFont{"Liberation Sans", 8, Black, false};
 
 TEST(CairoTextMeasureTest, AdvancesGrowInProportionToTheScaleAndAddUpByCharacter) {
     const CairoTextMeasure measure;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-    cairo_t* cairo = cairo_create(surface);
-    for (const char* text : {"Every look of a button is", "MMMMiiii", "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC"}) {
-        selectFont(cairo, noteFont, 2);
-        cairo_text_extents_t atTwice;
-        cairo_text_extents(cairo, text, &atTwice);
-        EXPECT_NEAR(atTwice.x_advance, 2 * measure.advance(noteFont, text), 1e-6) << text;
+    for (const char* text : {"Every look of a button is", "MMMMiiii", "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC", "AVATAR fi"}) {
+        // The glyphs drawn at scale 2 stand where the layout made at scale 1 puts them, doubled.
+        // (Its units are form pixels; Cairo's matrix doubles them as it draws.)
+        PangoLayout* atTwice = measure.lineLayout(noteFont, 2, text, false);
+        PangoRectangle logical;
+        pango_layout_get_extents(atTwice, nullptr, &logical);
+        EXPECT_NEAR(2.0 * logical.width / PANGO_SCALE, 2 * measure.advance(noteFont, text), 1e-6) << text;
+        g_object_unref(atTwice);
+        // No kerning, no ligature: a text is as wide as its characters.
+        double characters = 0;
+        const std::vector<std::size_t> starts = characterStarts(text);
+        for (std::size_t index = 0; index + 1 < starts.size(); ++index)
+            characters += measure.advance(noteFont, std::string_view(text).substr(starts[index], starts[index + 1] - starts[index]));
+        EXPECT_NEAR(measure.advance(noteFont, text), characters, 1e-9) << text;
     }
-    EXPECT_NEAR(measure.advance(noteFont, "ab"), measure.advance(noteFont, "a") + measure.advance(noteFont, "b"), 1e-9);
     EXPECT_GT(measure.metrics(noteFont).pitch, measure.metrics(noteFont).ascent);
-    cairo_destroy(cairo);
-    cairo_surface_destroy(surface);
 }
 
 class FieldTextTest : public ::testing::TestWithParam<int> {

@@ -7,6 +7,7 @@
 
 #include "host/render/FormPainter.h"
 #include "host/render/FormRenderer.h"
+#include "host/runtime/FieldEditing.h"
 #include "render/DemoForm.h"
 #include "render/PixelChecks.h"
 
@@ -146,6 +147,33 @@ TEST(FormPainter, AFormWithoutTheFocusIsDrawnWithoutItsFocusAndGetsItBack) {
     expectSameAsFullDrawing(painter, form);
 }
 
+TEST(FormPainter, ABitmapWithAStandInPictureIsDrawnWithItAndWithItsOwnOnceItGoes) {
+    SmallForm small;
+    FormInstance& form = small.code.form();
+    FormPainter painter(1);
+    painter.paint(form);
+    const Frame own = painter.frame();
+
+    const Picture other = testing::plainPicture(20, 10, 0x336699);
+    painter.setPictureStandIn(&small.bitmap, other);
+    std::vector<PixelRect> areas = painter.paint(form);
+    const PixelRect bitmap = framePixelsOf(small.bitmap, 1);
+    ASSERT_FALSE(areas.empty()) << "the stand-in was not drawn";
+    EXPECT_EQ(unionOf(areas).intersection(bitmap), unionOf(areas)) << "drew more than the bitmap";
+    EXPECT_GT(countDifferences(painter.frame(), own, bitmap), 0);
+    // The same as a full drawing of the form whose bitmap has that picture.
+    const Picture kept = small.bitmap.picture;
+    small.bitmap.picture = other;
+    EXPECT_EQ(countDifferences(painter.frame(), renderForm(form, 1), own.bounds()), 0);
+    small.bitmap.picture = kept;
+    EXPECT_TRUE(painter.paint(form).empty()) << "an unchanged stand-in draws nothing";
+
+    // Gone: the bitmap's own picture again, though the area's looks were cached before.
+    painter.setPictureStandIn(nullptr, Picture());
+    EXPECT_FALSE(painter.paint(form).empty());
+    expectSameAsFullDrawing(painter, form);
+}
+
 TEST(FormPainter, FollowsRealInputOnTheTemplateForm) {
     DemoForm demo(DemoForm::may18th1994());
     FormInstance& form = demo.open("ovx_Base");
@@ -164,6 +192,77 @@ TEST(FormPainter, FollowsRealInputOnTheTemplateForm) {
     EXPECT_FALSE(released.empty());
     expectSameAsFullDrawing(painter, form);
     EXPECT_TRUE(painter.paint(form).empty());
+}
+
+// A memo with the focus, three lines long, for the rows a key changes.
+struct MemoForm {
+    FormInCode code{3000, 1500};
+    Object& memo = code.add(classes::field, {150, 150, 2400, 1200});
+
+    MemoForm() {
+        memo.font = Font{"DejaVu Sans", 10, Black, false};
+        memo.field.memo = true;
+        memo.field.editing = true;
+        memo.assignText("first line\rsecond line\rthird line");
+        code.form().setFocus(&memo);
+    }
+};
+
+// A key that changes one line of a note sends that line's changed pixels, not the note: what
+// the paint returns lies on the edited line and is far smaller than the field, and the frame
+// is still the one a full drawing gives.
+TEST(FormPainter, AnEditedTextGoesOutAsTheRowsWhosePixelsChanged) {
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        MemoForm form;
+        FormPainter painter(scale);
+        painter.paint(form.code.form());
+        form.memo.cursorPosition = form.memo.markerPosition = 5;  // after "first"
+        form.memo.markChanged();
+        painter.paint(form.code.form());
+        ASSERT_TRUE(insertText(form.memo, "!"));
+        const std::vector<PixelRect> areas = painter.paint(form.code.form());
+        ASSERT_FALSE(areas.empty());
+        const PixelRect field = framePixelsOf(form.memo, scale);
+        const PixelRect changed = unionOf(areas);
+        EXPECT_EQ(changed.intersection(field), changed);
+        EXPECT_LT(changed.bottom(), field.y + field.height / 3) << "the lines below the edit went out too";
+        EXPECT_LT(changed.width * changed.height * 8, field.width * field.height) << "more than the edited line";
+        expectSameAsFullDrawing(painter, form.code.form());
+        EXPECT_TRUE(painter.paint(form.code.form()).empty());
+    }
+}
+
+// A text that says which of its rows changed is drawn again there alone; a mark of the whole
+// object, before or after, wins over the rows.
+TEST(FormPainter, AnObjectMarkedInRowsIsDrawnAgainInThoseRows) {
+    struct Case {
+        const char* marks;
+        std::function<void(Object&)> mark;
+        bool onlyTheRows;
+    };
+    const Case cases[] = {
+        {"two bands, joined", [](Object& label) { label.markRowsChanged(2, 4); label.markRowsChanged(0, 3); }, true},
+        {"rows, then the whole", [](Object& label) { label.markRowsChanged(0, 4); label.markChanged(); }, false},
+        {"the whole, then rows", [](Object& label) { label.markChanged(); label.markRowsChanged(0, 4); }, false},
+    };
+    for (const Case& sample : cases) {
+        SCOPED_TRACE(sample.marks);
+        SmallForm small;
+        FormPainter painter(2);
+        painter.paint(small.code.form());
+        small.label.text = "Other";
+        small.label.colorRuns.clear();
+        sample.mark(small.label);
+        const PixelRect changed = unionOf(painter.paint(small.code.form()));
+        const PixelRect label = framePixelsOf(small.label, 2);
+        const PixelRect rows{label.x, label.y, label.width, 4 * 2};
+        if (sample.onlyTheRows)
+            EXPECT_EQ(changed, rows);
+        else
+            EXPECT_EQ(changed, label);
+        EXPECT_FALSE(small.label.changedRows) << "the painter clears the rows with the mark";
+    }
 }
 
 TEST(MergedAreas, JoinsOverlappingRectanglesAndDropsEmptyOnes) {

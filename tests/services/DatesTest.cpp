@@ -91,3 +91,66 @@ TEST(TimeOfDay, SplitsIntoPartsAndSubtracts) {
 }
 
 }  // namespace
+
+namespace {
+
+// Days since 1970-01-01 both ways, across the cycles of 400 years and beyond the years
+// -32767 to 32767 of std::chrono's calendar: a date and its count go round to each other.
+TEST(DateDayCount, CountsTheDaysSince1970BothWays) {
+    struct Case {
+        Date date;
+        std::int64_t days;
+    };
+    const Case cases[] = {
+        {Date(1970, 1, 1), 0},
+        {Date(1969, 12, 31), -1},
+        {Date(1994, 5, 18), 8903},
+        {Date(2000, 2, 29), 11016},
+        {Date(2000, 3, 1), 11017},
+        {Date(2369, 12, 31), 146096},     // the last day of the cycle from 1970
+        {Date(2370, 1, 1), 146097},       // the first of the next
+        {Date(1, 1, 1), -719162},
+        {Date(0, 12, 31), -719163},       // the year before year 1
+        {Date(-1, 3, 1), -719834},
+        {Date(9999, 12, 31), 2932896},
+        {Date(40000, 2, 29), 13890231},   // a leap day of a year past std::chrono's calendar
+        {Date(-40000, 3, 1), -15329168},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(host::daysSinceEpoch(c.date), c.days) << c.date.format("");
+        EXPECT_EQ(host::dateOfDay(c.days), c.date) << c.days;
+    }
+}
+
+TEST(DateDayCount, CountsAMonthOrDayOutsideItsRangeOnIntoTheNext) {
+    struct Case {
+        Date given, same;
+    };
+    const Case cases[] = {
+        {Date(2023, 13, 1), Date(2024, 1, 1)},  {Date(2023, 14, 30), Date(2024, 3, 1)},
+        {Date(2024, 0, 1), Date(2023, 12, 1)},  {Date(2024, -10, 1), Date(2023, 2, 1)},
+        {Date(2024, 2, 30), Date(2024, 3, 1)},  {Date(2024, 3, 0), Date(2024, 2, 29)},
+        {Date(2023, 25, 1), Date(2025, 1, 1)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(host::daysSinceEpoch(c.given), host::daysSinceEpoch(c.same)) << c.given.format("");
+        EXPECT_EQ(c.given.dowOrd(), c.same.dowOrd()) << c.given.format("");
+    }
+}
+
+TEST(DateDayCount, YearsPastStdChronosCalendarKeepTheirLeapYearsAndWeekdays) {
+    // 400 years are a whole number of weeks: a date and the same date 400 years on share a weekday.
+    for (const Date& date : {Date(1994, 5, 18), Date(2000, 2, 29), Date(1900, 3, 1)}) {
+        const Date farOn(date.year() + 400 * 100, date.month(), date.day());
+        const Date farBack(date.year() - 400 * 100, date.month(), date.day());
+        EXPECT_EQ(farOn.dowOrd(), date.dowOrd()) << farOn.format("");
+        EXPECT_EQ(farBack.dowOrd(), date.dowOrd()) << farBack.format("");
+        EXPECT_EQ(host::daysSinceEpoch(farOn) - host::daysSinceEpoch(date), 100 * 146097);
+    }
+    EXPECT_EQ(host::daysInMonth(40000, 2), 29);
+    EXPECT_EQ(host::daysInMonth(40100, 2), 28);
+    EXPECT_EQ(host::daysInMonth(-100, 2), 28);
+    EXPECT_EQ(host::daysInMonth(-400, 2), 29);
+}
+
+}  // namespace

@@ -149,12 +149,14 @@ TEST_F(ImageTableTest, CheckFindsRowsThatDoNotRead) {
         ASSERT_TRUE(database.open(table, host::SqliteDatabase::Access::readWrite));
         auto insert = database.prepare("INSERT INTO ovxIcons VALUES (?1, ?2)");
         auto png = pngOfSize(30, 30);
-        png.resize(png.size() - 20);  // the header reads, the pixels do not
+        png.resize(png.size() - 20);  // the header reads, the rest of the picture is not there
         insert.bind(1, host::Value(7502));
         insert.bindBlob(2, png);
         ASSERT_TRUE(insert.run());
     }
-    EXPECT_EQ(listed().size(), 5u);  // listing reads headers only
+    // Listing decodes no pixels, and still finds the picture cut short.
+    EXPECT_FALSE(host::listImageTable(table, error));
+    EXPECT_NE(error.find("row 4 (code 7502): field 2 is a PNG picture cut short"), std::string::npos) << error;
     EXPECT_FALSE(host::checkImageTable(table, error));
     EXPECT_NE(error.find("7502"), std::string::npos) << error;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include "host/api/Picture.h"
 #include "support/PlainPicture.h"
@@ -63,16 +64,39 @@ TEST(PictureFromPng, RefusesPicturesLargerThanAFormCanShow) {
     }
 }
 
-TEST(PictureFromPng, DecodesOnlyWhenThePixelsAreAskedFor) {
-    // A PNG whose header is sound but whose image data is cut off: reading it succeeds, as
-    // reading never decodes; the first look at its pixels finds nothing to show.
-    auto png = pngOfSize(32, 32);
-    png.resize(png.size() - 30);
-    const auto picture = Picture::fromPng(png);
-    ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->width(), 32);
-    EXPECT_TRUE(picture->pixels().empty());
-    EXPECT_TRUE(picture->pixels().empty());  // asking again neither decodes again nor crashes
+// The PNG's bytes of its header's width, kept as the checksum of the header says.
+std::vector<std::uint8_t> withHeaderWidth(std::vector<std::uint8_t> png, std::uint32_t width) {
+    for (int byte = 0; byte < 4; ++byte) png[16 + byte] = static_cast<std::uint8_t>(width >> (24 - 8 * byte));
+    const std::uint32_t checksum = static_cast<std::uint32_t>(crc32(0, png.data() + 12, 4 + 13));
+    for (int byte = 0; byte < 4; ++byte) png[29 + byte] = static_cast<std::uint8_t>(checksum >> (24 - 8 * byte));
+    return png;
+}
+
+// A PNG whose header is sound but whose picture is not all there would be drawn as nothing: it
+// is refused as it is read, without its pixels being decoded, and says why.
+TEST(PictureFromPng, RefusesAPictureThatIsNotAllThere) {
+    const auto png = pngOfSize(32, 32);
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        const char* fault;
+    };
+    auto flipped = png;
+    flipped[png.size() - 20] ^= 0xFF;
+    const Case cases[] = {
+        {"cut short in its data", std::vector<std::uint8_t>(png.begin(), png.end() - 30), "a PNG picture cut short"},
+        {"without its end chunk", std::vector<std::uint8_t>(png.begin(), png.end() - 12), "a PNG picture cut short"},
+        {"a header claiming more pixels than the data holds", withHeaderWidth(png, 64),
+         "a PNG picture whose data holds less than its header's 64 x 32 pixels"},
+        {"a byte of its data changed", flipped, "a damaged PNG picture"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string fault;
+        EXPECT_FALSE(Picture::fromPng(c.bytes, fault));
+        EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
+    }
+    EXPECT_TRUE(Picture::fromPng(png)) << "the whole picture is taken";
 }
 
 TEST(PictureFromPng, DecodesToPremultipliedArgb) {

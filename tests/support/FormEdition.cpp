@@ -4,6 +4,17 @@
 #include "host/api/FormProgram.h"
 #include "host/api/Host.h"
 
+#ifdef OLVA_EDITION_PINNED
+namespace edition {
+// A static of an inline function of external linkage is a unique symbol: the module it is in
+// is never unloaded.
+inline int& openings() {
+    static int count = 0;
+    return count;
+}
+}  // namespace edition
+#endif
+
 namespace {
 
 class EditionProgram : public host::FormProgram {
@@ -11,6 +22,9 @@ public:
     explicit EditionProgram(host::Host& host) : host_(host) {}
     void install(host::MethodTable& methods) override {
         methods.onEvent("", "open", [this](host::Event& event) {
+#ifdef OLVA_EDITION_PINNED
+            ++edition::openings();
+#endif
             if (!event.isPreFilter()) host_.message(OLVA_EDITION " edition");
         });
     }

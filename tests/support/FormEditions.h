@@ -7,9 +7,14 @@
 
 namespace olva::test {
 
+inline std::filesystem::path editionFile(const std::string& edition) {
+    return std::filesystem::path(OLVA_TEST_BUILD_DIR) / "tests/support/editions" / ("form_edition_" + edition + ".so");
+}
+
+// edition: "first" or "second", or "first_pinned" or "second_pinned" for the edition with a
+// unique symbol, which the dynamic loader never unloads.
 inline void putEdition(const std::string& edition, const std::filesystem::path& moduleFile) {
-    const std::filesystem::path built =
-        std::filesystem::path(OLVA_TEST_BUILD_DIR) / "tests/support/editions" / ("form_edition_" + edition + ".so");
+    const std::filesystem::path built = editionFile(edition);
     std::filesystem::create_directories(moduleFile.parent_path());
     const std::filesystem::path fresh = moduleFile.string() + ".new";
     std::filesystem::copy_file(built, fresh, std::filesystem::copy_options::overwrite_existing);

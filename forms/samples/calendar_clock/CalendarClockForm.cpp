@@ -37,17 +37,17 @@ private:
 
     void installFormMethods(host::MethodTable& methods) override {
         calendar_.install(methods, previousMonthButton, nextMonthButton);
-        methods.on<host::ActionEvent>("", "action", [this](host::ActionEvent& eventInfo) { nameAction(eventInfo); });
+        methods.on<host::EventKind::action>("", [this](host::ActionEvent& eventInfo) { nameAction(eventInfo); });
         // The library re-arms the face's timer at every setting of the hands, which show the
         // time and nothing else.
         const auto setHands = [this](host::Event&) {
             if (ovxLibOpen) lib().clockSetHands(hourHandLength, minuteHandLength);
         };
-        methods.on<host::Event>(clockFace, "open", setHands);
+        methods.on<host::EventKind::open>(clockFace, setHands);
         methods.onClockTimer(clockFace, setHands);
-        methods.on<host::Event>(decToHexButton, "pushButton", [this](host::Event&) { decToHex(); });
-        methods.on<host::Event>(hexToDecButton, "pushButton", [this](host::Event&) { hexToDec(); });
-        methods.on<host::Event>(sendButton, "pushButton", [this](host::Event&) { sendValues(); });
+        methods.on<host::EventKind::pushButton>(decToHexButton, [this](host::Event&) { decToHex(); });
+        methods.on<host::EventKind::pushButton>(hexToDecButton, [this](host::Event&) { hexToDec(); });
+        methods.on<host::EventKind::pushButton>(sendButton, [this](host::Event&) { sendValues(); });
     }
 
     // Every action on the form is named in #actionName; the action itself goes on as usual.

@@ -32,8 +32,8 @@ private:
 
     void installFormMethods(host::MethodTable& methods) override {
         calendar_.install(methods, previousMonthCorner, nextMonthCorner);
-        methods.on<host::Event>(fetchButton, "pushButton", [this](host::Event&) { fetchValues(); });
-        methods.on<host::MouseEvent>("testBit1", "mouseClick", [this](host::MouseEvent&) {
+        methods.on<host::EventKind::pushButton>(fetchButton, [this](host::Event&) { fetchValues(); });
+        methods.on<host::EventKind::mouseClick>("testBit1", [this](host::MouseEvent&) {
             if (ovxLibOpen) lib().showImages(cameraFrames, "x", cameraFrameDelay);
         });
     }

@@ -13,9 +13,9 @@ void CalendarPaging::install(host::MethodTable& methods, const std::string& prev
         form_.lib().calendarFunction(host::argument<std::string>(arguments, 0),
                                      host::argument<olva::CalendarRecord>(arguments, 1));
     });
-    methods.on<host::Event>("#calendar", "open", [this](host::Event&) { open(); });
-    methods.on<host::MouseEvent>(previousMonthButton, "mouseClick", [this](host::MouseEvent&) { step(-1); });
-    methods.on<host::MouseEvent>(nextMonthButton, "mouseClick", [this](host::MouseEvent&) { step(+1); });
+    methods.on<host::EventKind::open>("#calendar", [this](host::Event&) { open(); });
+    methods.on<host::EventKind::mouseClick>(previousMonthButton, [this](host::MouseEvent&) { step(-1); });
+    methods.on<host::EventKind::mouseClick>(nextMonthButton, [this](host::MouseEvent&) { step(+1); });
 }
 
 // The start month is fixed at opening; paging changes only the offset, so the calendar always

@@ -69,12 +69,12 @@ private:
     }
 
     void installFormMethods(host::MethodTable& methods) override {
-        methods.on<host::ActionEvent>("", "action", [this](host::ActionEvent& eventInfo) { redirect(eventInfo); });
+        methods.on<host::EventKind::action>("", [this](host::ActionEvent& eventInfo) { redirect(eventInfo); });
         // Entering the list makes Enter push Ok; leaving it takes the default look away.
-        methods.on<host::MoveEvent>("#fileList", "arrive",
-                                    [this](host::MoveEvent&) { hostServices.self().call("setDefault"); });
-        methods.on<host::MoveEvent>("#fileList", "depart",
-                                    [this](host::MoveEvent&) { hostServices.self().call("resetDefault"); });
+        methods.on<host::EventKind::arrive>("#fileList",
+                                            [this](host::MoveEvent&) { hostServices.self().call("setDefault"); });
+        methods.on<host::EventKind::depart>("#fileList",
+                                            [this](host::MoveEvent&) { hostServices.self().call("resetDefault"); });
     }
 
     // The list is emptied first, so that a kind without files shows an empty list.

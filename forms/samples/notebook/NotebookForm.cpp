@@ -34,8 +34,8 @@ private:
     }
 
     void installFormMethods(host::MethodTable& methods) override {
-        methods.on<host::Event>("#notes", "open", [this](host::Event&) { initialised = false; });
-        methods.on<host::Event>("#notes", "setFocus", [this](host::Event& eventInfo) { notesSetFocus(eventInfo); });
+        methods.on<host::EventKind::open>("#notes", [this](host::Event&) { initialised = false; });
+        methods.on<host::EventKind::setFocus>("#notes", [this](host::Event& eventInfo) { notesSetFocus(eventInfo); });
     }
 
     // Whichever tab was operated, the library reports the top tab in ovxLevel1 and the side tab

@@ -5,9 +5,11 @@
 // through them to the canvas.
 //
 // The focus follows the host: the element of the object with the host's focus holds the
-// page's focus while its window is active. A screen reader that puts the focus on another
-// element moves the host's focus there; one that presses an element (a click with no pointer)
-// clicks the form in its middle, as the pointer would. Keys pressed on an element go to the
+// page's focus while its window is active (the window itself while the host's focus is on
+// nothing the mirror shows). A screen reader that puts the focus on another element moves
+// the host's focus there, and on a tab clicks it, as a click on the tab would: the focus
+// and the selection go there together. One that presses an element (a click with no
+// pointer) clicks the form in its middle, as the pointer would. Keys pressed on an element go to the
 // form as they do from the window itself, but for Space on a host button: the host's keys
 // push nothing there, and the page's Space clicks it, as a button is expected to.
 //
@@ -46,10 +48,12 @@ function objectsOf(mirror, description) {
 
 function updateMirror(view, description) {
   const mirror = mirrorOf(view);
-  const hadFocus = mirror.layer.contains(document.activeElement) || document.activeElement === view.sink;
+  const hadFocus = mirror.layer.contains(document.activeElement) || document.activeElement === view.sink ||
+    document.activeElement === view.element;
   const focusedBefore = document.activeElement;
   buildMirror(view, mirror, objectsOf(mirror, description));
   mirror.focus = description.focus;
+  if (view.composition) drawComposition(view);
   if (!hadFocus || view !== activeView || dialogIsOpen()) return;
   // A control reached by F8 keeps the focus until the person leaves it.
   if (focusedBefore && focusedBefore.isConnected && focusedBefore.dataset.pointerOnly === 'true' &&
@@ -57,11 +61,11 @@ function updateMirror(view, description) {
   followHostFocus(view);
 }
 
-// The element the keys of the window go to: that of the host's focus, or the window's sink.
+// The element the keys of the window go to: that of the host's focus, or the window itself.
 function keysElementOf(view) {
   const mirror = view.mirror;
   const element = mirror && mirror.focus ? mirror.elements.get(mirror.focus) : null;
-  return element && element.isConnected ? element : view.sink;
+  return element && element.isConnected ? element : view.element;
 }
 
 function followHostFocus(view) {
@@ -152,14 +156,67 @@ function dress(element, object, domIds) {
     setAttribute(element, 'aria-keyshortcuts', object.default ? 'Enter' : null);
     setAttribute(element, 'aria-description', object.default ? 'default button' : null);
   }
+  if (role === 'tablist') setAttribute(element, 'aria-orientation', object.vertical ? 'vertical' : null);
   if (role === 'tabpanel') setAttribute(element, 'aria-labelledby', object.labelledBy ? domIds.get(object.labelledBy) : null);
   if (role === 'tab') setAttribute(element, 'aria-controls', panelControlledBy(object, domIds));
   if (role === 'textbox') {
-    if (element.value !== (object.value ?? '')) element.value = object.value ?? '';
     setAttribute(element, 'autocomplete', 'off');
     element.spellcheck = false;
+    // What an input method composes stays in the element until it ends.
+    if (element.dataset.composing !== 'true') followField(element, object);
+    standAtCursor(element, object);
   }
-  if (role === 'text' && element.textContent !== (object.value ?? '')) element.textContent = object.value ?? '';
+  if (role === 'text') showText(element, object.value ?? '', object.current);
+}
+
+// A text as it reads, with the part the form marks (today in a calendar) as the current date.
+function showText(element, value, current) {
+  const shown = current ? `${current[0]},${current[1]}:${value}` : value;
+  if (element.dataset.shown === shown) return;
+  element.dataset.shown = shown;
+  if (!current) {
+    element.textContent = value;
+    return;
+  }
+  const marked = document.createElement('span');
+  marked.setAttribute('aria-current', 'date');
+  marked.textContent = value.slice(current[0], current[1]);
+  element.replaceChildren(value.slice(0, current[0]), marked, value.slice(current[1]));
+}
+
+// The browser marks a composition in the element under its cursor: that mark stays inside the
+// cursor's line, where the page's own drawing of the composition covers it (composition.js).
+const caretBelow = 3;
+
+// A textbox is the field: its text exactly, and its cursor and selection wherever the keys,
+// the pointer or the form put them, so that a screen reader speaks what the cursor moved
+// over.
+function followField(element, object) {
+  const value = object.value ?? '';
+  if (element.value !== value) element.value = value;
+  const start = Math.min(object.cursor ?? value.length, object.marker ?? value.length);
+  const end = Math.max(object.cursor ?? value.length, object.marker ?? value.length);
+  const direction = (object.cursor ?? 0) < (object.marker ?? 0) ? 'backward' : 'forward';
+  if (element.selectionStart !== start || element.selectionEnd !== end || element.selectionDirection !== direction) {
+    element.setSelectionRange(start, end, direction);
+  }
+}
+
+// While an input method composes, the focused textbox has its own cursor where the field's
+// shows: its text is drawn at no size from that point, so the browser opens the input
+// method's candidate window there.
+function standAtCursor(element, object) {
+  const caret = object.caret;
+  // A one-line input takes no typing with its text at no size: its text keeps the mirror's
+  // pixel-high letters, which put its cursor a little on from the field's.
+  const noSize = element.tagName === 'TEXTAREA' ? '0px' : '';
+  const atCaret = caret
+    ? { paddingLeft: `${Math.max(0, caret.x - object.x)}px`, paddingTop: `${Math.max(0, caret.y + caret.height - caretBelow - object.y)}px`,
+      fontSize: noSize, lineHeight: noSize }
+    : { paddingLeft: '', paddingTop: '', fontSize: '', lineHeight: '' };
+  for (const [property, setting] of Object.entries(atCaret)) {
+    if (element.style[property] !== setting) element.style[property] = setting;
+  }
 }
 
 // The main tab that is on controls the linked sub-group shown as its panel.
@@ -186,11 +243,17 @@ function listenToMirror(view) {
     event.preventDefault();
     typeIntoForm(view, textOfInput(event), event.timeStamp);
   });
+  layer.addEventListener('compositionstart', (event) => { event.target.dataset.composing = 'true'; });
   layer.addEventListener('compositionend', (event) => {
+    event.target.dataset.composing = 'false';
     typeIntoForm(view, event.data || '', event.timeStamp);
     const object = view.mirror.objects.find((candidate) => candidate.id === event.target.dataset.object);
-    if (object) event.target.value = object.value ?? '';
+    if (object) {
+      followField(event.target, object);
+      standAtCursor(event.target, object);
+    }
   });
+  listenToComposition(view, layer);
 }
 
 // The assistive side put the focus on an element: the host's focus goes there too.
@@ -199,7 +262,8 @@ function mirrorFocused(view, element) {
   const id = element.dataset.object;
   if (id === view.mirror.focus || element.dataset.pointerOnly === 'true') return;
   if (element.dataset.role === 'option') return;  // a row is chosen by pressing it
-  send('/api/focus', { window: view.handle, object: id });
+  if (element.dataset.role === 'tab') clickElement(view, element, performance.now());
+  else send('/api/focus', { window: view.handle, object: id });
 }
 
 function takeMirrorKey(view, event) {
@@ -243,6 +307,23 @@ function clickElement(view, element, eventTime) {
   const place = { x: object.x + object.width / 2, y: object.y + object.height / 2 };
   sendInput(view, Object.assign({ type: 'press', button: 'left', shift: false }, place), eventTime);
   sendInput(view, Object.assign({ type: 'release', button: 'left' }, place), eventTime);
+}
+
+// The name of what is under the pointer, and the key that acts on it where one does, as the
+// canvas's tooltip.
+function tooltipAt(view, point) {
+  const objects = view.mirror ? view.mirror.objects : [];
+  let found = null;
+  for (const object of objects) {
+    if (!object.name || object.width <= 0 || object.height <= 0) continue;
+    if (point.x < object.x || point.y < object.y || point.x >= object.x + object.width || point.y >= object.y + object.height) continue;
+    // The innermost: an object comes after the container it sits in.
+    found = object;
+  }
+  if (!found) return '';
+  if (found.default) return `${found.name} (Enter)`;
+  if (found.pointerOnly) return `${found.name} (F8)`;
+  return found.name;
 }
 
 // F8 and Shift+F8: the next (previous) control of the active window that only a click

@@ -31,7 +31,11 @@ let nextMove = null;
 
 function isConnected() { return connection.state === 'open' || connection.state === 'connecting'; }
 
+// Nothing is sent into nothing: while the desk cannot be reached a request is dropped (the
+// page tells a desk it reaches again what it needs to know: the scale, the active window,
+// the places of the windows).
 function send(path, body) {
+  if (!isConnected()) return;
   outbox.push({ path, body });
   if (!sending) pump();
 }

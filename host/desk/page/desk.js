@@ -35,6 +35,7 @@ function followScreen() {
 // told the scale and the active window again.
 function deskReached() {
   if (++streamsOpened > 1) send('/api/scale', { scale });
+  forgetLayoutHeard();
   retellDeskActive();
 }
 
@@ -49,6 +50,8 @@ const streamEvents = {
   recording: (data) => showRecording(data.file),
   beep,
   access: showAccessible,
+  layout: showLayout,
+  inspect: showInspection,
 };
 
 // What tests wait on: frame numbers, the status line, the box, the focus, latencies.
@@ -56,6 +59,7 @@ window.olvaDesk = {
   pageName,
   windows: () => [...windows.values()].map((view) => ({
     window: view.handle, title: view.title, frame: view.frameShown, framesDrawn: view.framesDrawn,
+    patchesDrawn: Object.assign({}, view.patchesDrawn),
   })),
   frame: (title) => {
     const view = openViewOf(title);
@@ -64,9 +68,12 @@ window.olvaDesk = {
   status: () => statusLine.textContent,
   dialog: () => (dialogShown ? { title: dialogShown.title, text: dialogShown.text, window: dialogShown.window } : null),
   notice: () => noticeLine.textContent,
+  inspection: () => lastInspection,
   recording: () => recordingFile,
   connection: () => connection.state,
   active: () => (activeView ? activeView.title : null),
+  // The windows from the back to the front with their places, and the active one.
+  layout: currentLayout,
   // Where the keys go: "dialog", "list", a window's title, or "none".
   keysGoTo: () => {
     if (dialogIsOpen()) return 'dialog';
@@ -81,6 +88,13 @@ window.olvaDesk = {
     const view = openViewOf(title);
     return view ? answersOf(view).selection : null;
   },
+  // What the desk last said the window's focus field holds: its text, cursor and marker.
+  focusField: (title) => {
+    const view = openViewOf(title);
+    const mirror = view && view.mirror;
+    const object = mirror && mirror.objects.find((candidate) => candidate.id === mirror.focus);
+    return object && object.role === 'textbox' ? { value: object.value ?? '', cursor: object.cursor, marker: object.marker } : null;
+  },
   // Nothing left to send, and every input sent answered by the desk and drawn.
   idle: () => outbox.length === 0 && !sending && !moveOnItsWay && inputHeldForCopy === null && everyInputSeenTo(),
 };
@@ -88,7 +102,9 @@ window.olvaDesk = {
 listenToDeskKeys();
 listenToFormListKeys();
 listenToDialog();
+listenToWindowMenu();
 listenToRecordButton();
+listenToInspectButton();
 listenToClipboard();
 followScreen();
 connect(streamEvents, deskReached);

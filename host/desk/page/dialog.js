@@ -66,6 +66,10 @@ function placeDialogOver(view) {
 
 function listenToDialog() {
   dialogOk.addEventListener('click', answerDialog);
+  // A press on the box or its backdrop leaves the focus on OK, the box's one control.
+  dialogBox.addEventListener('mousedown', (event) => {
+    if (event.target !== dialogOk) event.preventDefault();
+  });
   dialogBox.addEventListener('keydown', (event) => {
     if (event.key === 'Enter' || event.key === 'Escape') {
       event.preventDefault();
@@ -81,9 +85,11 @@ function listenToDialog() {
     event.preventDefault();
     answerDialog();
   });
-  // A browser may close a box on its own (Esc pressed again and again): that is an answer.
+  // A browser may close a box on its own (Esc pressed again and again): that is an answer. The
+  // close of a box the desk closed is none, even when it comes once the next box is shown: the
+  // box is open again then.
   dialogBox.addEventListener('close', () => {
-    if (!dialogShown) return;
+    if (!dialogShown || dialogBox.open) return;
     answerDialog();
     dialogShown = null;
     restoreFocusAfterDialog();

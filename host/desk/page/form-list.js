@@ -43,6 +43,8 @@ function showOpenForms() {
   for (const button of listButtons()) {
     const open = openViewOf(button.dataset.form);
     button.classList.toggle('open', open !== undefined);
+    if (open) button.setAttribute('aria-description', 'open');
+    else button.removeAttribute('aria-description');
     if (open && open === activeView) button.setAttribute('aria-current', 'true');
     else button.removeAttribute('aria-current');
   }

@@ -55,9 +55,11 @@ async function drawFrame(view, frame) {
     const picture = pictures[index];
     if (picture instanceof ImageData) view.context.putImageData(picture, patch.x, patch.y);
     else view.context.drawImage(picture, patch.x, patch.y);
+    if (!frame.whole) view.patchesDrawn[patch.rgba !== undefined ? 'rgba' : 'png'] += 1;
   });
   view.frameShown = frame.frame;
   view.framesDrawn += 1;
+  if (view.composition) drawComposition(view);
   if (frame.page === pageName) noteAnswered(frame.input, frame.desk);
 }
 

@@ -5,6 +5,8 @@
 //   Ctrl+F4                closes the active window
 //   F8, Shift+F8           to the next (previous) control only a click reaches (accessible.js)
 //   F9                     starts or stops recording the session (recording.js)
+//   Alt+Space              the active window's menu: Move, Bring to front, Close (window-menu.js)
+//   F2                     shows or hides the inspector (inspector.js)
 //
 // Every other key pressed in a window is the form's: Tab and Shift+Tab, the arrows, Enter,
 // Space, Esc, F1 and the rest go to the host as keys; characters come as text (text-input.js).
@@ -35,6 +37,24 @@ function listenToFormKeys(view) {
     event.preventDefault();
     sendInput(view, { type: 'key', key: event.key, shift: event.shiftKey, ctrl: event.ctrlKey }, event.timeStamp);
   });
+  // The window itself has the keys while the form's focus is on nothing the mirror shows:
+  // its keys and characters go to the form, and a key that starts a composition (a dead
+  // key, an input method) hands the keys to the sink, where the composition can show.
+  view.element.addEventListener('keydown', (event) => {
+    if (event.target !== view.element) return;
+    if (event.isComposing || event.keyCode === 229 || event.key === 'Dead') {
+      view.sink.focus({ preventScroll: true });
+      return;
+    }
+    const plain = !event.ctrlKey && !event.altKey && !event.metaKey;
+    if (isFormKey(event)) {
+      event.preventDefault();
+      sendInput(view, { type: 'key', key: event.key, shift: event.shiftKey, ctrl: event.ctrlKey }, event.timeStamp);
+    } else if (plain && [...event.key].length === 1) {
+      event.preventDefault();
+      typeIntoForm(view, event.key, event.timeStamp);
+    }
+  });
 }
 
 // The keys of the desk itself, before any window or the list sees them.
@@ -64,12 +84,16 @@ function listenToDeskKeys() {
 }
 
 function deskCommandOf(event) {
+  if (event.code === 'Space' && event.altKey && !event.ctrlKey && !event.metaKey) {
+    return activeView ? () => openWindowMenu(activeView) : null;
+  }
   if (event.altKey || event.metaKey) return null;
   if (event.key === 'F6' && event.ctrlKey) return () => moveAlongWindows(event.shiftKey ? -1 : 1);
   if (event.key === 'F6') return switchFormListAndWindow;
   if (event.key === 'F4' && event.ctrlKey && !event.shiftKey) return closeActiveWindow;
   if (event.key === 'F8' && !event.ctrlKey) return () => reachPointerOnly(event.shiftKey ? -1 : 1);
   if (event.key === 'F9' && !event.ctrlKey && !event.shiftKey) return switchRecording;
+  if (event.key === 'F2' && !event.ctrlKey && !event.shiftKey) return switchInspector;
   return null;
 }
 

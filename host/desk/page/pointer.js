@@ -32,10 +32,16 @@ function listenToPointer(view) {
     sendInput(view, Object.assign({ type: 'release', button }, formPoint(view, event)), event.timeStamp);
   });
   canvas.addEventListener('pointermove', (event) => {
-    sendInput(view, Object.assign({ type: 'move' }, formPoint(view, event)), event.timeStamp);
+    const point = formPoint(view, event);
+    const tooltip = tooltipAt(view, point);
+    if (canvas.title !== tooltip) canvas.title = tooltip;
+    sendInput(view, Object.assign({ type: 'move' }, point), event.timeStamp);
+    inspectAt(view, point);
   });
   canvas.addEventListener('pointerleave', (event) => {
-    if (event.buttons === 0) sendInput(view, { type: 'leave' }, event.timeStamp);
+    // The desk takes no input while a box waits for its answer: the pointer leaving for the
+    // box is no news to the form.
+    if (event.buttons === 0 && !dialogIsOpen()) sendInput(view, { type: 'leave' }, event.timeStamp);
   });
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
   listenToDoubleClick(view);

@@ -11,8 +11,9 @@ const longestTextPart = 2000;
 function makeTextSink(title) {
   const sink = document.createElement('textarea');
   sink.className = 'sink';
-  sink.tabIndex = -1;  // reached through its window (F6, Ctrl+F6, a click), never by Tab
-  sink.setAttribute('aria-label', `${title}: the keys and typing go to the form`);
+  sink.tabIndex = -1;  // focused only while an input method composes (keyboard.js), never by Tab
+  // Plumbing, not a field of the form: a screen reader has nothing to say of it.
+  sink.setAttribute('aria-hidden', 'true');
   sink.setAttribute('autocomplete', 'off');
   sink.setAttribute('autocapitalize', 'off');
   sink.setAttribute('autocorrect', 'off');
@@ -25,6 +26,7 @@ function listenToTextInput(view) {
   sink.addEventListener('beforeinput', (event) => takeInputText(view, event));
   sink.addEventListener('input', (event) => takeTextLeftInSink(view, event));
   sink.addEventListener('compositionend', (event) => takeComposedText(view, event));
+  listenToComposition(view, sink);
 }
 
 // Text typed, pasted or dropped: sent, and kept out of the sink. A composition goes on in the

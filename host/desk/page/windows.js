@@ -24,11 +24,27 @@ function makeWindow(description) {
   element.dataset.title = description.title;
   element.dataset.window = String(description.window);
   element.setAttribute('aria-label', description.title);
+  element.tabIndex = -1;  // holds the keys while the form's focus is on nothing else the page shows
 
   const titleBar = document.createElement('div');
   titleBar.className = 'title';
+  const menuButton = document.createElement('button');
+  menuButton.type = 'button';
+  menuButton.className = 'menu';
+  menuButton.tabIndex = -1;  // Alt+Space opens the menu from the keyboard
+  menuButton.title = 'Window menu (Alt+Space)';
+  menuButton.setAttribute('aria-label', `Window menu of ${description.title}`);
+  menuButton.setAttribute('aria-haspopup', 'menu');
+  menuButton.setAttribute('aria-expanded', 'false');
+  menuButton.setAttribute('aria-keyshortcuts', 'Alt+Space');
+  menuButton.textContent = '\u2261';
   const titleText = document.createElement('span');
   titleText.textContent = description.title;
+  // Which build of its module the form runs, for a designer who builds it again and again.
+  if (description.build) {
+    element.dataset.build = description.build;
+    titleText.title = `runs ${description.build}`;
+  }
   const closeButton = document.createElement('button');
   closeButton.type = 'button';
   closeButton.className = 'close';
@@ -36,7 +52,7 @@ function makeWindow(description) {
   closeButton.title = 'Close (Ctrl+F4)';
   closeButton.setAttribute('aria-label', `Close ${description.title}`);
   closeButton.textContent = '\u00d7';
-  titleBar.append(titleText, closeButton);
+  titleBar.append(menuButton, titleText, closeButton);
 
   const face = document.createElement('div');
   face.className = 'face';
@@ -45,18 +61,25 @@ function makeWindow(description) {
   canvas.height = description.height;
   canvas.style.width = `${description.width}px`;
   canvas.style.height = `${description.height}px`;
+  // The picture is for the eye: the accessible copy over it (accessible.js) is what a screen
+  // reader reads, and the canvas's tooltip is no second name.
+  canvas.setAttribute('aria-hidden', 'true');
   const sink = makeTextSink(description.title);
   face.append(canvas, sink);
   element.append(titleBar, face);
   desk.append(element);
 
   const view = {
-    handle: description.window, title: description.title, element, titleBar, canvas, sink,
+    handle: description.window, title: description.title, element, titleBar, menuButton, canvas, sink,
     context: canvas.getContext('2d'), width: description.width, height: description.height,
-    frameShown: 0, framesDrawn: 0, drawing: Promise.resolve(),
+    frameShown: 0, framesDrawn: 0, patchesDrawn: { rgba: 0, png: 0 }, drawing: Promise.resolve(),
   };
   closeButton.addEventListener('click', () => closeWindow(view));
   closeButton.addEventListener('pointerdown', (event) => event.stopPropagation());
+  menuButton.addEventListener('click', () => {
+    if (menuView === view) closeWindowMenu(true);
+    else openWindowMenu(view);
+  });
   // A press anywhere on the window makes it the active one and leaves the keys with it.
   element.addEventListener('mousedown', (event) => event.preventDefault());
   element.addEventListener('pointerdown', (event) => { if (event.target !== canvas) activate(view); });
@@ -87,22 +110,83 @@ function showWindows(descriptions, firstOfStream) {
     windows.set(description.window, view);
     // A form opened again (reopened by the desk when its files change) comes back where it was.
     const earlier = placesLeft.get(view.title);
-    if (earlier) moveWindow(view, earlier.left, earlier.top);
-    else placeNewWindow(view);
+    if (earlier) {
+      moveWindow(view, earlier.left, earlier.top);
+      fitIntoView(view);
+    } else {
+      placeNewWindow(view);
+    }
     raise(view);
     if (!firstOfStream) activate(view);
   }
   showOpenForms();
+  layoutChanged();
+}
+
+// The desk as the person left it, which the desk gives each stream once it has opened its
+// forms: every window listed goes back to its place, in its stacking, and the one the person
+// worked in is active again. From then on the page tells the desk of every change.
+let layoutHeard = false;
+let layoutTold = '';
+
+function showLayout(layout, firstOfStream) {
+  if (!firstOfStream) return;
+  for (const place of layout.windows) {
+    const view = openViewOf(place.title);
+    if (!view) continue;
+    moveWindow(view, place.left, place.top);
+    fitIntoView(view);
+    view.element.style.zIndex = String(++topLayer);
+  }
+  const active = layout.active ? openViewOf(layout.active) : null;
+  if (active) activate(active);
+  layoutHeard = true;
+  layoutChanged();
+}
+
+// A desk reached anew gives its layout before it hears the page's.
+function forgetLayoutHeard() {
+  layoutHeard = false;
+  layoutTold = '';
+}
+
+function currentLayout() {
+  const stacked = [...windows.values()].sort((first, second) =>
+    Number(first.element.style.zIndex) - Number(second.element.style.zIndex));
+  return {
+    windows: stacked.map((view) => ({ title: view.title, left: view.element.offsetLeft, top: view.element.offsetTop })),
+    active: activeView ? activeView.title : null,
+  };
+}
+
+// Told once the step that changed it is over, and only when it did change.
+let layoutTelling = false;
+function layoutChanged() {
+  if (!layoutHeard || layoutTelling) return;
+  layoutTelling = true;
+  queueMicrotask(() => {
+    layoutTelling = false;
+    if (!layoutHeard) return;
+    const layout = currentLayout();
+    const text = JSON.stringify(layout);
+    if (text === layoutTold) return;
+    layoutTold = text;
+    send('/api/layout', layout);
+  });
 }
 
 function removeWindow(view) {
   const wasActive = activeView === view;
+  if (menuView === view) closeWindowMenu(false);
+  if (moving && moving.view === view) endMoving(false);
   placesLeft.set(view.title, { left: view.element.offsetLeft, top: view.element.offsetTop });
   view.element.remove();
   windows.delete(view.handle);
   if (lastActiveView === view) lastActiveView = null;
+  layoutChanged();
   if (!wasActive) return;
   activeView = null;
+  document.title = 'olva desk';
   const below = frontWindow();
   if (below) activate(below);
   else focusFormList();
@@ -119,6 +203,7 @@ function frontWindow() {
 function raise(view) {
   if (view === frontWindow() && view.element.style.zIndex) return;
   view.element.style.zIndex = String(++topLayer);
+  layoutChanged();
 }
 
 // Raises the window and gives it the keys.
@@ -135,8 +220,10 @@ function setActive(view) {
   activeView = view;
   if (view) lastActiveView = view;
   for (const other of windows.values()) other.element.classList.toggle('active', other === view);
+  document.title = view ? `${view.title} \u2013 olva desk` : 'olva desk';
   showOpenForms();
   tellDeskActive();
+  layoutChanged();
 }
 
 function tellDeskActive() {
@@ -204,6 +291,20 @@ function placeNewWindow(view) {
   const place = firstFreePlace(size, others.map(boundsOf), area) ??
     firstCascadePlace(size, others.map(titleBarBoundsOf), titleBarHeightOf(view), area);
   moveWindow(view, place.left, place.top);
+}
+
+// A window kept at a place the page no longer shows (it is smaller now, or scrolled back),
+// out of reach of the pointer, comes wholly into view, as far as it fits, a margin from the
+// edges.
+function fitIntoView(view) {
+  const bounds = boundsOf(view);
+  const reachable = keepReachable(view, bounds.left, bounds.top);
+  if (reachable.left === bounds.left && reachable.top === bounds.top) return;
+  const area = visibleDeskArea();
+  const width = bounds.right - bounds.left;
+  const height = bounds.bottom - bounds.top;
+  moveWindow(view, clamp(bounds.left, area.left + placeMargin, Math.max(area.left, area.right - width - placeMargin)),
+    clamp(bounds.top, area.top + placeMargin, Math.max(area.top, area.bottom - height - placeMargin)));
 }
 
 // The first place of a grid over the visible desk where the window covers no other.
@@ -276,6 +377,7 @@ function dragByTitle(view) {
       follow();
     };
     const end = () => {
+      layoutChanged();
       titleBar.removeEventListener('pointermove', moved);
       titleBar.removeEventListener('pointerup', end);
       titleBar.removeEventListener('lostpointercapture', end);

@@ -1,0 +1,25 @@
+# Runs `olva play` on a script and compares its transcript with the expected one (see
+# OlvaPlayTest.cmake): -DOLVA= -DSCRIPT= -DEXPECTED= -DFORMS=DIR|DIR... -DNOW= -DACTUAL=FILE
+
+set(arguments play)
+if(NOW)
+  list(APPEND arguments --now ${NOW})
+endif()
+string(REPLACE "|" ";" folders "${FORMS}")
+foreach(folder ${folders})
+  list(APPEND arguments --forms ${folder})
+endforeach()
+execute_process(COMMAND ${OLVA} ${arguments} ${SCRIPT}
+  RESULT_VARIABLE exit_code OUTPUT_VARIABLE transcript ERROR_VARIABLE errors)
+file(WRITE ${ACTUAL} "${transcript}")
+if(NOT EXISTS ${EXPECTED})
+  message(FATAL_ERROR "no expected transcript ${EXPECTED}; olva play gave (kept in ${ACTUAL}):\n${transcript}${errors}")
+endif()
+file(READ ${EXPECTED} expected)
+if(NOT transcript STREQUAL expected)
+  execute_process(COMMAND diff -u ${EXPECTED} ${ACTUAL} OUTPUT_VARIABLE difference)
+  message(FATAL_ERROR "the transcript of ${SCRIPT} differs from ${EXPECTED}:\n${difference}${errors}")
+endif()
+if(NOT exit_code STREQUAL "0")
+  message(FATAL_ERROR "olva play exited with ${exit_code}:\n${errors}")
+endif()

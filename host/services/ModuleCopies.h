@@ -1,0 +1,47 @@
+#pragma once
+// Modules are loaded from private copies. The file as it is when it is loaded is copied into a
+// folder of this host's own, under a name made of the module's name and the hash of its
+// content, and the copy is what the dynamic loader maps. A module file that is overwritten,
+// truncated or replaced in place afterwards (a build, `cp`, an install step) cannot touch the
+// code that runs, and a changed module always has a new name, so it is mapped anew even where
+// the image of an older build can never be unloaded (unique symbols pin it).
+//
+// The folder is olva-modules-PID-XXXXXX in the temporary folder; it goes when the host ends,
+// and the folders of hosts that were killed go when the next host makes its own.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace host {
+
+class ModuleCopies {
+public:
+    ModuleCopies() = default;
+    // Removes the copies; every module loaded from one must have been closed by then (a file
+    // still mapped stays mapped after it is removed).
+    ~ModuleCopies();
+    ModuleCopies(const ModuleCopies&) = delete;
+    ModuleCopies& operator=(const ModuleCopies&) = delete;
+
+    struct Copy {
+        std::filesystem::path file;  // what to load
+        std::string build;           // the content's hash, 16 hex digits: which build of the module this is
+    };
+    // A private copy of the module file as it is now; the same content gives the same copy.
+    // Nothing, with error saying why, when the file cannot be read or the copy written.
+    std::optional<Copy> copyOf(const std::filesystem::path& module, std::string& error);
+
+    // The largest module file taken.
+    static constexpr std::uintmax_t largestModule = 512u * 1024u * 1024u;
+
+private:
+    bool makeFolder(std::string& error);
+    std::filesystem::path folder_;
+};
+
+// The hash that names a build: 64-bit FNV-1a of the bytes, in hex.
+std::string buildOf(const std::string& content);
+
+}  // namespace host

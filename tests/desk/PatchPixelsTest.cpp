@@ -1,0 +1,151 @@
+// The pixels of a patch as they travel to the page: a PNG where that is smaller than the pixels
+// as they are (a row of text), the pixels themselves where it is not (a small patch, noise).
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "host/desk/PatchPixels.h"
+
+namespace host::desk {
+namespace {
+
+// Opaque white with dark strokes every few pixels, as a row of text looks.
+render::Frame rowOfText(int width, int height) {
+    render::Frame frame{width, height, width * 4, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            frame.pixels[static_cast<std::size_t>(y) * width + x] = (x % 7 == 2 && y > 2 && y < height - 3) ? 0xFF202020u : 0xFFFFFFFFu;
+    return frame;
+}
+
+// Every byte of every pixel at random, alpha too: nothing for a PNG to save.
+render::Frame noise(int width, int height) {
+    render::Frame frame{width, height, width * 4, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)};
+    std::uint32_t seed = 1;
+    for (std::uint32_t& pixel : frame.pixels) {
+        const std::uint32_t alpha = (seed = seed * 1664525u + 1013904223u) >> 24;
+        const std::uint32_t grey = ((seed = seed * 1664525u + 1013904223u) >> 24) * alpha / 255;
+        pixel = alpha << 24 | grey << 16 | (grey ^ 0x15) % (alpha + 1) << 8 | grey / 2;
+    }
+    return frame;
+}
+
+std::size_t base64Length(std::size_t bytes) { return (bytes + 2) / 3 * 4; }
+
+std::vector<std::uint8_t> fromBase64(const std::string& text) {
+    auto value = [](char c) -> int {
+        if (c >= 'A' && c <= 'Z') return c - 'A';
+        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+        if (c >= '0' && c <= '9') return c - '0' + 52;
+        return c == '+' ? 62 : 63;
+    };
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t bits = 0;
+    int count = 0;
+    for (char c : text) {
+        if (c == '=') break;
+        bits = bits << 6 | static_cast<std::uint32_t>(value(c));
+        if ((count += 6) >= 8) bytes.push_back(static_cast<std::uint8_t>(bits >> (count -= 8)));
+    }
+    return bytes;
+}
+
+// The pixels of a PNG as Cairo reads it (premultiplied ARGB); empty when it is no PNG.
+render::Frame decodedPng(const std::vector<std::uint8_t>& png) {
+    struct Reader {
+        const std::vector<std::uint8_t>* bytes;
+        std::size_t at = 0;
+    } reader{&png};
+    cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(
+        [](void* closure, unsigned char* data, unsigned int length) {
+            auto* from = static_cast<Reader*>(closure);
+            if (from->at + length > from->bytes->size()) return CAIRO_STATUS_READ_ERROR;
+            std::copy_n(from->bytes->data() + from->at, length, data);
+            from->at += length;
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &reader);
+    render::Frame frame;
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+        cairo_surface_flush(surface);
+        frame.width = cairo_image_surface_get_width(surface);
+        frame.height = cairo_image_surface_get_height(surface);
+        frame.stride = frame.width * 4;
+        const int stride = cairo_image_surface_get_stride(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        for (int y = 0; y < frame.height; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+            frame.pixels.insert(frame.pixels.end(), row, row + frame.width);
+        }
+    }
+    cairo_surface_destroy(surface);
+    return frame;
+}
+
+// Half-transparent strokes on a half-transparent ground.
+render::Frame translucentRowOfText(int width, int height) {
+    render::Frame frame = rowOfText(width, height);
+    for (std::uint32_t& pixel : frame.pixels) pixel = pixel == 0xFFFFFFFFu ? 0x80808080u : 0x80101010u;
+    return frame;
+}
+
+// Whether two premultiplied pixels show alike: the same alpha, and each colour within the
+// rounding that taking the alpha out and putting it back leaves.
+bool alike(std::uint32_t one, std::uint32_t other, int tolerance) {
+    for (int shift = 0; shift < 32; shift += 8)
+        if (std::abs(static_cast<int>((one >> shift) & 0xFF) - static_cast<int>((other >> shift) & 0xFF)) > tolerance)
+            return false;
+    return (one >> 24) == (other >> 24);
+}
+
+TEST(PatchPixels, ARowOfTextGoesAsAPngAndWhatIsNotWorthItAsItsPixels) {
+    constexpr std::string_view pngSignature = "iVBORw0KGgo";  // the PNG signature in base64
+    struct Case {
+        const char* what;
+        render::Frame frame;
+        render::PixelRect area;
+        bool png;
+    };
+    const Case cases[] = {
+        {"a row of text the width of a note", rowOfText(400, 16), {0, 0, 400, 16}, true},
+        {"a character and the caret", rowOfText(400, 16), {140, 2, 8, 12}, false},
+        {"pixels that do not compress", noise(100, 30), {0, 0, 100, 30}, false},
+        {"an area reaching past the frame", rowOfText(40, 16), {30, 0, 20, 16}, false},
+        {"a translucent row of text", translucentRowOfText(400, 16), {0, 0, 400, 16}, true},
+    };
+    for (const Case& sample : cases) {
+        SCOPED_TRACE(sample.what);
+        const render::EncodedArea encoded = patchPixelsOf(sample.frame, sample.area);
+        const render::PixelRect part = sample.area.intersection(sample.frame.bounds());
+        const std::size_t rawBytes = static_cast<std::size_t>(part.width) * part.height * 4;
+        ASSERT_NE(encoded.text, nullptr);
+        EXPECT_EQ(encoded.png, sample.png);
+        if (sample.png) {
+            EXPECT_TRUE(encoded.text->starts_with(pngSignature));
+            EXPECT_LT(encoded.text->size() * 4, base64Length(rawBytes)) << "a PNG hardly smaller";
+            // The page draws what the PNG holds: the area's pixels, exactly where they are opaque.
+            const render::Frame decoded = decodedPng(fromBase64(*encoded.text));
+            ASSERT_EQ(decoded.width, part.width);
+            ASSERT_EQ(decoded.height, part.height);
+            int unlike = 0;
+            for (int y = 0; y < part.height; ++y)
+                for (int x = 0; x < part.width; ++x) {
+                    const std::uint32_t original = sample.frame.pixel(part.x + x, part.y + y);
+                    unlike += alike(decoded.pixel(x, y), original, (original >> 24) == 0xFF ? 0 : 1) ? 0 : 1;
+                }
+            EXPECT_EQ(unlike, 0);
+        } else {
+            EXPECT_EQ(encoded.text->size(), base64Length(rawBytes));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace host::desk

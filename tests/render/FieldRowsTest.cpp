@@ -1,0 +1,115 @@
+// A field whose text changed is drawn again in the rows that changed, not whole: what the
+// painter reports for a key in a long note is the row the key changed, and its frame is still
+// the one a full drawing gives.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/render/CairoTextMeasure.h"
+#include "host/render/FormPainter.h"
+#include "host/render/FormRenderer.h"
+#include "host/runtime/FieldEditing.h"
+#include "host/runtime/TextView.h"
+#include "render/PixelChecks.h"
+
+namespace host::render {
+namespace {
+
+using testing::countDifferences;
+using testing::FormInCode;
+using testing::framePixelsOf;
+
+PixelRect unionOf(const std::vector<PixelRect>& areas) {
+    PixelRect all;
+    for (const PixelRect& area : areas) all = all.united(area);
+    return all;
+}
+
+struct Change {
+    const char* name;
+    std::function<void(Object&)> make;
+    bool whole;                      // the whole field is drawn again
+    std::vector<int> untouchedLines;  // else: lines of the note (from 1) not drawn again
+};
+
+void PrintTo(const Change& change, std::ostream* out) { *out << change.name; }
+
+// Puts the cursor at the start of a line of the note ("line 1" ... "line 30").
+void toLine(Object& note, int line) {
+    const auto at = static_cast<std::int32_t>(note.text.find("line " + std::to_string(line) + "\r"));
+    note.cursorPosition = note.markerPosition = at;
+    note.markChanged();
+}
+
+class FieldRows : public ::testing::TestWithParam<std::tuple<Change, int>> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, FieldRows,
+    ::testing::Combine(
+        ::testing::Values(Change{"ALetterTyped", [](Object& note) { insertText(note, "x"); }, false, {1, 2, 4, 10, 20}},
+                          Change{"ALetterDeleted", [](Object& note) { deleteRight(note); }, false, {1, 2, 4, 10, 20}},
+                          Change{"AWordSelectedOnItsRow", [](Object& note) { note.cursorPosition += 4; note.markChanged(); },
+                                 false, {1, 2, 4, 10}},
+                          Change{"TheCursorToAnotherRow", [](Object& note) { toLine(note, 6); }, false, {1, 2, 4, 7, 10}},
+                          // Glyphs of a fallback font may reach into the rows beside.
+                          Change{"AChineseLetterTyped", [](Object& note) { insertText(note, "\xE4\xB8\xAD"); }, false, {1, 5, 10}},
+                          Change{"TheNoteScrolled", [](Object& note) { note.field.firstLine = 1; note.markChanged(); }, true, {}},
+                          Change{"TheFontChanged", [](Object& note) { note.font.size = 10; note.markChanged(); }, true, {}}),
+        ::testing::Values(1, 2)),
+    [](const ::testing::TestParamInfo<std::tuple<Change, int>>& info) {
+        return std::string(std::get<0>(info.param).name) + "AtScale" + std::to_string(std::get<1>(info.param));
+    });
+
+TEST_P(FieldRows, OnlyTheRowsThatChangedAreDrawnAgain) {
+    const auto& [change, scale] = GetParam();
+    FormInCode code(4500, 3000);
+    Object& note = code.add(classes::field, {150, 150, 3000, 2400});
+    note.font = Font{"Liberation Sans", 8, Black, false};
+    note.field.memo = true;
+    note.field.editing = true;
+    std::string text;
+    for (int line = 1; line <= 30; ++line) text += "line " + std::to_string(line) + "\r";
+    note.assignText(text);
+    code.form().setFocus(&note);
+    toLine(note, 3);
+    FormPainter painter(scale);
+    painter.paint(code.form());
+    const Frame before = painter.frame();
+
+    change.make(note);
+    const std::vector<PixelRect> areas = painter.paint(code.form());
+    ASSERT_FALSE(areas.empty());
+    const PixelRect drawn = unionOf(areas);
+    const PixelRect field = framePixelsOf(note, scale);
+    if (change.whole) {
+        // Every row of the field is drawn again; what reaches the page is trimmed to the
+        // pixels that differ, so the areas cover at least every pixel of the field that changed.
+        const Frame after = renderForm(code.form(), scale);
+        PixelRect changedPixels{};
+        for (int y = field.y; y < field.y + field.height; ++y)
+            for (int x = field.x; x < field.x + field.width; ++x)
+                if (before.pixel(x, y) != after.pixel(x, y)) changedPixels = changedPixels.united({x, y, 1, 1});
+        ASSERT_FALSE(changedPixels.isEmpty());
+        EXPECT_GT(changedPixels.height, field.height / 2) << "the change reaches over the field's rows";
+        EXPECT_EQ(drawn.intersection(changedPixels), changedPixels) << "every changed pixel of the field";
+    } else {
+        EXPECT_EQ(field.intersection(drawn), drawn);
+        const CairoTextMeasure measure;
+        const TextView view(note, measure);
+        const int pitch = view.layout().pitch() * scale;
+        for (int line : change.untouchedLines) {
+            // The middle of the line's row, clear of what the glyphs beside may reach.
+            const int top = static_cast<int>(view.lineTop(static_cast<std::size_t>(line - 1))) * scale;
+            const PixelRect middle{field.x, top + 4 * scale, field.width, pitch - 8 * scale};
+            for (const PixelRect& area : areas) EXPECT_FALSE(area.intersects(middle)) << "line " << line;
+        }
+    }
+    const Frame full = renderForm(code.form(), scale);
+    EXPECT_EQ(countDifferences(painter.frame(), full, full.bounds()), 0) << "the frame a full drawing gives";
+}
+
+}  // namespace
+}  // namespace host::render

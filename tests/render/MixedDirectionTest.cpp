@@ -1,0 +1,186 @@
+// Fields holding text of both directions: the arrow keys walk the caret places as the line
+// shows them, Home and End go to where the line starts and ends as one reads it, and the
+// selection's ground lies under the characters selected, wherever they show.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "host/render/CairoTextMeasure.h"
+#include "host/render/FormRenderer.h"
+#include "host/render/Palette.h"
+#include "host/runtime/FieldEditing.h"
+#include "host/runtime/TextView.h"
+#include "host/runtime/UnicodeText.h"
+#include "render/PixelChecks.h"
+
+namespace host::render {
+namespace {
+
+using testing::countPixels;
+using testing::FormInCode;
+
+const Font fieldFont{"Liberation Sans", 10, Black, false};
+const std::string hebrew = "\xD7\x90\xD7\x91\xD7\x92";         // אבג
+const std::string otherHebrew = "\xD7\x93\xD7\x94";            // דה
+
+struct Direction {
+    const char* name;
+    std::string text;
+    bool rightToLeft;  // the paragraph's direction
+};
+
+void PrintTo(const Direction& direction, std::ostream* out) { *out << direction.name; }
+
+class MixedDirectionField : public ::testing::TestWithParam<Direction> {
+protected:
+    MixedDirectionField() : code_(4500, 900) {
+        field_ = &code_.add(classes::field, {150, 150, 3600, 360});
+        field_->font = fieldFont;
+        field_->field.editing = true;
+        field_->assignText(GetParam().text);
+        code_.form().setFocus(field_);
+    }
+
+    double caretX() const {
+        const TextView view(*field_, measure_);
+        return view.caretX({static_cast<std::size_t>(field_->cursorPosition), false});
+    }
+    // The caret's x after each press of an arrow, until the key finds no room.
+    std::vector<double> walk(bool right) {
+        std::vector<double> places{caretX()};
+        while (right ? moveCursorRight(*field_, measure_) : moveCursorLeft(*field_, measure_)) {
+            places.push_back(caretX());
+            if (places.size() > 100) break;
+        }
+        return places;
+    }
+    std::size_t characterCount() const { return characterStarts(field_->text).size() - 1; }
+
+    FormInCode code_;
+    Object* field_ = nullptr;
+    const CairoTextMeasure measure_;
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Paragraphs, MixedDirectionField,
+    ::testing::Values(Direction{"LeftToRightWithAHebrewWord", "ab " + hebrew + " cd", false},
+                      Direction{"RightToLeftWithALatinWord", hebrew + " ab " + otherHebrew, true},
+                      Direction{"LeftToRightWithHebrewAtTheEnd", "ab " + hebrew, false}),
+    [](const ::testing::TestParamInfo<Direction>& info) { return std::string(info.param.name); });
+
+TEST_P(MixedDirectionField, HomeAndEndGoToTheEndsWhereTheLineStartsAndEndsAsOneReadsIt) {
+    const bool rightToLeft = GetParam().rightToLeft;
+    moveCursorToLineBegin(*field_, measure_);
+    const double start = caretX();
+    moveCursorToLineEnd(*field_, measure_);
+    const double end = caretX();
+    EXPECT_EQ(start > end, rightToLeft) << "start " << start << ", end " << end;
+    // Nothing of the line stands beyond them.
+    const TextView view(*field_, measure_);
+    for (const TextLayout::Stop& stop : view.layout().stops(0)) {
+        EXPECT_GE(view.box().x + stop.x, std::min(start, end) - 1e-6);
+        EXPECT_LE(view.box().x + stop.x, std::max(start, end) + 1e-6);
+    }
+}
+
+TEST_P(MixedDirectionField, TheArrowsWalkEveryCaretPlaceAsTheLineShowsThem) {
+    // From the left end: each Right press moves the caret to the right, through every place.
+    field_->cursorPosition = field_->markerPosition = 0;
+    GetParam().rightToLeft ? moveCursorToLineEnd(*field_, measure_) : moveCursorToLineBegin(*field_, measure_);
+    const std::vector<double> rightwards = walk(true);
+    ASSERT_EQ(rightwards.size(), characterCount() + 1) << "every caret place once";
+    for (std::size_t press = 1; press < rightwards.size(); ++press) EXPECT_GT(rightwards[press], rightwards[press - 1]) << press;
+    // And Left walks them back.
+    std::vector<double> leftwards = walk(false);
+    std::reverse(leftwards.begin(), leftwards.end());
+    EXPECT_EQ(leftwards, rightwards);
+}
+
+TEST_P(MixedDirectionField, APressPutsTheCaretAtThePlaceUnderThePointer) {
+    const TextView view(*field_, measure_);
+    const double middle = view.lineTop(0) + view.layout().pitch() / 2.0;
+    for (const TextLayout::Stop& stop : view.layout().stops(0)) {
+        placeCursorAt(*field_, measure_, view.box().x + stop.x + 0.4, middle);
+        EXPECT_NEAR(caretX(), view.box().x + stop.x, 1e-6) << "at " << stop.position;
+    }
+}
+
+TEST_P(MixedDirectionField, TheSelectionLiesUnderTheCharactersMarkedWhereverTheyShow) {
+    field_->cursorPosition = field_->markerPosition = 0;
+    GetParam().rightToLeft ? moveCursorToLineEnd(*field_, measure_) : moveCursorToLineBegin(*field_, measure_);
+    for (int press = 0; press < 4; ++press) moveCursorRight(*field_, measure_, true);
+    ASSERT_TRUE(field_->hasSelection());
+    const std::size_t begin = field_->selectionBegin();
+    const std::size_t end = field_->selectionEnd();
+
+    const Frame frame = renderForm(code_.form(), 1);
+    const TextView view(*field_, measure_);
+    const double top = view.lineTop(0);
+    const int pitch = view.layout().pitch();
+    auto isSelectionGround = [](std::uint32_t pixel) { return (pixel & 0xFFFFFF) == palette::selectionBackground; };
+    auto isTextGround = [](std::uint32_t pixel) { return (pixel & 0xFFFFFF) == palette::editBackground; };
+    const std::vector<TextLayout::Stop> stops = view.layout().stops(0);
+    for (std::size_t index = 0; index + 1 < stops.size(); ++index) {
+        // The inside of each character's cell, a pixel in from its edges.
+        const TextLayout::Stop& stop = stops[index];
+        const int left = static_cast<int>(std::ceil(view.box().x + std::min(stop.left, stop.right))) + 1;
+        const int right = static_cast<int>(std::floor(view.box().x + std::max(stop.left, stop.right))) - 1;
+        if (right <= left) continue;
+        const PixelRect cell{left, static_cast<int>(top), right - left, pitch};
+        const bool selected = stop.position >= begin && stop.position < end;
+        if (selected) {
+            EXPECT_GT(countPixels(frame, cell, isSelectionGround), cell.width * cell.height / 2) << "at " << stop.position;
+        } else {
+            EXPECT_EQ(countPixels(frame, cell, isSelectionGround), 0) << "at " << stop.position;
+            EXPECT_GT(countPixels(frame, cell, isTextGround), 0) << "at " << stop.position;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace host::render
+
+namespace host::render {
+namespace {
+
+TEST(RightToLeftNote, WrapsIntoLinesThatStartAtTheRightWithTheirBlanksHangingLeft) {
+    FormInCode code(3000, 1800);
+    Object& note = code.add(classes::field, {150, 150, 1800, 1200});
+    note.font = fieldFont;
+    note.field.memo = true;
+    note.field.editing = true;
+    std::string text;
+    for (int word = 0; word < 12; ++word) text += hebrew + " " + otherHebrew + " ";
+    note.assignText(text);
+    const CairoTextMeasure measure;
+    const TextView view(note, measure);
+    const TextLayout& layout = view.layout();
+    ASSERT_GT(layout.lineCount(), 2u);
+    for (std::size_t line = 0; line + 1 < layout.lineCount(); ++line) {
+        SCOPED_TRACE(line);
+        const std::vector<TextLayout::Stop> stops = layout.stops(line);
+        // The line's first letter stands rightmost, at the box's right edge.
+        const TextLayout::Stop& first = stops.front();
+        EXPECT_NEAR(first.right, view.box().width, 1.0);
+        for (const TextLayout::Stop& stop : stops) EXPECT_LE(stop.right, first.right + 1e-6);
+        // The blank it wraps after hangs past its left end, not into its letters.
+        const TextLayout::Stop& blank = stops[stops.size() - 2];
+        EXPECT_EQ(note.text.substr(blank.position, 1), " ");
+        for (std::size_t at = 0; at + 2 < stops.size(); ++at) EXPECT_GE(std::min(stops[at].left, stops[at].right), blank.right - 1e-6);
+    }
+    // Drawn so: every row's ink reaches the right of the box.
+    const Frame frame = renderForm(code.form(), 1);
+    for (std::size_t line = 0; line < layout.lineCount(); ++line) {
+        const int top = static_cast<int>(view.lineTop(line));
+        const PixelRect rightEnd{view.box().right() - 8, top, 8, layout.pitch()};
+        EXPECT_GT(countPixels(frame, rightEnd, testing::isDark), 0) << "row " << line;
+    }
+}
+
+}  // namespace
+}  // namespace host::render

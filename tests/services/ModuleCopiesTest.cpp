@@ -1,0 +1,110 @@
+// Private copies of modules: a copy by the content's hash, so that a build written over the
+// module's file is a new copy and the copy loaded is never written; what cannot be copied is
+// said; folders that killed hosts left are taken away.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "host/services/ModuleCopies.h"
+#include "support/ScratchDirectory.h"
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contentOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class ModuleCopiesTest : public ::testing::Test {
+protected:
+    void write(const std::string& content) { std::ofstream(module_, std::ios::binary | std::ios::trunc) << content; }
+
+    olva::test::ScratchDirectory folder_{"module-copies"};
+    fs::path module_ = folder_ / "form.so";
+};
+
+TEST_F(ModuleCopiesTest, AChangedModuleIsANewCopyAndTheCopyLoadedStaysAsItWas) {
+    ModuleCopies copies;
+    std::string error;
+    write("first build");
+    const auto first = copies.copyOf(module_, error);
+    ASSERT_TRUE(first) << error;
+    EXPECT_EQ(first->build, buildOf("first build"));
+    EXPECT_EQ(first->file.filename(), "form-" + first->build + ".so");
+    EXPECT_EQ(contentOf(first->file), "first build");
+
+    const auto again = copies.copyOf(module_, error);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->file, first->file) << "the same content is the same copy";
+
+    write("second build");  // in place, as cp writes
+    const auto second = copies.copyOf(module_, error);
+    ASSERT_TRUE(second) << error;
+    EXPECT_NE(second->build, first->build);
+    EXPECT_NE(second->file, first->file);
+    EXPECT_EQ(contentOf(first->file), "first build") << "the copy loaded before is untouched";
+    EXPECT_EQ(contentOf(second->file), "second build");
+}
+
+TEST_F(ModuleCopiesTest, AModuleThatCannotBeReadIsSaid) {
+    ModuleCopies copies;
+    const struct {
+        const char* what;
+        fs::path file;
+        const char* said;
+    } cases[] = {
+        {"missing", folder_ / "gone.so", "gone.so: "},
+        {"a folder", folder_.path(), "folder"},
+    };
+    for (const auto& sample : cases) {
+        SCOPED_TRACE(sample.what);
+        std::string error;
+        EXPECT_FALSE(copies.copyOf(sample.file, error));
+        EXPECT_NE(error.find(sample.said), std::string::npos) << error;
+    }
+}
+
+TEST_F(ModuleCopiesTest, TheCopiesGoWithTheHostAndFoldersOfHostsThatAreGoneGoToo) {
+    const fs::path temporary = fs::temp_directory_path();
+    // A process that has ended: a child that exits at once, waited for.
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ASSERT_GT(ended, 0);
+    ::waitpid(ended, nullptr, 0);
+    const fs::path left = temporary / ("olva-modules-" + std::to_string(ended) + "-test01");
+    const fs::path running = temporary / ("olva-modules-" + std::to_string(::getppid()) + "-test02");
+    const fs::path other = temporary / "olva-modules-notapid";
+    for (const fs::path& folder : {left, running, other}) {
+        fs::create_directories(folder);
+        std::ofstream(folder / "a.so") << "x";
+    }
+
+    fs::path made;
+    {
+        ModuleCopies copies;
+        std::string error;
+        write("a build");
+        const auto copy = copies.copyOf(module_, error);
+        ASSERT_TRUE(copy) << error;
+        made = copy->file.parent_path();
+        EXPECT_TRUE(fs::exists(made));
+    }
+    EXPECT_FALSE(fs::exists(made)) << "the host's own copies go with it";
+    EXPECT_FALSE(fs::exists(left)) << "left by a host that is gone";
+    EXPECT_TRUE(fs::exists(running)) << "a running host's";
+    EXPECT_TRUE(fs::exists(other)) << "not named as the copies' folders are";
+    fs::remove_all(running);
+    fs::remove_all(other);
+}
+
+}  // namespace
+}  // namespace host
