@@ -1,10 +1,13 @@
 // olva play: a scripted session without a screen, on a virtual clock, printing its transcript.
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "app/Commands.h"
@@ -33,30 +36,41 @@ constexpr int everyLineCarriedOut = 0;
 constexpr int aLineFailed = 1;
 constexpr int sessionNotStarted = 2;
 
-// The script's text; nothing, with the reason on stderr, when it cannot be read. A script may
-// come from a pipe, so only a folder is refused before reading.
-std::optional<std::string> readScriptText(const std::string& name) {
-    std::ostringstream text;
+// Where the script's lines come from, and how the transcript goes out: line by line unless the
+// script is a file, whose reader is not waiting on each line.
+struct ScriptInput {
+    std::istream* lines = nullptr;
+    std::unique_ptr<std::ifstream> file;
+    host::play::PlaySession::Delivery delivery = host::play::PlaySession::Delivery::lineByLine;
+};
+
+host::play::PlaySession::Delivery deliveryFor(bool regularFile) {
+    return regularFile ? host::play::PlaySession::Delivery::inPieces : host::play::PlaySession::Delivery::lineByLine;
+}
+
+// The script opened for reading; nothing, with the reason on stderr, when it cannot be. A script
+// may come from a pipe, so only a folder is refused before reading.
+std::optional<ScriptInput> openScript(const std::string& name) {
+    ScriptInput input;
     if (name == "-") {
-        text << std::cin.rdbuf();
-        return text.str();
+        struct stat status {};
+        input.lines = &std::cin;
+        input.delivery = deliveryFor(fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode));
+        return input;
     }
     std::error_code failure;
     if (std::filesystem::is_directory(name, failure)) {
         std::cerr << commandName << ": the script " << name << " is a folder, not a file\n";
         return std::nullopt;
     }
-    std::ifstream file(name, std::ios::binary);
-    if (!file) {
+    input.file = std::make_unique<std::ifstream>(name, std::ios::binary);
+    if (!*input.file) {
         std::cerr << commandName << ": cannot read the script " << name << "\n";
         return std::nullopt;
     }
-    text << file.rdbuf();
-    if (file.bad()) {
-        std::cerr << commandName << ": cannot read the script " << name << " to its end\n";
-        return std::nullopt;
-    }
-    return text.str();
+    input.lines = input.file.get();
+    input.delivery = deliveryFor(std::filesystem::is_regular_file(name, failure));
+    return input;
 }
 
 // The data a script's directive names: nothing for the demonstration data, else its folder
@@ -83,13 +97,11 @@ std::vector<std::filesystem::path> formFoldersOf(const PlayOptions& options,
 }
 
 int play(const PlayOptions& options) {
-    auto text = readScriptText(options.script);
-    if (!text) return sessionNotStarted;
-    std::istringstream lines(*text);
-    const auto script = host::play::readScript(lines);
-    std::istringstream directiveLines(*text);
+    auto input = openScript(options.script);
+    if (!input) return sessionNotStarted;
+    host::play::ScriptReader script(*input->lines);
     std::string directiveError;
-    const auto directives = host::play::readScriptDirectives(directiveLines, directiveError);
+    const auto directives = script.readDirectives(directiveError);
     if (!directiveError.empty()) {
         std::cerr << commandName << ": " << directiveError << "\n";
         return sessionNotStarted;
@@ -110,9 +122,13 @@ int play(const PlayOptions& options) {
         settings.tableStore = *tableStore;
         host::play::PlaySession session(std::move(settings), *startTime, std::cout);
         if (directives.firstWindowHandle) session.runtime().setNextWindowHandle(*directives.firstWindowHandle);
-        carriedOut = session.run(script);
+        carriedOut = session.run(script, input->delivery);
     }  // the session ends, closing its forms, before its directory goes
     std::cout.flush();
+    if (script.failed()) {
+        std::cerr << commandName << ": cannot read the script " << options.script << " to its end\n";
+        return aLineFailed;
+    }
     return carriedOut ? everyLineCarriedOut : aLineFailed;
 }
 

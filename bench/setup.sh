@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Installs what bench/run needs beyond the project's own packages (scripts/setup.sh): Qt 6 for
 # the peer it measures olva against, valgrind for the instruction counts, python3 for the
-# table. The tests and CI need none of these.
+# table, GNU time for the resident set of olva play. The tests and CI need none of these.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 
-packages=(qt6-base-dev libqt6test6 valgrind python3)
+packages=(qt6-base-dev libqt6test6 valgrind python3 time)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

@@ -40,32 +40,81 @@ std::size_t OlvaLibrary::formsKept() const {
     return std::max(lib_.records.formCount(), lib_.ovxTabStop.formCount());
 }
 
-host::FormItemState OlvaLibrary::itemState(std::uint16_t windowHandle) const {
-    host::FormItemState state;
-    const auto formKey = static_cast<std::int16_t>(windowHandle);
-    if (const FormRecord* form = lib_.records.findForm(formKey)) {
-        if (form->focus != nullptr) state.focusItem = form->focus->name;
-        if (form->pressed != nullptr) state.pressedItem = form->pressed->handle.name();
-        if (form->defaultButton != nullptr) state.defaultItem = form->defaultButton->name;
-        state.defaultShown = form->defaultShown;
-        // Each group's entry under its full name as the entry's key spelled it (a key that is
-        // the form key alone names no group).
-        for (const ObjectRecord& group : form->objects) {
-            if (group.active != nullptr && !group.activeKeyPath.empty())
-                state.activeItems.emplace_back(group.activeKeyPath, group.active->name);
-            if (group.linkDown != nullptr && !group.linkDownKeyPath.empty())
-                state.linkedGroups.emplace_back(host::lower(group.linkDownKeyPath), host::lower(group.linkDownName));
-        }
-        std::sort(state.activeItems.begin(), state.activeItems.end(), [](const auto& left, const auto& right) {
-            return host::lower(left.first) < host::lower(right.first);
-        });
+namespace {
+
+// Entries written over those of a list kept from before, each keeping its texts' room; the
+// entries left over go at the end.
+template <typename Entry>
+class ReusedList {
+public:
+    explicit ReusedList(std::vector<Entry>& list) : list_(list) {}
+    ~ReusedList() { list_.resize(count_); }
+    Entry& next() {
+        if (count_ == list_.size()) list_.emplace_back();
+        return list_[count_++];
     }
+
+private:
+    std::vector<Entry>& list_;
+    std::size_t count_ = 0;
+};
+
+void writePair(std::pair<std::string, std::string>& entry, std::string_view first, std::string_view second) {
+    entry.first.assign(first);
+    entry.second.assign(second);
+}
+
+void lowerInPlace(std::string& text) {
+    for (char& character : text)
+        if (character >= 'A' && character <= 'Z') character = static_cast<char>(character - 'A' + 'a');
+}
+
+bool lessNoCase(std::string_view left, std::string_view right) {
+    auto lowered = [](char character) {
+        return static_cast<unsigned char>(character >= 'A' && character <= 'Z' ? character - 'A' + 'a' : character);
+    };
+    return std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end(),
+                                        [&](char a, char b) { return lowered(a) < lowered(b); });
+}
+
+}  // namespace
+
+void OlvaLibrary::writeItemState(std::uint16_t windowHandle, host::FormItemState& state) const {
+    state.focusItem.clear();
+    state.pressedItem.clear();
+    state.defaultItem.clear();
+    state.defaultShown = false;
+    const auto formKey = static_cast<std::int16_t>(windowHandle);
+    {
+        ReusedList activeItems(state.activeItems);
+        ReusedList linkedGroups(state.linkedGroups);
+        if (const FormRecord* form = lib_.records.findForm(formKey)) {
+            if (form->focus != nullptr) state.focusItem.assign(form->focus->name);
+            if (form->pressed != nullptr) state.pressedItem.assign(form->pressed->handle.name());
+            if (form->defaultButton != nullptr) state.defaultItem.assign(form->defaultButton->name);
+            state.defaultShown = form->defaultShown;
+            // Each group's entry under its full name as the entry's key spelled it (a key that is
+            // the form key alone names no group).
+            for (const ObjectRecord& group : form->objects) {
+                if (group.active != nullptr && !group.activeKeyPath.empty())
+                    writePair(activeItems.next(), group.activeKeyPath, group.active->name);
+                if (group.linkDown != nullptr && !group.linkDownKeyPath.empty()) {
+                    auto& link = linkedGroups.next();
+                    writePair(link, group.linkDownKeyPath, group.linkDownName);
+                    lowerInPlace(link.first);
+                    lowerInPlace(link.second);
+                }
+            }
+        }
+    }
+    std::sort(state.activeItems.begin(), state.activeItems.end(),
+              [](const auto& left, const auto& right) { return lessNoCase(left.first, right.first); });
+    ReusedList offTabStops(state.offTabStops);
     if (const auto* tabStops = lib_.ovxTabStop.entriesOf(formKeyText(formKey))) {
         tabStops->forEach([&](const std::string& fullName, bool tabStop) {
-            if (!tabStop) state.offTabStops.push_back(fullName);
+            if (!tabStop) offTabStops.next().assign(fullName);
         });
     }
-    return state;
 }
 
 std::optional<host::LookWithoutFocus> OlvaLibrary::focusItemWithoutFocus(std::uint16_t windowHandle) {

@@ -22,7 +22,7 @@ public:
     void formClosed(std::uint16_t windowHandle) override;
 
     // What a scripted session shows of one form's item state.
-    host::FormItemState itemState(std::uint16_t windowHandle) const override;
+    void writeItemState(std::uint16_t windowHandle, host::FormItemState& state) const override;
     std::size_t formsKept() const override;
     std::optional<host::LookWithoutFocus> focusItemWithoutFocus(std::uint16_t windowHandle) override;
 

@@ -46,6 +46,11 @@ std::vector<host::play::ScriptLine> clicksOnTopTabs(std::int64_t clicks) {
     return script;
 }
 
+void runAll(host::play::PlaySession& session, const std::vector<host::play::ScriptLine>& script) {
+    for (const auto& line : script) session.runLine(line);
+    session.flushTranscript();
+}
+
 struct TemplateSession {
     explicit TemplateSession(std::ostream& output)
         : directory(sessionDirectory()),
@@ -68,11 +73,11 @@ void PlayClicks(benchmark::State& state) {
     std::ostream output(&counter);
     TemplateSession play(output);
     const auto script = clicksOnTopTabs(1000);
-    play.session.run(script);
+    runAll(play.session, script);
     const std::int64_t linesBefore = counter.lines;
     std::int64_t scriptLines = 0;
     for (auto _ : state) {
-        play.session.run(script);
+        runAll(play.session, script);
         scriptLines += static_cast<std::int64_t>(script.size());
     }
     state.counters["scriptLines"] = benchmark::Counter(static_cast<double>(scriptLines), benchmark::Counter::kIsRate);
@@ -88,7 +93,7 @@ void PlayClicksIntoAFile(benchmark::State& state) {
     const auto script = clicksOnTopTabs(1000);
     std::int64_t scriptLines = 0;
     for (auto _ : state) {
-        play.session.run(script);
+        runAll(play.session, script);
         scriptLines += static_cast<std::int64_t>(script.size());
     }
     state.counters["scriptLines"] = benchmark::Counter(static_cast<double>(scriptLines), benchmark::Counter::kIsRate);
@@ -98,7 +103,7 @@ BENCHMARK(PlayClicksIntoAFile)->Unit(benchmark::kMillisecond);
 void countedClicks(std::int64_t clicks, const bench::FormShape&) {
     std::ofstream output("/dev/null");
     TemplateSession play(output);
-    play.session.run(clicksOnTopTabs(clicks));
+    runAll(play.session, clicksOnTopTabs(clicks));
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ struct FormItemState {
     std::vector<std::pair<std::string, std::string>> linkedGroups;
     // The full names of the objects the library took out of the tab stops.
     std::vector<std::string> offTabStops;
+
+    bool operator==(const FormItemState&) const = default;
 };
 
 // The look the item with the library's focus has without the focus.
@@ -36,7 +38,14 @@ struct LookWithoutFocus {
 class StateReport {
 public:
     virtual ~StateReport() = default;
-    virtual FormItemState itemState(std::uint16_t windowHandle) const = 0;
+    FormItemState itemState(std::uint16_t windowHandle) const {
+        FormItemState state;
+        writeItemState(windowHandle, state);
+        return state;
+    }
+    // The same written over a state kept from before: a reader that asks after every frame
+    // reuses the room of its texts.
+    virtual void writeItemState(std::uint16_t windowHandle, FormItemState& state) const = 0;
     // How many forms the module keeps state for: the open forms it has met, none closed.
     virtual std::size_t formsKept() const = 0;
     // How the form's focus item looks without the focus, for a front end that shows the form

@@ -29,19 +29,22 @@
 
 namespace host {
 class FormInstance;
+class Object;
 class Runtime;
 class TextMeasure;
 }
 
 namespace host::desk {
 
+// Every member has its initializer, so that an entry written with some of them named leaves
+// the rest as they start.
 struct AccessibleObject {
-    std::string id;      // the object's full name; a row adds "/" and its index
-    std::string role;
-    std::string name;
-    std::string value;   // a textbox's text, a text's lines
-    std::string parent;  // the accessible object it sits in; empty for the form itself
-    std::string labelledBy;  // a tabpanel's main tab
+    std::string id{};      // the object's full name; a row adds "/" and its index
+    std::string role{};
+    std::string name{};
+    std::string value{};   // a textbox's text, a text's lines
+    std::string parent{};  // the accessible object it sits in; empty for the form itself
+    std::string labelledBy{};  // a tabpanel's main tab
     // Page pixels at scale 1 on the form's picture.
     std::int32_t x = 0;
     std::int32_t y = 0;
@@ -71,22 +74,50 @@ struct AccessibleObject {
         double y = 0;
         double height = 0;
         double right = 0;
-        std::string fontFamily;
+        std::string fontFamily{};
         double fontPixels = 0;
         bool bold = false;
         std::uint32_t color = 0;  // 0xRRGGBB
+
+        bool operator==(const CaretPlace&) const = default;
     };
-    std::optional<CaretPlace> caretPlace;
+    std::optional<CaretPlace> caretPlace{};
+
+    bool operator==(const AccessibleObject&) const = default;
 };
 
 struct AccessibleTree {
     std::vector<AccessibleObject> objects;  // a container before what it holds
     std::string focus;  // the id of the object with the focus; empty when none of them has it
+
+    bool operator==(const AccessibleTree&) const = default;
 };
 
 // items: the library's state for the form (empty when the form uses no items); measure: how
 // texts are laid out, for the place of the focused field's cursor (none without it).
 AccessibleTree accessibleTreeOf(FormInstance& form, const FormItemState& items, const TextMeasure* measure = nullptr);
+// What describing a form works with, kept by a caller that describes again and again: besides
+// its scratch room, the object each entry of the last tree was made from.
+struct DescribingRoom {
+    std::string fullName;
+    std::string words;  // a text's words as one line, being compared
+    std::vector<std::size_t> columns;
+    std::vector<const host::Object*> sources;  // by entry; nullptr for a table frame's row
+    std::vector<char> marked;
+    std::size_t objectCount = 0;  // the form's objects when the tree was made whole
+};
+// The same written over a tree kept from before, whose room its texts take again.
+void describeInto(FormInstance& form, const FormItemState& items, const TextMeasure* measure, AccessibleTree& tree,
+                  DescribingRoom& room);
+// Brings tree, made by describeInto with room, up to date after the objects changed and the
+// item state that was before became items: only the entries those changes reach are written
+// again, and the textboxes whose cursor place comes or goes (measure given or not, the focus
+// moved). False, leaving tree to be made whole, when a change may add or take away entries (an
+// object that has none, a text that may show or vanish, a tab whose label comes or goes, a
+// button renamed that a text beside it may repeat, rows, groups linked anew).
+bool describeChanges(FormInstance& form, const FormItemState& before, const FormItemState& items,
+                     const TextMeasure* measure, const std::vector<const host::Object*>& changed, AccessibleTree& tree,
+                     DescribingRoom& room);
 
 // The tree as the page reads it:
 //   {"window":9100,"focus":"...","objects":[{"id":"...","role":"tab","name":"...","x":..,
@@ -94,8 +125,9 @@ AccessibleTree accessibleTreeOf(FormInstance& form, const FormItemState& items, 
 // flags that are false and texts that are empty are left out.
 std::string accessibleTreeJson(std::uint16_t window, const AccessibleTree& tree);
 
-// The description of the form's accessible objects, with the item library's state when the
-// library is open; withCaret: with the place of the focused field's cursor.
-std::string accessibleDescriptionOf(Runtime& runtime, FormInstance& form, bool withCaret = false);
+// The item library's state for the form, into a state kept from before; empty when the library
+// is not open.
+void itemStateOf(Runtime& runtime, FormInstance& form, FormItemState& items);
+
 
 }  // namespace host::desk

@@ -82,6 +82,7 @@ void DeskScreen::formOpened(FormInstance& form) {
 
 void DeskScreen::formClosed(std::string_view, std::uint16_t windowHandle) {
     painter_.forget(windowHandle);
+    describer_.forget(windowHandle);
     windows_.erase(windowHandle);
     if (composingWindow_ == windowHandle) composingWindow_.reset();
     if (activeWindow_ == windowHandle) activeWindow_.reset();
@@ -143,15 +144,17 @@ std::optional<LookWithoutFocus> DeskScreen::focusItemWithoutFocusOf(FormInstance
 }
 
 void DeskScreen::publishFrame(FormInstance& form, bool whole) {
+    // What changed is read before the painter takes the list.
+    describer_.noteChanges(form);
     publishPicture(form, whole);
     // After the picture, which the person waits for; the description goes when it changed.
-    publishDescription(form);
+    publishDescription(form, whole);
 }
 
-void DeskScreen::publishDescription(FormInstance& form) {
+void DeskScreen::publishDescription(FormInstance& form, bool whole) {
     if (runtime_ == nullptr || !windows_.contains(form.windowHandle())) return;
     const bool withCaret = composingWindow_ == form.windowHandle();
-    page_.setAccessibleDescription(form.windowHandle(), accessibleDescriptionOf(*runtime_, form, withCaret));
+    describer_.describe(*runtime_, form, page_, whole, withCaret);
 }
 
 void DeskScreen::setComposing(std::uint16_t window, bool composing) {
@@ -159,9 +162,10 @@ void DeskScreen::setComposing(std::uint16_t window, bool composing) {
     const std::optional<std::uint16_t> was = composingWindow_;
     composingWindow_ = composing ? std::optional(window) : std::nullopt;
     if (page_.isStopping()) return;
+    // The focused field's cursor place comes into the window's description or goes from it.
     for (const std::optional<std::uint16_t>& changed : {was, composingWindow_}) {
         auto shown = changed ? windows_.find(*changed) : windows_.end();
-        if (shown != windows_.end()) publishDescription(*shown->second);
+        if (shown != windows_.end()) publishDescription(*shown->second, false);
     }
 }
 

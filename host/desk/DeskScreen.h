@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/desk/AccessibleDescriber.h"
 #include "host/desk/FramePainter.h"
 #include "host/desk/PageState.h"
 #include "host/runtime/Observer.h"
@@ -69,7 +70,7 @@ private:
     void publishPicture(FormInstance& form, bool whole);
     // How the form's focus item looks without the focus, as the item library tells.
     std::optional<LookWithoutFocus> focusItemWithoutFocusOf(FormInstance& form);
-    void publishDescription(FormInstance& form);
+    void publishDescription(FormInstance& form, bool whole);
     // The window of the form whose step runs: the form of the running method, or the window
     // the page's input went to.
     std::optional<std::uint16_t> windowOfStep() const;
@@ -81,6 +82,7 @@ private:
     PageState& page_;
     Runtime* runtime_ = nullptr;
     FramePainter painter_;
+    AccessibleDescriber describer_;
     std::map<std::uint16_t, FormInstance*> windows_;  // forms that have their window on the page
     InputTag currentInput_;
     std::optional<std::uint16_t> inputWindow_;

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/desk/AccessibleJson.h"
 #include "host/desk/Base64.h"
 #include "host/render/FormRenderer.h"
 
@@ -111,6 +112,21 @@ std::optional<std::string> updateEvents(std::uint16_t handle, const WindowPictur
     return text;
 }
 
+// The patches from the description the page holds (sent) to the latest, or the latest whole
+// when the page holds none of those the patches follow.
+std::string accessibleEvents(std::uint16_t handle, const AccessibleDescription& description, std::uint64_t sent) {
+    const auto first = std::find_if(description.patches.begin(), description.patches.end(),
+                                    [sent](const AccessiblePatch& patch) { return patch.follows == sent; });
+    if (sent == 0 || first == description.patches.end()) {
+        std::string whole;
+        writeAccessibleTree(handle, *description.tree, whole);
+        return event("access", whole);
+    }
+    std::string text;
+    for (auto patch = first; patch != description.patches.end(); ++patch) text += event("access", *patch->json);
+    return text;
+}
+
 std::string dialogEvent(const PageSnapshot& snapshot) {
     nlohmann::json dialog = nullptr;
     if (snapshot.dialog)
@@ -161,8 +177,8 @@ std::string EventStream::eventsFor(const PageSnapshot& snapshot) {
     }
     for (const auto& [handle, description] : snapshot.accessible) {
         std::uint64_t& sent = accessibleSent_[handle];
-        if (sent >= description.version || description.json == nullptr) continue;
-        text += event("access", *description.json);
+        if (sent >= description.version || description.tree == nullptr) continue;
+        text += accessibleEvents(handle, description, sent);
         sent = description.version;
     }
     if (first || snapshot.statusVersion > statusVersion_) {

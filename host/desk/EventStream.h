@@ -20,7 +20,10 @@
 //   event: dialog   data: {"dialog":{"id":1,"title":"Help","text":"Not available","window":9101}}
 //                   or {"dialog":null}; "window" names the form that raised it, or is null
 //   event: access   data: {"window":9100,"focus":"...","objects":[...]}  the accessible objects of a
-//                   window's form, sent when they change (AccessibleTree.h)
+//                   window's form, sent when they change: whole to a page that holds none of the
+//                   window's descriptions the kept patches follow, else as those patches
+//                   ({"window":9100,"patch":true,"size":12,"focus":"...","objects":[{"at":3,...}]},
+//                   AccessibleJson.h)
 //   event: layout   data: {"windows":[{"title":"Demo #1","left":16,"top":40}],"active":"Demo #1"}
 //                   the windows as the person left them (DeskLayout.h), once the desk has
 //                   opened its start forms, after the windows

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "host/desk/AccessToken.h"
+#include "host/desk/AccessibleJson.h"
 
 namespace host::desk {
 
@@ -114,20 +115,38 @@ void PageState::addUpdate(WindowPicture& picture, std::vector<FramePatch>& patch
     patches.swap(room);
 }
 
-void PageState::setAccessibleDescription(std::uint16_t handle, std::string json) {
+void PageState::setAccessibleDescription(std::uint16_t handle, std::shared_ptr<const AccessibleTree>& tree,
+                                         std::shared_ptr<const std::string>& patch) {
     std::lock_guard lock(mutex_);
     AccessibleDescription& description = state_.accessible[handle];
-    if (description.json != nullptr && *description.json == json) return;
-    description.json = std::make_shared<const std::string>(std::move(json));
-    description.version = state_.version + 1;
+    const std::uint64_t version = state_.version + 1;
+    std::shared_ptr<const std::string> released;
+    if (patch == nullptr || description.tree == nullptr) {
+        description.patches.clear();
+    } else {
+        if (description.patches.size() >= updatesKept) {
+            released = std::move(description.patches.front().json);
+            description.patches.erase(description.patches.begin());
+        }
+        description.patches.push_back({version, description.version, std::move(patch)});
+    }
+    description.version = version;
+    description.tree.swap(tree);
+    patch = std::move(released);
     changed();
 }
 
 void PageState::repeatAccessibleDescription(std::uint16_t handle) {
     std::lock_guard lock(mutex_);
-    auto description = state_.accessible.find(handle);
-    if (description == state_.accessible.end()) return;
-    description->second.version = state_.version + 1;
+    auto found = state_.accessible.find(handle);
+    if (found == state_.accessible.end() || found->second.tree == nullptr) return;
+    AccessibleDescription& description = found->second;
+    auto repeat = std::make_shared<std::string>();
+    writeFocusRepeat(handle, *description.tree, *repeat);
+    if (description.patches.size() >= updatesKept) description.patches.erase(description.patches.begin());
+    const std::uint64_t version = state_.version + 1;
+    description.patches.push_back({version, description.version, std::move(repeat)});
+    description.version = version;
     changed();
 }
 

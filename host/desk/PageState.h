@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "host/desk/AccessibleTree.h"
 #include "host/render/Frame.h"
 
 namespace host::desk {
@@ -82,10 +83,20 @@ struct DialogView {
     std::optional<std::uint16_t> window;  // of the form that raised it, when one did
 };
 
-// The accessible objects of a window's form, as the page reads them (AccessibleTree.h).
+// A change of a window's accessible objects, as the page applies it (AccessibleJson.h).
+struct AccessiblePatch {
+    std::uint64_t version = 0;
+    std::uint64_t follows = 0;  // the version of the description it changes
+    std::shared_ptr<const std::string> json;
+};
+
+// The accessible objects of a window's form (AccessibleTree.h): the whole of the latest, which
+// a page that is new or far behind is sent, and the patches since the first, for a page that
+// holds the description one of them follows.
 struct AccessibleDescription {
     std::uint64_t version = 0;
-    std::shared_ptr<const std::string> json;
+    std::shared_ptr<const AccessibleTree> tree;
+    std::vector<AccessiblePatch> patches;  // oldest first, each following the one before, the last at version
 };
 
 struct PageSnapshot {
@@ -145,9 +156,14 @@ public:
     // longer needs, so that a steady stream of frames makes no room of its own.
     void publishPatches(std::uint16_t handle, const render::Frame& drawn, std::vector<FramePatch>& patches,
                         const InputTag& input);
-    // The accessible objects of the window's form; a description like the last one changes nothing.
-    void setAccessibleDescription(std::uint16_t handle, std::string json);
-    // Sends the description again, unchanged: the page moved its focus where the host's did not go.
+    // The accessible objects of the window's form, and the patch that brings the last
+    // description to them (nullptr: the page is sent them whole). Both move in; tree and patch
+    // come back holding what the state let go of (or nullptr), for the caller to write the next
+    // ones into when no reader holds them any more, so that a steady stream of descriptions
+    // makes no room of its own.
+    void setAccessibleDescription(std::uint16_t handle, std::shared_ptr<const AccessibleTree>& tree,
+                                  std::shared_ptr<const std::string>& patch);
+    // Sends the focus again, unchanged: the page moved its focus where the host's did not go.
     void repeatAccessibleDescription(std::uint16_t handle);
     // The window's selected text after input; a page learns of it when it changed, and after
     // every input that answers (anything but a pointer move) so that it knows it is current.
@@ -203,7 +219,8 @@ private:
     int scale_ = 1;
 };
 
-// How many updates a window keeps for the pages that are a little behind.
+// How many updates a window keeps for the pages that are a little behind; so many patches of
+// its accessible objects too.
 inline constexpr std::size_t updatesKept = 32;
 
 }  // namespace host::desk

@@ -60,13 +60,17 @@ const std::vector<PlaySession::CommandEntry>& PlaySession::commandTable() {
         {"focus", &PlaySession::focus},         {"wait", &PlaySession::wait},
         {"show", &PlaySession::show},           {"paste", &PlaySession::paste},
         {"dblclick", &PlaySession::doubleClick}, {"wheel", &PlaySession::wheel},
+        {lateDirective, &PlaySession::directive},
     };
     return commands;
 }
 
-bool PlaySession::run(const std::vector<ScriptLine>& script) {
+bool PlaySession::run(ScriptReader& script, Delivery delivery) {
     bool allCarriedOut = true;
-    for (const auto& line : script) allCarriedOut = runLine(line) && allCarriedOut;
+    while (const ScriptLine* line = script.next()) {
+        allCarriedOut = runLine(*line) && allCarriedOut;
+        if (delivery == Delivery::lineByLine) transcript_.flush();
+    }
     transcript_.flush();
     return allCarriedOut;
 }
@@ -79,6 +83,10 @@ bool PlaySession::runLine(const ScriptLine& line) {
     const Problem problem = entry != commands.end() ? (this->*entry->command)(line) : "unknown command " + line.command;
     if (problem) transcript_.error(*problem);
     return !problem;
+}
+
+PlaySession::Problem PlaySession::directive(const ScriptLine&) {
+    return std::string("a directive says how the session starts and stands before the first command");
 }
 
 // Forms.

@@ -27,8 +27,11 @@ public:
     PlaySession(const PlaySession&) = delete;
     PlaySession& operator=(const PlaySession&) = delete;
 
-    // Runs every line in order; true when each was carried out.
-    bool run(const std::vector<ScriptLine>& script);
+    // How the transcript reaches its reader: each line's part before the next line is read (a
+    // program drives the session line by line), or in large pieces (a script read from a file).
+    enum class Delivery { lineByLine, inPieces };
+    // Runs every line in order as it is read; true when each was carried out.
+    bool run(ScriptReader& script, Delivery delivery);
     // Echoes the line, carries it out, and writes `error ...` when it fails; true on success.
     bool runLine(const ScriptLine& line);
     // Writes out what the transcript has gathered, for programs that read it line by line.
@@ -67,6 +70,7 @@ private:
     Problem focus(const ScriptLine& line);
     Problem wait(const ScriptLine& line);
     Problem show(const ScriptLine& line);
+    Problem directive(const ScriptLine& line);
 
     Problem pressButton(const ScriptLine& line, MouseButton button);
     Problem releaseButton(const ScriptLine& line, MouseButton button);

@@ -27,8 +27,12 @@ struct ScriptDirectives {
 
 inline constexpr std::string_view demonstrationData = "demo";
 
-// The directives of a script; error names the first one that cannot be read (an unknown name,
-// a handle that is no number), leaving the rest unread.
+// Reads one directive line (`#! NAME VALUE`) into directives; false, with error naming the line,
+// when it cannot be read (an unknown name, a handle that is no number).
+bool readScriptDirective(std::string_view line, ScriptDirectives& directives, std::string& error);
+
+// The directives of a whole text, wherever they stand; error names the first one that cannot be
+// read, leaving the rest unread.
 ScriptDirectives readScriptDirectives(std::istream& input, std::string& error);
 
 std::string directiveLine(std::string_view name, std::string_view value);

@@ -24,11 +24,17 @@ bool startsFullName(const Object& object) {
 }  // namespace
 
 std::string Object::fullName() const {
+    std::string joined;
+    writeFullName(joined);
+    return joined;
+}
+
+void Object::writeFullName(std::string& joined) const {
     // Measured first and then filled in from the end, so that the text is made in one piece.
     std::size_t length = name.size();
     for (const Object* object = this; !startsFullName(*object); object = object->parent)
         length += 1 + object->parent->name.size();
-    std::string joined(length, '.');
+    joined.assign(length, '.');
     std::size_t end = length;
     for (const Object* object = this;; object = object->parent) {
         end -= object->name.size();
@@ -36,7 +42,6 @@ std::string Object::fullName() const {
         if (startsFullName(*object)) break;
         --end;  // the dot before the name
     }
-    return joined;
 }
 
 bool Object::isWithin(const Object& container) const {

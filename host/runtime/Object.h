@@ -168,6 +168,7 @@ public:
     // The tree.
     Object* page();                      // the page this object is on (itself for the page); nullptr for the form
     std::string fullName() const;        // names from the page down, joined by dots
+    void writeFullName(std::string& into) const;  // the same into a string kept for it
     bool isWithin(const Object& container) const;  // container itself, or inside it
     Object& addChild(std::shared_ptr<Object> child);
     // The position of the object's top left corner on the page, in twips.

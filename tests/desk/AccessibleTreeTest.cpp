@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
+#include "host/desk/AccessibleJson.h"
 #include "host/desk/AccessibleRequests.h"
 #include "host/desk/AccessibleTree.h"
 #include "host/desk/EventStream.h"
@@ -64,7 +67,7 @@ protected:
         label.text = std::move(text);
     }
 
-    AccessibleTree tree() { return accessibleTreeOf(form_, items_); }
+    AccessibleTree tree() { return accessibleTreeOf(form_, items_, measure_); }
 
     static const AccessibleObject& find(const AccessibleTree& tree, const std::string& id) {
         for (const AccessibleObject& accessible : tree.objects)
@@ -76,6 +79,7 @@ protected:
 
     FormInstance form_;
     FormItemState items_;
+    const TextMeasure* measure_ = nullptr;  // given while an input method composes
     Object* fileName_ = nullptr;
     int labels_ = 0;
 };
@@ -309,30 +313,231 @@ INSTANTIATE_TEST_SUITE_P(Hands, ClockTest, ::testing::Values(
     ClockCase{"HalfPastSix", {240, 395}, {214, 337}, "6:30"}),
     [](const ::testing::TestParamInfo<ClockCase>& info) { return std::string(info.param.name); });
 
-TEST(AccessibleStreamTest, TheDescriptionGoesToThePageOnlyWhenItChanges) {
+// Applies an access event's description to the objects a page holds, as the page does.
+nlohmann::json applied(nlohmann::json held, const nlohmann::json& description) {
+    if (!description.value("patch", false)) return description;
+    nlohmann::json& objects = held["objects"];
+    objects.get_ref<nlohmann::json::array_t&>().resize(description["size"].get<std::size_t>());
+    for (nlohmann::json object : description["objects"]) {
+        const std::size_t at = object["at"].get<std::size_t>();
+        object.erase("at");
+        objects[at] = object;
+    }
+    held["focus"] = description["focus"];
+    return held;
+}
+
+// Each "data:" line of the access events in text.
+std::vector<nlohmann::json> accessEvents(const std::string& text) {
+    std::vector<nlohmann::json> events;
+    constexpr std::string_view marker = "event: access\ndata: ";
+    for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1)) {
+        const std::size_t start = at + marker.size();
+        events.push_back(nlohmann::json::parse(text.substr(start, text.find('\n', start) - start)));
+    }
+    return events;
+}
+
+std::shared_ptr<const AccessibleTree> treeOf(std::vector<std::string> names, std::string focus = "") {
+    auto tree = std::make_shared<AccessibleTree>();
+    for (std::string& name : names) tree->objects.push_back({.id = name, .role = "button", .name = name});
+    tree->focus = std::move(focus);
+    return tree;
+}
+
+void publish(PageState& page, std::shared_ptr<const AccessibleTree> before, std::shared_ptr<const AccessibleTree> after) {
+    std::shared_ptr<const std::string> patch;
+    if (before != nullptr) {
+        auto text = std::make_shared<std::string>();
+        writeAccessiblePatch(9100, *before, *after, *text);
+        patch = text;
+    }
+    page.setAccessibleDescription(9100, after, patch);
+}
+
+TEST(AccessibleStreamTest, APageThatHoldsTheDescriptionGetsPatchesAndANewPageTheWhole) {
     PageState page;
     page.addWindow({9100, "Demo #9", 20, 10});
-    EventStream stream;
-    page.setAccessibleDescription(9100, R"({"window":9100,"focus":"","objects":[]})");
-    EXPECT_NE(stream.eventsFor(page.snapshot()).find("event: access\ndata: {\"window\":9100"), std::string::npos);
+    EventStream early;
+    const auto first = treeOf({"a", "b", "c"});
+    publish(page, nullptr, first);
+    std::vector<nlohmann::json> sent = accessEvents(early.eventsFor(page.snapshot()));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_FALSE(sent[0].contains("patch"));
+    nlohmann::json held = sent[0];
 
-    const std::uint64_t version = page.snapshot().version;
-    page.setAccessibleDescription(9100, R"({"window":9100,"focus":"","objects":[]})");
-    EXPECT_EQ(page.snapshot().version, version) << "the same description changes nothing";
-    EXPECT_EQ(stream.eventsFor(page.snapshot()), "");
+    const auto second = treeOf({"a", "B", "c", "d"}, "d");
+    const auto third = treeOf({"a", "B"}, "a");
+    publish(page, first, second);
+    publish(page, second, third);
+    sent = accessEvents(early.eventsFor(page.snapshot()));
+    ASSERT_EQ(sent.size(), 2u) << "a patch for each description the page did not see";
+    for (const nlohmann::json& description : sent) {
+        EXPECT_TRUE(description["patch"].get<bool>());
+        held = applied(held, description);
+    }
+    const nlohmann::json whole = nlohmann::json::parse(accessibleTreeJson(9100, *third));
+    EXPECT_EQ(held, whole);
 
-    page.setAccessibleDescription(9100, R"({"window":9100,"focus":"x","objects":[]})");
-    EXPECT_NE(stream.eventsFor(page.snapshot()).find("event: access"), std::string::npos);
+    EventStream late;
+    sent = accessEvents(late.eventsFor(page.snapshot()));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], whole) << "a new page gets the description whole";
+    EXPECT_EQ(accessEvents(late.eventsFor(page.snapshot())).size(), 0u) << "nothing new, nothing sent";
 
-    // Repeated when the page's focus went where the host's did not.
+    // Repeated when the page's focus went where the host's did not: the focus again, no object.
     page.repeatAccessibleDescription(9100);
-    EXPECT_NE(stream.eventsFor(page.snapshot()).find("event: access\ndata: {\"window\":9100,\"focus\":\"x\""),
-              std::string::npos);
+    sent = accessEvents(late.eventsFor(page.snapshot()));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["focus"], "a");
+    EXPECT_TRUE(sent[0]["objects"].empty());
+    EXPECT_EQ(applied(whole, sent[0]), whole);
 
     page.removeWindow(9100);
     EXPECT_TRUE(page.snapshot().accessible.empty());
     page.repeatAccessibleDescription(9100);
-    EXPECT_EQ(stream.eventsFor(page.snapshot()).find("event: access"), std::string::npos);
+    EXPECT_EQ(accessEvents(late.eventsFor(page.snapshot())).size(), 0u);
+}
+
+TEST(AccessibleStreamTest, APageTooFarBehindForThePatchesGetsTheWhole) {
+    PageState page;
+    page.addWindow({9100, "Demo #9", 20, 10});
+    EventStream behind;
+    auto tree = treeOf({"0"});
+    publish(page, nullptr, tree);
+    behind.eventsFor(page.snapshot());
+    for (std::size_t step = 1; step <= updatesKept + 1; ++step) {
+        auto next = treeOf({std::to_string(step)});
+        publish(page, tree, next);
+        tree = next;
+    }
+    const std::vector<nlohmann::json> sent = accessEvents(behind.eventsFor(page.snapshot()));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], nlohmann::json::parse(accessibleTreeJson(9100, *tree)));
+}
+
+// The form changed in one way after another, with the objects each change marks: each patch,
+// put over the description before it, gives the description of the form as it now stands;
+// the entries the change reaches are written again in place when that cannot add or take away
+// an entry, and the tree is then the one described afresh; a form unchanged gives no patch.
+TEST_F(AccessibleTreeTest, EachPatchBringsTheDescriptionBeforeItToTheWholeOfTheNext) {
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        std::vector<const Object*> marked;
+        bool inPlace;
+    };
+    Object& memo = *form_.find("#note");
+    Object& files = *form_.find("#files");
+    Object& sideTab = *form_.find("#ovx502_01");
+    Object& blankTab = *form_.find("#ovx502_02");
+    Object& sideTabs = *form_.find("#tabs_02");
+    Object& calendar = *form_.find("#calendar");
+    Object& convert = *form_.find("convert");
+    Object& face = add(form_.page(), classes::bitmap, "clockFace", {4500, 150, 480, 480});
+    face.accessibleName = "clock";
+    Object& minutes = add(face, classes::line, "#lineMins", {0, 0, 480, 480});
+    minutes.line.start = Point(240, 240);
+    minutes.line.end = Point(374, 318);
+    Object& hours = add(face, classes::line, "#lineHrs", {0, 0, 480, 480});
+    hours.line.start = Point(240, 240);
+    hours.line.end = Point(163, 176);
+    const std::shared_ptr<const TextMeasure> measure = evenTextMeasure();
+    const std::vector<Change> changes{
+        {"nothing", [] {}, {}, true},
+        {"a note typed", [&] { memo.text += " and a third"; }, {&memo}, true},
+        {"another tab on", [&] { items_.activeItems[0].second = "#ovx501_01"; }, {}, true},
+        {"a tab relabelled", [&] { sideTab.children.front()->text = "Crimson"; }, {sideTab.children.front().get()}, true},
+        {"the focus moved", [&] { form_.setFocus(&memo); }, {}, true},
+        {"a selection made", [&] { memo.markerPosition = 3; }, {&memo}, true},
+        {"the cursor moved", [&] { memo.cursorPosition = memo.markerPosition = 5; }, {&memo}, true},
+        {"an input method composes", [&] { measure_ = measure.get(); }, {}, true},
+        {"a key typed while it composes", [&] {
+             memo.text += "x";
+             memo.cursorPosition = memo.markerPosition = static_cast<std::int32_t>(memo.text.size());
+         }, {&memo}, true},
+        {"the focus left the composing field", [&] { form_.setFocus(&convert); }, {}, true},
+        {"the focus back on it", [&] { form_.setFocus(&memo); }, {}, true},
+        {"the composing over", [&] { measure_ = nullptr; }, {}, true},
+        {"the clock's hands moved", [&] { minutes.line.end = Point(240, 85); }, {&minutes}, true},
+        {"today marked", [&] {
+             calendar.cursorPosition = 2;
+             calendar.markerPosition = 5;
+         }, {&calendar}, false},
+        {"a blank tab labelled", [&] { blankTab.children.front()->text = "Green"; }, {blankTab.children.front().get()}, false},
+        {"a tab's label emptied", [&] { blankTab.children.front()->text = ""; }, {blankTab.children.front().get()}, false},
+        {"a tab list named", [&] { sideTabs.accessibleName = "Colours"; }, {&sideTabs}, false},
+        {"a button renamed as the text beside it reads", [&] { convert.children.front()->text = "May 1994 Mo Tu"; },
+         {convert.children.front().get()}, false},
+        {"the button's name back", [&] { convert.children.front()->text = "dec to\rhex"; }, {convert.children.front().get()},
+         false},
+        {"a row more", [&] { files.tableFrame.rows.push_back({4, {Value(4.0), Value("D.FSL")}}); }, {&files}, false},
+        {"rows fewer, another current", [&] {
+             files.tableFrame.rows.resize(1);
+             files.tableFrame.currentRow = 0;
+         }, {&files}, false},
+        {"the default shown", [&] {
+             items_.defaultItem = "#ovx001";
+             items_.defaultShown = true;
+         }, {}, true},
+        {"a tab out of the tab stops", [&] { items_.offTabStops = {"#Page2.#tabs_02.#ovx502_01"}; }, {}, true},
+        {"a text emptied", [&] { calendar.text = " "; }, {&calendar}, false},
+        {"the groups linked anew", [&] { items_.linkedGroups.clear(); }, {}, false},
+    };
+    DescribingRoom room;
+    AccessibleTree before;
+    describeInto(form_, items_, measure_, before, room);
+    FormItemState itemsBefore = items_;
+    nlohmann::json held = nlohmann::json::parse(accessibleTreeJson(9100, before));
+    for (const Change& change : changes) {
+        change.make();
+        AccessibleTree after = before;  // as the desk keeps it
+        const bool inPlace = describeChanges(form_, itemsBefore, items_, measure_, change.marked, after, room);
+        EXPECT_EQ(inPlace, change.inPlace) << change.what;
+        if (!inPlace) describeInto(form_, items_, measure_, after, room);
+        EXPECT_EQ(after, tree()) << change.what << ": kept up to date as described afresh";
+        std::string patch;
+        const bool changed = writeAccessiblePatch(9100, before, after, patch);
+        EXPECT_EQ(changed, std::string(change.what) != "nothing") << change.what;
+        if (changed) held = applied(held, nlohmann::json::parse(patch));
+        EXPECT_EQ(held, nlohmann::json::parse(accessibleTreeJson(9100, after))) << change.what;
+        before = std::move(after);
+        itemsBefore = items_;
+    }
+}
+
+// The description written by hand holds each field as the page reads it.
+TEST(AccessibleJsonTest, EachFieldOfAnObjectIsWrittenAsThePageReadsIt) {
+    AccessibleTree tree;
+    tree.focus = "note";
+    tree.objects.push_back({.id = "tabs", .role = "tablist", .name = "Demo #9 side tabs", .vertical = true});
+    tree.objects.push_back({.id = "calendar", .role = "text", .value = "17 18", .currentBegin = 3, .currentEnd = 5});
+    tree.objects.push_back({.id = "empty", .role = "textbox"});
+    AccessibleObject& note = tree.objects.emplace_back();
+    note.id = "note";
+    note.role = "textbox";
+    note.value = "ab";
+    note.x = 1;
+    note.cursor = 2;
+    note.marker = 1;
+    note.caretPlace = AccessibleObject::CaretPlace{.x = 10.5, .y = 3, .height = 14.25, .right = 200,
+                                                   .fontFamily = "Liberation \"Sans\"", .fontPixels = 10.6666666666666667,
+                                                   .bold = true, .color = 0x102030};
+    const nlohmann::json expected = nlohmann::json::parse(R"({"window":7,"focus":"note","objects":[
+        {"id":"tabs","role":"tablist","name":"Demo #9 side tabs","vertical":true,"x":0,"y":0,"width":0,"height":0},
+        {"id":"calendar","role":"text","value":"17 18","current":[3,5],"x":0,"y":0,"width":0,"height":0},
+        {"id":"empty","role":"textbox","cursor":0,"marker":0,"x":0,"y":0,"width":0,"height":0},
+        {"id":"note","role":"textbox","value":"ab","cursor":2,"marker":1,"x":1,"y":0,"width":0,"height":0,
+         "caret":{"x":10.5,"y":3,"height":14.25,"right":200,
+                  "font":{"family":"Liberation \"Sans\"","pixels":10.6666666666666667,"bold":true},"color":1056816}}]})");
+    EXPECT_EQ(nlohmann::json::parse(accessibleTreeJson(7, tree)), expected);
+}
+
+TEST(AccessibleJsonTest, BrokenUtf8IsReplacedAndControlsEscaped) {
+    AccessibleTree tree;
+    tree.objects.push_back({.id = "a", .role = "text", .value = "caf\xC3\xA9 \xFF\xC3 \"q\"\\\x01\n"});
+    const nlohmann::json parsed = nlohmann::json::parse(accessibleTreeJson(1, tree));
+    EXPECT_EQ(parsed["objects"][0]["value"], "caf\xC3\xA9 \xEF\xBF\xBD\xEF\xBF\xBD \"q\"\\\x01\n");
 }
 
 TEST(AccessibleRequestsTest, ReadsTheFocusRequestAndRefusesItsFaults) {

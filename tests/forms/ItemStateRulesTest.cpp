@@ -153,12 +153,6 @@ host::FormItemState itemState(host::Runtime& runtime, const host::FormInstance& 
 
 std::size_t formsKept(host::Runtime& runtime) { return host::play::formsKeptByLibrary(runtime).value_or(0); }
 
-bool operator==(const host::FormItemState& a, const host::FormItemState& b) {
-    return a.focusItem == b.focusItem && a.pressedItem == b.pressedItem && a.defaultItem == b.defaultItem &&
-           a.defaultShown == b.defaultShown && a.activeItems == b.activeItems && a.linkedGroups == b.linkedGroups &&
-           a.offTabStops == b.offTabStops;
-}
-
 class ClosedFormsState : public FormsFixture {};
 
 // The library keeps a form's state only while the form is open, beside another form that stays

@@ -1,6 +1,9 @@
 // Reading script lines: what is skipped, what a command and its argument are.
 
+#include <optional>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +58,75 @@ TEST(ScriptReaderTest, KeepsLineNumbersAndTheLineAsWritten) {
     EXPECT_EQ(lines[1].text, "  key Enter");
     EXPECT_EQ(lines[2].number, 5);
     EXPECT_EQ(lines[2].command, "close");
+}
+
+// The directives stand before the first command and are read there; one after it comes to the
+// session as a line it cannot carry out rather than being lost unseen.
+TEST(ScriptReaderTest, ReadsTheDirectivesBeforeTheFirstCommandAndNamesALateOne) {
+    std::istringstream script("# recorded\n#! now 2026-12-22T07:30:00\n#! windows 9102\nopen ovx_Base\n#! data x\nclose\n");
+    ScriptReader reader(script);
+    std::string error;
+    const ScriptDirectives directives = reader.readDirectives(error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(directives.now, "2026-12-22T07:30:00");
+    EXPECT_EQ(directives.firstWindowHandle, 9102);
+    EXPECT_FALSE(directives.data) << "read after the first command";
+
+    std::vector<std::pair<int, std::string>> commands;
+    while (const ScriptLine* line = reader.next()) commands.emplace_back(line->number, line->command);
+    const std::vector<std::pair<int, std::string>> expected{{4, "open"}, {5, std::string(lateDirective)}, {6, "close"}};
+    EXPECT_EQ(commands, expected);
+    EXPECT_FALSE(reader.failed());
+}
+
+// A script ends at the end of its input, so a reader never runs ahead of the lines it was given:
+// each next() takes one line more from the stream, no further.
+TEST(ScriptReaderTest, ReadsNoFurtherThanTheLineItGives) {
+    std::istringstream script("open ovx_Base\n\n# note\nclick #ovx501_02\nclose\n");
+    ScriptReader reader(script);
+    ASSERT_NE(reader.next(), nullptr);
+    EXPECT_EQ(script.tellg(), std::streampos(14)) << "only the first line is taken";
+    ASSERT_NE(reader.next(), nullptr);
+    EXPECT_EQ(script.tellg(), std::streampos(39));
+}
+
+struct ByteOrderMarkCase {
+    const char* name;
+    std::string script;
+    int firstNumber;        // the first command's line number
+    std::optional<std::string> now;
+};
+
+class ByteOrderMarkTest : public testing::TestWithParam<ByteOrderMarkCase> {};
+
+TEST_P(ByteOrderMarkTest, IsDroppedBeforeTheFirstLineOnly) {
+    const ByteOrderMarkCase& example = GetParam();
+    std::istringstream script(example.script);
+    ScriptReader reader(script);
+    std::string error;
+    EXPECT_EQ(reader.readDirectives(error).now, example.now);
+    EXPECT_EQ(error, "");
+    const ScriptLine* line = reader.next();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->number, example.firstNumber);
+    EXPECT_EQ(line->command, "open");
+    EXPECT_EQ(line->argument, "ovx_Base");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, ByteOrderMarkTest,
+    testing::Values(ByteOrderMarkCase{"BeforeACommand", "\xEF\xBB\xBFopen ovx_Base\n", 1, std::nullopt},
+                    ByteOrderMarkCase{"BeforeAComment", "\xEF\xBB\xBF# a session\nopen ovx_Base\n", 2, std::nullopt},
+                    ByteOrderMarkCase{"BeforeADirective", "\xEF\xBB\xBF#! now 2026-12-22T07:30:00\r\nopen ovx_Base\r\n", 2,
+                                      "2026-12-22T07:30:00"},
+                    ByteOrderMarkCase{"BeforeABlankLine", "\xEF\xBB\xBF\n  open ovx_Base\n", 2, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScriptReaderTest, AByteOrderMarkOnALaterLineStaysInTheLine) {
+    std::istringstream script("open ovx_Base\n\xEF\xBB\xBF" "close\n");
+    const auto lines = readScript(script);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].command, "\xEF\xBB\xBF" "close") << "only the script's start may carry the mark";
 }
 
 }  // namespace

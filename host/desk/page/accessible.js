@@ -37,12 +37,21 @@ function showAccessible(description) {
   }).catch(() => {});
 }
 
+// The objects a description gives: all of them, or those of a patch put over the ones the
+// mirror holds, which the desk sends only to a page that holds the description it follows.
+function objectsOf(mirror, description) {
+  if (!description.patch) return description.objects;
+  const objects = mirror.objects.slice(0, description.size);
+  for (const { at, ...object } of description.objects) objects[at] = object;
+  return objects;
+}
+
 function updateMirror(view, description) {
   const mirror = mirrorOf(view);
   const hadFocus = mirror.layer.contains(document.activeElement) || document.activeElement === view.sink ||
     document.activeElement === view.element;
   const focusedBefore = document.activeElement;
-  buildMirror(view, mirror, description.objects);
+  buildMirror(view, mirror, objectsOf(mirror, description));
   mirror.focus = description.focus;
   if (view.composition) drawComposition(view);
   if (!hadFocus || view !== activeView || dialogIsOpen()) return;

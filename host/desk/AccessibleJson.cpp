@@ -1,0 +1,238 @@
+#include "host/desk/AccessibleJson.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace host::desk {
+
+namespace {
+
+constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD";
+
+// The length of the well-formed UTF-8 sequence at the start of text, 0 when it is broken.
+std::size_t sequenceLength(std::string_view text) {
+    const auto byte = [&](std::size_t index) { return static_cast<unsigned char>(text[index]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (text.size() < length) return 0;
+    if (byte(1) < low || byte(1) > high) return 0;
+    for (std::size_t index = 2; index < length; ++index)
+        if (byte(index) < 0x80 || byte(index) > 0xBF) return 0;
+    return length;
+}
+
+bool needsEscape(unsigned char character) { return character < 0x20 || character == '"' || character == '\\'; }
+
+// A JSON string. Texts of forms are bytes and may hold broken UTF-8: such bytes are replaced.
+// Runs of bytes that go as they are are copied whole.
+void appendString(std::string_view text, std::string& json) {
+    static constexpr char hex[] = "0123456789abcdef";
+    json.push_back('"');
+    std::size_t run = 0;  // where the bytes not yet copied begin
+    for (std::size_t at = 0; at < text.size();) {
+        const auto character = static_cast<unsigned char>(text[at]);
+        if (character < 0x80 && !needsEscape(character)) {
+            ++at;
+            continue;
+        }
+        if (character >= 0x80) {
+            const std::size_t length = sequenceLength(text.substr(at));
+            if (length > 0) {
+                at += length;
+                continue;
+            }
+        }
+        json.append(text.substr(run, at - run));
+        switch (character) {
+            case '"': json.append("\\\""); break;
+            case '\\': json.append("\\\\"); break;
+            case '\n': json.append("\\n"); break;
+            case '\r': json.append("\\r"); break;
+            case '\t': json.append("\\t"); break;
+            case '\b': json.append("\\b"); break;
+            case '\f': json.append("\\f"); break;
+            default:
+                if (character < 0x20) {
+                    json.append("\\u00");
+                    json.push_back(hex[character >> 4]);
+                    json.push_back(hex[character & 0xF]);
+                } else {
+                    json.append(replacementCharacter);
+                }
+        }
+        run = ++at;
+    }
+    json.append(text.substr(run));
+    json.push_back('"');
+}
+
+void appendNumber(std::int64_t number, std::string& json) {
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, number);
+    json.append(digits, written.ptr);
+}
+
+// A number of pixels, as short as it reads back the same; a place that is no number is 0.
+void appendDecimal(double number, std::string& json) {
+    if (!std::isfinite(number)) number = 0;
+    char digits[32];
+    const auto written = std::to_chars(digits, digits + sizeof digits, number);
+    json.append(digits, written.ptr);
+}
+
+void appendKey(std::string_view key, std::string& json) {
+    json.push_back('"');
+    json.append(key);
+    json.append("\":");
+}
+
+void appendNumberField(std::string_view key, std::int64_t number, std::string& json) {
+    json.push_back(',');
+    appendKey(key, json);
+    appendNumber(number, json);
+}
+
+void appendDecimalField(std::string_view key, double number, std::string& json) {
+    json.push_back(',');
+    appendKey(key, json);
+    appendDecimal(number, json);
+}
+
+// Where the focused textbox's cursor shows and the font of its text:
+//   "caret":{"x":..,"y":..,"height":..,"right":..,"font":{"family":"...","pixels":..,"bold":false},"color":..}
+void appendCaretPlace(const AccessibleObject::CaretPlace& caret, std::string& json) {
+    json.append(",\"caret\":{");
+    appendKey("x", json);
+    appendDecimal(caret.x, json);
+    appendDecimalField("y", caret.y, json);
+    appendDecimalField("height", caret.height, json);
+    appendDecimalField("right", caret.right, json);
+    json.append(",\"font\":{");
+    appendKey("family", json);
+    appendString(caret.fontFamily, json);
+    appendDecimalField("pixels", caret.fontPixels, json);
+    json.append(caret.bold ? ",\"bold\":true}" : ",\"bold\":false}");
+    appendNumberField("color", caret.color, json);
+    json.push_back('}');
+}
+
+// One object, with "at" first when it is given.
+void appendObject(const AccessibleObject& object, std::string& json, std::int64_t at = -1) {
+    json.push_back('{');
+    if (at >= 0) {
+        appendKey("at", json);
+        appendNumber(at, json);
+        json.push_back(',');
+    }
+    appendKey("id", json);
+    appendString(object.id, json);
+    json.push_back(',');
+    appendKey("role", json);
+    appendString(object.role, json);
+    appendNumberField("x", object.x, json);
+    appendNumberField("y", object.y, json);
+    appendNumberField("width", object.width, json);
+    appendNumberField("height", object.height, json);
+    for (const auto& [key, text] : {std::pair{"name", &object.name}, std::pair{"value", &object.value},
+                                    std::pair{"parent", &object.parent}, std::pair{"labelledBy", &object.labelledBy}}) {
+        if (text->empty()) continue;
+        json.push_back(',');
+        appendKey(key, json);
+        appendString(*text, json);
+    }
+    for (const auto& [key, flag] : {std::pair{"selected", object.selected}, std::pair{"default", object.isDefault},
+                                    std::pair{"multiline", object.multiline}, std::pair{"pointerOnly", object.pointerOnly},
+                                    std::pair{"vertical", object.vertical}, std::pair{"spaceClicks", object.spaceClicks}}) {
+        if (!flag) continue;
+        json.push_back(',');
+        appendKey(key, json);
+        json.append("true");
+    }
+    if (object.currentEnd > object.currentBegin) {
+        json.append(",\"current\":[");
+        appendNumber(object.currentBegin, json);
+        json.push_back(',');
+        appendNumber(object.currentEnd, json);
+        json.push_back(']');
+    }
+    if (object.role == "textbox") {
+        appendNumberField("cursor", object.cursor, json);
+        appendNumberField("marker", object.marker, json);
+    }
+    if (object.caretPlace) appendCaretPlace(*object.caretPlace, json);
+    json.push_back('}');
+}
+
+void beginDescription(std::uint16_t window, std::string& json) {
+    json.clear();
+    json.push_back('{');
+    appendKey("window", json);
+    appendNumber(window, json);
+}
+
+void appendFocus(const AccessibleTree& tree, std::string& json) {
+    json.push_back(',');
+    appendKey("focus", json);
+    appendString(tree.focus, json);
+}
+
+void beginPatch(std::uint16_t window, const AccessibleTree& after, std::string& json) {
+    beginDescription(window, json);
+    json.append(",\"patch\":true");
+    appendNumberField("size", static_cast<std::int64_t>(after.objects.size()), json);
+    appendFocus(after, json);
+}
+
+}  // namespace
+
+void writeAccessibleTree(std::uint16_t window, const AccessibleTree& tree, std::string& json) {
+    beginDescription(window, json);
+    appendFocus(tree, json);
+    json.append(",\"objects\":[");
+    for (std::size_t index = 0; index < tree.objects.size(); ++index) {
+        if (index > 0) json.push_back(',');
+        appendObject(tree.objects[index], json);
+    }
+    json.append("]}");
+}
+
+bool writeAccessiblePatch(std::uint16_t window, const AccessibleTree& before, const AccessibleTree& after,
+                          std::string& json) {
+    beginPatch(window, after, json);
+    json.append(",\"objects\":[");
+    bool changed = after.focus != before.focus || after.objects.size() != before.objects.size();
+    bool first = true;
+    for (std::size_t index = 0; index < after.objects.size(); ++index) {
+        if (index < before.objects.size() && before.objects[index] == after.objects[index]) continue;
+        if (!first) json.push_back(',');
+        first = false;
+        changed = true;
+        appendObject(after.objects[index], json, static_cast<std::int64_t>(index));
+    }
+    json.append("]}");
+    if (!changed) json.clear();
+    return changed;
+}
+
+void writeFocusRepeat(std::uint16_t window, const AccessibleTree& tree, std::string& json) {
+    beginPatch(window, tree, json);
+    json.append(",\"objects\":[]}");
+}
+
+}  // namespace host::desk
