@@ -88,7 +88,7 @@ export class Desk {
     if (!data) return;
     const body = JSON.parse(data);
     if (kind === 'windows') this.windows = body.windows;
-    else if (kind === 'access') this.access.set(body.window, body);
+    else if (kind === 'access') this.access.set(body.window, this.accessibleAfter(body));
     else if (kind === 'status') this.statuses.push(body.text);
     else if (kind === 'dialog') this.dialog = body.dialog;
     else if (kind === 'notice') this.notice = body.text;
@@ -112,6 +112,15 @@ export class Desk {
     const view = await until(() => this.windows.find((window) => window.title === title), `${this.name}'s ${title}`);
     this.window = view.window;
     await until(() => this.access.has(this.window), `${this.name}'s ${title} objects`);
+  }
+
+  // The whole description a window's accessible news brings: a patch goes over the objects of
+  // the description before it, as the page puts it.
+  accessibleAfter(news) {
+    if (!news.patch) return news;
+    const objects = (this.access.get(news.window)?.objects ?? []).slice(0, news.size);
+    for (const { at, ...object } of news.objects) objects[at] = object;
+    return { window: news.window, focus: news.focus, objects };
   }
 
   object(name) {
