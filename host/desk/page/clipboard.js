@@ -10,10 +10,17 @@
 // form as one paste, not as typed keys, so that it is one step to undo and its line breaks
 // stay line breaks in a memo.
 
+import { answersOf, hasAllAnswers, selectionAfterInputSent } from './answers.js';
+import { pageName } from './connection.js';
+import { dialogIsOpen } from './dialog.js';
+import { sendInput } from './frames.js';
+import { showNotice, clearNotice } from './notices.js';
+import { windows, activeView } from './windows.js';
+
 const largestInputBody = 16 * 1024;  // the desk refuses a larger request
 
 // While a copy waits for its text: the input that came since, to send after it.
-let inputHeldForCopy = null;
+export let inputHeldForCopy = null;
 
 // The window whose form takes the clipboard: the active one, while its text sink or the
 // window itself has the keys.
@@ -23,7 +30,7 @@ function clipboardView() {
 }
 
 // True when the input is held back behind a copy that waits; sendInput sends it later.
-function holdsInputForCopy(view, fields, eventTime) {
+export function holdsInputForCopy(view, fields, eventTime) {
   if (inputHeldForCopy === null) return false;
   inputHeldForCopy.push({ view, fields, eventTime });
   return true;
@@ -107,7 +114,7 @@ function sendPaste(view, text, eventTime) {
   sendInput(view, { type: 'paste', text }, eventTime);
 }
 
-function listenToClipboard() {
+export function listenToClipboard() {
   // The page has no selection of its own: without this the browser leaves copy and cut off.
   for (const name of ['beforecopy', 'beforecut']) {
     document.addEventListener(name, (event) => { if (clipboardView()) event.preventDefault(); });

@@ -3,19 +3,24 @@
 // Enter or Esc. The keys stay inside the box. The desk's event thread waits for the answer;
 // the box goes when the desk says it has closed.
 
+import { keysElementOf, focusQuietly } from './accessible.js';
+import { send } from './connection.js';
+import { focusFormList } from './form-list.js';
+import { desk, windows, activeView, clamp } from './windows.js';
+
 const dialogBox = document.getElementById('dialog');
 const dialogTitle = document.getElementById('dialog-title');
 const dialogText = document.getElementById('dialog-text');
 const dialogOk = document.getElementById('dialog-ok');
 const dialogMargin = 8;
 
-let dialogShown = null;  // {id, title, text, window} as the desk sent it
+export let dialogShown = null;  // {id, title, text, window} as the desk sent it
 let dialogAnswered = false;
 let focusBeforeDialog = null;
 
-function dialogIsOpen() { return dialogShown !== null; }
+export function dialogIsOpen() { return dialogShown !== null; }
 
-function showDialog(shown) {
+export function showDialog(shown) {
   if (!shown) {
     hideDialog();
     return;
@@ -64,7 +69,7 @@ function placeDialogOver(view) {
   dialogBox.style.top = `${Math.round(top)}px`;
 }
 
-function listenToDialog() {
+export function listenToDialog() {
   dialogOk.addEventListener('click', answerDialog);
   // A press on the box or its backdrop leaves the focus on OK, the box's one control.
   dialogBox.addEventListener('mousedown', (event) => {

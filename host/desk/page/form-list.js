@@ -5,12 +5,18 @@
 // first when no window is open), and Shift+Tab past the first up to the bar's record button,
 // from which Tab comes back to the list.
 
-const formList = document.getElementById('forms');
+import { send } from './connection.js';
+import { dialogIsOpen } from './dialog.js';
+import { switchFormListAndWindow, showAndActivate } from './keyboard.js';
+import { recordButton } from './recording.js';
+import { windows, activeView, setActive } from './windows.js';
+
+export const formList = document.getElementById('forms');
 let lastListButton = null;  // where the keys come back to on the list
 
 function listButtons() { return [...formList.querySelectorAll('button[data-form]')]; }
 
-function showForms(titles) {
+export function showForms(titles) {
   const hadFocus = formList.contains(document.activeElement);
   const focusedTitle = hadFocus ? document.activeElement.dataset.form : undefined;
   for (const button of listButtons()) button.remove();
@@ -29,7 +35,7 @@ function showForms(titles) {
   }
 }
 
-function openViewOf(title) {
+export function openViewOf(title) {
   return [...windows.values()].find((view) => view.title === title);
 }
 
@@ -39,7 +45,7 @@ function chooseForm(title) {
   else send('/api/open', { form: title });
 }
 
-function showOpenForms() {
+export function showOpenForms() {
   for (const button of listButtons()) {
     const open = openViewOf(button.dataset.form);
     button.classList.toggle('open', open !== undefined);
@@ -51,7 +57,7 @@ function showOpenForms() {
 }
 
 // To the form's button, or to the button last used.
-function focusFormList(title) {
+export function focusFormList(title) {
   const buttons = listButtons();
   const button = buttons.find((candidate) => candidate.dataset.form === title) ??
     buttons.find((candidate) => candidate === lastListButton) ?? buttons[0];
@@ -59,7 +65,7 @@ function focusFormList(title) {
   if (button && !dialogIsOpen()) button.focus();
 }
 
-function listenToFormListKeys() {
+export function listenToFormListKeys() {
   formList.addEventListener('focusin', (event) => { lastListButton = event.target; });
   formList.addEventListener('keydown', (event) => {
     if (event.ctrlKey || event.altKey || event.metaKey) return;

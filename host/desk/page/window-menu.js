@@ -6,13 +6,17 @@
 // Move takes the arrow keys (with Shift, larger steps), Enter leaves the window where it is,
 // Esc puts it back where it was; a press anywhere leaves it where it is, as Enter does.
 
+import { dialogIsOpen } from './dialog.js';
+import { showAndActivate } from './keyboard.js';
+import { windows, closeWindow, layoutChanged, activate, clamp, moveWindow, keepReachable, bringIntoView } from './windows.js';
+
 const windowMenu = document.getElementById('window-menu');
 const announcement = document.getElementById('announcement');
 const moveStep = 8;
 const largeMoveStep = 48;
 
-let menuView = null;  // the window whose menu is open
-let moving = null;    // {view, from: {left, top}} while a window moves by the keys
+export let menuView = null;  // the window whose menu is open
+export let moving = null;    // {view, from: {left, top}} while a window moves by the keys
 
 const windowMenuItems = {
   move: (view) => startMoving(view),
@@ -24,7 +28,7 @@ function windowMenuButtons() { return [...windowMenu.querySelectorAll('[role="me
 
 function windowMenuIsOpen() { return menuView !== null; }
 
-function openWindowMenu(view) {
+export function openWindowMenu(view) {
   if (dialogIsOpen()) return;
   endMoving(true);
   activate(view);
@@ -40,7 +44,7 @@ function openWindowMenu(view) {
 }
 
 // Closes the menu; the keys go back to its window unless an item sends them elsewhere.
-function closeWindowMenu(backToWindow) {
+export function closeWindowMenu(backToWindow) {
   if (!menuView) return;
   const view = menuView;
   menuView = null;
@@ -55,7 +59,7 @@ function chooseFromWindowMenu(item) {
   if (view && windows.get(view.handle) === view) windowMenuItems[item.dataset.item](view);
 }
 
-function listenToWindowMenu() {
+export function listenToWindowMenu() {
   for (const item of windowMenuButtons()) item.addEventListener('click', () => chooseFromWindowMenu(item));
   windowMenu.addEventListener('keydown', (event) => {
     const items = windowMenuButtons();
@@ -99,7 +103,7 @@ function startMoving(view) {
 }
 
 // Ends a move by the keys: where the window is now, or back where it was.
-function endMoving(putBack) {
+export function endMoving(putBack) {
   if (!moving) return;
   const { view, from } = moving;
   moving = null;

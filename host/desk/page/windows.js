@@ -4,13 +4,22 @@
 // in: the active window, whose form takes the keys and shows its focus. Every other form is
 // drawn by the desk as an unfocused form.
 
-const desk = document.getElementById('desk');
+import { keysElementOf, focusQuietly } from './accessible.js';
+import { send } from './connection.js';
+import { dialogIsOpen } from './dialog.js';
+import { openViewOf, showOpenForms, focusFormList } from './form-list.js';
+import { listenToFormKeys } from './keyboard.js';
+import { listenToPointer } from './pointer.js';
+import { makeTextSink, listenToTextInput } from './text-input.js';
+import { menuView, moving, openWindowMenu, closeWindowMenu, endMoving } from './window-menu.js';
 
-const windows = new Map();  // window handle -> view, in the order the windows opened
+export const desk = document.getElementById('desk');
+
+export const windows = new Map();  // window handle -> view, in the order the windows opened
 const placesLeft = new Map();  // title -> where its window was when it closed
 let topLayer = 1;
-let activeView = null;      // the window the person works in; none while on the form list
-let lastActiveView = null;  // where the keys go back to from the form list
+export let activeView = null;      // the window the person works in; none while on the form list
+export let lastActiveView = null;  // where the keys go back to from the form list
 let activeToldDesk;         // the window the desk was last told of (undefined: not told yet)
 
 const placeMargin = 16;
@@ -90,14 +99,14 @@ function makeWindow(description) {
   return view;
 }
 
-function closeWindow(view) {
+export function closeWindow(view) {
   send('/api/close', { window: view.handle });
 }
 
 // The windows as the desk lists them. A window that opens comes to the front as the active
 // one, unless it is one of those the page finds on connecting (the page starts on the form
 // list); a window that closes leaves the one below it active.
-function showWindows(descriptions, firstOfStream) {
+export function showWindows(descriptions, firstOfStream) {
   const listed = new Map(descriptions.map((description) => [description.window, description]));
   for (const [handle, view] of windows) {
     const description = listed.get(handle);
@@ -129,7 +138,7 @@ function showWindows(descriptions, firstOfStream) {
 let layoutHeard = false;
 let layoutTold = '';
 
-function showLayout(layout, firstOfStream) {
+export function showLayout(layout, firstOfStream) {
   if (!firstOfStream) return;
   for (const place of layout.windows) {
     const view = openViewOf(place.title);
@@ -145,12 +154,12 @@ function showLayout(layout, firstOfStream) {
 }
 
 // A desk reached anew gives its layout before it hears the page's.
-function forgetLayoutHeard() {
+export function forgetLayoutHeard() {
   layoutHeard = false;
   layoutTold = '';
 }
 
-function currentLayout() {
+export function currentLayout() {
   const stacked = [...windows.values()].sort((first, second) =>
     Number(first.element.style.zIndex) - Number(second.element.style.zIndex));
   return {
@@ -161,7 +170,7 @@ function currentLayout() {
 
 // Told once the step that changed it is over, and only when it did change.
 let layoutTelling = false;
-function layoutChanged() {
+export function layoutChanged() {
   if (!layoutHeard || layoutTelling) return;
   layoutTelling = true;
   queueMicrotask(() => {
@@ -192,7 +201,7 @@ function removeWindow(view) {
   else focusFormList();
 }
 
-function frontWindow() {
+export function frontWindow() {
   let front = null;
   for (const view of windows.values()) {
     if (!front || Number(view.element.style.zIndex) > Number(front.element.style.zIndex)) front = view;
@@ -207,7 +216,7 @@ function raise(view) {
 }
 
 // Raises the window and gives it the keys.
-function activate(view) {
+export function activate(view) {
   raise(view);
   setActive(view);
   const keys = keysElementOf(view);
@@ -215,7 +224,7 @@ function activate(view) {
 }
 
 // Called as the focus moves between the windows and the form list, however it moved.
-function setActive(view) {
+export function setActive(view) {
   if (view === activeView) return;
   activeView = view;
   if (view) lastActiveView = view;
@@ -234,12 +243,12 @@ function tellDeskActive() {
 }
 
 // A desk reached anew knows nothing of the page's active window.
-function retellDeskActive() {
+export function retellDeskActive() {
   activeToldDesk = undefined;
   tellDeskActive();
 }
 
-function viewOfElement(element) {
+export function viewOfElement(element) {
   const section = element instanceof Element ? element.closest('section.window') : null;
   return section ? windows.get(Number(section.dataset.window)) : undefined;
 }
@@ -275,11 +284,11 @@ function overlaps(first, second) {
   return first.left < second.right && first.right > second.left && first.top < second.bottom && first.bottom > second.top;
 }
 
-function clamp(value, lowest, highest) {
+export function clamp(value, lowest, highest) {
   return Math.max(lowest, Math.min(value, highest));
 }
 
-function moveWindow(view, left, top) {
+export function moveWindow(view, left, top) {
   view.element.style.left = `${Math.round(left)}px`;
   view.element.style.top = `${Math.round(top)}px`;
 }
@@ -348,7 +357,7 @@ function deskPoint(pointer) {
 
 // A window may hang over an edge of the visible desk, but its title bar stays on it: never
 // above the top, and a strip of it always inside left and right and above the bottom.
-function keepReachable(view, left, top) {
+export function keepReachable(view, left, top) {
   const area = visibleDeskArea();
   const width = view.element.offsetWidth;
   const strip = Math.min(width, reachableStrip);
@@ -394,7 +403,7 @@ function dragByTitle(view) {
 
 // Scrolls the desk as little as needed to show the window, its title bar first when the
 // whole does not fit.
-function bringIntoView(view) {
+export function bringIntoView(view) {
   const bounds = boundsOf(view);
   const area = visibleDeskArea();
   const width = area.right - area.left;
