@@ -17,13 +17,13 @@
 // pictures that act on a click): Enter or Space clicks the one reached, Esc goes back to the
 // form's focus, Tab goes back and on as the form's Tab.
 
+import { dialogIsOpen } from './box-state.js';
 import { drawComposition, listenToComposition } from './composition.js';
 import { send } from './connection.js';
-import { dialogIsOpen } from './dialog.js';
 import { sendInput } from './frames.js';
-import { isFormKey } from './keyboard.js';
+import { isFormKey } from './key-forwarding.js';
 import { textOfInput, typeIntoForm } from './text-input.js';
-import { windows, activeView } from './windows.js';
+import { windows, activeView } from './views.js';
 
 function mirrorOf(view) {
   if (!view.mirror) {

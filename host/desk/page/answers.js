@@ -5,9 +5,9 @@
 // follows the keys before it, and so that the page can tell when all it sent has been seen
 // to (olvaDesk.idle).
 
-import { pageName } from './connection.js';
-import { dialogIsOpen } from './dialog.js';
-import { windows } from './windows.js';
+import { dialogIsOpen } from './box-state.js';
+import { pageName } from './page-name.js';
+import { windows } from './views.js';
 
 const longestAnswerWait = 2000;  // milliseconds a copy waits for the desk
 

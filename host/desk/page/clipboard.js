@@ -11,16 +11,14 @@
 // stay line breaks in a memo.
 
 import { answersOf, hasAllAnswers, selectionAfterInputSent } from './answers.js';
-import { pageName } from './connection.js';
-import { dialogIsOpen } from './dialog.js';
+import { dialogIsOpen } from './box-state.js';
+import { isHoldingInput, holdsInputForCopy, startHoldingInput, releaseHeldInput } from './copy-hold.js';
 import { sendInput } from './frames.js';
 import { showNotice, clearNotice } from './notices.js';
-import { windows, activeView } from './windows.js';
+import { pageName } from './page-name.js';
+import { windows, activeView } from './views.js';
 
 const largestInputBody = 16 * 1024;  // the desk refuses a larger request
-
-// While a copy waits for its text: the input that came since, to send after it.
-export let inputHeldForCopy = null;
 
 // The window whose form takes the clipboard: the active one, while its text sink or the
 // window itself has the keys.
@@ -29,25 +27,18 @@ function clipboardView() {
   return activeView.element.contains(document.activeElement) ? activeView : null;
 }
 
-// True when the input is held back behind a copy that waits; sendInput sends it later.
-export function holdsInputForCopy(view, fields, eventTime) {
-  if (inputHeldForCopy === null) return false;
-  inputHeldForCopy.push({ view, fields, eventTime });
-  return true;
-}
-
 function copyOrCut(event, type) {
   const view = clipboardView();
   if (!view) return;
   event.preventDefault();
-  if (inputHeldForCopy === null && hasAllAnswers(view)) {
+  if (!isHoldingInput() && hasAllAnswers(view)) {
     const text = answersOf(view).selection;
     if (!text) return;
     event.clipboardData.setData('text/plain', text);
     sendInput(view, { type }, event.timeStamp);
     return;
   }
-  if (inputHeldForCopy !== null) {
+  if (isHoldingInput()) {
     // Behind another copy that waits: its turn comes when that one is done.
     holdsInputForCopy(view, { type, copyWhenDue: true }, event.timeStamp);
     return;
@@ -56,7 +47,7 @@ function copyOrCut(event, type) {
 }
 
 function copyWhenAnswered(view, type) {
-  inputHeldForCopy = [];
+  startHoldingInput();
   selectionAfterInputSent(view).then(async (text) => {
     let copied = null;
     if (text) {
@@ -67,8 +58,7 @@ function copyWhenAnswered(view, type) {
         showNotice('clipboard', 'the browser did not let the desk write to the clipboard');
       }
     }
-    const held = inputHeldForCopy;
-    inputHeldForCopy = null;
+    const held = releaseHeldInput();
     if (copied !== null) sendInput(view, { type }, performance.now());
     sendHeldInput(held, copied);
   });
@@ -83,7 +73,7 @@ function sendHeldInput(held, copied) {
     if (windows.get(view.handle) !== view) continue;
     if (fields.copyWhenDue) {
       copyWhenAnswered(view, fields.type);
-      inputHeldForCopy.push(...held.slice(index + 1));
+      for (const later of held.slice(index + 1)) holdsInputForCopy(later.view, later.fields, later.eventTime);
       return;
     }
     if (fields.pastesCopy) sendPaste(view, copied ?? fields.text, eventTime);
@@ -96,7 +86,7 @@ function paste(event) {
   if (!view) return;
   event.preventDefault();
   const text = event.clipboardData.getData('text/plain');
-  if (inputHeldForCopy !== null) {
+  if (isHoldingInput()) {
     holdsInputForCopy(view, { type: 'paste', pastesCopy: true, text }, event.timeStamp);
     return;
   }

@@ -12,8 +12,6 @@ import { inputGoesUnanswered } from './answers.js';
 import { showNotice, clearNotice } from './notices.js';
 
 const token = new URLSearchParams(location.search).get('token') || '';
-// The page's own name, so that it can tell the frames that answer its input.
-export const pageName = 'p' + Math.random().toString(36).slice(2, 12);
 
 const firstRetryMilliseconds = 250;
 const longestRetryMilliseconds = 4000;

@@ -11,11 +11,12 @@ import { showDialog, listenToDialog } from './dialog.js';
 import { showForms, listenToFormListKeys } from './form-list.js';
 import { showFrame } from './frames.js';
 import { showInspection, listenToInspectButton } from './inspector.js';
-import { listenToDeskKeys } from './keyboard.js';
+import { listenToFormKeys, listenToDeskKeys } from './keyboard.js';
 import { showNotice } from './notices.js';
+import { listenToPointer } from './pointer.js';
 import { showRecording, listenToRecordButton } from './recording.js';
 import { listenToWindowMenu } from './window-menu.js';
-import { showWindows, showLayout, forgetLayoutHeard, retellDeskActive } from './windows.js';
+import { whenWindowMade, showWindows, showLayout, forgetLayoutHeard, retellDeskActive } from './windows.js';
 
 const statusLine = document.getElementById('status');
 let scale = 0;
@@ -68,6 +69,9 @@ const streamEvents = {
   inspect: showInspection,
 };
 
+// Each window takes the pointer, then the keys of its form (windows.js makes it).
+whenWindowMade(listenToPointer);
+whenWindowMade(listenToFormKeys);
 listenToDeskKeys();
 listenToFormListKeys();
 listenToDialog();

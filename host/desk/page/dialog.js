@@ -4,9 +4,11 @@
 // the box goes when the desk says it has closed.
 
 import { keysElementOf, focusQuietly } from './accessible.js';
+import { dialogIsOpen, shownDialog, setShownDialog } from './box-state.js';
 import { send } from './connection.js';
 import { focusFormList } from './form-list.js';
-import { desk, windows, activeView, clamp } from './windows.js';
+import { windows, activeView } from './views.js';
+import { desk, clamp } from './windows.js';
 
 const dialogBox = document.getElementById('dialog');
 const dialogTitle = document.getElementById('dialog-title');
@@ -14,19 +16,16 @@ const dialogText = document.getElementById('dialog-text');
 const dialogOk = document.getElementById('dialog-ok');
 const dialogMargin = 8;
 
-export let dialogShown = null;  // {id, title, text, window} as the desk sent it
 let dialogAnswered = false;
 let focusBeforeDialog = null;
-
-export function dialogIsOpen() { return dialogShown !== null; }
 
 export function showDialog(shown) {
   if (!shown) {
     hideDialog();
     return;
   }
-  if (dialogShown && dialogShown.id === shown.id) return;
-  dialogShown = shown;
+  if (dialogIsOpen() && shownDialog().id === shown.id) return;
+  setShownDialog(shown);
   dialogAnswered = false;
   dialogTitle.textContent = shown.title;
   dialogText.textContent = shown.text;
@@ -39,8 +38,8 @@ export function showDialog(shown) {
 }
 
 function hideDialog() {
-  if (!dialogShown) return;
-  dialogShown = null;
+  if (!dialogIsOpen()) return;
+  setShownDialog(null);
   if (dialogBox.open) dialogBox.close();
   restoreFocusAfterDialog();
 }
@@ -54,9 +53,9 @@ function restoreFocusAfterDialog() {
 }
 
 function answerDialog() {
-  if (!dialogShown || dialogAnswered) return;
+  if (!dialogIsOpen() || dialogAnswered) return;
   dialogAnswered = true;
-  send('/api/dialog', { id: dialogShown.id });
+  send('/api/dialog', { id: shownDialog().id });
 }
 
 // Centred over the window, or over the desk, and wholly on the screen.
@@ -94,9 +93,9 @@ export function listenToDialog() {
   // close of a box the desk closed is none, even when it comes once the next box is shown: the
   // box is open again then.
   dialogBox.addEventListener('close', () => {
-    if (!dialogShown || dialogBox.open) return;
+    if (!dialogIsOpen() || dialogBox.open) return;
     answerDialog();
-    dialogShown = null;
+    setShownDialog(null);
     restoreFocusAfterDialog();
   });
 }

@@ -5,11 +5,11 @@
 // first when no window is open), and Shift+Tab past the first up to the bar's record button,
 // from which Tab comes back to the list.
 
+import { dialogIsOpen } from './box-state.js';
 import { send } from './connection.js';
-import { dialogIsOpen } from './dialog.js';
-import { switchFormListAndWindow, showAndActivate } from './keyboard.js';
 import { recordButton } from './recording.js';
-import { windows, activeView, setActive } from './windows.js';
+import { windows, activeView, lastActiveView, openViewOf, frontWindow } from './views.js';
+import { followWindowsInFormList, setActive, showAndActivate } from './windows.js';
 
 export const formList = document.getElementById('forms');
 let lastListButton = null;  // where the keys come back to on the list
@@ -35,8 +35,14 @@ export function showForms(titles) {
   }
 }
 
-export function openViewOf(title) {
-  return [...windows.values()].find((view) => view.title === title);
+// F6 on the list: back to the window the keys came from, or the front one.
+export function switchFormListAndWindow() {
+  if (activeView) {
+    focusFormList(activeView.title);
+    return;
+  }
+  const back = lastActiveView ?? frontWindow();
+  if (back) showAndActivate(back);
 }
 
 function chooseForm(title) {
@@ -45,7 +51,7 @@ function chooseForm(title) {
   else send('/api/open', { form: title });
 }
 
-export function showOpenForms() {
+function showOpenForms() {
   for (const button of listButtons()) {
     const open = openViewOf(button.dataset.form);
     button.classList.toggle('open', open !== undefined);
@@ -66,6 +72,7 @@ export function focusFormList(title) {
 }
 
 export function listenToFormListKeys() {
+  followWindowsInFormList({ windowsChanged: showOpenForms, noWindowLeft: focusFormList });
   formList.addEventListener('focusin', (event) => { lastListButton = event.target; });
   formList.addEventListener('keydown', (event) => {
     if (event.ctrlKey || event.altKey || event.metaKey) return;

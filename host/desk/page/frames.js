@@ -3,10 +3,11 @@
 // so the page knows how long a press took to show.
 
 import { noteInputSent } from './answers.js';
-import { holdsInputForCopy } from './clipboard.js';
 import { drawComposition } from './composition.js';
-import { pageName, isConnected, send, sendMove } from './connection.js';
-import { windows } from './windows.js';
+import { isConnected, send, sendMove } from './connection.js';
+import { holdsInputForCopy } from './copy-hold.js';
+import { pageName } from './page-name.js';
+import { windows } from './views.js';
 
 let inputSequence = 0;
 const pressesWaiting = [];  // presses sent and not yet answered by a frame

@@ -15,27 +15,16 @@
 // events (clipboard.js), and the other Ctrl keys stay the browser's.
 
 import { reachPointerOnly } from './accessible.js';
-import { dialogIsOpen } from './dialog.js';
-import { formList, focusFormList } from './form-list.js';
-import { namedKeys } from './form-keys.js';
+import { dialogIsOpen } from './box-state.js';
+import { formList, switchFormListAndWindow, focusFormList } from './form-list.js';
 import { sendInput } from './frames.js';
 import { switchInspector } from './inspector.js';
+import { isFormKey } from './key-forwarding.js';
 import { switchRecording } from './recording.js';
 import { typeIntoForm } from './text-input.js';
+import { windows, activeView, viewOfElement } from './views.js';
 import { openWindowMenu } from './window-menu.js';
-import { windows, activeView, lastActiveView, closeWindow, frontWindow, activate, setActive, viewOfElement, bringIntoView } from './windows.js';
-
-// Keys the host takes besides characters (KeyboardEvent.key values), as the desk's table has them.
-const formKeys = new Set(namedKeys);
-const formControlKeys = new Set([
-  'a', 'A', 'z', 'Z', 'y', 'Y', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown',
-  'Home', 'End', 'Backspace', 'Delete',
-]);
-
-export function isFormKey(event) {
-  if (event.altKey || event.metaKey) return false;
-  return event.ctrlKey ? formControlKeys.has(event.key) : formKeys.has(event.key);
-}
+import { closeWindow, setActive, showAndActivate } from './windows.js';
 
 export function listenToFormKeys(view) {
   view.sink.addEventListener('keydown', (event) => {
@@ -114,20 +103,6 @@ function moveAlongWindows(direction) {
   else focusFormList();
 }
 
-export function switchFormListAndWindow() {
-  if (activeView) {
-    focusFormList(activeView.title);
-    return;
-  }
-  const back = lastActiveView ?? frontWindow();
-  if (back) showAndActivate(back);
-}
-
 function closeActiveWindow() {
   if (activeView) closeWindow(activeView);
-}
-
-export function showAndActivate(view) {
-  activate(view);
-  bringIntoView(view);
 }

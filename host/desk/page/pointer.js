@@ -3,7 +3,7 @@
 // the form.
 
 import { tooltipAt } from './accessible.js';
-import { dialogIsOpen } from './dialog.js';
+import { dialogIsOpen } from './box-state.js';
 import { sendInput } from './frames.js';
 import { inspectAt } from './inspector.js';
 import { activate } from './windows.js';

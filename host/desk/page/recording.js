@@ -7,8 +7,8 @@
 // and the keys stay where they were (on the button when the keys pressed it, else in that window).
 
 import { send } from './connection.js';
-import { openViewOf } from './form-list.js';
-import { activeView, activate, viewOfElement } from './windows.js';
+import { activeView, openViewOf, viewOfElement } from './views.js';
+import { activate } from './windows.js';
 
 export const recordButton = document.getElementById('record');
 const recordingNote = document.getElementById('recording');

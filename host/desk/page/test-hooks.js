@@ -3,15 +3,17 @@
 // has no hooks.
 
 import { answersOf, everyInputSeenTo } from './answers.js';
-import { inputHeldForCopy } from './clipboard.js';
-import { pageName, connection, outbox, sending, moveOnItsWay } from './connection.js';
-import { dialogShown, dialogIsOpen } from './dialog.js';
-import { formList, openViewOf } from './form-list.js';
+import { dialogIsOpen, shownDialog } from './box-state.js';
+import { connection, outbox, sending, moveOnItsWay } from './connection.js';
+import { isHoldingInput } from './copy-hold.js';
+import { formList } from './form-list.js';
 import { pressLatencies, pressDeskShares } from './frames.js';
 import { lastInspection } from './inspector.js';
 import { noticeLine } from './notices.js';
+import { pageName } from './page-name.js';
 import { recordingFile } from './recording.js';
-import { windows, activeView, currentLayout, viewOfElement } from './windows.js';
+import { windows, activeView, openViewOf, viewOfElement } from './views.js';
+import { currentLayout } from './windows.js';
 
 window.olvaDesk = {
   pageName,
@@ -24,7 +26,10 @@ window.olvaDesk = {
     return view ? view.frameShown : 0;
   },
   status: () => document.getElementById('status').textContent,
-  dialog: () => (dialogShown ? { title: dialogShown.title, text: dialogShown.text, window: dialogShown.window } : null),
+  dialog: () => {
+    const shown = shownDialog();
+    return shown ? { title: shown.title, text: shown.text, window: shown.window } : null;
+  },
   notice: () => noticeLine.textContent,
   inspection: () => lastInspection,
   recording: () => recordingFile,
@@ -54,6 +59,6 @@ window.olvaDesk = {
     return object && object.role === 'textbox' ? { value: object.value ?? '', cursor: object.cursor, marker: object.marker } : null;
   },
   // Nothing left to send, and every input sent answered by the desk and drawn.
-  idle: () => outbox.length === 0 && !sending && !moveOnItsWay && inputHeldForCopy === null && everyInputSeenTo(),
+  idle: () => outbox.length === 0 && !sending && !moveOnItsWay && !isHoldingInput() && everyInputSeenTo(),
 };
 

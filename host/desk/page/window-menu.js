@@ -6,17 +6,17 @@
 // Move takes the arrow keys (with Shift, larger steps), Enter leaves the window where it is,
 // Esc puts it back where it was; a press anywhere leaves it where it is, as Enter does.
 
-import { dialogIsOpen } from './dialog.js';
-import { showAndActivate } from './keyboard.js';
-import { windows, closeWindow, layoutChanged, activate, clamp, moveWindow, keepReachable, bringIntoView } from './windows.js';
+import { dialogIsOpen } from './box-state.js';
+import { windows } from './views.js';
+import { whenWindowMade, whenWindowRemoved, closeWindow, layoutChanged, activate, clamp, moveWindow, keepReachable, bringIntoView, showAndActivate } from './windows.js';
 
 const windowMenu = document.getElementById('window-menu');
 const announcement = document.getElementById('announcement');
 const moveStep = 8;
 const largeMoveStep = 48;
 
-export let menuView = null;  // the window whose menu is open
-export let moving = null;    // {view, from: {left, top}} while a window moves by the keys
+let menuView = null;  // the window whose menu is open
+let moving = null;    // {view, from: {left, top}} while a window moves by the keys
 
 const windowMenuItems = {
   move: (view) => startMoving(view),
@@ -44,7 +44,7 @@ export function openWindowMenu(view) {
 }
 
 // Closes the menu; the keys go back to its window unless an item sends them elsewhere.
-export function closeWindowMenu(backToWindow) {
+function closeWindowMenu(backToWindow) {
   if (!menuView) return;
   const view = menuView;
   menuView = null;
@@ -60,6 +60,15 @@ function chooseFromWindowMenu(item) {
 }
 
 export function listenToWindowMenu() {
+  whenWindowMade((view) => view.menuButton.addEventListener('click', () => {
+    if (menuView === view) closeWindowMenu(true);
+    else openWindowMenu(view);
+  }));
+  // A window that goes takes its menu and its move by the keys with it.
+  whenWindowRemoved((view) => {
+    if (menuView === view) closeWindowMenu(false);
+    if (moving && moving.view === view) endMoving(false);
+  });
   for (const item of windowMenuButtons()) item.addEventListener('click', () => chooseFromWindowMenu(item));
   windowMenu.addEventListener('keydown', (event) => {
     const items = windowMenuButtons();
@@ -103,7 +112,7 @@ function startMoving(view) {
 }
 
 // Ends a move by the keys: where the window is now, or back where it was.
-export function endMoving(putBack) {
+function endMoving(putBack) {
   if (!moving) return;
   const { view, from } = moving;
   moving = null;

@@ -5,27 +5,32 @@
 // drawn by the desk as an unfocused form.
 
 import { keysElementOf, focusQuietly } from './accessible.js';
+import { dialogIsOpen } from './box-state.js';
 import { send } from './connection.js';
-import { dialogIsOpen } from './dialog.js';
-import { openViewOf, showOpenForms, focusFormList } from './form-list.js';
-import { listenToFormKeys } from './keyboard.js';
-import { listenToPointer } from './pointer.js';
 import { makeTextSink, listenToTextInput } from './text-input.js';
-import { menuView, moving, openWindowMenu, closeWindowMenu, endMoving } from './window-menu.js';
+import { windows, activeView, setActiveView, forgetView, openViewOf, frontWindow } from './views.js';
 
 export const desk = document.getElementById('desk');
 
-export const windows = new Map();  // window handle -> view, in the order the windows opened
 const placesLeft = new Map();  // title -> where its window was when it closed
 let topLayer = 1;
-export let activeView = null;      // the window the person works in; none while on the form list
-export let lastActiveView = null;  // where the keys go back to from the form list
 let activeToldDesk;         // the window the desk was last told of (undefined: not told yet)
 
 const placeMargin = 16;
 const placeStep = 24;
 const cascadeColumnStep = 160;
 const reachableStrip = 96;  // of a title bar that stays on the desk while a window is dragged
+
+// What the rest of the page does with the windows, registered as the page starts: the
+// listeners each window gets as it is made, what follows a window's going, and the form list,
+// which marks the windows open and the active one and takes the keys once none is left.
+const madeListeners = [];
+const removedListeners = [];
+let formListFollower = { windowsChanged() {}, noWindowLeft() {} };
+
+export function whenWindowMade(listener) { madeListeners.push(listener); }
+export function whenWindowRemoved(listener) { removedListeners.push(listener); }
+export function followWindowsInFormList(follower) { formListFollower = follower; }
 
 function makeWindow(description) {
   const element = document.createElement('section');
@@ -85,15 +90,10 @@ function makeWindow(description) {
   };
   closeButton.addEventListener('click', () => closeWindow(view));
   closeButton.addEventListener('pointerdown', (event) => event.stopPropagation());
-  menuButton.addEventListener('click', () => {
-    if (menuView === view) closeWindowMenu(true);
-    else openWindowMenu(view);
-  });
   // A press anywhere on the window makes it the active one and leaves the keys with it.
   element.addEventListener('mousedown', (event) => event.preventDefault());
   element.addEventListener('pointerdown', (event) => { if (event.target !== canvas) activate(view); });
-  listenToPointer(view);
-  listenToFormKeys(view);
+  for (const listener of madeListeners) listener(view);
   listenToTextInput(view);
   dragByTitle(view);
   return view;
@@ -128,7 +128,7 @@ export function showWindows(descriptions, firstOfStream) {
     raise(view);
     if (!firstOfStream) activate(view);
   }
-  showOpenForms();
+  formListFollower.windowsChanged();
   layoutChanged();
 }
 
@@ -186,27 +186,17 @@ export function layoutChanged() {
 
 function removeWindow(view) {
   const wasActive = activeView === view;
-  if (menuView === view) closeWindowMenu(false);
-  if (moving && moving.view === view) endMoving(false);
+  for (const listener of removedListeners) listener(view);
   placesLeft.set(view.title, { left: view.element.offsetLeft, top: view.element.offsetTop });
   view.element.remove();
-  windows.delete(view.handle);
-  if (lastActiveView === view) lastActiveView = null;
+  forgetView(view);
   layoutChanged();
   if (!wasActive) return;
-  activeView = null;
+  setActiveView(null);
   document.title = 'olva desk';
   const below = frontWindow();
   if (below) activate(below);
-  else focusFormList();
-}
-
-export function frontWindow() {
-  let front = null;
-  for (const view of windows.values()) {
-    if (!front || Number(view.element.style.zIndex) > Number(front.element.style.zIndex)) front = view;
-  }
-  return front;
+  else formListFollower.noWindowLeft();
 }
 
 function raise(view) {
@@ -226,11 +216,10 @@ export function activate(view) {
 // Called as the focus moves between the windows and the form list, however it moved.
 export function setActive(view) {
   if (view === activeView) return;
-  activeView = view;
-  if (view) lastActiveView = view;
+  setActiveView(view);
   for (const other of windows.values()) other.element.classList.toggle('active', other === view);
   document.title = view ? `${view.title} \u2013 olva desk` : 'olva desk';
-  showOpenForms();
+  formListFollower.windowsChanged();
   tellDeskActive();
   layoutChanged();
 }
@@ -246,11 +235,6 @@ function tellDeskActive() {
 export function retellDeskActive() {
   activeToldDesk = undefined;
   tellDeskActive();
-}
-
-export function viewOfElement(element) {
-  const section = element instanceof Element ? element.closest('section.window') : null;
-  return section ? windows.get(Number(section.dataset.window)) : undefined;
 }
 
 // Places and reach, in the desk's own coordinates (its scrolled content).
@@ -415,4 +399,10 @@ export function bringIntoView(view) {
   if (bounds.bottom > area.bottom) top = bounds.bottom - height;
   if (bounds.top < top || bounds.bottom - bounds.top > height) top = bounds.top;
   if (left !== area.left || top !== area.top) desk.scrollTo({ left, top, behavior: 'instant' });
+}
+
+// Raises the window, gives it the keys and scrolls it into sight.
+export function showAndActivate(view) {
+  activate(view);
+  bringIntoView(view);
 }
