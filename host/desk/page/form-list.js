@@ -35,7 +35,8 @@ export function showForms(titles) {
   }
 }
 
-// F6 on the list: back to the window the keys came from, or the front one.
+// F6: from a window to the list, and from the list back to the window the keys came from
+// (or the front one).
 export function switchFormListAndWindow() {
   if (activeView) {
     focusFormList(activeView.title);
