@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <string_view>
 
 #include "app/Commands.h"
 #include "app/SessionOptions.h"
@@ -66,6 +67,9 @@ void addDeskCommand(CLI::App& olva) {
         options.tables = arguments->tables;
         if (options.tables.empty())
             if (const char* fromEnvironment = std::getenv("OLVA_TABLES")) options.tables = fromEnvironment;
+        // Only the browser tests start a desk whose page has their hooks.
+        const char* testHooks = std::getenv("OLVA_DESK_TEST_HOOKS");
+        options.testHooks = testHooks != nullptr && std::string_view(testHooks) == "1";
         std::exit(host::desk::runDesk(options, std::cout, std::cerr));
     });
 }

@@ -165,6 +165,7 @@ int runDesk(const DeskOptions& options, std::ostream& out, std::ostream& err) {
     }
 
     DeskServer server(page, events, screen, token, recordings);
+    if (options.testHooks) server.offerTestHooks();
     const int port = bindPort(server, options, *directory, err);
     if (port < 0) {
         err << "olva desk: " << whyCannotListen(options.bindAddress, options.port.value_or(0)) << "\n";

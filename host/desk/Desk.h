@@ -26,6 +26,8 @@ struct DeskOptions {
     // The PostgreSQL server of the forms' tables (a libpq connection URI); the data
     // directory's ".db" files when empty.
     std::string tables;
+    // The page gets the hooks browser tests wait on (OLVA_DESK_TEST_HOOKS=1 in the environment).
+    bool testHooks = false;
 };
 
 // Exit codes: 0 the desk ran and was stopped, 2 it could not start.

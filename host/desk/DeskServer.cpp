@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <functional>
@@ -31,6 +32,7 @@ using HandlerResponse = httplib::Server::HandlerResponse;
 constexpr std::chrono::seconds idleStream{15};
 
 constexpr std::string_view tokenPlaceholder = "{{TOKEN}}";
+constexpr std::string_view testHooksPlaceholder = "{{TEST_HOOKS}}";
 constexpr std::chrono::milliseconds streamsEndWithin{1'000};
 
 struct KnownRequest {
@@ -38,9 +40,8 @@ struct KnownRequest {
     std::string_view path;
 };
 
-constexpr std::array<KnownRequest, 14> knownRequests{{
+constexpr std::array<KnownRequest, 13> knownRequests{{
     {"GET", "/"},
-    {"GET", "/desk.js"},
     {"GET", "/events"},
     {"POST", "/api/input"},
     {"POST", "/api/open"},
@@ -55,10 +56,16 @@ constexpr std::array<KnownRequest, 14> knownRequests{{
     {"POST", "/api/inspect"},
 }};
 
+bool isPageModule(const std::string& path) {
+    return path == assets::testHooks.path ||
+           std::any_of(assets::modules.begin(), assets::modules.end(),
+                       [&](const assets::PageModule& module) { return module.path == path; });
+}
+
 bool isKnownRequest(const Request& request) {
     for (const KnownRequest& known : knownRequests)
         if (request.method == known.method && request.path == known.path) return true;
-    return false;
+    return request.method == "GET" && isPageModule(request.path);
 }
 
 HandlerResponse refuse(Response& response, int status, const std::string& reason) {
@@ -111,12 +118,21 @@ std::optional<std::string_view> valueIfPresent(bool present, const std::string& 
     return present ? std::optional<std::string_view>(value) : std::nullopt;
 }
 
-std::string pageWithToken(const std::string& token) {
-    std::string page(assets::page);
-    for (std::size_t place = page.find(tokenPlaceholder); place != std::string::npos;
-         place = page.find(tokenPlaceholder, place + token.size()))
-        page.replace(place, tokenPlaceholder.size(), token);
-    return page;
+std::string replaced(std::string text, std::string_view placeholder, std::string_view by) {
+    for (std::size_t place = text.find(placeholder); place != std::string::npos;
+         place = text.find(placeholder, place + by.size()))
+        text.replace(place, placeholder.size(), by);
+    return text;
+}
+
+// The page loads the test hooks after its own script, so they find it started.
+std::string pageWithToken(const std::string& token, bool testHooks) {
+    const std::string hooks = testHooks ? R"(<script type="module" src="/test-hooks.js?token={{TOKEN}}"></script>)" : "";
+    return replaced(replaced(std::string(assets::page), testHooksPlaceholder, hooks), tokenPlaceholder, token);
+}
+
+void serveModule(const assets::PageModule& module, const std::string& token, Response& response) {
+    response.set_content(replaced(std::string(module.source), tokenPlaceholder, token), "text/javascript; charset=utf-8");
 }
 
 }  // namespace
@@ -178,10 +194,15 @@ void DeskServer::addRoutes() {
         response.set_header("Content-Security-Policy",
                             "default-src 'none'; script-src 'self'; connect-src 'self'; img-src 'self' data: blob:; "
                             "style-src 'unsafe-inline'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'");
-        response.set_content(pageWithToken(token_), "text/html; charset=utf-8");
+        response.set_content(pageWithToken(token_, testHooks_), "text/html; charset=utf-8");
     });
-    server_->Get("/desk.js", [](const Request&, Response& response) {
-        response.set_content(assets::script.data(), assets::script.size(), "text/javascript; charset=utf-8");
+    for (const assets::PageModule& module : assets::modules)
+        server_->Get(std::string(module.path), [this, &module](const Request&, Response& response) {
+            serveModule(module, token_, response);
+        });
+    server_->Get(std::string(assets::testHooks.path), [this](const Request&, Response& response) {
+        if (testHooks_) serveModule(assets::testHooks, token_, response);
+        else refuse(response, 404, "the desk was not started for tests");
     });
     server_->Get("/events", [this](const Request&, Response& response) {
         // Each stream holds its connection for as long as its page is open.

@@ -45,6 +45,9 @@ public:
     bool serve();
     // Stops serving; once the page state has stopped, as its event streams end only then.
     void stop();
+    // Has the page load the hooks browser tests wait on (window.olvaDesk); a desk started for
+    // people never serves them.
+    void offerTestHooks() { testHooks_ = true; }
 
 private:
     void addChecks();
@@ -63,6 +66,7 @@ private:
     std::string addressStart_;  // the address up to its token, once bound
     std::unique_ptr<RequestGuard> guard_;  // made once the port is known
     InputOrder inputOrder_;
+    bool testHooks_ = false;
 };
 
 }  // namespace host::desk

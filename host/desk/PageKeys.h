@@ -3,11 +3,22 @@
 // takes, on a US keyboard as scripted sessions type them.
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "host/play/KeyNames.h"
 
 namespace host::desk {
+
+// A named key the page forwards (KeyboardEvent.key), the host key it is and the character it
+// types, if any. The table is made from PageKeys.json, as the page's list of them is.
+struct NamedPageKey {
+    std::string_view key;
+    int vCharCode;
+    std::string_view character;
+};
+
+std::span<const NamedPageKey> namedPageKeys();
 
 // Named keys (Enter, Tab, " ", the arrows, Escape, F1, Backspace, Delete, Home, End, PageUp,
 // PageDown) and any one printable character (its own key and Shift state), with the modifier

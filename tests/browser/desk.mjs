@@ -73,12 +73,13 @@ export async function freshDataDirectory() {
 }
 
 // Starts `olva desk` and resolves once it has printed its address. A port of 0 lets the desk
-// pick a free one; a desk restarted for an open page takes the port it had.
-export async function startDesk({ directory, forms = [], port = 0, options = [] } = {}) {
+// pick a free one; a desk restarted for an open page takes the port it had. The desk's page
+// has the hooks the tests wait on (window.olvaDesk) unless testHooks is false.
+export async function startDesk({ directory, forms = [], port = 0, options = [], testHooks = true } = {}) {
   if (!olvaProgram) throw new Error('set OLVA_HOME (the build tree) or OLVA_BIN (the olva program)');
   const dataDirectory = directory ?? await freshDataDirectory();
   const child = spawn(olvaProgram, ['desk', '--dir', dataDirectory, '--port', String(port), ...options, ...forms],
-    { stdio: ['ignore', 'pipe', 'pipe'] });
+    { stdio: ['ignore', 'pipe', 'pipe'], env: { ...process.env, OLVA_DESK_TEST_HOOKS: testHooks ? '1' : '0' } });
   let errors = '';
   child.stderr.on('data', (chunk) => { errors += chunk; });
   const exited = once(child, 'exit');

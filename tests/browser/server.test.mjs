@@ -19,7 +19,8 @@ const patience = 10_000;
 // `olva desk` with the given arguments, its output kept as it comes.
 class RunningDesk {
   constructor(args) {
-    this.child = spawn(olvaProgram, ['desk', ...args], { stdio: ['ignore', 'pipe', 'pipe'] });
+    this.child = spawn(olvaProgram, ['desk', ...args],
+      { stdio: ['ignore', 'pipe', 'pipe'], env: { ...process.env, OLVA_DESK_TEST_HOOKS: '1' } });
     this.output = '';
     this.errors = '';
     this.child.stdout.on('data', (chunk) => { this.output += chunk; });

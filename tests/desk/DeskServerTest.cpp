@@ -16,6 +16,7 @@
 #include "desk/RawConnection.h"
 #include "host/desk/DeskLayout.h"
 #include "host/desk/DeskServer.h"
+#include "host/desk/PageKeys.h"
 #include "host/play/SessionDirectory.h"
 #include "host/runtime/FormInstance.h"
 
@@ -172,6 +173,51 @@ TEST_F(DeskServerTest, ServesThePageItsScriptAndItsRequests) {
     };
     for (const Case& entry : cases) EXPECT_EQ(desk_->status(entry.request), entry.status) << entry.why;
     EXPECT_EQ(desk_->page().scale(), 2);
+}
+
+// The page forwards the named keys of its module form-keys.js, and the desk takes exactly
+// those: a key on one side only would be dropped by the page or never reach the form.
+TEST_F(DeskServerTest, ThePageForwardsTheNamedKeysTheDeskTakes) {
+    std::optional<RawResponse> answer = desk_->send(getOf("/form-keys.js?token={token}"));
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->status, 200);
+    std::vector<std::string> pageKeys;
+    const std::string& source = answer->body;
+    const std::size_t list = source.find("namedKeys = [");
+    ASSERT_NE(list, std::string::npos) << source;
+    for (std::size_t open = source.find('\'', list); open != std::string::npos && open < source.find(']', list);
+         open = source.find('\'', open + 1)) {
+        const std::size_t close = source.find('\'', open + 1);
+        pageKeys.push_back(source.substr(open + 1, close - open - 1));
+        open = close;
+    }
+    std::vector<std::string> deskKeys;
+    for (const NamedPageKey& named : namedPageKeys()) deskKeys.emplace_back(named.key);
+    EXPECT_EQ(pageKeys, deskKeys);
+    for (const std::string& key : pageKeys) {
+        const std::optional<play::KeyStroke> stroke = keyOfPage(key, {});
+        ASSERT_TRUE(stroke) << key;
+        EXPECT_NE(stroke->vCharCode, 0) << key;
+    }
+}
+
+// Each module of the page is served as script with the token in its imports (the browser sends
+// a module's request with no header of the page's), and like every request only with the token;
+// the hooks of the tests only by a desk started for them.
+TEST_F(DeskServerTest, ServesThePageModulesWithTheTokenAndTheTestHooksOnlyForTests) {
+    std::optional<RawResponse> module = desk_->send(getOf("/desk.js?token={token}"));
+    ASSERT_TRUE(module);
+    EXPECT_EQ(module->status, 200);
+    EXPECT_NE(module->head.find("text/javascript"), std::string::npos) << module->head;
+    EXPECT_NE(module->body.find("from './windows.js?token=" + std::string(token) + "'"), std::string::npos);
+    EXPECT_EQ(module->body.find("{{TOKEN}}"), std::string::npos);
+    EXPECT_EQ(desk_->status(getOf("/windows.js")), 403);
+    EXPECT_EQ(desk_->status(getOf("/test-hooks.js?token={token}")), 404);
+    std::optional<RawResponse> page = desk_->send(getOf("/?token={token}"));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->body.find("test-hooks"), std::string::npos);
+    EXPECT_EQ(page->body.find("{{"), std::string::npos);
+    EXPECT_NE(page->body.find(R"(<script type="module" src="/desk.js?token=)" + std::string(token)), std::string::npos);
 }
 
 // The page's report of its windows is kept for the forms the host has open, and only those:

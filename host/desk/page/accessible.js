@@ -17,6 +17,14 @@
 // pictures that act on a click): Enter or Space clicks the one reached, Esc goes back to the
 // form's focus, Tab goes back and on as the form's Tab.
 
+import { dialogIsOpen } from './box-state.js';
+import { drawComposition, listenToComposition } from './composition.js';
+import { send } from './connection.js';
+import { sendInput } from './frames.js';
+import { isFormKey } from './key-forwarding.js';
+import { textOfInput, typeIntoForm } from './text-input.js';
+import { windows, activeView } from './views.js';
+
 function mirrorOf(view) {
   if (!view.mirror) {
     const layer = document.createElement('div');
@@ -29,7 +37,7 @@ function mirrorOf(view) {
 }
 
 // The mirror changes after the frame that came before it is drawn: the picture first.
-function showAccessible(description) {
+export function showAccessible(description) {
   const view = windows.get(description.window);
   if (!view) return;
   view.drawing = view.drawing.then(() => {
@@ -62,7 +70,7 @@ function updateMirror(view, description) {
 }
 
 // The element the keys of the window go to: that of the host's focus, or the window itself.
-function keysElementOf(view) {
+export function keysElementOf(view) {
   const mirror = view.mirror;
   const element = mirror && mirror.focus ? mirror.elements.get(mirror.focus) : null;
   return element && element.isConnected ? element : view.element;
@@ -76,7 +84,7 @@ function followHostFocus(view) {
 
 // The page moving its own focus after the host's is no request to move the host's.
 let followingHost = false;
-function focusQuietly(element) {
+export function focusQuietly(element) {
   followingHost = true;
   try {
     element.focus({ preventScroll: true });
@@ -311,7 +319,7 @@ function clickElement(view, element, eventTime) {
 
 // The name of what is under the pointer, and the key that acts on it where one does, as the
 // canvas's tooltip.
-function tooltipAt(view, point) {
+export function tooltipAt(view, point) {
   const objects = view.mirror ? view.mirror.objects : [];
   let found = null;
   for (const object of objects) {
@@ -328,7 +336,7 @@ function tooltipAt(view, point) {
 
 // F8 and Shift+F8: the next (previous) control of the active window that only a click
 // reaches, and after the last, back to the form's focus.
-function reachPointerOnly(direction) {
+export function reachPointerOnly(direction) {
   const view = activeView;
   if (!view || !view.mirror) return;
   const stops = [...view.mirror.layer.querySelectorAll('[data-pointer-only="true"]')];

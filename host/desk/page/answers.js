@@ -5,18 +5,22 @@
 // follows the keys before it, and so that the page can tell when all it sent has been seen
 // to (olvaDesk.idle).
 
+import { dialogIsOpen } from './box-state.js';
+import { pageName } from './page-name.js';
+import { windows } from './views.js';
+
 const longestAnswerWait = 2000;  // milliseconds a copy waits for the desk
 
-function answersOf(view) {
+export function answersOf(view) {
   view.answers ??= { sent: 0, answered: 0, drawn: 0, selection: '', waiting: [] };
   return view.answers;
 }
 
-function noteInputSent(view, fields, sequence) {
+export function noteInputSent(view, fields, sequence) {
   if (fields.type !== 'move') answersOf(view).sent = sequence;
 }
 
-function showSelection(data) {
+export function showSelection(data) {
   const view = windows.get(data.window);
   if (!view) return;
   answersOf(view).selection = data.text;
@@ -24,7 +28,7 @@ function showSelection(data) {
 }
 
 // The desk refused an input, or it never arrived: nothing will answer it.
-function inputGoesUnanswered(body) {
+export function inputGoesUnanswered(body) {
   const view = body.seq ? windows.get(body.window) : null;
   if (view && body.type !== 'move') noteInputAnswered(view, body.seq);
 }
@@ -39,14 +43,14 @@ function noteInputAnswered(view, sequence) {
   view.drawing.then(() => { answers.drawn = Math.max(answers.drawn, sequence); });
 }
 
-function hasAllAnswers(view) {
+export function hasAllAnswers(view) {
   const answers = answersOf(view);
   return answers.answered >= answers.sent;
 }
 
 // The selection once the desk has answered every input sent so far; null when no answer
 // comes in time.
-function selectionAfterInputSent(view) {
+export function selectionAfterInputSent(view) {
   const answers = answersOf(view);
   if (hasAllAnswers(view)) return Promise.resolve(answers.selection);
   const sequence = answers.sent;
@@ -58,7 +62,7 @@ function selectionAfterInputSent(view) {
 
 // Every input sent to an open window answered and its frames drawn. An information box holds
 // the answer to the input that raised it until the box is answered.
-function everyInputSeenTo() {
+export function everyInputSeenTo() {
   if (dialogIsOpen()) return true;
   for (const view of windows.values()) {
     const answers = answersOf(view);

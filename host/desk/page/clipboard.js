@@ -10,10 +10,15 @@
 // form as one paste, not as typed keys, so that it is one step to undo and its line breaks
 // stay line breaks in a memo.
 
-const largestInputBody = 16 * 1024;  // the desk refuses a larger request
+import { answersOf, hasAllAnswers, selectionAfterInputSent } from './answers.js';
+import { dialogIsOpen } from './box-state.js';
+import { isHoldingInput, holdsInputForCopy, startHoldingInput, releaseHeldInput } from './copy-hold.js';
+import { sendInput } from './frames.js';
+import { showNotice, clearNotice } from './notices.js';
+import { pageName } from './page-name.js';
+import { windows, activeView } from './views.js';
 
-// While a copy waits for its text: the input that came since, to send after it.
-let inputHeldForCopy = null;
+const largestInputBody = 16 * 1024;  // the desk refuses a larger request
 
 // The window whose form takes the clipboard: the active one, while its text sink or the
 // window itself has the keys.
@@ -22,25 +27,18 @@ function clipboardView() {
   return activeView.element.contains(document.activeElement) ? activeView : null;
 }
 
-// True when the input is held back behind a copy that waits; sendInput sends it later.
-function holdsInputForCopy(view, fields, eventTime) {
-  if (inputHeldForCopy === null) return false;
-  inputHeldForCopy.push({ view, fields, eventTime });
-  return true;
-}
-
 function copyOrCut(event, type) {
   const view = clipboardView();
   if (!view) return;
   event.preventDefault();
-  if (inputHeldForCopy === null && hasAllAnswers(view)) {
+  if (!isHoldingInput() && hasAllAnswers(view)) {
     const text = answersOf(view).selection;
     if (!text) return;
     event.clipboardData.setData('text/plain', text);
     sendInput(view, { type }, event.timeStamp);
     return;
   }
-  if (inputHeldForCopy !== null) {
+  if (isHoldingInput()) {
     // Behind another copy that waits: its turn comes when that one is done.
     holdsInputForCopy(view, { type, copyWhenDue: true }, event.timeStamp);
     return;
@@ -49,7 +47,7 @@ function copyOrCut(event, type) {
 }
 
 function copyWhenAnswered(view, type) {
-  inputHeldForCopy = [];
+  startHoldingInput();
   selectionAfterInputSent(view).then(async (text) => {
     let copied = null;
     if (text) {
@@ -60,8 +58,7 @@ function copyWhenAnswered(view, type) {
         showNotice('clipboard', 'the browser did not let the desk write to the clipboard');
       }
     }
-    const held = inputHeldForCopy;
-    inputHeldForCopy = null;
+    const held = releaseHeldInput();
     if (copied !== null) sendInput(view, { type }, performance.now());
     sendHeldInput(held, copied);
   });
@@ -76,7 +73,7 @@ function sendHeldInput(held, copied) {
     if (windows.get(view.handle) !== view) continue;
     if (fields.copyWhenDue) {
       copyWhenAnswered(view, fields.type);
-      inputHeldForCopy.push(...held.slice(index + 1));
+      for (const later of held.slice(index + 1)) holdsInputForCopy(later.view, later.fields, later.eventTime);
       return;
     }
     if (fields.pastesCopy) sendPaste(view, copied ?? fields.text, eventTime);
@@ -89,7 +86,7 @@ function paste(event) {
   if (!view) return;
   event.preventDefault();
   const text = event.clipboardData.getData('text/plain');
-  if (inputHeldForCopy !== null) {
+  if (isHoldingInput()) {
     holdsInputForCopy(view, { type: 'paste', pastesCopy: true, text }, event.timeStamp);
     return;
   }
@@ -107,7 +104,7 @@ function sendPaste(view, text, eventTime) {
   sendInput(view, { type: 'paste', text }, eventTime);
 }
 
-function listenToClipboard() {
+export function listenToClipboard() {
   // The page has no selection of its own: without this the browser leaves copy and cut off.
   for (const name of ['beforecopy', 'beforecut']) {
     document.addEventListener(name, (event) => { if (clipboardView()) event.preventDefault(); });

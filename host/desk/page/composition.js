@@ -4,6 +4,8 @@
 // window's, so the window's frames stay as the desk drew them: a commit brings the frame with
 // the text, and a composition dropped (Esc in the input method) leaves the field as it was.
 
+import { isConnected, send } from './connection.js';
+
 // The desk says where the cursor stands while a composition lasts (the place costs it a
 // layout of the text, which it spares every other frame).
 function startComposition(view) {
@@ -38,7 +40,7 @@ function compositionFont(caret) {
 
 // Draws the composed text at the cursor, over what the field shows from there to its right
 // edge, which moves right by the text's width; drawn again after each frame of the window.
-function drawComposition(view) {
+export function drawComposition(view) {
   const caret = focusedCaret(view);
   const composition = view.composition;
   if (!composition || !caret || composition.text === '') {
@@ -88,7 +90,7 @@ function compositionCanvasOf(view) {
 }
 
 // Composition events of the window's text sink and of its accessible elements.
-function listenToComposition(view, target) {
+export function listenToComposition(view, target) {
   target.addEventListener('compositionstart', () => startComposition(view));
   target.addEventListener('compositionupdate', (event) => updateComposition(view, event.data || ''));
   target.addEventListener('compositionend', () => endComposition(view));

@@ -8,14 +8,15 @@
 // the whole state, so the page shows the forms as the desk has them. A desk that refuses the
 // token (started with a new one) is not tried again: the page says what to do.
 
+import { inputGoesUnanswered } from './answers.js';
+import { showNotice, clearNotice } from './notices.js';
+
 const token = new URLSearchParams(location.search).get('token') || '';
-// The page's own name, so that it can tell the frames that answer its input.
-const pageName = 'p' + Math.random().toString(36).slice(2, 12);
 
 const firstRetryMilliseconds = 250;
 const longestRetryMilliseconds = 4000;
 
-const connection = {
+export const connection = {
   state: 'connecting',  // connecting | open | lost | refused
   stream: null,
   retryIn: firstRetryMilliseconds,
@@ -24,17 +25,17 @@ const connection = {
   onOpen: () => {},
 };
 
-const outbox = [];
-let sending = false;
-let moveOnItsWay = false;
+export const outbox = [];
+export let sending = false;
+export let moveOnItsWay = false;
 let nextMove = null;
 
-function isConnected() { return connection.state === 'open' || connection.state === 'connecting'; }
+export function isConnected() { return connection.state === 'open' || connection.state === 'connecting'; }
 
 // Nothing is sent into nothing: while the desk cannot be reached a request is dropped (the
 // page tells a desk it reaches again what it needs to know: the scale, the active window,
 // the places of the windows).
-function send(path, body) {
+export function send(path, body) {
   if (!isConnected()) return;
   outbox.push({ path, body });
   if (!sending) pump();
@@ -49,7 +50,7 @@ async function pump() {
   sending = false;
 }
 
-async function sendMove(body) {
+export async function sendMove(body) {
   if (moveOnItsWay) {
     nextMove = body;
     return;
@@ -64,7 +65,7 @@ async function sendMove(body) {
   }
 }
 
-async function post(path, body) {
+export async function post(path, body) {
   if (connection.state === 'refused') return;
   let response;
   try {
@@ -97,7 +98,7 @@ function noteAnswer(status) {
 
 // The stream.
 
-function connect(events, onOpen) {
+export function connect(events, onOpen) {
   connection.events = events;
   connection.onOpen = onOpen;
   openStream();

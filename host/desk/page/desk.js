@@ -1,7 +1,22 @@
 // The desk's page starts here: every open form as a window showing the host's frames, the
-// status line, the information box and the list of forms to open. The page's script is this
-// file and the others of this folder, joined into one when the desk is built (CMakeLists.txt
-// names them in order); they share one scope, and only this one does anything on its own.
+// status line, the information box and the list of forms to open. The page's script is the
+// modules of this folder; this one, loaded by the page, imports the others, and only it does
+// anything on its own.
+
+import { showAccessible } from './accessible.js';
+import { showSelection } from './answers.js';
+import { listenToClipboard } from './clipboard.js';
+import { send, connect } from './connection.js';
+import { showDialog, listenToDialog } from './dialog.js';
+import { showForms, listenToFormListKeys } from './form-list.js';
+import { showFrame } from './frames.js';
+import { showInspection, listenToInspectButton } from './inspector.js';
+import { listenToFormKeys, listenToDeskKeys } from './keyboard.js';
+import { showNotice } from './notices.js';
+import { listenToPointer } from './pointer.js';
+import { showRecording, listenToRecordButton } from './recording.js';
+import { listenToWindowMenu } from './window-menu.js';
+import { whenWindowMade, showWindows, showLayout, forgetLayoutHeard, retellDeskActive } from './windows.js';
 
 const statusLine = document.getElementById('status');
 let scale = 0;
@@ -54,51 +69,9 @@ const streamEvents = {
   inspect: showInspection,
 };
 
-// What tests wait on: frame numbers, the status line, the box, the focus, latencies.
-window.olvaDesk = {
-  pageName,
-  windows: () => [...windows.values()].map((view) => ({
-    window: view.handle, title: view.title, frame: view.frameShown, framesDrawn: view.framesDrawn,
-    patchesDrawn: Object.assign({}, view.patchesDrawn),
-  })),
-  frame: (title) => {
-    const view = openViewOf(title);
-    return view ? view.frameShown : 0;
-  },
-  status: () => statusLine.textContent,
-  dialog: () => (dialogShown ? { title: dialogShown.title, text: dialogShown.text, window: dialogShown.window } : null),
-  notice: () => noticeLine.textContent,
-  inspection: () => lastInspection,
-  recording: () => recordingFile,
-  connection: () => connection.state,
-  active: () => (activeView ? activeView.title : null),
-  // The windows from the back to the front with their places, and the active one.
-  layout: currentLayout,
-  // Where the keys go: "dialog", "list", a window's title, or "none".
-  keysGoTo: () => {
-    if (dialogIsOpen()) return 'dialog';
-    if (formList.contains(document.activeElement)) return 'list';
-    const view = viewOfElement(document.activeElement);
-    return view ? view.title : 'none';
-  },
-  pressLatencies: () => pressLatencies.slice(),
-  pressDeskShares: () => pressDeskShares.slice(),
-  // What the desk last said the window's focus field has selected.
-  selection: (title) => {
-    const view = openViewOf(title);
-    return view ? answersOf(view).selection : null;
-  },
-  // What the desk last said the window's focus field holds: its text, cursor and marker.
-  focusField: (title) => {
-    const view = openViewOf(title);
-    const mirror = view && view.mirror;
-    const object = mirror && mirror.objects.find((candidate) => candidate.id === mirror.focus);
-    return object && object.role === 'textbox' ? { value: object.value ?? '', cursor: object.cursor, marker: object.marker } : null;
-  },
-  // Nothing left to send, and every input sent answered by the desk and drawn.
-  idle: () => outbox.length === 0 && !sending && !moveOnItsWay && inputHeldForCopy === null && everyInputSeenTo(),
-};
-
+// Each window takes the pointer, then the keys of its form (windows.js makes it).
+whenWindowMade(listenToPointer);
+whenWindowMade(listenToFormKeys);
 listenToDeskKeys();
 listenToFormListKeys();
 listenToDialog();

@@ -3,25 +3,29 @@
 // Enter or Esc. The keys stay inside the box. The desk's event thread waits for the answer;
 // the box goes when the desk says it has closed.
 
+import { keysElementOf, focusQuietly } from './accessible.js';
+import { dialogIsOpen, shownDialog, setShownDialog } from './box-state.js';
+import { send } from './connection.js';
+import { focusFormList } from './form-list.js';
+import { windows, activeView } from './views.js';
+import { desk, clamp } from './windows.js';
+
 const dialogBox = document.getElementById('dialog');
 const dialogTitle = document.getElementById('dialog-title');
 const dialogText = document.getElementById('dialog-text');
 const dialogOk = document.getElementById('dialog-ok');
 const dialogMargin = 8;
 
-let dialogShown = null;  // {id, title, text, window} as the desk sent it
 let dialogAnswered = false;
 let focusBeforeDialog = null;
 
-function dialogIsOpen() { return dialogShown !== null; }
-
-function showDialog(shown) {
+export function showDialog(shown) {
   if (!shown) {
     hideDialog();
     return;
   }
-  if (dialogShown && dialogShown.id === shown.id) return;
-  dialogShown = shown;
+  if (dialogIsOpen() && shownDialog().id === shown.id) return;
+  setShownDialog(shown);
   dialogAnswered = false;
   dialogTitle.textContent = shown.title;
   dialogText.textContent = shown.text;
@@ -34,8 +38,8 @@ function showDialog(shown) {
 }
 
 function hideDialog() {
-  if (!dialogShown) return;
-  dialogShown = null;
+  if (!dialogIsOpen()) return;
+  setShownDialog(null);
   if (dialogBox.open) dialogBox.close();
   restoreFocusAfterDialog();
 }
@@ -49,9 +53,9 @@ function restoreFocusAfterDialog() {
 }
 
 function answerDialog() {
-  if (!dialogShown || dialogAnswered) return;
+  if (!dialogIsOpen() || dialogAnswered) return;
   dialogAnswered = true;
-  send('/api/dialog', { id: dialogShown.id });
+  send('/api/dialog', { id: shownDialog().id });
 }
 
 // Centred over the window, or over the desk, and wholly on the screen.
@@ -64,7 +68,7 @@ function placeDialogOver(view) {
   dialogBox.style.top = `${Math.round(top)}px`;
 }
 
-function listenToDialog() {
+export function listenToDialog() {
   dialogOk.addEventListener('click', answerDialog);
   // A press on the box or its backdrop leaves the focus on OK, the box's one control.
   dialogBox.addEventListener('mousedown', (event) => {
@@ -89,9 +93,9 @@ function listenToDialog() {
   // close of a box the desk closed is none, even when it comes once the next box is shown: the
   // box is open again then.
   dialogBox.addEventListener('close', () => {
-    if (!dialogShown || dialogBox.open) return;
+    if (!dialogIsOpen() || dialogBox.open) return;
     answerDialog();
-    dialogShown = null;
+    setShownDialog(null);
     restoreFocusAfterDialog();
   });
 }

@@ -5,12 +5,18 @@
 // first when no window is open), and Shift+Tab past the first up to the bar's record button,
 // from which Tab comes back to the list.
 
-const formList = document.getElementById('forms');
+import { dialogIsOpen } from './box-state.js';
+import { send } from './connection.js';
+import { recordButton } from './recording.js';
+import { windows, activeView, lastActiveView, openViewOf, frontWindow } from './views.js';
+import { followWindowsInFormList, setActive, showAndActivate } from './windows.js';
+
+export const formList = document.getElementById('forms');
 let lastListButton = null;  // where the keys come back to on the list
 
 function listButtons() { return [...formList.querySelectorAll('button[data-form]')]; }
 
-function showForms(titles) {
+export function showForms(titles) {
   const hadFocus = formList.contains(document.activeElement);
   const focusedTitle = hadFocus ? document.activeElement.dataset.form : undefined;
   for (const button of listButtons()) button.remove();
@@ -29,8 +35,15 @@ function showForms(titles) {
   }
 }
 
-function openViewOf(title) {
-  return [...windows.values()].find((view) => view.title === title);
+// F6: from a window to the list, and from the list back to the window the keys came from
+// (or the front one).
+export function switchFormListAndWindow() {
+  if (activeView) {
+    focusFormList(activeView.title);
+    return;
+  }
+  const back = lastActiveView ?? frontWindow();
+  if (back) showAndActivate(back);
 }
 
 function chooseForm(title) {
@@ -51,7 +64,7 @@ function showOpenForms() {
 }
 
 // To the form's button, or to the button last used.
-function focusFormList(title) {
+export function focusFormList(title) {
   const buttons = listButtons();
   const button = buttons.find((candidate) => candidate.dataset.form === title) ??
     buttons.find((candidate) => candidate === lastListButton) ?? buttons[0];
@@ -59,7 +72,8 @@ function focusFormList(title) {
   if (button && !dialogIsOpen()) button.focus();
 }
 
-function listenToFormListKeys() {
+export function listenToFormListKeys() {
+  followWindowsInFormList({ windowsChanged: showOpenForms, noWindowLeft: focusFormList });
   formList.addEventListener('focusin', (event) => { lastListButton = event.target; });
   formList.addEventListener('keydown', (event) => {
     if (event.ctrlKey || event.altKey || event.metaKey) return;

@@ -2,14 +2,21 @@
 // carries the page's name and a running number, and each frame names the input it answers,
 // so the page knows how long a press took to show.
 
+import { noteInputSent } from './answers.js';
+import { drawComposition } from './composition.js';
+import { isConnected, send, sendMove } from './connection.js';
+import { holdsInputForCopy } from './copy-hold.js';
+import { pageName } from './page-name.js';
+import { windows } from './views.js';
+
 let inputSequence = 0;
 const pressesWaiting = [];  // presses sent and not yet answered by a frame
-const pressLatencies = [];
-const pressDeskShares = [];  // for each press answered: the desk's own share of its time
+export const pressLatencies = [];
+export const pressDeskShares = [];  // for each press answered: the desk's own share of its time
 
 // Input goes only to a desk that is there: while it cannot be reached the windows show what
 // they showed last, and what the person does is not sent into nothing.
-function sendInput(view, fields, eventTime) {
+export function sendInput(view, fields, eventTime) {
   if (!isConnected()) return;
   if (holdsInputForCopy(view, fields, eventTime)) return;
   const sequence = ++inputSequence;
@@ -22,7 +29,7 @@ function sendInput(view, fields, eventTime) {
 
 // Frames of one window are drawn in the order they came: an update draws its patches over
 // the frame it follows.
-function showFrame(frame) {
+export function showFrame(frame) {
   const view = windows.get(frame.window);
   if (!view) return;
   view.drawing = view.drawing.then(() => drawFrame(view, frame)).catch(() => {});

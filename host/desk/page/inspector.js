@@ -6,15 +6,17 @@
 // The button stays out of the Tab order, between the bar's record button and the form list;
 // the keys have F2.
 
+import { post } from './connection.js';
+
 const inspectButton = document.getElementById('inspect');
 const inspectPanel = document.getElementById('inspection');
 let inspecting = false;
 let inspectAsked = null;   // the last point asked for: {window, x, y}
 let inspectOnItsWay = false;
 let inspectNext = null;
-let lastInspection = null;
+export let lastInspection = null;
 
-function switchInspector() {
+export function switchInspector() {
   inspecting = !inspecting;
   inspectButton.setAttribute('aria-pressed', String(inspecting));
   inspectPanel.hidden = !inspecting;
@@ -40,13 +42,13 @@ async function askInspection(body) {
 }
 
 // Called by the pointer's moves over a window (pointer.js).
-function inspectAt(view, point) {
+export function inspectAt(view, point) {
   if (!inspecting) return;
   inspectAsked = { window: view.handle, x: point.x, y: point.y };
   askInspection(inspectAsked);
 }
 
-function showInspection(found) {
+export function showInspection(found) {
   lastInspection = found;
   if (!inspecting) return;
   if (found === null) {
@@ -66,7 +68,7 @@ function showInspection(found) {
   }));
 }
 
-function listenToInspectButton() {
+export function listenToInspectButton() {
   inspectButton.addEventListener('mousedown', (event) => event.preventDefault());
   inspectButton.addEventListener('click', switchInspector);
 }

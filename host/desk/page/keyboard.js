@@ -14,22 +14,19 @@
 // movement keys, Backspace and Delete); Ctrl+C, X and V come through the page's clipboard
 // events (clipboard.js), and the other Ctrl keys stay the browser's.
 
-// Keys the host takes besides characters (KeyboardEvent.key values).
-const formKeys = new Set([
-  'Enter', 'Tab', ' ', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown',
-  'Escape', 'F1', 'Backspace', 'Delete', 'Home', 'End', 'PageUp', 'PageDown',
-]);
-const formControlKeys = new Set([
-  'a', 'A', 'z', 'Z', 'y', 'Y', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown',
-  'Home', 'End', 'Backspace', 'Delete',
-]);
+import { reachPointerOnly } from './accessible.js';
+import { dialogIsOpen } from './box-state.js';
+import { formList, switchFormListAndWindow, focusFormList } from './form-list.js';
+import { sendInput } from './frames.js';
+import { switchInspector } from './inspector.js';
+import { isFormKey } from './key-forwarding.js';
+import { switchRecording } from './recording.js';
+import { typeIntoForm } from './text-input.js';
+import { windows, activeView, viewOfElement } from './views.js';
+import { openWindowMenu } from './window-menu.js';
+import { closeWindow, setActive, showAndActivate } from './windows.js';
 
-function isFormKey(event) {
-  if (event.altKey || event.metaKey) return false;
-  return event.ctrlKey ? formControlKeys.has(event.key) : formKeys.has(event.key);
-}
-
-function listenToFormKeys(view) {
+export function listenToFormKeys(view) {
   view.sink.addEventListener('keydown', (event) => {
     // While an input method composes, its keys are its own.
     if (event.isComposing || event.keyCode === 229) return;
@@ -58,7 +55,7 @@ function listenToFormKeys(view) {
 }
 
 // The keys of the desk itself, before any window or the list sees them.
-function listenToDeskKeys() {
+export function listenToDeskKeys() {
   document.addEventListener('keydown', (event) => {
     if (dialogIsOpen()) return;  // the box has the keys until it is answered
     const command = deskCommandOf(event);
@@ -106,20 +103,6 @@ function moveAlongWindows(direction) {
   else focusFormList();
 }
 
-function switchFormListAndWindow() {
-  if (activeView) {
-    focusFormList(activeView.title);
-    return;
-  }
-  const back = lastActiveView ?? frontWindow();
-  if (back) showAndActivate(back);
-}
-
 function closeActiveWindow() {
   if (activeView) closeWindow(activeView);
-}
-
-function showAndActivate(view) {
-  activate(view);
-  bringIntoView(view);
 }

@@ -2,15 +2,15 @@
 // to the desk, a request the desk refused, the desk's own note. A notice goes when its
 // condition ends; the bar shows those that hold, the most recent last.
 
-const noticeLine = document.getElementById('notice');
+export const noticeLine = document.getElementById('notice');
 const noticesHeld = new Map();  // condition -> text
 
-function showNotice(condition, text) {
+export function showNotice(condition, text) {
   noticesHeld.delete(condition);
   if (text) noticesHeld.set(condition, text);
   noticeLine.textContent = [...noticesHeld.values()].join(' \u00b7 ');
 }
 
-function clearNotice(condition) {
+export function clearNotice(condition) {
   if (noticesHeld.has(condition)) showNotice(condition, '');
 }

@@ -2,6 +2,12 @@
 // presses and releases of the left and right buttons, double clicks, the wheel, and leaving
 // the form.
 
+import { tooltipAt } from './accessible.js';
+import { dialogIsOpen } from './box-state.js';
+import { sendInput } from './frames.js';
+import { inspectAt } from './inspector.js';
+import { activate } from './windows.js';
+
 const buttonNames = { 0: 'left', 2: 'right' };
 
 // Where the pointer is on the form, in the form's pixels at scale 1.
@@ -13,7 +19,7 @@ function formPoint(view, event) {
   };
 }
 
-function listenToPointer(view) {
+export function listenToPointer(view) {
   const canvas = view.canvas;
   canvas.addEventListener('pointerdown', (event) => {
     const button = buttonNames[event.button];

@@ -6,16 +6,20 @@
 // again. The page then stays as the person had it: the window that was active is active again
 // and the keys stay where they were (on the button when the keys pressed it, else in that window).
 
-const recordButton = document.getElementById('record');
+import { send } from './connection.js';
+import { activeView, openViewOf, viewOfElement } from './views.js';
+import { activate } from './windows.js';
+
+export const recordButton = document.getElementById('record');
 const recordingNote = document.getElementById('recording');
 const recordTitles = {
   idle: 'Record the session as an olva play script (F9)',
   recording: 'Stop recording (F9)',
 };
-let recordingFile = null;
+export let recordingFile = null;
 let pageBeforeRecording = null;  // {focused, active} as the person asked for a recording
 
-function showRecording(file) {
+export function showRecording(file) {
   recordingFile = file;
   const recording = file !== null;
   recordButton.setAttribute('aria-pressed', String(recording));
@@ -37,13 +41,13 @@ function restorePageBeforeRecording({ focused, active }) {
   else if (view) activate(view);
 }
 
-function switchRecording() {
+export function switchRecording() {
   const record = recordingFile === null;
   if (record) pageBeforeRecording = { focused: document.activeElement ?? document.body, active: activeView ? activeView.title : null };
   send('/api/record', { record });
 }
 
-function listenToRecordButton() {
+export function listenToRecordButton() {
   // A click leaves the keys where they were, as a desktop's toolbar does: the next key goes
   // to the form, not to the button, where Space would stop the recording again.
   recordButton.addEventListener('mousedown', (event) => event.preventDefault());

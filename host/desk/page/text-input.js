@@ -5,10 +5,13 @@
 // made with a dead key or dropped (a paste goes to the form whole: clipboard.js). Each reaches the form once: the sink is kept
 // empty, so text the page has sent is never in it to be sent again.
 
+import { listenToComposition } from './composition.js';
+import { sendInput } from './frames.js';
+
 // The desk reads request bodies up to 16 KiB: long text goes in parts.
 const longestTextPart = 2000;
 
-function makeTextSink(title) {
+export function makeTextSink(title) {
   const sink = document.createElement('textarea');
   sink.className = 'sink';
   sink.tabIndex = -1;  // focused only while an input method composes (keyboard.js), never by Tab
@@ -21,7 +24,7 @@ function makeTextSink(title) {
   return sink;
 }
 
-function listenToTextInput(view) {
+export function listenToTextInput(view) {
   const sink = view.sink;
   sink.addEventListener('beforeinput', (event) => takeInputText(view, event));
   sink.addEventListener('input', (event) => takeTextLeftInSink(view, event));
@@ -37,7 +40,7 @@ function takeInputText(view, event) {
   typeIntoForm(view, textOfInput(event), event.timeStamp);
 }
 
-function textOfInput(event) {
+export function textOfInput(event) {
   if (event.data) return event.data;
   return event.dataTransfer ? event.dataTransfer.getData('text/plain') : '';
 }
@@ -57,7 +60,7 @@ function takeTextLeftInSink(view, event) {
 }
 
 // Line breaks and tabs in dropped text become spaces: as keys they would move the focus on.
-function typeIntoForm(view, text, eventTime) {
+export function typeIntoForm(view, text, eventTime) {
   const characters = [...text.replace(/\r\n|[\r\n\t]/g, ' ').replace(/[\u0000-\u001f\u007f]/g, '')];
   for (let start = 0; start < characters.length; start += longestTextPart) {
     sendInput(view, { type: 'text', text: characters.slice(start, start + longestTextPart).join('') }, eventTime);

@@ -6,6 +6,10 @@
 // Move takes the arrow keys (with Shift, larger steps), Enter leaves the window where it is,
 // Esc puts it back where it was; a press anywhere leaves it where it is, as Enter does.
 
+import { dialogIsOpen } from './box-state.js';
+import { windows } from './views.js';
+import { whenWindowMade, whenWindowRemoved, closeWindow, layoutChanged, activate, clamp, moveWindow, keepReachable, bringIntoView, showAndActivate } from './windows.js';
+
 const windowMenu = document.getElementById('window-menu');
 const announcement = document.getElementById('announcement');
 const moveStep = 8;
@@ -24,7 +28,7 @@ function windowMenuButtons() { return [...windowMenu.querySelectorAll('[role="me
 
 function windowMenuIsOpen() { return menuView !== null; }
 
-function openWindowMenu(view) {
+export function openWindowMenu(view) {
   if (dialogIsOpen()) return;
   endMoving(true);
   activate(view);
@@ -55,7 +59,16 @@ function chooseFromWindowMenu(item) {
   if (view && windows.get(view.handle) === view) windowMenuItems[item.dataset.item](view);
 }
 
-function listenToWindowMenu() {
+export function listenToWindowMenu() {
+  whenWindowMade((view) => view.menuButton.addEventListener('click', () => {
+    if (menuView === view) closeWindowMenu(true);
+    else openWindowMenu(view);
+  }));
+  // A window that goes takes its menu and its move by the keys with it.
+  whenWindowRemoved((view) => {
+    if (menuView === view) closeWindowMenu(false);
+    if (moving && moving.view === view) endMoving(false);
+  });
   for (const item of windowMenuButtons()) item.addEventListener('click', () => chooseFromWindowMenu(item));
   windowMenu.addEventListener('keydown', (event) => {
     const items = windowMenuButtons();

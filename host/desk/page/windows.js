@@ -4,19 +4,33 @@
 // in: the active window, whose form takes the keys and shows its focus. Every other form is
 // drawn by the desk as an unfocused form.
 
-const desk = document.getElementById('desk');
+import { keysElementOf, focusQuietly } from './accessible.js';
+import { dialogIsOpen } from './box-state.js';
+import { send } from './connection.js';
+import { makeTextSink, listenToTextInput } from './text-input.js';
+import { windows, activeView, setActiveView, forgetView, openViewOf, frontWindow } from './views.js';
 
-const windows = new Map();  // window handle -> view, in the order the windows opened
+export const desk = document.getElementById('desk');
+
 const placesLeft = new Map();  // title -> where its window was when it closed
 let topLayer = 1;
-let activeView = null;      // the window the person works in; none while on the form list
-let lastActiveView = null;  // where the keys go back to from the form list
 let activeToldDesk;         // the window the desk was last told of (undefined: not told yet)
 
 const placeMargin = 16;
 const placeStep = 24;
 const cascadeColumnStep = 160;
 const reachableStrip = 96;  // of a title bar that stays on the desk while a window is dragged
+
+// What the rest of the page does with the windows, registered as the page starts: the
+// listeners each window gets as it is made, what follows a window's going, and the form list,
+// which marks the windows open and the active one and takes the keys once none is left.
+const madeListeners = [];
+const removedListeners = [];
+let formListFollower = { windowsChanged() {}, noWindowLeft() {} };
+
+export function whenWindowMade(listener) { madeListeners.push(listener); }
+export function whenWindowRemoved(listener) { removedListeners.push(listener); }
+export function followWindowsInFormList(follower) { formListFollower = follower; }
 
 function makeWindow(description) {
   const element = document.createElement('section');
@@ -76,28 +90,23 @@ function makeWindow(description) {
   };
   closeButton.addEventListener('click', () => closeWindow(view));
   closeButton.addEventListener('pointerdown', (event) => event.stopPropagation());
-  menuButton.addEventListener('click', () => {
-    if (menuView === view) closeWindowMenu(true);
-    else openWindowMenu(view);
-  });
   // A press anywhere on the window makes it the active one and leaves the keys with it.
   element.addEventListener('mousedown', (event) => event.preventDefault());
   element.addEventListener('pointerdown', (event) => { if (event.target !== canvas) activate(view); });
-  listenToPointer(view);
-  listenToFormKeys(view);
+  for (const listener of madeListeners) listener(view);
   listenToTextInput(view);
   dragByTitle(view);
   return view;
 }
 
-function closeWindow(view) {
+export function closeWindow(view) {
   send('/api/close', { window: view.handle });
 }
 
 // The windows as the desk lists them. A window that opens comes to the front as the active
 // one, unless it is one of those the page finds on connecting (the page starts on the form
 // list); a window that closes leaves the one below it active.
-function showWindows(descriptions, firstOfStream) {
+export function showWindows(descriptions, firstOfStream) {
   const listed = new Map(descriptions.map((description) => [description.window, description]));
   for (const [handle, view] of windows) {
     const description = listed.get(handle);
@@ -119,7 +128,7 @@ function showWindows(descriptions, firstOfStream) {
     raise(view);
     if (!firstOfStream) activate(view);
   }
-  showOpenForms();
+  formListFollower.windowsChanged();
   layoutChanged();
 }
 
@@ -129,7 +138,7 @@ function showWindows(descriptions, firstOfStream) {
 let layoutHeard = false;
 let layoutTold = '';
 
-function showLayout(layout, firstOfStream) {
+export function showLayout(layout, firstOfStream) {
   if (!firstOfStream) return;
   for (const place of layout.windows) {
     const view = openViewOf(place.title);
@@ -145,12 +154,12 @@ function showLayout(layout, firstOfStream) {
 }
 
 // A desk reached anew gives its layout before it hears the page's.
-function forgetLayoutHeard() {
+export function forgetLayoutHeard() {
   layoutHeard = false;
   layoutTold = '';
 }
 
-function currentLayout() {
+export function currentLayout() {
   const stacked = [...windows.values()].sort((first, second) =>
     Number(first.element.style.zIndex) - Number(second.element.style.zIndex));
   return {
@@ -161,7 +170,7 @@ function currentLayout() {
 
 // Told once the step that changed it is over, and only when it did change.
 let layoutTelling = false;
-function layoutChanged() {
+export function layoutChanged() {
   if (!layoutHeard || layoutTelling) return;
   layoutTelling = true;
   queueMicrotask(() => {
@@ -177,27 +186,17 @@ function layoutChanged() {
 
 function removeWindow(view) {
   const wasActive = activeView === view;
-  if (menuView === view) closeWindowMenu(false);
-  if (moving && moving.view === view) endMoving(false);
+  for (const listener of removedListeners) listener(view);
   placesLeft.set(view.title, { left: view.element.offsetLeft, top: view.element.offsetTop });
   view.element.remove();
-  windows.delete(view.handle);
-  if (lastActiveView === view) lastActiveView = null;
+  forgetView(view);
   layoutChanged();
   if (!wasActive) return;
-  activeView = null;
+  setActiveView(null);
   document.title = 'olva desk';
   const below = frontWindow();
   if (below) activate(below);
-  else focusFormList();
-}
-
-function frontWindow() {
-  let front = null;
-  for (const view of windows.values()) {
-    if (!front || Number(view.element.style.zIndex) > Number(front.element.style.zIndex)) front = view;
-  }
-  return front;
+  else formListFollower.noWindowLeft();
 }
 
 function raise(view) {
@@ -207,7 +206,7 @@ function raise(view) {
 }
 
 // Raises the window and gives it the keys.
-function activate(view) {
+export function activate(view) {
   raise(view);
   setActive(view);
   const keys = keysElementOf(view);
@@ -215,13 +214,12 @@ function activate(view) {
 }
 
 // Called as the focus moves between the windows and the form list, however it moved.
-function setActive(view) {
+export function setActive(view) {
   if (view === activeView) return;
-  activeView = view;
-  if (view) lastActiveView = view;
+  setActiveView(view);
   for (const other of windows.values()) other.element.classList.toggle('active', other === view);
   document.title = view ? `${view.title} \u2013 olva desk` : 'olva desk';
-  showOpenForms();
+  formListFollower.windowsChanged();
   tellDeskActive();
   layoutChanged();
 }
@@ -234,14 +232,9 @@ function tellDeskActive() {
 }
 
 // A desk reached anew knows nothing of the page's active window.
-function retellDeskActive() {
+export function retellDeskActive() {
   activeToldDesk = undefined;
   tellDeskActive();
-}
-
-function viewOfElement(element) {
-  const section = element instanceof Element ? element.closest('section.window') : null;
-  return section ? windows.get(Number(section.dataset.window)) : undefined;
 }
 
 // Places and reach, in the desk's own coordinates (its scrolled content).
@@ -275,11 +268,11 @@ function overlaps(first, second) {
   return first.left < second.right && first.right > second.left && first.top < second.bottom && first.bottom > second.top;
 }
 
-function clamp(value, lowest, highest) {
+export function clamp(value, lowest, highest) {
   return Math.max(lowest, Math.min(value, highest));
 }
 
-function moveWindow(view, left, top) {
+export function moveWindow(view, left, top) {
   view.element.style.left = `${Math.round(left)}px`;
   view.element.style.top = `${Math.round(top)}px`;
 }
@@ -348,7 +341,7 @@ function deskPoint(pointer) {
 
 // A window may hang over an edge of the visible desk, but its title bar stays on it: never
 // above the top, and a strip of it always inside left and right and above the bottom.
-function keepReachable(view, left, top) {
+export function keepReachable(view, left, top) {
   const area = visibleDeskArea();
   const width = view.element.offsetWidth;
   const strip = Math.min(width, reachableStrip);
@@ -394,7 +387,7 @@ function dragByTitle(view) {
 
 // Scrolls the desk as little as needed to show the window, its title bar first when the
 // whole does not fit.
-function bringIntoView(view) {
+export function bringIntoView(view) {
   const bounds = boundsOf(view);
   const area = visibleDeskArea();
   const width = area.right - area.left;
@@ -406,4 +399,10 @@ function bringIntoView(view) {
   if (bounds.bottom > area.bottom) top = bounds.bottom - height;
   if (bounds.top < top || bounds.bottom - bounds.top > height) top = bounds.top;
   if (left !== area.left || top !== area.top) desk.scrollTo({ left, top, behavior: 'instant' });
+}
+
+// Raises the window, gives it the keys and scrolls it into sight.
+export function showAndActivate(view) {
+  activate(view);
+  bringIntoView(view);
 }
