@@ -126,7 +126,9 @@ export function showWindows(descriptions, firstOfStream) {
       placeNewWindow(view);
     }
     raise(view);
-    if (!firstOfStream) activate(view);
+    // Until the desk's layout is heard, windows that come are the desk's start forms: the
+    // layout says which of them the person worked in. A form opened after it is the person's.
+    if (!firstOfStream && layoutHeard) activate(view);
   }
   formListFollower.windowsChanged();
   layoutChanged();
