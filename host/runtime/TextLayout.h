@@ -82,6 +82,11 @@ public:
     };
 
     TextLayout(std::string_view text, const Font& font, LayoutOptions options, const TextMeasure& measure);
+    // The same, the paragraph an edit changed re-broken from the layout of the text before
+    // the edit (laid out with the same font and options) where that serves: the lines it
+    // gives are the ones a fresh layout gives.
+    TextLayout(std::string_view text, const Font& font, LayoutOptions options, const TextMeasure& measure,
+               const TextLayout* previous, std::string_view previousText);
 
     const std::vector<Line>& lines() const { return lines_; }
     std::vector<Stop> stops(std::size_t line) const;
@@ -166,15 +171,17 @@ public:
     std::shared_ptr<const TextLayout::Paragraph> find(const std::string& key);
     void keep(std::string key, std::shared_ptr<const TextLayout::Paragraph> paragraph, std::size_t characters);
 
-    std::shared_ptr<const TextLayout> findText(const std::string& key, std::string_view text) const;
-    void keepText(std::string key, std::string_view text, std::shared_ptr<const TextLayout> layout);
-
-private:
     struct KeptText {
         std::string key;  // the font and options
         std::string text;
         std::shared_ptr<const TextLayout> layout;
     };
+    std::shared_ptr<const TextLayout> findText(const std::string& key, std::string_view text) const;
+    void keepText(std::string key, std::string_view text, std::shared_ptr<const TextLayout> layout);
+    // The text last kept with a font and options; none if none is.
+    const KeptText* latestText(const std::string& key) const;
+
+private:
     static constexpr std::size_t textsKept = 4;
     std::vector<KeptText> texts_;
     std::size_t nextText_ = 0;
