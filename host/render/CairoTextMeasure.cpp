@@ -21,8 +21,6 @@ constexpr std::size_t charactersKept = 2'000'000;
 // A text as wide as its characters (no kerning, no optional ligatures); what a script needs
 // to be read is shaped all the same.
 constexpr const char* fontFeatures = "kern 0, liga 0, clig 0";
-// Bytes of a long paragraph shaped at once, at the least (CairoTextMeasure::advancesByPiece).
-constexpr std::size_t pieceLength = 64;
 
 double pixels(int pangoUnits) { return static_cast<double>(pangoUnits) / PANGO_SCALE; }
 
@@ -134,14 +132,15 @@ PangoLayout* CairoTextMeasure::lineLayout(const Font& font, int scale, std::stri
 
 std::vector<double> CairoTextMeasure::characterAdvances(const Font& font, std::string_view paragraph,
                                                         std::span<const std::size_t> starts) const {
-    if (paragraph.size() > 2 * pieceLength) return advancesByPiece(font, paragraph, starts);
-    return shapedAdvances(font, paragraph, starts);
+    return advancesByPiece(font, paragraph, starts);
 }
 
-// A long paragraph is shaped in pieces that end after a blank, each kept on its own, so that a
-// key shapes again only its piece: shaping reaches across no blank (no kerning, no ligature
-// here, and letters join and clusters form within words). The pieces are cut the same way
-// from the paragraph's start, so the ones past an edit come back as they were.
+// A paragraph is shaped word by word, each word with the blank after it and each kept on its
+// own, so that a key shapes again only its word: shaping reaches across no blank (no
+// kerning, no ligature here, and letters join and clusters form within words). A word's
+// advances are the same wherever it stands, so that any run of whole words of a paragraph,
+// measured alone, measures as it does in the paragraph (a layout re-broken after an edit
+// measures only such a run).
 std::vector<double> CairoTextMeasure::advancesByPiece(const Font& font, std::string_view paragraph,
                                                       std::span<const std::size_t> starts) const {
     std::vector<double> advances;
@@ -150,9 +149,7 @@ std::vector<double> CairoTextMeasure::advancesByPiece(const Font& font, std::str
     std::vector<std::size_t> pieceStarts;
     while (first + 1 < starts.size()) {
         std::size_t last = first + 1;
-        while (last + 1 < starts.size() &&
-               (starts[last] - starts[first] < pieceLength || paragraph[starts[last] - 1] != ' ' ||
-                starts[last] - starts[last - 1] != 1))
+        while (last + 1 < starts.size() && (paragraph[starts[last] - 1] != ' ' || starts[last] - starts[last - 1] != 1))
             ++last;
         pieceStarts.clear();
         for (std::size_t index = first; index <= last; ++index) pieceStarts.push_back(starts[index] - starts[first]);

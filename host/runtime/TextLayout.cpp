@@ -280,16 +280,17 @@ TextEdit editBetween(std::string_view before, std::string_view after) {
 // it proves too short.
 constexpr std::size_t realignMargin = 16;
 constexpr std::size_t firstWindow = 512;
-// Paragraphs shorter than this are laid out afresh; and a window goes back at most this far
-// to the start of the word the first re-broken line begins in.
+// Paragraphs shorter than this are laid out afresh; and a window reaches at most this far
+// back to the start of a word, or on to its end (past it a word is broken by character).
 constexpr std::size_t shortestRebroken = 256;
-constexpr std::size_t longestWordBack = 4096;
+constexpr std::size_t longestWord = 256;
+constexpr std::size_t longestCluster = 64;
 
 // The paragraph text, laid out after the edit from its old layout: the lines before the one
 // above the edit stay, the lines from there are broken again until one starts where an old
 // one did past the edit, and the old lines from there on move by the edit's length. None
 // where the paragraph must be laid out afresh: right-to-left text (ordered by the measure
-// line by line), a short paragraph, or a window that would start too far back.
+// line by line) or a short paragraph.
 std::shared_ptr<const TextLayout::Paragraph> rebrokenParagraph(const TextLayout::Paragraph& old, std::string_view text,
                                                                const TextEdit& edit, const Font& font,
                                                                const LayoutOptions& options, const TextMeasure& measure) {
@@ -303,19 +304,25 @@ std::shared_ptr<const TextLayout::Paragraph> rebrokenParagraph(const TextLayout:
     const std::size_t editLine = holding == old.lines.begin() ? 0 : static_cast<std::size_t>(holding - old.lines.begin()) - 1;
     const std::size_t firstRebroken = editLine > 0 ? editLine - 1 : 0;
     const std::size_t restart = old.lines[firstRebroken].begin;
+    // The window starts where a word does, so that its words are shaped as the whole
+    // paragraph's are; in a word longer than many lines, at the line itself (shaping reaches
+    // no further than a cluster there, the measure shaping without kerning or ligatures).
     std::size_t windowStart = restart;
-    while (windowStart > 0 && text[windowStart - 1] != ' ') {
-        if (restart - windowStart >= longestWordBack) return nullptr;
-        --windowStart;
-    }
+    while (windowStart > 0 && text[windowStart - 1] != ' ' && restart - windowStart < longestWord) --windowStart;
+    if (windowStart > 0 && text[windowStart - 1] != ' ') windowStart = restart;
 
     std::size_t oldFirstKept = old.lines.size();  // the first old line that stays after the re-broken ones
     std::optional<ParagraphBuilder> builder;
     for (std::size_t reach = firstWindow;; reach *= 2) {
-        std::size_t windowEnd = std::min(text.size(), edit.newEnd + reach);
-        while (windowEnd < text.size() && text[windowEnd - 1] != ' ') ++windowEnd;
-        // A window that stops inside the text trusts its breaks only before its last blank.
-        const std::size_t trustedEnd = windowEnd == text.size() ? windowEnd : windowEnd - 1;
+        // The window ends after a blank, or inside a long word at a character start; a
+        // window that stops inside the text trusts its breaks only before its last blank, or
+        // well before its end inside a word (its last cluster may be cut).
+        const std::size_t wanted = std::min(text.size(), edit.newEnd + reach);
+        std::size_t windowEnd = wanted;
+        while (windowEnd < text.size() && text[windowEnd - 1] != ' ' && windowEnd - wanted < longestWord) ++windowEnd;
+        while (windowEnd < text.size() && (static_cast<unsigned char>(text[windowEnd]) & 0xC0) == 0x80) ++windowEnd;
+        std::size_t trustedEnd = windowEnd;
+        if (windowEnd < text.size()) trustedEnd = text[windowEnd - 1] == ' ' ? windowEnd - 1 : windowEnd - longestCluster;
         builder.emplace(text.substr(windowStart, windowEnd - windowStart), font, options, measure);
         oldFirstKept = old.lines.size();
         const auto realigned = [&](std::size_t at) {

@@ -119,7 +119,8 @@ TEST(ParagraphLayouts, ALongParagraphReBrokenAfterAnEditIsLaidOutAsAfresh) {
     const std::string middle = words.substr(0, 1500);
     // Words that fill a line exactly five at a time: taking one out moves every later break.
     const std::string even = sixLetterWordsOf(2400);
-    const std::string longWord(3000, 'w');
+    // A word longer than many lines, broken by character where it passes the width.
+    const std::string longWord(5000, 'w');
     const std::string withLongWord = words.substr(0, 600) + longWord + " " + words.substr(0, 600);
     // The start of a line past the middle whose line above has room for one more letter:
     // a blank typed after that line's first letter moves the letter up.
@@ -139,8 +140,9 @@ TEST(ParagraphLayouts, ALongParagraphReBrokenAfterAnEditIsLaidOutAsAfresh) {
         std::size_t measuredBelow;
     };
     constexpr std::size_t aroundTheEdit = 1200;
-    constexpr std::size_t theLongWordAndMore = 3000 + aroundTheEdit;
     const std::size_t theRestFromTheEdit = even.size() - 600;
+    // Every line of a long word past an edit in it changes: they are broken again to its end.
+    const std::size_t restOfTheLongWord = withLongWord.size() - 600 - 2400;
     const std::vector<Case> cases{
         {"a letter typed at the start", words, "x" + words, aroundTheEdit},
         {"a letter typed in the middle of a word", words, inserted(words, 1503, "x"), aroundTheEdit},
@@ -152,8 +154,8 @@ TEST(ParagraphLayouts, ALongParagraphReBrokenAfterAnEditIsLaidOutAsAfresh) {
         {"a word taken out moves every later break", even, erased(even, 700, 7), theRestFromTheEdit},
         {"a word put in moves every later break", even, inserted(even, 700, "abcdef "), theRestFromTheEdit},
         {"a character of two bytes typed", words, inserted(words, 1500, "\xC3\xA9"), aroundTheEdit},
-        {"a letter typed into a long word", withLongWord, inserted(withLongWord, 600 + 1500, "x"), theLongWordAndMore},
-        {"a blank typed into a long word", withLongWord, inserted(withLongWord, 600 + 1500, " "), theLongWordAndMore},
+        {"a letter typed into a long word", withLongWord, inserted(withLongWord, 600 + 2500, "x"), restOfTheLongWord},
+        {"a blank typed into a long word", withLongWord, inserted(withLongWord, 600 + 2500, " "), restOfTheLongWord},
         {"a paragraph split", words, inserted(words, 1500, "\r"), 0},
         {"two paragraphs joined", middle + "\r" + middle, middle + middle, 0},
         {"a paragraph split and typed into", words + "\r" + words, inserted(words + "\r" + words, 3100, "typed "), aroundTheEdit},
