@@ -87,6 +87,7 @@ CairoTextMeasure::CairoTextMeasure() : fontMap_(pango_cairo_font_map_new()) {
 }
 
 CairoTextMeasure::~CairoTextMeasure() {
+    for (auto& [key, layout] : drawnLines_) g_object_unref(layout);
     for (KnownFont& entry : fonts_) pango_font_description_free(entry.description);
     for (auto& byScale : contexts_)
         for (PangoContext* context : byScale) g_object_unref(context);
@@ -127,6 +128,46 @@ PangoLayout* CairoTextMeasure::lineLayout(const Font& font, int scale, std::stri
     pango_attr_list_insert_before(list, pango_attr_font_features_new(fontFeatures));
     pango_layout_set_attributes(layout, list);
     pango_attr_list_unref(list);
+    return layout;
+}
+
+PangoLayout* CairoTextMeasure::drawnLine(const Font& font, int scale, std::string_view line, bool rightToLeft,
+                                         std::span<const ColourRun> colours) const {
+    std::string key = font.family;
+    key += '\x1F';
+    key += std::to_string(font.size);
+    key += font.bold ? 'b' : 'n';
+    key += static_cast<char>('0' + std::clamp(scale, 1, 2));
+    key += rightToLeft ? 'r' : 'l';
+    for (const ColourRun& run : colours) {
+        key += std::to_string(run.begin);
+        key += ',';
+        key += std::to_string(run.end);
+        key += ',';
+        key += std::to_string(run.colour);
+        key += ';';
+    }
+    key += '\x1F';
+    key.append(line);
+    if (auto found = drawnLines_.find(key); found != drawnLines_.end()) return found->second;
+    if (drawnLines_.size() >= drawnLinesKept) {
+        for (auto& [kept, layout] : drawnLines_) g_object_unref(layout);
+        drawnLines_.clear();
+    }
+    PangoAttrList* attributes = pango_attr_list_new();
+    auto sixteenBits = [](std::uint32_t channel) { return static_cast<guint16>(channel * 0x101); };
+    for (const ColourRun& run : colours) {
+        PangoAttribute* attribute = pango_attr_foreground_new(
+            sixteenBits((run.colour >> 16) & 0xFF), sixteenBits((run.colour >> 8) & 0xFF), sixteenBits(run.colour & 0xFF));
+        attribute->start_index = static_cast<guint>(run.begin);
+        attribute->end_index = static_cast<guint>(run.end);
+        pango_attr_list_insert(attributes, attribute);
+    }
+    PangoLayout* layout = lineLayout(font, scale, line, rightToLeft, attributes);
+    pango_attr_list_unref(attributes);
+    // Shaped now, while the text is at hand, so that a frame drawing it again shapes nothing.
+    pango_layout_get_line_readonly(layout, 0);
+    drawnLines_.emplace(std::move(key), layout);
     return layout;
 }
 
