@@ -65,7 +65,29 @@ TextView::Placement TextView::placementOf(const Object& object, const TextMeasur
     return placement;
 }
 
+namespace {
+
+// How many lines a text has at the least, however wide its box: one more than its line
+// breaks, and a break holds one "\r" or one "\n" or both.
+std::size_t fewestLines(std::string_view text) {
+    const auto carriageReturns = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\r'));
+    const auto lineFeeds = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    return 1 + std::max(carriageReturns, lineFeeds);
+}
+
+}  // namespace
+
 std::shared_ptr<const TextLayout> TextView::layOut(const Object& object, const TextMeasure& measure, Placement& placement) {
+    if (placement.scrollsByLines && placement.box.width > scrollBarWidth) {
+        // A memo with more paragraphs than it shows lines needs its scroll bar however its
+        // lines wrap: it is laid out once, beside the bar.
+        const int shown = std::max(1, placement.box.height / std::max(1, measure.metrics(object.font).pitch));
+        if (fewestLines(object.text) > static_cast<std::size_t>(shown)) {
+            placement.box.width -= scrollBarWidth;
+            placement.options.width = placement.box.width;
+            return sharedLayout(object.text, object.font, placement.options, measure);
+        }
+    }
     std::shared_ptr<const TextLayout> laidOut = sharedLayout(object.text, object.font, placement.options, measure);
     const TextLayout& layout = *laidOut;
     if (placement.scrollsByLines) {
