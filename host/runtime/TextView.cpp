@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace host {
 
@@ -69,10 +70,16 @@ namespace {
 
 // How many lines a text has at the least, however wide its box: one more than its line
 // breaks, and a break holds one "\r" or one "\n" or both.
+std::size_t occurrences(std::string_view text, char character) {
+    std::size_t count = 0;
+    for (const char* at = text.data(), *end = text.data() + text.size();
+         (at = static_cast<const char*>(std::memchr(at, character, static_cast<std::size_t>(end - at)))) != nullptr; ++at)
+        ++count;
+    return count;
+}
+
 std::size_t fewestLines(std::string_view text) {
-    const auto carriageReturns = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\r'));
-    const auto lineFeeds = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-    return 1 + std::max(carriageReturns, lineFeeds);
+    return 1 + std::max(occurrences(text, '\r'), occurrences(text, '\n'));
 }
 
 }  // namespace
