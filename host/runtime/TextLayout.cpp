@@ -264,9 +264,15 @@ struct TextEdit {
 
 TextEdit editBetween(std::string_view before, std::string_view after) {
     const std::size_t shorter = std::min(before.size(), after.size());
+    // Compared a block at a time first: a key changes a character or two of a long text.
+    constexpr std::size_t block = 64;
     std::size_t prefix = 0;
+    while (prefix + block <= shorter && std::memcmp(before.data() + prefix, after.data() + prefix, block) == 0) prefix += block;
     while (prefix < shorter && before[prefix] == after[prefix]) ++prefix;
     std::size_t suffix = 0;
+    while (suffix + block <= shorter - prefix &&
+           std::memcmp(before.data() + before.size() - suffix - block, after.data() + after.size() - suffix - block, block) == 0)
+        suffix += block;
     while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) ++suffix;
     // Keep whole characters: the edit starts and ends at character starts of both texts.
     while (prefix > 0 && prefix < after.size() && (static_cast<unsigned char>(after[prefix]) & 0xC0) == 0x80) --prefix;
@@ -468,21 +474,33 @@ TextLayout::TextLayout(std::string_view text, const Font& font, LayoutOptions op
     std::size_t begin = 0;
     while (true) {
         const std::size_t end = paragraphEnd(text, begin);
-        // The paragraph the edit lies in, where it was one paragraph before it too.
-        const Paragraph* old = nullptr;
-        TextEdit inParagraph;
-        if (edit && begin <= edit->begin && edit->newEnd <= end) {
-            auto piece = std::lower_bound(previous->pieces_.begin(), previous->pieces_.end(), begin,
+        // The previous text's paragraph at an offset, of a length; none if it has none there.
+        const auto previousParagraph = [&](std::size_t offset, std::size_t length) -> std::shared_ptr<const Paragraph> {
+            auto piece = std::lower_bound(previous->pieces_.begin(), previous->pieces_.end(), offset,
                                           [](const Piece& kept, std::size_t at) { return kept.offset < at; });
-            if (piece != previous->pieces_.end() && piece->offset == begin && !piece->paragraph->lines.empty() &&
-                begin + piece->paragraph->lines.back().next + edit->newEnd == end + edit->oldEnd) {
-                old = piece->paragraph.get();
+            if (piece == previous->pieces_.end() || piece->offset != offset || piece->paragraph->lines.empty() ||
+                piece->paragraph->lines.back().next != length)
+                return nullptr;
+            return piece->paragraph;
+        };
+        std::shared_ptr<const Paragraph> laidOut;
+        if (edit && end < edit->begin) {
+            laidOut = previousParagraph(begin, end - begin);  // before the edit: as it was
+        } else if (edit && begin > edit->newEnd) {
+            laidOut = previousParagraph(begin - edit->newEnd + edit->oldEnd, end - begin);  // after it: moved
+        }
+        if (laidOut == nullptr) {
+            // The paragraph the edit lies in, where it was one paragraph before it too.
+            std::shared_ptr<const Paragraph> old;
+            TextEdit inParagraph;
+            if (edit && begin <= edit->begin && edit->newEnd <= end) {
+                old = previousParagraph(begin, end - begin + edit->oldEnd - edit->newEnd);
                 inParagraph = {edit->begin - begin, edit->oldEnd - begin, edit->newEnd - begin};
             }
+            laidOut = paragraphLayout(text.substr(begin, end - begin), keyPrefix, font, options, measure, old.get(),
+                                      old != nullptr ? &inParagraph : nullptr);
         }
-        Piece piece{paragraphLayout(text.substr(begin, end - begin), keyPrefix, font, options, measure, old,
-                                    old != nullptr ? &inParagraph : nullptr),
-                    begin, lines_.size()};
+        Piece piece{std::move(laidOut), begin, lines_.size()};
         for (Line line : piece.paragraph->lines) {
             line.begin += begin;
             line.end += begin;

@@ -159,6 +159,10 @@ TEST(ParagraphLayouts, ALongParagraphReBrokenAfterAnEditIsLaidOutAsAfresh) {
         {"a paragraph split", words, inserted(words, 1500, "\r"), 0},
         {"two paragraphs joined", middle + "\r" + middle, middle + middle, 0},
         {"a paragraph split and typed into", words + "\r" + words, inserted(words + "\r" + words, 3100, "typed "), aroundTheEdit},
+        {"a paragraph typed into before two others", words + "\r\n" + middle + "\r" + middle,
+         inserted(words + "\r\n" + middle + "\r" + middle, 100, "typed "), aroundTheEdit},
+        {"a line break typed between a line break's two characters", middle + "\r\n" + middle,
+         inserted(middle + "\r\n" + middle, 1501, "\r"), 0},
     };
     for (const Case& edit : cases) {
         SCOPED_TRACE(edit.name);
