@@ -21,7 +21,9 @@
 //
 // Each paragraph (the text between two line breaks) is laid out alone and kept by the
 // measure (ParagraphLayouts below): laying a text out again after a key lays out again only
-// the paragraph the key changed, and takes every other one as it was.
+// the paragraph the key changed, and takes every other one as it was. In a long paragraph
+// even that re-breaks only its lines from the one above the edit until they line up with the
+// old lines again; the rest of its lines are the old ones, moved.
 //
 // Units: form pixels (scale 1) as measured by a TextMeasure; x from the area's left edge,
 // y from the top of the first line. The functions "AtScale" take and give the pixels of a
