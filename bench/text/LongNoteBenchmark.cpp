@@ -3,6 +3,9 @@
 // brought up to date and made ready for the page by the desk's frame painter. The note is
 // made of paragraphs of about 300 characters, as a person writes them, to the length given.
 //
+// Beside it: a cursor moved through a note, a note of one long paragraph, a note that is one
+// unbreakable word, and a 500 KB text pasted before a key.
+//
 // Run from the build tree (it opens the bundled forms and data):
 //   bin/text_long_note_bench                      the desk's time per key, and bytes per key
 //   bin/text_long_note_bench keys LENGTH COUNT    types COUNT keys and stops, for callgrind
@@ -31,8 +34,12 @@
 
 namespace {
 
-// Paragraphs of words, each ending in a line break, to length characters; or one paragraph.
-std::string noteOf(std::size_t length, bool oneParagraph = false) {
+enum class NoteShape { paragraphs, oneParagraph, oneWord };
+
+// Paragraphs of words, each ending in a line break, to length characters; or one paragraph;
+// or one word without a blank.
+std::string noteOf(std::size_t length, NoteShape shape) {
+    if (shape == NoteShape::oneWord) return std::string(length, 'w');
     const std::string paragraph =
         "Every look of a button is a picture from the image table, drawn at the place of the "
         "item and kept until the item changes; a tab keeps its own look while its group "
@@ -41,13 +48,13 @@ std::string noteOf(std::size_t length, bool oneParagraph = false) {
     std::string note;
     while (note.size() < length) note += paragraph;
     note.resize(length);
-    if (oneParagraph) std::replace(note.begin(), note.end(), '\r', ' ');
+    if (shape == NoteShape::oneParagraph) std::replace(note.begin(), note.end(), '\r', ' ');
     return note;
 }
 
 class LongNote {
 public:
-    explicit LongNote(std::size_t length, bool oneParagraph = false)
+    explicit LongNote(std::size_t length, NoteShape shape = NoteShape::paragraphs)
         : directory_(copyOfDemoData()),
           runtime_(std::make_unique<host::Runtime>(host::Settings::installed(directory_.path()), clock_, observer_)) {
         runtime_->setTextMeasure(painter_.textMeasure());
@@ -56,7 +63,7 @@ public:
         if (form_ == nullptr) throw std::runtime_error("cannot open the notebook: " + error);
         host::Object* notes = form_->find("#notes");
         runtime_->moveTo(*form_, *notes);
-        runtime_->paste(*form_, noteOf(length, oneParagraph));
+        runtime_->paste(*form_, noteOf(length, shape));
         // The cursor in the middle of the note, as when a person edits an older paragraph.
         notes->cursorPosition = notes->markerPosition = static_cast<std::int32_t>(length / 2);
         notes->markChanged();
@@ -71,6 +78,17 @@ public:
     std::size_t type(const char* character) {
         runtime_->keyPress(*form_, 0, character);
         return paint();
+    }
+    // The cursor moved one character right or left, and its frame.
+    std::size_t move(int key) {
+        runtime_->keyPress(*form_, key, "");
+        return paint();
+    }
+    // A text pasted at the cursor, and its frame; the note's length after it.
+    std::size_t paste(const std::string& text) {
+        runtime_->paste(*form_, text);
+        paint();
+        return form_->find("#notes")->text.size();
     }
 
 private:
@@ -116,7 +134,7 @@ BENCHMARK(typeAKeyIntoALongNote)->Arg(10'000)->Arg(50'000)->Iterations(400)->Uni
 // The same note as one paragraph without a line break (a pasted text): every key lays the
 // whole paragraph out again.
 void typeAKeyIntoOneLongParagraph(benchmark::State& state) {
-    LongNote note(static_cast<std::size_t>(state.range(0)), true);
+    LongNote note(static_cast<std::size_t>(state.range(0)), NoteShape::oneParagraph);
     std::size_t bytes = 0;
     std::size_t keys = 0;
     for (auto _ : state) bytes += note.type(keyAt(keys++));
@@ -124,6 +142,43 @@ void typeAKeyIntoOneLongParagraph(benchmark::State& state) {
     state.counters["bytes_per_key"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
 }
 BENCHMARK(typeAKeyIntoOneLongParagraph)->Arg(10'000)->Arg(50'000)->Iterations(100)->Unit(benchmark::kMicrosecond);
+
+// The cursor moved right and back in a note of paragraphs: nothing of the text changes, so
+// nothing is laid out again; the caret's rows are drawn.
+void moveTheCursorInANote(benchmark::State& state) {
+    LongNote note(static_cast<std::size_t>(state.range(0)));
+    std::size_t moves = 0;
+    for (auto _ : state) note.move(moves++ % 2 == 0 ? host::VK_Right : host::VK_Left);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(moveTheCursorInANote)->Arg(2'000)->Arg(50'000)->Iterations(400)->Unit(benchmark::kMicrosecond);
+
+// A note that is one word without a blank, as long as a note may be: it breaks by character
+// where it passes the field's width, and a key re-breaks the lines around it.
+void typeAKeyIntoOneLongWord(benchmark::State& state) {
+    LongNote note(static_cast<std::size_t>(state.range(0)), NoteShape::oneWord);
+    for (auto _ : state) note.type("w");
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(typeAKeyIntoOneLongWord)->Arg(4'000)->Arg(250'000)->Iterations(20)->Unit(benchmark::kMicrosecond);
+
+// 500 KB pasted into a note, then a key: the paste is past the size limit, refused, and the
+// key costs what a key in the note costs.
+void pasteHalfAMegabyteThenAKey(benchmark::State& state) {
+    LongNote note(10'000);
+    const std::string pasted = noteOf(500'000, NoteShape::paragraphs);
+    std::size_t length = 0;
+    std::size_t keys = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        length = note.paste(pasted);
+        state.ResumeTiming();
+        note.type(keyAt(keys++));
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["note_length_after_paste"] = static_cast<double>(length);
+}
+BENCHMARK(pasteHalfAMegabyteThenAKey)->Iterations(20)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

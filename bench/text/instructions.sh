@@ -12,9 +12,14 @@ lengths=("$@")
 few=10
 many=50
 cd "$build"
+# Opening a form looks through the temporary folder for left module copies: a folder of its
+# own keeps what others leave there out of the counts.
+TMPDIR=$(mktemp -d)
+export TMPDIR
+trap 'rm -rf "$TMPDIR"' EXIT
 count() {
   local out
-  out=$(mktemp)
+  out=$(mktemp "$TMPDIR/callgrind.XXXXXX")
   QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --callgrind-out-file="$out" "$@" >/dev/null 2>&1
   callgrind_annotate "$out" 2>/dev/null | awk '/PROGRAM TOTALS/ {gsub(",", "", $1); print $1}'
   rm -f "$out"

@@ -1,5 +1,6 @@
 #include "host/desk/PatchPixels.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string_view>
@@ -50,18 +51,25 @@ std::vector<std::uint8_t> fastPngOf(const render::Frame& frame, const render::Pi
     for (int y = part.y; y < part.bottom() && opaque; ++y)
         for (int x = part.x; x < part.right() && opaque; ++x) opaque = frame.pixel(x, y) >> 24 == 0xFF;
     const std::size_t channels = opaque ? 3 : 4;
-    std::vector<std::uint8_t> rows;
-    rows.reserve((static_cast<std::size_t>(part.width) * channels + 1) * static_cast<std::size_t>(part.height));
+    // Written in place into room made once: a patch is some ten thousand pixels.
+    std::vector<std::uint8_t> rows((static_cast<std::size_t>(part.width) * channels + 1) * static_cast<std::size_t>(part.height));
+    std::uint8_t* out = rows.data();
     std::vector<std::uint8_t> pixel;
     for (int y = part.y; y < part.bottom(); ++y) {
-        rows.push_back(1);  // the Sub filter
+        *out++ = 1;  // the Sub filter
         std::array<std::uint8_t, 4> left{};
         for (int x = part.x; x < part.right(); ++x) {
-            pixel.clear();
-            appendRgba(frame.pixel(x, y), pixel);
+            const std::uint32_t argb = frame.pixel(x, y);
+            std::array<std::uint8_t, 4> rgba{static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
+                                             static_cast<std::uint8_t>(argb), static_cast<std::uint8_t>(argb >> 24)};
+            if (!opaque) {  // premultiplied: the colour taken out of its alpha
+                pixel.clear();
+                appendRgba(argb, pixel);
+                std::copy(pixel.begin(), pixel.end(), rgba.begin());
+            }
             for (std::size_t channel = 0; channel < channels; ++channel) {
-                rows.push_back(static_cast<std::uint8_t>(pixel[channel] - left[channel]));
-                left[channel] = pixel[channel];
+                *out++ = static_cast<std::uint8_t>(rgba[channel] - left[channel]);
+                left[channel] = rgba[channel];
             }
         }
     }

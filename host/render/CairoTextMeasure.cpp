@@ -21,8 +21,6 @@ constexpr std::size_t charactersKept = 2'000'000;
 // A text as wide as its characters (no kerning, no optional ligatures); what a script needs
 // to be read is shaped all the same.
 constexpr const char* fontFeatures = "kern 0, liga 0, clig 0";
-// Bytes of a long paragraph shaped at once, at the least (CairoTextMeasure::advancesByPiece).
-constexpr std::size_t pieceLength = 64;
 
 double pixels(int pangoUnits) { return static_cast<double>(pangoUnits) / PANGO_SCALE; }
 
@@ -89,6 +87,7 @@ CairoTextMeasure::CairoTextMeasure() : fontMap_(pango_cairo_font_map_new()) {
 }
 
 CairoTextMeasure::~CairoTextMeasure() {
+    for (auto& [key, layout] : drawnLines_) g_object_unref(layout);
     for (KnownFont& entry : fonts_) pango_font_description_free(entry.description);
     for (auto& byScale : contexts_)
         for (PangoContext* context : byScale) g_object_unref(context);
@@ -132,16 +131,57 @@ PangoLayout* CairoTextMeasure::lineLayout(const Font& font, int scale, std::stri
     return layout;
 }
 
-std::vector<double> CairoTextMeasure::characterAdvances(const Font& font, std::string_view paragraph,
-                                                        std::span<const std::size_t> starts) const {
-    if (paragraph.size() > 2 * pieceLength) return advancesByPiece(font, paragraph, starts);
-    return shapedAdvances(font, paragraph, starts);
+PangoLayout* CairoTextMeasure::drawnLine(const Font& font, int scale, std::string_view line, bool rightToLeft,
+                                         std::span<const ColourRun> colours) const {
+    std::string key = font.family;
+    key += '\x1F';
+    key += std::to_string(font.size);
+    key += font.bold ? 'b' : 'n';
+    key += static_cast<char>('0' + std::clamp(scale, 1, 2));
+    key += rightToLeft ? 'r' : 'l';
+    for (const ColourRun& run : colours) {
+        key += std::to_string(run.begin);
+        key += ',';
+        key += std::to_string(run.end);
+        key += ',';
+        key += std::to_string(run.colour);
+        key += ';';
+    }
+    key += '\x1F';
+    key.append(line);
+    if (auto found = drawnLines_.find(key); found != drawnLines_.end()) return found->second;
+    if (drawnLines_.size() >= drawnLinesKept) {
+        for (auto& [kept, layout] : drawnLines_) g_object_unref(layout);
+        drawnLines_.clear();
+    }
+    PangoAttrList* attributes = pango_attr_list_new();
+    auto sixteenBits = [](std::uint32_t channel) { return static_cast<guint16>(channel * 0x101); };
+    for (const ColourRun& run : colours) {
+        PangoAttribute* attribute = pango_attr_foreground_new(
+            sixteenBits((run.colour >> 16) & 0xFF), sixteenBits((run.colour >> 8) & 0xFF), sixteenBits(run.colour & 0xFF));
+        attribute->start_index = static_cast<guint>(run.begin);
+        attribute->end_index = static_cast<guint>(run.end);
+        pango_attr_list_insert(attributes, attribute);
+    }
+    PangoLayout* layout = lineLayout(font, scale, line, rightToLeft, attributes);
+    pango_attr_list_unref(attributes);
+    // Shaped now, while the text is at hand, so that a frame drawing it again shapes nothing.
+    pango_layout_get_line_readonly(layout, 0);
+    drawnLines_.emplace(std::move(key), layout);
+    return layout;
 }
 
-// A long paragraph is shaped in pieces that end after a blank, each kept on its own, so that a
-// key shapes again only its piece: shaping reaches across no blank (no kerning, no ligature
-// here, and letters join and clusters form within words). The pieces are cut the same way
-// from the paragraph's start, so the ones past an edit come back as they were.
+std::vector<double> CairoTextMeasure::characterAdvances(const Font& font, std::string_view paragraph,
+                                                        std::span<const std::size_t> starts) const {
+    return advancesByPiece(font, paragraph, starts);
+}
+
+// A paragraph is shaped word by word, each word with the blank after it and each kept on its
+// own, so that a key shapes again only its word: shaping reaches across no blank (no
+// kerning, no ligature here, and letters join and clusters form within words). A word's
+// advances are the same wherever it stands, so that any run of whole words of a paragraph,
+// measured alone, measures as it does in the paragraph (a layout re-broken after an edit
+// measures only such a run).
 std::vector<double> CairoTextMeasure::advancesByPiece(const Font& font, std::string_view paragraph,
                                                       std::span<const std::size_t> starts) const {
     std::vector<double> advances;
@@ -150,9 +190,7 @@ std::vector<double> CairoTextMeasure::advancesByPiece(const Font& font, std::str
     std::vector<std::size_t> pieceStarts;
     while (first + 1 < starts.size()) {
         std::size_t last = first + 1;
-        while (last + 1 < starts.size() &&
-               (starts[last] - starts[first] < pieceLength || paragraph[starts[last] - 1] != ' ' ||
-                starts[last] - starts[last - 1] != 1))
+        while (last + 1 < starts.size() && (paragraph[starts[last] - 1] != ' ' || starts[last] - starts[last - 1] != 1))
             ++last;
         pieceStarts.clear();
         for (std::size_t index = first; index <= last; ++index) pieceStarts.push_back(starts[index] - starts[first]);

@@ -14,7 +14,9 @@
 // A measure keeps what it has measured (per font, each paragraph's advances); it serves one
 // thread.
 
+#include <cstdint>
 #include <deque>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -51,6 +53,18 @@ public:
     PangoLayout* lineLayout(const Font& font, int scale, std::string_view line, bool rightToLeft,
                             PangoAttrList* attributes = nullptr) const;
 
+    // A line laid out for drawing as lineLayout lays it out, its characters coloured by runs
+    // (byte offsets into the line, a colour 0xRRGGBB each), kept for the frames that draw it
+    // again: a caret moved or a row drawn again shapes nothing anew. The measure keeps the
+    // layout; it holds until the next call.
+    struct ColourRun {
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        std::uint32_t colour = 0;
+    };
+    PangoLayout* drawnLine(const Font& font, int scale, std::string_view line, bool rightToLeft,
+                           std::span<const ColourRun> colours) const;
+
 private:
     // What is known of one font: its description, its line layout and the advances measured
     // in it, by paragraph.
@@ -66,6 +80,11 @@ private:
                                         std::span<const std::size_t> starts) const;
     std::vector<double> shapedAdvances(const Font& font, std::string_view paragraph,
                                        std::span<const std::size_t> starts) const;
+
+    // The lines drawn lately, by font, scale, direction, colours and text; started anew when
+    // full (a frame draws some tens of lines).
+    static constexpr std::size_t drawnLinesKept = 512;
+    mutable std::unordered_map<std::string, PangoLayout*> drawnLines_;
 
     PangoFontMap* fontMap_;
     // By direction (left to right, right to left) and scale (1, 2).

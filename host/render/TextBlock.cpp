@@ -47,18 +47,9 @@ struct LineDrawing {
     double left;  // frame pixels where the lines' x count from
 };
 
-PangoAttribute* colourOver(Color color, std::size_t begin, std::size_t end) {
-    auto sixteenBits = [](std::uint32_t channel) { return static_cast<guint16>(channel * 0x101); };
-    PangoAttribute* attribute =
-        pango_attr_foreground_new(sixteenBits((color >> 16) & 0xFF), sixteenBits((color >> 8) & 0xFF), sixteenBits(color & 0xFF));
-    attribute->start_index = static_cast<guint>(begin);
-    attribute->end_index = static_cast<guint>(end);
-    return attribute;
-}
-
-// The colour of every character of a line, as attributes from the line's start, in runs.
-PangoAttrList* coloursOf(const LineDrawing& drawing, std::span<const TextLayout::Stop> stops) {
-    PangoAttrList* colours = pango_attr_list_new();
+// The colour of every character of a line, in runs from the line's start.
+std::vector<CairoTextMeasure::ColourRun> coloursOf(const LineDrawing& drawing, std::span<const TextLayout::Stop> stops) {
+    std::vector<CairoTextMeasure::ColourRun> runs;
     CharacterColors colors(drawing.look);
     auto colourAt = [&](std::size_t position) {
         return isSelected(drawing.look, position) ? palette::selectionText : colors.at(position);
@@ -69,10 +60,10 @@ PangoAttrList* coloursOf(const LineDrawing& drawing, std::span<const TextLayout:
         const Color color = colourAt(stops[first].position);
         std::size_t last = first + 1;
         while (last + 1 < stops.size() && colourAt(stops[last].position) == color) ++last;
-        pango_attr_list_insert(colours, colourOver(color, stops[first].position - lineBegin, stops[last].position - lineBegin));
+        runs.push_back({stops[first].position - lineBegin, stops[last].position - lineBegin, color});
         first = last;
     }
-    return colours;
+    return runs;
 }
 
 // The selection's ground under the selected characters of a line, where each shows.
@@ -101,17 +92,15 @@ void drawLine(const LineDrawing& drawing, std::size_t lineIndex, double top) {
     const TextLayout::Line& line = drawing.layout.lines()[lineIndex];
     drawSelectionGround(drawing, stops, top);
     if (line.end > line.begin) {
-        PangoAttrList* colours = coloursOf(drawing, stops);
-        PangoLayout* glyphs = drawing.context.fonts->lineLayout(
-            drawing.font, scale, drawing.text.substr(line.begin, line.end - line.begin), line.rightToLeft, colours);
-        pango_attr_list_unref(colours);
+        PangoLayout* glyphs = drawing.context.fonts->drawnLine(
+            drawing.font, scale, drawing.text.substr(line.begin, line.end - line.begin), line.rightToLeft,
+            coloursOf(drawing, stops));
         cairo_save(cairo);
         cairo_translate(cairo, drawing.left + line.origin * scale, baseline);
         cairo_scale(cairo, scale, scale);
         cairo_move_to(cairo, 0, 0);
         pango_cairo_show_layout_line(cairo, pango_layout_get_line_readonly(glyphs, 0));
         cairo_restore(cairo);
-        g_object_unref(glyphs);
     }
     // A selected line break shows as a selected blank after the line.
     if (line.next > line.end && isSelected(drawing.look, line.end)) {

@@ -4,6 +4,9 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <limits>
+#include <optional>
 
 #include "host/runtime/TextDirection.h"
 #include "host/runtime/UnicodeText.h"
@@ -99,30 +102,70 @@ public:
             addLine(0, count, false);
             return std::move(paragraph_);
         }
-        std::vector<bool> mayBreakBefore(count + 1, false);
-        for (std::size_t opportunity : lineBreakOpportunities(text_)) {
-            auto found = std::lower_bound(starts_.begin(), starts_.end(), opportunity);
-            if (found != starts_.end() && *found == opportunity) mayBreakBefore[static_cast<std::size_t>(found - starts_.begin())] = true;
-        }
-        breakLines(count, mayBreakBefore);
+        breakLines(0, count, [](std::size_t) { return false; });
         return std::move(paragraph_);
     }
 
+    // Breaks the lines from the line that starts at offset first (a character start) until a
+    // line would start where stopBefore says, or a line would need the text past trustedEnd
+    // (a window's end, where the text goes on). The lines so far stay in the paragraph built;
+    // gives the offset where the next line starts (the end where the text ran out), or none
+    // where the window proved too short.
+    std::optional<std::size_t> breakFrom(std::size_t first, std::size_t trustedEnd,
+                                         const std::function<bool(std::size_t)>& stopBefore) {
+        const std::size_t count = starts_.size() - 1;
+        const auto firstIndex = static_cast<std::size_t>(std::lower_bound(starts_.begin(), starts_.end(), first) - starts_.begin());
+        const auto trusted = static_cast<std::size_t>(std::lower_bound(starts_.begin(), starts_.end(), trustedEnd) - starts_.begin());
+        trustedIndex_ = std::min(trusted, count);
+        const std::optional<std::size_t> stoppedAt =
+            breakLines(firstIndex, count, [&](std::size_t index) { return stopBefore(starts_[index]); });
+        if (windowTooShort_) return std::nullopt;
+        return starts_[stoppedAt ? *stoppedAt : count];
+    }
+
+    TextLayout::Paragraph take() { return std::move(paragraph_); }
+
 private:
-    void breakLines(std::size_t last, const std::vector<bool>& mayBreakBefore) {
-        std::size_t lineFirst = 0;
-        while (true) {
+    void computeBreakOpportunities() {
+        const std::size_t count = starts_.size() - 1;
+        mayBreakBefore_.assign(count + 1, false);
+        for (std::size_t opportunity : lineBreakOpportunities(text_)) {
+            auto found = std::lower_bound(starts_.begin(), starts_.end(), opportunity);
+            if (found != starts_.end() && *found == opportunity)
+                mayBreakBefore_[static_cast<std::size_t>(found - starts_.begin())] = true;
+        }
+    }
+
+    // Greedy breaking of the characters from lineFirst to last: each line takes the longest
+    // run that ends at a break opportunity and fits. Stops before a line whose first
+    // character stopBefore names (the index it gives back), or where a line would reach into
+    // the untrusted end of a window.
+    template <typename StopBefore>
+    std::optional<std::size_t> breakLines(std::size_t lineFirst, std::size_t last, const StopBefore& stopBefore) {
+        if (mayBreakBefore_.empty()) computeBreakOpportunities();
+        const std::vector<bool>& mayBreakBefore = mayBreakBefore_;
+        for (bool firstLine = true;; firstLine = false) {
+            if (!firstLine && stopBefore(lineFirst)) return lineFirst;
             // The longest run from lineFirst that ends at an opportunity and fits.
             std::size_t fits = lineFirst;
             std::size_t index = lineFirst + 1;
             for (; index <= last; ++index) {
-                if (index < last && !mayBreakBefore[index]) continue;
+                if (index < last && !mayBreakBefore[index]) {
+                    // Past the width on a letter, no later opportunity fits either: a long
+                    // word ends the search here, not at its end.
+                    if (!isBlank_[index - 1] && span(lineFirst, index) > options_.width + fitTolerance) break;
+                    continue;
+                }
                 if (span(lineFirst, withoutTrailingBlanks(lineFirst, index)) > options_.width + fitTolerance) break;
                 fits = index;
             }
+            if (index >= trustedIndex_ && trustedIndex_ < last) {
+                windowTooShort_ = true;
+                return std::nullopt;
+            }
             if (index > last) {  // the rest of the paragraph fits
                 addLine(lineFirst, last, false);
-                return;
+                return std::nullopt;
             }
             if (fits == lineFirst) {
                 // No opportunity fits: the word is wider than the line and breaks inside it.
@@ -130,7 +173,7 @@ private:
                 while (fits < index && span(lineFirst, fits + 1) <= options_.width + fitTolerance) ++fits;
                 if (fits == last) {  // a last character wider than the line alone
                     addLine(lineFirst, last, false);
-                    return;
+                    return std::nullopt;
                 }
             }
             addLine(lineFirst, fits, true);
@@ -204,15 +247,144 @@ private:
     std::vector<std::size_t> starts_;
     std::vector<bool> isBlank_;
     std::vector<double> offsetX_;
+    std::vector<bool> mayBreakBefore_;  // per character: a line may start at it
+    // Breaking a window: its characters from trustedIndex_ on may break otherwise in the
+    // whole text, and a line that reaches them proves the window too short.
+    std::size_t trustedIndex_ = std::numeric_limits<std::size_t>::max();
+    bool windowTooShort_ = false;
     TextLayout::Paragraph paragraph_;
 };
 
+// An edit that made one text of another: [begin, oldEnd) of the old became [begin, newEnd).
+struct TextEdit {
+    std::size_t begin = 0;
+    std::size_t oldEnd = 0;
+    std::size_t newEnd = 0;
+};
+
+TextEdit editBetween(std::string_view before, std::string_view after) {
+    const std::size_t shorter = std::min(before.size(), after.size());
+    // Compared a block at a time first: a key changes a character or two of a long text.
+    constexpr std::size_t block = 64;
+    std::size_t prefix = 0;
+    while (prefix + block <= shorter && std::memcmp(before.data() + prefix, after.data() + prefix, block) == 0) prefix += block;
+    while (prefix < shorter && before[prefix] == after[prefix]) ++prefix;
+    std::size_t suffix = 0;
+    while (suffix + block <= shorter - prefix &&
+           std::memcmp(before.data() + before.size() - suffix - block, after.data() + after.size() - suffix - block, block) == 0)
+        suffix += block;
+    while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) ++suffix;
+    // Keep whole characters: the edit starts and ends at character starts of both texts.
+    while (prefix > 0 && prefix < after.size() && (static_cast<unsigned char>(after[prefix]) & 0xC0) == 0x80) --prefix;
+    while (suffix > 0 && (static_cast<unsigned char>(after[after.size() - suffix]) & 0xC0) == 0x80) --suffix;
+    return {prefix, before.size() - suffix, after.size() - suffix};
+}
+
+// Re-breaking a paragraph after an edit looks this far past the edit before the lines may
+// line up with the old ones again (the break opportunities of a text see a few characters
+// around them), and breaks in a window at least this much past the edit, doubled each time
+// it proves too short.
+constexpr std::size_t realignMargin = 16;
+constexpr std::size_t firstWindow = 512;
+// Paragraphs shorter than this are laid out afresh; and a window reaches at most this far
+// back to the start of a word, or on to its end (past it a word is broken by character).
+constexpr std::size_t shortestRebroken = 256;
+constexpr std::size_t longestWord = 256;
+constexpr std::size_t longestCluster = 64;
+
+// The paragraph text, laid out after the edit from its old layout: the lines before the one
+// above the edit stay, the lines from there are broken again until one starts where an old
+// one did past the edit, and the old lines from there on move by the edit's length. None
+// where the paragraph must be laid out afresh: right-to-left text (ordered by the measure
+// line by line) or a short paragraph.
+std::shared_ptr<const TextLayout::Paragraph> rebrokenParagraph(const TextLayout::Paragraph& old, std::string_view text,
+                                                               const TextEdit& edit, const Font& font,
+                                                               const LayoutOptions& options, const TextMeasure& measure) {
+    using Line = TextLayout::Line;
+    if (options.wrap != TextWrap::words || text.size() < shortestRebroken || old.lines.empty()) return nullptr;
+    if (std::any_of(old.lines.begin(), old.lines.end(), [](const Line& line) { return line.ordered || line.rightToLeft; }))
+        return nullptr;
+    if (holdsRightToLeft(text.substr(edit.begin, edit.newEnd - edit.begin))) return nullptr;
+    auto holding = std::upper_bound(old.lines.begin(), old.lines.end(), edit.begin,
+                                    [](std::size_t at, const Line& line) { return at < line.begin; });
+    const std::size_t editLine = holding == old.lines.begin() ? 0 : static_cast<std::size_t>(holding - old.lines.begin()) - 1;
+    const std::size_t firstRebroken = editLine > 0 ? editLine - 1 : 0;
+    const std::size_t restart = old.lines[firstRebroken].begin;
+    // The window starts where a word does, so that its words are shaped as the whole
+    // paragraph's are; in a word longer than many lines, at the line itself (shaping reaches
+    // no further than a cluster there, the measure shaping without kerning or ligatures).
+    std::size_t windowStart = restart;
+    while (windowStart > 0 && text[windowStart - 1] != ' ' && restart - windowStart < longestWord) --windowStart;
+    if (windowStart > 0 && text[windowStart - 1] != ' ') windowStart = restart;
+
+    std::size_t oldFirstKept = old.lines.size();  // the first old line that stays after the re-broken ones
+    std::optional<ParagraphBuilder> builder;
+    for (std::size_t reach = firstWindow;; reach *= 2) {
+        // The window ends after a blank, or inside a long word at a character start; a
+        // window that stops inside the text trusts its breaks only before its last blank, or
+        // well before its end inside a word (its last cluster may be cut).
+        const std::size_t wanted = std::min(text.size(), edit.newEnd + reach);
+        std::size_t windowEnd = wanted;
+        while (windowEnd < text.size() && text[windowEnd - 1] != ' ' && windowEnd - wanted < longestWord) ++windowEnd;
+        while (windowEnd < text.size() && (static_cast<unsigned char>(text[windowEnd]) & 0xC0) == 0x80) ++windowEnd;
+        std::size_t trustedEnd = windowEnd;
+        if (windowEnd < text.size()) trustedEnd = text[windowEnd - 1] == ' ' ? windowEnd - 1 : windowEnd - longestCluster;
+        builder.emplace(text.substr(windowStart, windowEnd - windowStart), font, options, measure);
+        oldFirstKept = old.lines.size();
+        const auto realigned = [&](std::size_t at) {
+            const std::size_t start = windowStart + at;
+            if (start < edit.newEnd + realignMargin) return false;
+            const std::size_t oldStart = start - edit.newEnd + edit.oldEnd;
+            auto found = std::lower_bound(old.lines.begin(), old.lines.end(), oldStart,
+                                          [](const Line& line, std::size_t offset) { return line.begin < offset; });
+            if (found == old.lines.end() || found->begin != oldStart) return false;
+            oldFirstKept = static_cast<std::size_t>(found - old.lines.begin());
+            return true;
+        };
+        if (builder->breakFrom(restart - windowStart, trustedEnd - windowStart, realigned)) break;
+        if (windowEnd == text.size()) return nullptr;  // cannot happen: a whole window trusts its end
+    }
+    const TextLayout::Paragraph window = builder->take();
+
+    TextLayout::Paragraph paragraph;
+    const auto appendLines = [&](const TextLayout::Paragraph& from, std::size_t first, std::size_t last, auto moved) {
+        for (std::size_t line = first; line < last; ++line) {
+            Line placed = from.lines[line];
+            placed.begin = moved(placed.begin);
+            placed.end = moved(placed.end);
+            placed.next = moved(placed.next);
+            paragraph.lines.push_back(placed);
+            paragraph.firstStop.push_back(paragraph.stops.size());
+            const std::size_t stopsEnd = line + 1 < from.lines.size() ? from.firstStop[line + 1] : from.stops.size();
+            for (std::size_t stop = from.firstStop[line]; stop < stopsEnd; ++stop) {
+                TextLayout::Stop copy = from.stops[stop];
+                copy.position = moved(copy.position);
+                paragraph.stops.push_back(copy);
+            }
+            paragraph.visualOrder.emplace_back();
+        }
+    };
+    paragraph.lines.reserve(firstRebroken + window.lines.size() + (old.lines.size() - oldFirstKept));
+    paragraph.stops.reserve(text.size() + old.lines.size() + window.lines.size());
+    appendLines(old, 0, firstRebroken, [](std::size_t at) { return at; });
+    appendLines(window, 0, window.lines.size(), [&](std::size_t at) { return at + windowStart; });
+    appendLines(old, oldFirstKept, old.lines.size(), [&](std::size_t at) { return at - edit.oldEnd + edit.newEnd; });
+    return std::make_shared<const TextLayout::Paragraph>(std::move(paragraph));
+}
+
+// A paragraph's layout: the one kept for its text, else its old layout re-broken after the
+// edit where one is given and that serves, else a fresh one.
 std::shared_ptr<const TextLayout::Paragraph> paragraphLayout(std::string_view text, std::string key, const Font& font,
-                                                             const LayoutOptions& options, const TextMeasure& measure) {
+                                                             const LayoutOptions& options, const TextMeasure& measure,
+                                                             const TextLayout::Paragraph* old = nullptr,
+                                                             const TextEdit* edit = nullptr) {
     ParagraphLayouts& kept = measure.paragraphLayouts();
     key.append(text);
     if (std::shared_ptr<const TextLayout::Paragraph> found = kept.find(key)) return found;
-    auto laidOut = std::make_shared<const TextLayout::Paragraph>(ParagraphBuilder(text, font, options, measure).build());
+    std::shared_ptr<const TextLayout::Paragraph> laidOut;
+    if (old != nullptr && edit != nullptr) laidOut = rebrokenParagraph(*old, text, *edit, font, options, measure);
+    if (laidOut == nullptr)
+        laidOut = std::make_shared<const TextLayout::Paragraph>(ParagraphBuilder(text, font, options, measure).build());
     kept.keep(std::move(key), laidOut, text.size());
     return laidOut;
 }
@@ -250,6 +422,14 @@ void ParagraphLayouts::makeRoom() {
     }
 }
 
+const ParagraphLayouts::KeptText* ParagraphLayouts::latestText(const std::string& key) const {
+    for (std::size_t back = 1; back <= texts_.size(); ++back) {
+        const KeptText& kept = texts_[(nextText_ + texts_.size() - back) % texts_.size()];
+        if (kept.key == key) return &kept;
+    }
+    return nullptr;
+}
+
 std::shared_ptr<const TextLayout> ParagraphLayouts::findText(const std::string& key, std::string_view text) const {
     for (const KeptText& kept : texts_)
         if (kept.text.size() == text.size() && kept.key == key && kept.text == text) return kept.layout;
@@ -271,20 +451,56 @@ std::shared_ptr<const TextLayout> sharedLayout(std::string_view text, const Font
     ParagraphLayouts& kept = measure.paragraphLayouts();
     std::string key = keyPrefixOf(font, options);
     if (std::shared_ptr<const TextLayout> found = kept.findText(key, text)) return found;
-    auto layout = std::make_shared<const TextLayout>(text, font, options, measure);
+    // A key changes the text the layout was last asked for: its paragraph is re-broken from there.
+    std::shared_ptr<const TextLayout> layout;
+    if (const ParagraphLayouts::KeptText* previous = kept.latestText(key))
+        layout = std::make_shared<const TextLayout>(text, font, options, measure, previous->layout.get(), previous->text);
+    else
+        layout = std::make_shared<const TextLayout>(text, font, options, measure);
     kept.keepText(std::move(key), text, layout);
     return layout;
 }
 
 TextLayout::TextLayout(std::string_view text, const Font& font, LayoutOptions options, const TextMeasure& measure)
+    : TextLayout(text, font, options, measure, nullptr, {}) {}
+
+TextLayout::TextLayout(std::string_view text, const Font& font, LayoutOptions options, const TextMeasure& measure,
+                       const TextLayout* previous, std::string_view previousText)
     : options_(options), metrics_(measure.metrics(font)) {
     metrics_.pitch = std::max(1, metrics_.pitch);
     const std::string keyPrefix = keyPrefixOf(font, options);
+    std::optional<TextEdit> edit;
+    if (previous != nullptr) edit = editBetween(previousText, text);
     std::size_t begin = 0;
     while (true) {
         const std::size_t end = paragraphEnd(text, begin);
-        Piece piece{paragraphLayout(text.substr(begin, end - begin), keyPrefix, font, options, measure), begin,
-                    lines_.size()};
+        // The previous text's paragraph at an offset, of a length; none if it has none there.
+        const auto previousParagraph = [&](std::size_t offset, std::size_t length) -> std::shared_ptr<const Paragraph> {
+            auto piece = std::lower_bound(previous->pieces_.begin(), previous->pieces_.end(), offset,
+                                          [](const Piece& kept, std::size_t at) { return kept.offset < at; });
+            if (piece == previous->pieces_.end() || piece->offset != offset || piece->paragraph->lines.empty() ||
+                piece->paragraph->lines.back().next != length)
+                return nullptr;
+            return piece->paragraph;
+        };
+        std::shared_ptr<const Paragraph> laidOut;
+        if (edit && end < edit->begin) {
+            laidOut = previousParagraph(begin, end - begin);  // before the edit: as it was
+        } else if (edit && begin > edit->newEnd) {
+            laidOut = previousParagraph(begin - edit->newEnd + edit->oldEnd, end - begin);  // after it: moved
+        }
+        if (laidOut == nullptr) {
+            // The paragraph the edit lies in, where it was one paragraph before it too.
+            std::shared_ptr<const Paragraph> old;
+            TextEdit inParagraph;
+            if (edit && begin <= edit->begin && edit->newEnd <= end) {
+                old = previousParagraph(begin, end - begin + edit->oldEnd - edit->newEnd);
+                inParagraph = {edit->begin - begin, edit->oldEnd - begin, edit->newEnd - begin};
+            }
+            laidOut = paragraphLayout(text.substr(begin, end - begin), keyPrefix, font, options, measure, old.get(),
+                                      old != nullptr ? &inParagraph : nullptr);
+        }
+        Piece piece{std::move(laidOut), begin, lines_.size()};
         for (Line line : piece.paragraph->lines) {
             line.begin += begin;
             line.end += begin;

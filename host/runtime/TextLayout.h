@@ -21,7 +21,9 @@
 //
 // Each paragraph (the text between two line breaks) is laid out alone and kept by the
 // measure (ParagraphLayouts below): laying a text out again after a key lays out again only
-// the paragraph the key changed, and takes every other one as it was.
+// the paragraph the key changed, and takes every other one as it was. In a long paragraph
+// even that re-breaks only its lines from the one above the edit until they line up with the
+// old lines again; the rest of its lines are the old ones, moved.
 //
 // Units: form pixels (scale 1) as measured by a TextMeasure; x from the area's left edge,
 // y from the top of the first line. The functions "AtScale" take and give the pixels of a
@@ -82,6 +84,11 @@ public:
     };
 
     TextLayout(std::string_view text, const Font& font, LayoutOptions options, const TextMeasure& measure);
+    // The same, the paragraph an edit changed re-broken from the layout of the text before
+    // the edit (laid out with the same font and options) where that serves: the lines it
+    // gives are the ones a fresh layout gives.
+    TextLayout(std::string_view text, const Font& font, LayoutOptions options, const TextMeasure& measure,
+               const TextLayout* previous, std::string_view previousText);
 
     const std::vector<Line>& lines() const { return lines_; }
     std::vector<Stop> stops(std::size_t line) const;
@@ -166,15 +173,17 @@ public:
     std::shared_ptr<const TextLayout::Paragraph> find(const std::string& key);
     void keep(std::string key, std::shared_ptr<const TextLayout::Paragraph> paragraph, std::size_t characters);
 
-    std::shared_ptr<const TextLayout> findText(const std::string& key, std::string_view text) const;
-    void keepText(std::string key, std::string_view text, std::shared_ptr<const TextLayout> layout);
-
-private:
     struct KeptText {
         std::string key;  // the font and options
         std::string text;
         std::shared_ptr<const TextLayout> layout;
     };
+    std::shared_ptr<const TextLayout> findText(const std::string& key, std::string_view text) const;
+    void keepText(std::string key, std::string_view text, std::shared_ptr<const TextLayout> layout);
+    // The text last kept with a font and options; none if none is.
+    const KeptText* latestText(const std::string& key) const;
+
+private:
     static constexpr std::size_t textsKept = 4;
     std::vector<KeptText> texts_;
     std::size_t nextText_ = 0;

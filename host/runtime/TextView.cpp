@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace host {
 
@@ -65,7 +66,35 @@ TextView::Placement TextView::placementOf(const Object& object, const TextMeasur
     return placement;
 }
 
+namespace {
+
+// How many lines a text has at the least, however wide its box: one more than its line
+// breaks, and a break holds one "\r" or one "\n" or both.
+std::size_t occurrences(std::string_view text, char character) {
+    std::size_t count = 0;
+    for (const char* at = text.data(), *end = text.data() + text.size();
+         (at = static_cast<const char*>(std::memchr(at, character, static_cast<std::size_t>(end - at)))) != nullptr; ++at)
+        ++count;
+    return count;
+}
+
+std::size_t fewestLines(std::string_view text) {
+    return 1 + std::max(occurrences(text, '\r'), occurrences(text, '\n'));
+}
+
+}  // namespace
+
 std::shared_ptr<const TextLayout> TextView::layOut(const Object& object, const TextMeasure& measure, Placement& placement) {
+    if (placement.scrollsByLines && placement.box.width > scrollBarWidth) {
+        // A memo with more paragraphs than it shows lines needs its scroll bar however its
+        // lines wrap: it is laid out once, beside the bar.
+        const int shown = std::max(1, placement.box.height / std::max(1, measure.metrics(object.font).pitch));
+        if (fewestLines(object.text) > static_cast<std::size_t>(shown)) {
+            placement.box.width -= scrollBarWidth;
+            placement.options.width = placement.box.width;
+            return sharedLayout(object.text, object.font, placement.options, measure);
+        }
+    }
     std::shared_ptr<const TextLayout> laidOut = sharedLayout(object.text, object.font, placement.options, measure);
     const TextLayout& layout = *laidOut;
     if (placement.scrollsByLines) {
