@@ -106,13 +106,11 @@ export function closeWindow(view) {
 // The windows as the desk lists them. A window that opens comes to the front as the active
 // one, unless it is one of those the page finds on connecting (the page starts on the form
 // list); a window that closes leaves the one below it active.
+let windowsListed = new Map();  // handle -> description, as the desk last listed them
+
 export function showWindows(descriptions, firstOfStream) {
-  const listed = new Map(descriptions.map((description) => [description.window, description]));
-  for (const [handle, view] of windows) {
-    const description = listed.get(handle);
-    // A desk started anew may give a handle to another form.
-    if (!description || description.title !== view.title) removeWindow(view);
-  }
+  windowsListed = new Map(descriptions.map((description) => [description.window, description]));
+  removeWindowsNotListed(!layoutHeard);
   for (const description of descriptions) {
     if (windows.has(description.window)) continue;
     const view = makeWindow(description);
@@ -134,6 +132,17 @@ export function showWindows(descriptions, firstOfStream) {
   layoutChanged();
 }
 
+// A desk started anew may give a handle to another form. While it is still opening its start
+// forms (its layout not yet heard) a window it does not list yet stays: it is most likely one
+// of them, and comes back as it was.
+function removeWindowsNotListed(keepUnlisted) {
+  for (const [handle, view] of windows) {
+    const description = windowsListed.get(handle);
+    if (!description && keepUnlisted) continue;
+    if (!description || description.title !== view.title) removeWindow(view);
+  }
+}
+
 // The desk as the person left it, which the desk gives each stream once it has opened its
 // forms: every window listed goes back to its place, in its stacking, and the one the person
 // worked in is active again. From then on the page tells the desk of every change.
@@ -142,6 +151,7 @@ let layoutTold = '';
 
 export function showLayout(layout, firstOfStream) {
   if (!firstOfStream) return;
+  removeWindowsNotListed(false);
   for (const place of layout.windows) {
     const view = openViewOf(place.title);
     if (!view) continue;
