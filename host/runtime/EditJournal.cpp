@@ -109,17 +109,30 @@ void EditJournal::readKeptOf(const FormInstance& form) {
     }
 }
 
+const std::vector<Object*>& EditJournal::boundFieldsOf(FormInstance& form) {
+    auto found = boundFields_.find(&form);
+    if (found != boundFields_.end()) return found->second;
+    std::vector<Object*>& fields = boundFields_[&form];
+    for (Object* object : form.objectsInContainmentOrder())
+        if (keptEditKeyOf(form, *object)) fields.push_back(object);
+    return fields;
+}
+
 std::vector<std::string> EditJournal::afterStep(const std::vector<FormInstance*>& forms, std::int64_t now) {
     std::vector<std::string> restored;
     std::set<KeptEditKey> editing;
-    std::set<std::string> formNames;
+    // Fields of a form no longer open are forgotten before another form can take its place.
+    for (auto kept = boundFields_.begin(); kept != boundFields_.end();)
+        kept = std::find(forms.begin(), forms.end(), kept->first) == forms.end() ? boundFields_.erase(kept) : std::next(kept);
     for (FormInstance* form : forms) {
         readKeptOf(*form);
-        formNames.insert(formNameOf(*form));
-        for (Object* object : form->objectsInContainmentOrder()) {
+        for (Object* object : boundFieldsOf(*form)) {
+            FieldData& field = object->field;
+            // A field with no edit, and nothing kept to give back: a step that typed nothing
+            // costs nothing here.
+            if (!field.modified && entries_.empty()) continue;
             const auto key = keptEditKeyOf(*form, *object);
             if (!key) continue;
-            FieldData& field = object->field;
             auto found = entries_.find(*key);
             if (!field.modified && found != entries_.end() && found->second.recovered) {
                 // Back as the unsaved edit it was: written to the table as any edit is.
@@ -141,7 +154,10 @@ std::vector<std::string> EditJournal::afterStep(const std::vector<FormInstance*>
             if (!due_) due_ = now + keepDelay;
         }
     }
+    if (entries_.empty()) return restored;
     // The edits of open forms that are no longer edits went to their tables.
+    std::set<std::string> formNames;
+    for (const FormInstance* form : forms) formNames.insert(formNameOf(*form));
     for (auto entry = entries_.begin(); entry != entries_.end();) {
         const bool gone = formNames.contains(entry->first.form) && !entry->second.recovered && !editing.contains(entry->first);
         if (gone) remove(entry->first);
@@ -151,6 +167,7 @@ std::vector<std::string> EditJournal::afterStep(const std::vector<FormInstance*>
 }
 
 void EditJournal::formClosed(FormInstance& form) {
+    boundFields_.erase(&form);
     std::string error;
     for (Object* object : form.objectsInContainmentOrder()) {
         const auto key = keptEditKeyOf(form, *object);

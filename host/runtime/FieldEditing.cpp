@@ -438,7 +438,15 @@ bool redoEdit(Object& object) {
     return true;
 }
 
-void endEditHistory(Object& object) { object.editHistory = {}; }
+// Emptied in place: a new deque allocates even when empty, and the focus moves on every click.
+void endEditHistory(Object& object) {
+    EditHistory& history = object.editHistory;
+    history.undo.clear();
+    history.redo.clear();
+    history.openStep = EditHistory::Step::none;
+    history.typedBlank = false;
+    history.weight = 0;
+}
 
 bool moveCursorLeft(Object& object, bool extend) {
     clampPlaces(object);

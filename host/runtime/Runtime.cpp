@@ -53,6 +53,7 @@ struct Runtime::State {
     Timers timers;
     TableBinding tables;
     EditJournal edits;
+    std::vector<FormInstance*> openNow;  // the open forms, as the end of each step lists them
     std::uint16_t nextWindowHandle = firstWindowHandle;
     int stepDepth = 0;
     int screenHolds = 0;
@@ -121,7 +122,9 @@ void Runtime::finishOutermostStep() {
     if (std::string saved; state_->tables.retryKeptEdits(clock_.now(), saved)) message(saved);
     for (const auto& form : state_->closed) state_->modules.formClosed(form->windowHandle());
     state_->closed.clear();
-    for (const std::string& field : state_->edits.afterStep(openForms(), clock_.now()))
+    state_->openNow.clear();  // filled in place: the room stays from step to step
+    for (const auto& form : state_->open) state_->openNow.push_back(form.get());
+    for (const std::string& field : state_->edits.afterStep(state_->openNow, clock_.now()))
         message(field + ": the unsaved words kept for it are back, not yet saved");
     state_->modules.unloadHeld();
     revealCursors();
