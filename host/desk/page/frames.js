@@ -18,6 +18,9 @@ export const pressDeskShares = [];  // for each press answered: the desk's own s
 // they showed last, and what the person does is not sent into nothing.
 export function sendInput(view, fields, eventTime) {
   if (!isConnected()) return;
+  // A window already taken off the page (its form closed) still hears the pointer leave its
+  // picture as the picture goes: that is no input for a form.
+  if (windows.get(view.handle) !== view) return;
   if (holdsInputForCopy(view, fields, eventTime)) return;
   const sequence = ++inputSequence;
   if (fields.type === 'press') pressesWaiting.push({ sequence, time: eventTime });
