@@ -331,7 +331,12 @@ private:
         accessible.multiline = field.field.memo;
         accessible.cursor = utf16Length(field.text, field.cursorPosition);
         accessible.marker = utf16Length(field.text, field.markerPosition);
-        if (hasCaretPlace(field)) writeCaretPlace(field, accessible.caretPlace.emplace());
+        if (hasCaretPlace(field)) {
+            // Assigned, not emplaced: clang 14 takes the nested aggregate for one without a
+            // default constructor.
+            accessible.caretPlace = AccessibleObject::CaretPlace{};
+            writeCaretPlace(field, *accessible.caretPlace);
+        }
     }
 
     bool hasCaretPlace(const Object& field) const { return measure_ != nullptr && &field == form_.focus(); }
@@ -518,9 +523,10 @@ private:
     // The tabs of from that are no longer on in to.
     void markTurnedTabs(const std::vector<std::pair<std::string, std::string>>& from,
                         const std::vector<std::pair<std::string, std::string>>& to) {
-        for (const auto& [group, item] : from) {
+        for (const auto& turned : from) {
+            const std::string& item = turned.second;
             const auto still = std::find_if(to.begin(), to.end(), [&](const auto& entry) {
-                return equalsNoCase(entry.first, group) && equalsNoCase(entry.second, item);
+                return equalsNoCase(entry.first, turned.first) && equalsNoCase(entry.second, item);
             });
             if (still != to.end()) continue;
             if (const Object* tab = form_.find(item)) {

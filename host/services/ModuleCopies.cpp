@@ -101,6 +101,9 @@ std::optional<ModuleCopies::Copy> ModuleCopies::copyOf(const fs::path& module, s
         error = module.string() + ": " + fault;
         return std::nullopt;
     }
+#ifdef OLVA_MODULES_IN_PLACE
+    return Copy{module, buildOf(*content)};
+#endif
     if (!makeFolder(error)) return std::nullopt;
     Copy copy{{}, buildOf(*content)};
     copy.file = folder_ / (module.stem().string() + "-" + copy.build + ".so");

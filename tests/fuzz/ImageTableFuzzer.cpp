@@ -25,8 +25,14 @@ struct TableScene {
     olva::test::ScratchDirectory folder{"fuzz-image-table"};
     std::filesystem::path work = folder / "work";
     std::filesystem::path table = work / "ovxIcons.db";
+    // The forms' folder holds no image table of its own: the table under test is the working
+    // directory's alone.
+    std::filesystem::path forms = folder / "forms";
 
-    TableScene() { std::filesystem::create_directories(work); }
+    TableScene() {
+        std::filesystem::create_directories(work);
+        std::filesystem::create_directories(forms);
+    }
 };
 
 constexpr std::string_view sqliteHeader{"SQLite format 3\0", 16};
@@ -83,12 +89,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     host::VirtualClock clock{0};
     BoxCounter observer;
-    host::Runtime runtime({scene.work, scene.work, scene.work}, clock, observer);
+    host::Runtime runtime({scene.forms, scene.work, scene.work}, clock, observer);
     olva::Instance lib(runtime);
     olva::openLibrary(lib);
     olva::closeLibrary(lib);
 
-    if (checked) {
+    if (checked && checked->empty()) {
+        // A table of no pictures shows nothing: the library refuses it, in its one box.
+        olva::fuzz::require(!lib.olvaInitOkay && observer.boxes == 1, "a table of no pictures is refused in a box");
+    } else if (checked) {
         olva::fuzz::require(listed && *listed == *checked, "a table that passes the check lists the same rows");
         olva::fuzz::require(lib.olvaInitOkay && observer.boxes == 0, "the library opens on a table that passes the check");
         olva::fuzz::require(lib.ovxImageArray.size() == checked->size(), "the library holds every code of the table");
