@@ -108,6 +108,15 @@ void answerBoxOpen(Response& response) {
                          "application/json");
 }
 
+// Input for a window that is not open. One the desk closed a moment ago (a reload of its module,
+// a form that closed itself) still gets input from a page that has not heard of it yet: that is
+// let go without a refusal, as a browser logs every refusal as an error. A window the desk never
+// showed is a fault of the sender.
+void answerUnknownWindow(const PageState& page, Response& response, std::uint16_t window) {
+    if (page.closedLately(window)) return answerDone(response);
+    answerFault(response, "no window " + std::to_string(window));
+}
+
 // The name the page's address gives the desk: the address it listens on, or the loopback
 // address when it listens on every one.
 std::string pageHostOf(const std::string& bindAddress) {
@@ -231,7 +240,7 @@ void DeskServer::addPosts() {
         std::optional<PageInput> input = readInputRequest(request.body, error);
         if (!input) return answerFault(response, error);
         input->tag.received = std::chrono::steady_clock::now();
-        if (!page_.hasWindow(input->window)) return answerFault(response, "no window " + std::to_string(input->window));
+        if (!page_.hasWindow(input->window)) return answerUnknownWindow(page_, response, input->window);
         const BoxCount boxes = page_.boxes();
         // The pointer passing over a window while a box waits means nothing to its form, and a
         // page cannot know of the box before its news arrives: such a move is let go quietly.
@@ -281,7 +290,7 @@ void DeskServer::addPosts() {
         std::string error;
         std::optional<FocusRequest> focus = readFocusRequest(request.body, error);
         if (!focus) return answerFault(response, error);
-        if (!page_.hasWindow(focus->window)) return answerFault(response, "no window " + std::to_string(focus->window));
+        if (!page_.hasWindow(focus->window)) return answerUnknownWindow(page_, response, focus->window);
         // A move of the focus is input to the form: none while a box waits for its answer.
         const BoxCount boxes = page_.boxes();
         if (boxes.open) return answerBoxOpen(response);

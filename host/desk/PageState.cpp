@@ -40,6 +40,7 @@ void PageState::removeWindow(std::uint16_t handle) {
     drawnHere_.erase(handle);
     state_.accessible.erase(handle);
     state_.selections.erase(handle);
+    rememberClosed(handle);
     state_.windowsVersion = state_.version + 1;
     if (state_.statusWindow == handle) {
         state_.status.clear();
@@ -237,6 +238,18 @@ bool PageState::hasWindow(std::uint16_t handle) const {
     std::lock_guard lock(mutex_);
     return std::any_of(state_.windows.begin(), state_.windows.end(),
                        [handle](const WindowView& window) { return window.handle == handle; });
+}
+
+bool PageState::closedLately(std::uint16_t handle) const {
+    std::lock_guard lock(mutex_);
+    return std::find(closedLately_.begin(), closedLately_.end(), handle) != closedLately_.end();
+}
+
+void PageState::rememberClosed(std::uint16_t handle) {
+    // Enough for every window a page can have had on screen when a reload or a rebuild closed them.
+    constexpr std::size_t remembered = 64;
+    if (closedLately_.size() == remembered) closedLately_.pop_front();
+    closedLately_.push_back(handle);
 }
 
 BoxCount PageState::boxes() const {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -193,6 +194,9 @@ public:
     // Closes the box the page shows; false when no box with that id is open.
     bool closeDialog(std::uint64_t id);
     bool hasWindow(std::uint16_t handle) const;
+    // Whether the window was among the last ones taken off the page: input a page sent it before
+    // it heard of the close is late, not wrong.
+    bool closedLately(std::uint16_t handle) const;
     BoxCount boxes() const;
     bool isOpenable(const std::string& title) const;
 
@@ -206,6 +210,7 @@ public:
 
 private:
     void changed();  // with the mutex held
+    void rememberClosed(std::uint16_t handle);  // with the mutex held
     // Files an update of the window's picture, the oldest making room when too many are kept.
     void addUpdate(WindowPicture& picture, std::vector<FramePatch>& patches, const InputTag& input);
 
@@ -214,6 +219,8 @@ private:
     PageSnapshot state_;
     // The windows' pictures the state made itself, which it may bring up to date in place.
     std::map<std::uint16_t, std::shared_ptr<render::Frame>> drawnHere_;
+    // The handles of the windows closed last, the oldest first.
+    std::deque<std::uint16_t> closedLately_;
     std::uint64_t nextFrameNumber_ = 1;
     std::uint64_t nextDialogId_ = 1;
     int scale_ = 1;

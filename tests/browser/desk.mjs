@@ -20,11 +20,13 @@ export const twipsPerPixel = 15;
 const olvaHome = process.env.OLVA_HOME;
 const olvaProgram = process.env.OLVA_BIN ?? (olvaHome && join(olvaHome, 'bin', 'olva'));
 
-// Desks still running when a file's tests are done (a test failed before it stopped its desk)
-// are stopped then, as a person stops one: a running desk would keep the file from ending,
-// and a failure would show as the whole file's timeout. A desk that does not end on SIGTERM
-// is killed.
+// Desks and browsers still running when a file's tests are done (a test failed before it
+// stopped its desk) are stopped then, as a person stops one: a running desk or browser would
+// keep the file from ending, and a failure would show as the whole file's timeout. A desk that
+// does not end on SIGTERM is killed. Everything is stopped before the console is judged: once
+// a hook fails, node runs none of the file's own hooks after it, and their browser would run on.
 const desksRunning = new Set();
+const browsersRunning = new Set();
 after(async () => {
   // What pages still open logged before their desks stop (a page whose desk goes away
   // reports that it cannot reach it, as it should).
@@ -36,6 +38,7 @@ after(async () => {
     await exited;
     clearTimeout(killer);
   }));
+  if (errors.length > 0) await Promise.all([...browsersRunning].map((browser) => browser.close()));
   assert.deepEqual(errors, [], 'errors on the console of a page never closed');
 });
 
@@ -54,12 +57,15 @@ function chromiumOnPath() {
 }
 
 export async function launchBrowser() {
-  return chromium.launch({
+  const browser = await chromium.launch({
     executablePath: chromiumOnPath(),
     headless: true,
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync'],
   });
+  browsersRunning.add(browser);
+  browser.on('disconnected', () => browsersRunning.delete(browser));
+  return browser;
 }
 
 // The options `olva desk --help` lists, for tests of what a desk of this build offers.

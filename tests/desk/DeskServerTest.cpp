@@ -454,6 +454,17 @@ TEST_F(DeskServerTest, RefusesInputOpenAndCloseWhileAnInformationBoxIsOpen) {
     EXPECT_EQ(desk_->status(postOf("/api/input", R"({"window":9100,"type":"key","key":"Enter"})")), 204);
 }
 
+TEST_F(DeskServerTest, LetsGoInputForAWindowJustClosedAndRefusesItForOneNeverShown) {
+    desk_->page().removeWindow(9100);
+    // The page clicked and moved the focus before it heard of the close.
+    for (const char* late : {R"({"window":9100,"type":"press","x":1,"y":1,"button":"left"})",
+                             R"({"window":9100,"type":"key","key":"Enter"})"})
+        EXPECT_EQ(desk_->status(postOf("/api/input", late)), 204) << late;
+    EXPECT_EQ(desk_->status(postOf("/api/focus", R"({"window":9100,"object":"#ovx002"})")), 204);
+    EXPECT_EQ(desk_->status(postOf("/api/input", R"({"window":9101,"type":"leave"})")), 400);
+    EXPECT_EQ(desk_->status(postOf("/api/focus", R"({"window":9101,"object":"#ovx002"})")), 400);
+}
+
 TEST_F(DeskServerTest, OpensOnlyTheFormsItOffersAndReportsOneThatCannotOpen) {
     EXPECT_EQ(desk_->status(postOf("/api/open", R"({"form":"/etc/passwd"})")), 400);
     EXPECT_TRUE(desk_->page().snapshot().notice.empty());
