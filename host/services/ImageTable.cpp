@@ -337,7 +337,13 @@ std::optional<std::vector<ImageTableRow>> listImageTable(const std::filesystem::
 }
 
 std::optional<std::vector<ImageTableRow>> checkImageTable(const std::filesystem::path& tableFile, std::string& error) {
-    return readImageTable(tableFile, Reading::decoded, error);
+    auto rows = readImageTable(tableFile, Reading::decoded, error);
+    // A form's library refuses a table of no pictures as no image table at all.
+    if (rows && rows->empty()) {
+        error = tableFile.string() + ": the table holds no picture, and a form's library does not use it";
+        return std::nullopt;
+    }
+    return rows;
 }
 
 namespace {

@@ -321,6 +321,21 @@ TEST_F(IconsCommand, CheckRefusesATableThatHoldsOneCodeTwiceAndNamesTheCode) {
     EXPECT_NE(checked.errors.find("image code 1502 appears twice"), std::string::npos) << checked.errors;
 }
 
+// A table of no pictures is refused by a form's library: check says so rather than passing it.
+TEST_F(IconsCommand, CheckRefusesATableOfNoPictures) {
+    const fs::path table = folder_ / "ovxIcons.db";
+    fs::copy_file(buildTree / "share/olva/demo/ovxIcons.db", table);
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open(table.c_str(), &database), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(database, "DELETE FROM ovxIcons;", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(database);
+
+    const CommandRun checked = olva("icons check " + quoted(table.string()));
+    EXPECT_EQ(checked.exitCode, 1) << checked.out;
+    EXPECT_NE(checked.errors.find("the table holds no picture"), std::string::npos) << checked.errors;
+    EXPECT_EQ(checked.out.find("all readable"), std::string::npos) << checked.out;
+}
+
 // A table is a file others read (a form's folder shared by a team): a new one is as readable
 // as any file made under the umask, and one built again keeps the permissions it had.
 TEST_F(IconsCommand, BuildWritesATableWithTheModeOfAnyFileMadeOrOfTheTableItReplaces) {

@@ -94,8 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     olva::openLibrary(lib);
     olva::closeLibrary(lib);
 
-    if (checked && checked->empty()) {
-        // A table of no pictures shows nothing: the library refuses it, in its one box.
+    if (listed && listed->empty()) {
+        // A table of no pictures shows nothing: check refuses it, and so does the library, in its one box.
+        olva::fuzz::require(!checked, "check refuses a table of no pictures");
         olva::fuzz::require(!lib.olvaInitOkay && observer.boxes == 1, "a table of no pictures is refused in a box");
     } else if (checked) {
         olva::fuzz::require(listed && *listed == *checked, "a table that passes the check lists the same rows");
