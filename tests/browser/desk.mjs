@@ -23,7 +23,7 @@ const olvaProgram = process.env.OLVA_BIN ?? (olvaHome && join(olvaHome, 'bin', '
 // Desks and browsers still running when a file's tests are done (a test failed before it
 // stopped its desk) are stopped then, as a person stops one: a running desk or browser would
 // keep the file from ending, and a failure would show as the whole file's timeout. A desk that
-// does not end on SIGTERM is killed. Everything is stopped before the console is judged: once
+// does not end on SIGTERM in a while (a slow build on a busy machine takes seconds) is killed. Everything is stopped before the console is judged: once
 // a hook fails, node runs none of the file's own hooks after it, and their browser would run on.
 const desksRunning = new Set();
 const browsersRunning = new Set();
@@ -34,7 +34,7 @@ after(async () => {
   await Promise.all([...desksRunning].map(async (child) => {
     const exited = once(child, 'exit');
     child.kill('SIGTERM');
-    const killer = setTimeout(() => child.kill('SIGKILL'), 5000);
+    const killer = setTimeout(() => child.kill('SIGKILL'), 30_000);
     await exited;
     clearTimeout(killer);
   }));
