@@ -31,7 +31,12 @@ void OlvaLibrary::close() { closeLibrary(lib_); }
 // forms and the pictures are no form's and stay.
 void OlvaLibrary::formClosed(std::uint16_t windowHandle) {
     const auto formKey = static_cast<std::int16_t>(windowHandle);
-    if (const FormRecord* form = lib_.records.findForm(formKey)) lib_.bmpArray.dropForm(*form);
+    if (const FormRecord* form = lib_.records.findForm(formKey)) {
+        lib_.bmpArray.dropForm(*form);
+        // A form may close from inside a press's move (a departure handler closing it).
+        lib_.movingTo = nullptr;
+        ++lib_.formsClosed;
+    }
     lib_.records.dropForm(formKey);
     lib_.ovxTabStop.dropForm(formKeyText(formKey));
 }

@@ -1,5 +1,6 @@
 #include "forms/glue/OperateJournal.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <string_view>
@@ -9,35 +10,46 @@ namespace forms {
 
 namespace {
 
-void appendNumberOrDash(std::string& line, const std::optional<std::int16_t>& number) {
-    char digits[8];
-    const char* end = digits;
-    if (number) {
-        end = std::to_chars(digits, digits + sizeof digits, *number).ptr;
-    } else {
-        digits[0] = '-';
-        end = digits + 1;
+// The fields after the item, each " label=N" or " label=-".
+constexpr std::pair<std::string_view, std::optional<std::int16_t> olva::OvxRecord::*> numberFields[] = {
+    {" group=", &olva::OvxRecord::ovxGroupId}, {" type=", &olva::OvxRecord::ovxType},
+    {" status=", &olva::OvxRecord::ovxStatus}, {" level=", &olva::OvxRecord::ovxLevelId},
+    {" level1=", &olva::OvxRecord::ovxLevel1}, {" level2=", &olva::OvxRecord::ovxLevel2},
+};
+
+// Room for every label and the longest number ("-32768") of each field.
+constexpr std::size_t numbersRoom = [] {
+    std::size_t room = 0;
+    for (const auto& field : numberFields) room += field.first.size() + 6;
+    return room;
+}();
+
+char* writeNumberOrDash(char* place, char* end, const std::optional<std::int16_t>& number) {
+    if (!number) {
+        *place = '-';
+        return place + 1;
     }
-    line.append(digits, static_cast<std::size_t>(end - digits));
+    return std::to_chars(place, end, *number).ptr;
 }
 
 }  // namespace
 
+// The numbers are written into one buffer and appended at once: the line is made on every
+// operation, and a handful of appends costs more than the writing itself.
 void writeOperateJournalLine(const olva::OvxRecord& ovxData, std::string& line) {
     line.assign("operate item=");
     if (ovxData.ovxUio && ovxData.ovxUio->isAttached())
         line += ovxData.ovxUio->name();
     else
         line += '-';
-    constexpr std::pair<std::string_view, std::optional<std::int16_t> olva::OvxRecord::*> fields[] = {
-        {" group=", &olva::OvxRecord::ovxGroupId}, {" type=", &olva::OvxRecord::ovxType},
-        {" status=", &olva::OvxRecord::ovxStatus}, {" level=", &olva::OvxRecord::ovxLevelId},
-        {" level1=", &olva::OvxRecord::ovxLevel1}, {" level2=", &olva::OvxRecord::ovxLevel2},
-    };
-    for (const auto& [label, field] : fields) {
-        line += label;
-        appendNumberOrDash(line, ovxData.*field);
+    char numbers[numbersRoom];
+    char* const end = numbers + sizeof numbers;
+    char* place = numbers;
+    for (const auto& [label, field] : numberFields) {
+        place = std::copy(label.begin(), label.end(), place);
+        place = writeNumberOrDash(place, end, ovxData.*field);
     }
+    line.append(numbers, static_cast<std::size_t>(place - numbers));
 }
 
 std::string operateJournalLine(const olva::OvxRecord& ovxData) {

@@ -106,16 +106,24 @@ bool canArrive(Instance& lib, MoveStep& step, host::MoveEvent& eventInfo) {
     return true;
 }
 
+// The record of the item that a press is moving the focus to, when the event is about it.
+ObjectRecord* pressedDestination(const Instance& lib, const host::UIObject& destination) {
+    ObjectRecord* item = lib.movingTo;
+    return item != nullptr && item->handle.identity() == destination.identity() ? item : nullptr;
+}
+
 }  // namespace
 
 bool anyMove(Instance& lib, host::MoveEvent& eventInfo, std::string_view eventType) {
     if (!lib.olvaInitOkay) return false;
-    MoveStep step{{}, callingForm(lib)};
+    const host::UIObject destination = eventInfo.getDestination();
+    ObjectRecord* pressed = pressedDestination(lib, destination);
+    MoveStep step{{}, pressed != nullptr ? pressed->form : callingForm(lib)};
     OvxEvent& ovxInfo = step.info;
-    ovxInfo.target = eventInfo.getDestination();
-    ovxInfo.destination = ovxInfo.target;
+    ovxInfo.target = destination;
+    ovxInfo.destination = destination;
     ovxInfo.form = step.form.key;
-    step.destination = recordOf(lib, step.form, ovxInfo.destination);
+    step.destination = pressed != nullptr ? pressed : recordOf(lib, step.form, destination);
     const MoveWord word = moveWordOf(eventType);
     if (word == MoveWord::depart) {
         ovxInfo.eventType = "depart";

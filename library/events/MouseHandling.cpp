@@ -3,6 +3,7 @@
 #include "host/api/Text.h"
 #include "library/events/FocusLooks.h"
 #include "library/events/KeyboardHandling.h"
+#include "library/events/PressHandling.h"
 #include "library/groups/Notification.h"
 #include "library/items/ItemNames.h"
 #include "library/items/Painting.h"
@@ -68,24 +69,9 @@ void resetDefaultOvx(Instance& lib, MouseStep& step) {
     step.form.defaultShown = false;
 }
 
-// The focus record moves to the target; the item that had it loses its focus look.
-void setOvxFocus(Instance& lib, MouseStep& step) {
-    if (ObjectRecord* focused = step.form.focus) batch(lib, *focused, lookWithoutFocus(lib, *focused));
-    step.form.focus = step.target;
-}
-
 bool mausDown(Instance& lib, MouseStep& step) {
-    ObjectRecord& target = *step.target;
-    const bool latches = target.reading.latches;
-    if (!latches) resetDefaultOvx(lib, step);
-    const bool tabStop = hasTabStop(lib, target);
-    if (tabStop) setOvxFocus(lib, step);
-    batch(lib, target, ovxDown);
-    step.form.pressed = &target;
-    if (tabStop) {
-        if (!latches) setActive(*step.info.group, target);
-        target.handle.moveTo();
-    }
+    if (!step.target->reading.latches) resetDefaultOvx(lib, step);
+    pressItem(lib, step.form, *step.info.group, *step.target);
     setAllBmps(lib);
     return true;
 }
