@@ -4,51 +4,48 @@
 #include <charconv>
 #include <optional>
 #include <string_view>
-#include <utility>
 
 namespace forms {
 
 namespace {
 
-// The fields after the item, each " label=N" or " label=-".
-constexpr std::pair<std::string_view, std::optional<std::int16_t> olva::OvxRecord::*> numberFields[] = {
-    {" group=", &olva::OvxRecord::ovxGroupId}, {" type=", &olva::OvxRecord::ovxType},
-    {" status=", &olva::OvxRecord::ovxStatus}, {" level=", &olva::OvxRecord::ovxLevelId},
-    {" level1=", &olva::OvxRecord::ovxLevel1}, {" level2=", &olva::OvxRecord::ovxLevel2},
-};
+// The longest field after the item: " level1=-32768".
+constexpr std::size_t longestField = 14;
 
-// Room for every label and the longest number ("-32768") of each field.
-constexpr std::size_t numbersRoom = [] {
-    std::size_t room = 0;
-    for (const auto& field : numberFields) room += field.first.size() + 6;
-    return room;
-}();
-
-char* writeNumberOrDash(char* place, char* end, const std::optional<std::int16_t>& number) {
+// " label=N", or " label=-" for an unset field. The label's length is known here, so its copy
+// is a few moves; most numbers are one digit.
+template <std::size_t N>
+char* writeField(char* place, const char (&label)[N], const std::optional<std::int16_t>& number) {
+    static_assert(N - 1 + 6 <= longestField);
+    place = std::copy(label, label + N - 1, place);
     if (!number) {
         *place = '-';
         return place + 1;
     }
-    return std::to_chars(place, end, *number).ptr;
+    if (*number >= 0 && *number <= 9) {
+        *place = static_cast<char>('0' + *number);
+        return place + 1;
+    }
+    return std::to_chars(place, place + 6, *number).ptr;
 }
 
 }  // namespace
 
-// The numbers are written into one buffer and appended at once: the line is made on every
-// operation, and a handful of appends costs more than the writing itself.
+// The line is made on every operation: the numbers go into one buffer, appended at once.
 void writeOperateJournalLine(const olva::OvxRecord& ovxData, std::string& line) {
     line.assign("operate item=");
     if (ovxData.ovxUio && ovxData.ovxUio->isAttached())
         line += ovxData.ovxUio->name();
     else
         line += '-';
-    char numbers[numbersRoom];
-    char* const end = numbers + sizeof numbers;
+    char numbers[6 * longestField];
     char* place = numbers;
-    for (const auto& [label, field] : numberFields) {
-        place = std::copy(label.begin(), label.end(), place);
-        place = writeNumberOrDash(place, end, ovxData.*field);
-    }
+    place = writeField(place, " group=", ovxData.ovxGroupId);
+    place = writeField(place, " type=", ovxData.ovxType);
+    place = writeField(place, " status=", ovxData.ovxStatus);
+    place = writeField(place, " level=", ovxData.ovxLevelId);
+    place = writeField(place, " level1=", ovxData.ovxLevel1);
+    place = writeField(place, " level2=", ovxData.ovxLevel2);
     line.append(numbers, static_cast<std::size_t>(place - numbers));
 }
 

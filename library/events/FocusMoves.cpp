@@ -1,5 +1,6 @@
 #include "library/events/FocusMoves.h"
 
+#include <optional>
 #include <string>
 
 #include "host/api/Constants.h"
@@ -106,25 +107,39 @@ bool canArrive(Instance& lib, MoveStep& step, host::MoveEvent& eventInfo) {
     return true;
 }
 
-// The record of the item that a press is moving the focus to, when the event is about it.
+// The item that a press is moving the focus to, when the event is about it and the press's
+// registration still stands.
 ObjectRecord* pressedDestination(const Instance& lib, const host::UIObject& destination) {
     ObjectRecord* item = lib.movingTo;
-    return item != nullptr && item->handle.identity() == destination.identity() ? item : nullptr;
+    if (item == nullptr || item->form.focus != item) return nullptr;
+    const void* identity = destination.identity();
+    return identity != nullptr && item->handle.identity() == identity ? item : nullptr;
+}
+
+// The move of a press, answered as the steps below answer it: the press registered the focus
+// first, so departure and arrival find the record already naming the item and change nothing.
+std::optional<bool> answerPressedMove(Instance& lib, ObjectRecord& item, MoveWord word, host::MoveEvent& eventInfo) {
+    if (word == MoveWord::other) return std::nullopt;
+    if (word == MoveWord::depart) return true;
+    MoveStep step{{}, item.form, &item};
+    if (!correctMove(step)) return false;
+    return word == MoveWord::canArrive ? canArrive(lib, step, eventInfo) : true;
 }
 
 }  // namespace
 
 bool anyMove(Instance& lib, host::MoveEvent& eventInfo, std::string_view eventType) {
     if (!lib.olvaInitOkay) return false;
+    const MoveWord word = moveWordOf(eventType);
     const host::UIObject destination = eventInfo.getDestination();
-    ObjectRecord* pressed = pressedDestination(lib, destination);
-    MoveStep step{{}, pressed != nullptr ? pressed->form : callingForm(lib)};
+    if (ObjectRecord* pressed = pressedDestination(lib, destination))
+        if (const std::optional<bool> answer = answerPressedMove(lib, *pressed, word, eventInfo)) return *answer;
+    MoveStep step{{}, callingForm(lib)};
     OvxEvent& ovxInfo = step.info;
     ovxInfo.target = destination;
     ovxInfo.destination = destination;
     ovxInfo.form = step.form.key;
-    step.destination = pressed != nullptr ? pressed : recordOf(lib, step.form, destination);
-    const MoveWord word = moveWordOf(eventType);
+    step.destination = recordOf(lib, step.form, destination);
     if (word == MoveWord::depart) {
         ovxInfo.eventType = "depart";
         departing(lib, step);
