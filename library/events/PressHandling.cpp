@@ -15,15 +15,13 @@ void takeFocus(Instance& lib, FormRecord& form, ObjectRecord& item) {
 }
 
 // The move may run a form method that presses another item, so each move is told its own and
-// the outer one is told again afterwards. A form that closed meanwhile may have taken the
-// outer item's record with it: the library then forgets the item, and the rest of the move's
-// events are looked up as any others.
+// the outer one is told again afterwards. The host tells the library of a closed form only when
+// the whole step is over, so the item's record outlives its move.
 void moveFocusTo(Instance& lib, ObjectRecord& item) {
     ObjectRecord* const outer = lib.movingTo;
-    const std::uint64_t formsClosedBefore = lib.formsClosed;
     lib.movingTo = &item;
     item.handle.moveTo();
-    lib.movingTo = lib.formsClosed == formsClosedBefore ? outer : nullptr;
+    lib.movingTo = outer;
 }
 
 }  // namespace

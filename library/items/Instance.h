@@ -73,7 +73,6 @@ struct Instance {
     // The item a press is giving the host's focus to, while its moveTo runs: the move events
     // that it raises are known to be about that item without looking it up.
     ObjectRecord* movingTo = nullptr;
-    std::uint64_t formsClosed = 0;  // counts the forms whose records were dropped
 
     // The journal's paint line, made again in the same text at every painting.
     std::string paintLine;
