@@ -169,8 +169,6 @@ void paintEntries(Instance& lib, ToPaint* painted, std::size_t count) {
 
 }  // namespace
 
-void batch(Instance& lib, ObjectRecord& item, std::int16_t imageState) { lib.bmpArray.put(item, imageState); }
-
 void batch(Instance& lib, std::string_view itemName, std::int16_t imageState) { lib.bmpArray.set(itemName, imageState); }
 
 void emptyBatch(Instance& lib) { lib.bmpArray.clear(); }
