@@ -151,6 +151,15 @@ bool dispatchMouse(Instance& lib, MouseStep& step, MouseWord word) {
     return false;
 }
 
+// The records of the event's target and of the object under the pointer, which is most often
+// the target itself (the host raises a press and a release on the object hit).
+void readTargetAndHit(Instance& lib, MouseStep& step) {
+    step.target = recordOf(lib, step.form, step.info.target);
+    const void* hit = step.info.objectHit.identity();
+    const bool hitIsTarget = hit != nullptr && step.target != nullptr && step.target->handle.identity() == hit;
+    step.hit = hitIsTarget ? step.target : recordOf(lib, step.form, step.info.objectHit);
+}
+
 }  // namespace
 
 bool anyMouse(Instance& lib, host::MouseEvent& eventInfo, std::string_view eventType) {
@@ -160,8 +169,7 @@ bool anyMouse(Instance& lib, host::MouseEvent& eventInfo, std::string_view event
     ovxInfo.eventType = known != nullptr ? known->text : std::string_view();
     ovxInfo.target = eventInfo.getTarget();
     ovxInfo.objectHit = eventInfo.getObjectHit();
-    step.target = recordOf(lib, step.form, ovxInfo.target);
-    step.hit = recordOf(lib, step.form, ovxInfo.objectHit);
+    readTargetAndHit(lib, step);
     if (!correctMouse(step)) return false;
     ovxInfo.mode = step.target->reading.mode;
     ovxInfo.form = step.form.key;
@@ -179,8 +187,7 @@ bool isInOut4olva(Instance& lib, host::MouseEvent& eventInfo) {
     if (pressed == nullptr) return false;
     ovxInfo.target = eventInfo.getTarget();
     ovxInfo.objectHit = eventInfo.getObjectHit();
-    step.target = recordOf(lib, step.form, ovxInfo.target);
-    step.hit = recordOf(lib, step.form, ovxInfo.objectHit);
+    readTargetAndHit(lib, step);
     // Only crossings of the pressed item's own border count.
     if (step.target == nullptr || !sameName(step.target, *pressed)) return false;
     fillGroupContext(lib, ovxInfo, step.form, step.target);
