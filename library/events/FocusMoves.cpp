@@ -41,7 +41,7 @@ struct MoveStep {
 };
 
 // Any bitmap is taken for an item here.
-bool correctMove(const MoveStep& step) { return step.destination != nullptr && step.destination->isBitmap; }
+bool correctMove(const ObjectRecord* destination) { return destination != nullptr && destination->isBitmap; }
 
 // The focus arrives at an item Y that nobody registered: Y takes the record, and in a
 // push-button group also the group's active entry from the button that had it.
@@ -96,13 +96,9 @@ void arriving(Instance& lib, MoveStep& step) {
 
 // canArrive: items without tab stop are kept from the focus. The destination is an item, or
 // lies in one, when its name reads (targetIsOvx); the item's tab stop decides.
-bool canArrive(Instance& lib, MoveStep& step, host::MoveEvent& eventInfo) {
-    step.info.mode = 0;
-    ObjectRecord* item = itemOfRecord(step.destination);
-    if (item == nullptr) return false;
-    step.info.target = item->handle;
-    step.info.mode = item->reading.mode;
-    if (item->reading.mode == 0) return false;
+bool canArrive(Instance& lib, ObjectRecord* destination, host::MoveEvent& eventInfo) {
+    ObjectRecord* item = itemOfRecord(destination);
+    if (item == nullptr || item->reading.mode == 0) return false;
     if (!hasTabStop(lib, *item)) eventInfo.setErrorCode(host::cannotArrive);
     return true;
 }
@@ -121,9 +117,8 @@ ObjectRecord* pressedDestination(const Instance& lib, const host::UIObject& dest
 std::optional<bool> answerPressedMove(Instance& lib, ObjectRecord& item, MoveWord word, host::MoveEvent& eventInfo) {
     if (word == MoveWord::other) return std::nullopt;
     if (word == MoveWord::depart) return true;
-    MoveStep step{{}, item.form, &item};
-    if (!correctMove(step)) return false;
-    return word == MoveWord::canArrive ? canArrive(lib, step, eventInfo) : true;
+    if (!correctMove(&item)) return false;
+    return word == MoveWord::canArrive ? canArrive(lib, &item, eventInfo) : true;
 }
 
 }  // namespace
@@ -145,10 +140,10 @@ bool anyMove(Instance& lib, host::MoveEvent& eventInfo, std::string_view eventTy
         departing(lib, step);
         return true;
     }
-    if (!correctMove(step)) return false;
+    if (!correctMove(step.destination)) return false;
     if (word == MoveWord::canArrive) {
         ovxInfo.eventType = "canarrive";
-        return canArrive(lib, step, eventInfo);
+        return canArrive(lib, step.destination, eventInfo);
     }
     if (word == MoveWord::arrive) {
         ovxInfo.eventType = "arrive";
