@@ -25,7 +25,11 @@ constexpr std::int32_t arriveNotePause = 800;
 enum class MoveWord { depart, canArrive, arrive, other };
 
 MoveWord moveWordOf(std::string_view eventType) {
-    // Told apart by their first letters, then compared whole.
+    // The glue passes the words as the events are spelled: those are known at once.
+    if (eventType == "depart") return MoveWord::depart;
+    if (eventType == "canArrive") return MoveWord::canArrive;
+    if (eventType == "arrive") return MoveWord::arrive;
+    // Any other spelling is told apart by its first letter, then compared whole.
     const char first = eventType.empty() ? '\0' : static_cast<char>(eventType.front() | 0x20);
     if (first == 'd' && host::equalsNoCase(eventType, "depart")) return MoveWord::depart;
     if (first == 'c' && host::equalsNoCase(eventType, "canarrive")) return MoveWord::canArrive;
