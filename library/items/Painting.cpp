@@ -170,7 +170,11 @@ void paintEntries(Instance& lib, FormRecord& form, ToPaint* painted, std::size_t
         const auto offset = offsetOfState(lib, entry.state);
         if (!offset) continue;
         const host::Picture* picture = lookOfItem(lib, item, entry.name(), entry.state, *offset);
-        item.handle.setPicture(picture != nullptr ? *picture : host::Picture());
+        // The picture is handed over as it is cached, not copied.
+        if (picture != nullptr)
+            item.handle.setPicture(*picture);
+        else
+            item.handle.setPicture(host::Picture());
     }
     lib.host.delayScreenUpdates(false);
 }
