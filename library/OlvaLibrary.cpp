@@ -25,16 +25,7 @@ void OlvaLibrary::open() { openLibrary(lib_); }
 
 void OlvaLibrary::close() { closeLibrary(lib_); }
 
-// The library's state of a form lives as long as the form: a window handle used again later
-// (handles wrap after some tens of thousands of openings) starts afresh, and a desk that opens
-// and closes forms all day keeps only the state of the open ones. The values shared between
-// forms and the pictures are no form's and stay.
-void OlvaLibrary::formClosed(std::uint16_t windowHandle) {
-    const auto formKey = static_cast<std::int16_t>(windowHandle);
-    if (const FormRecord* form = lib_.records.findForm(formKey)) lib_.bmpArray.dropForm(*form);
-    lib_.records.dropForm(formKey);
-    lib_.ovxTabStop.dropForm(formKeyText(formKey));
-}
+void OlvaLibrary::formClosed(std::uint16_t windowHandle) { forgetForm(lib_, static_cast<std::int16_t>(windowHandle)); }
 
 std::size_t OlvaLibrary::formsKept() const {
     return std::max(lib_.records.formCount(), lib_.ovxTabStop.formCount());

@@ -1,43 +1,52 @@
 #include "forms/glue/OperateJournal.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <string_view>
-#include <utility>
 
 namespace forms {
 
 namespace {
 
-void appendNumberOrDash(std::string& line, const std::optional<std::int16_t>& number) {
-    char digits[8];
-    const char* end = digits;
-    if (number) {
-        end = std::to_chars(digits, digits + sizeof digits, *number).ptr;
-    } else {
-        digits[0] = '-';
-        end = digits + 1;
+// The longest field after the item: " level1=-32768".
+constexpr std::size_t longestField = 14;
+
+// " label=N", or " label=-" for an unset field. The label's length is known here, so its copy
+// is a few moves; most numbers are one digit.
+template <std::size_t N>
+char* writeField(char* place, const char (&label)[N], const std::optional<std::int16_t>& number) {
+    static_assert(N - 1 + 6 <= longestField);
+    place = std::copy(label, label + N - 1, place);
+    if (!number) {
+        *place = '-';
+        return place + 1;
     }
-    line.append(digits, static_cast<std::size_t>(end - digits));
+    if (*number >= 0 && *number <= 9) {
+        *place = static_cast<char>('0' + *number);
+        return place + 1;
+    }
+    return std::to_chars(place, place + 6, *number).ptr;
 }
 
 }  // namespace
 
+// The line is made on every operation: the numbers go into one buffer, appended at once.
 void writeOperateJournalLine(const olva::OvxRecord& ovxData, std::string& line) {
     line.assign("operate item=");
     if (ovxData.ovxUio && ovxData.ovxUio->isAttached())
         line += ovxData.ovxUio->name();
     else
         line += '-';
-    constexpr std::pair<std::string_view, std::optional<std::int16_t> olva::OvxRecord::*> fields[] = {
-        {" group=", &olva::OvxRecord::ovxGroupId}, {" type=", &olva::OvxRecord::ovxType},
-        {" status=", &olva::OvxRecord::ovxStatus}, {" level=", &olva::OvxRecord::ovxLevelId},
-        {" level1=", &olva::OvxRecord::ovxLevel1}, {" level2=", &olva::OvxRecord::ovxLevel2},
-    };
-    for (const auto& [label, field] : fields) {
-        line += label;
-        appendNumberOrDash(line, ovxData.*field);
-    }
+    char numbers[6 * longestField];
+    char* place = numbers;
+    place = writeField(place, " group=", ovxData.ovxGroupId);
+    place = writeField(place, " type=", ovxData.ovxType);
+    place = writeField(place, " status=", ovxData.ovxStatus);
+    place = writeField(place, " level=", ovxData.ovxLevelId);
+    place = writeField(place, " level1=", ovxData.ovxLevel1);
+    place = writeField(place, " level2=", ovxData.ovxLevel2);
+    line.append(numbers, static_cast<std::size_t>(place - numbers));
 }
 
 std::string operateJournalLine(const olva::OvxRecord& ovxData) {

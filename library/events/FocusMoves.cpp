@@ -1,5 +1,6 @@
 #include "library/events/FocusMoves.h"
 
+#include <optional>
 #include <string>
 
 #include "host/api/Constants.h"
@@ -24,7 +25,11 @@ constexpr std::int32_t arriveNotePause = 800;
 enum class MoveWord { depart, canArrive, arrive, other };
 
 MoveWord moveWordOf(std::string_view eventType) {
-    // Told apart by their first letters, then compared whole.
+    // The glue passes the words as the events are spelled: those are known at once.
+    if (eventType == "depart") return MoveWord::depart;
+    if (eventType == "canArrive") return MoveWord::canArrive;
+    if (eventType == "arrive") return MoveWord::arrive;
+    // Any other spelling is told apart by its first letter, then compared whole.
     const char first = eventType.empty() ? '\0' : static_cast<char>(eventType.front() | 0x20);
     if (first == 'd' && host::equalsNoCase(eventType, "depart")) return MoveWord::depart;
     if (first == 'c' && host::equalsNoCase(eventType, "canarrive")) return MoveWord::canArrive;
@@ -40,7 +45,7 @@ struct MoveStep {
 };
 
 // Any bitmap is taken for an item here.
-bool correctMove(const MoveStep& step) { return step.destination != nullptr && step.destination->isBitmap; }
+bool correctMove(const ObjectRecord* destination) { return destination != nullptr && destination->isBitmap; }
 
 // The focus arrives at an item Y that nobody registered: Y takes the record, and in a
 // push-button group also the group's active entry from the button that had it.
@@ -95,37 +100,54 @@ void arriving(Instance& lib, MoveStep& step) {
 
 // canArrive: items without tab stop are kept from the focus. The destination is an item, or
 // lies in one, when its name reads (targetIsOvx); the item's tab stop decides.
-bool canArrive(Instance& lib, MoveStep& step, host::MoveEvent& eventInfo) {
-    step.info.mode = 0;
-    ObjectRecord* item = itemOfRecord(step.destination);
-    if (item == nullptr) return false;
-    step.info.target = item->handle;
-    step.info.mode = item->reading.mode;
-    if (item->reading.mode == 0) return false;
+bool canArrive(Instance& lib, ObjectRecord* destination, host::MoveEvent& eventInfo) {
+    ObjectRecord* item = itemOfRecord(destination);
+    if (item == nullptr || item->reading.mode == 0) return false;
     if (!hasTabStop(lib, *item)) eventInfo.setErrorCode(host::cannotArrive);
     return true;
+}
+
+// The item that a press is moving the focus to, when the event is about it and the press's
+// registration still stands.
+ObjectRecord* pressedDestination(const Instance& lib, const host::UIObject& destination) {
+    ObjectRecord* item = lib.movingTo;
+    if (item == nullptr || item->form.focus != item) return nullptr;
+    const void* identity = destination.identity();
+    return identity != nullptr && item->handle.identity() == identity ? item : nullptr;
+}
+
+// The move of a press, answered as the steps below answer it: the press registered the focus
+// first, so departure and arrival find the record already naming the item and change nothing.
+std::optional<bool> answerPressedMove(Instance& lib, ObjectRecord& item, MoveWord word, host::MoveEvent& eventInfo) {
+    if (word == MoveWord::other) return std::nullopt;
+    if (word == MoveWord::depart) return true;
+    if (!correctMove(&item)) return false;
+    return word == MoveWord::canArrive ? canArrive(lib, &item, eventInfo) : true;
 }
 
 }  // namespace
 
 bool anyMove(Instance& lib, host::MoveEvent& eventInfo, std::string_view eventType) {
     if (!lib.olvaInitOkay) return false;
+    const MoveWord word = moveWordOf(eventType);
+    const host::UIObject destination = eventInfo.getDestination();
+    if (ObjectRecord* pressed = pressedDestination(lib, destination))
+        if (const std::optional<bool> answer = answerPressedMove(lib, *pressed, word, eventInfo)) return *answer;
     MoveStep step{{}, callingForm(lib)};
     OvxEvent& ovxInfo = step.info;
-    ovxInfo.target = eventInfo.getDestination();
-    ovxInfo.destination = ovxInfo.target;
+    ovxInfo.target = destination;
+    ovxInfo.destination = destination;
     ovxInfo.form = step.form.key;
-    step.destination = recordOf(lib, step.form, ovxInfo.destination);
-    const MoveWord word = moveWordOf(eventType);
+    step.destination = recordOf(lib, step.form, destination);
     if (word == MoveWord::depart) {
         ovxInfo.eventType = "depart";
         departing(lib, step);
         return true;
     }
-    if (!correctMove(step)) return false;
+    if (!correctMove(step.destination)) return false;
     if (word == MoveWord::canArrive) {
         ovxInfo.eventType = "canarrive";
-        return canArrive(lib, step, eventInfo);
+        return canArrive(lib, step.destination, eventInfo);
     }
     if (word == MoveWord::arrive) {
         ovxInfo.eventType = "arrive";

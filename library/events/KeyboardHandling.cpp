@@ -4,6 +4,7 @@
 #include "host/api/Text.h"
 #include "library/events/FocusLooks.h"
 #include "library/events/Navigation.h"
+#include "library/events/PressHandling.h"
 #include "library/groups/Notification.h"
 #include "library/items/ItemNames.h"
 #include "library/items/Painting.h"
@@ -72,17 +73,7 @@ bool btnDownUp(Instance& lib, OvxEvent& ovxInfo) {
     if (target == nullptr) target = &recordNamed(lib, form, "");
     const bool latches = target->reading.latches;
     emptyBatch(lib);
-    const bool tabStop = hasTabStop(lib, *target);
-    if (tabStop) {
-        if (ObjectRecord* focused = form.focus) batch(lib, *focused, lookWithoutFocus(lib, *focused));
-        form.focus = target;
-    }
-    batch(lib, *target, ovxDown);
-    form.pressed = target;
-    if (tabStop) {
-        if (!latches) setActive(group, *target);
-        ovxInfo.target.moveTo();
-    }
+    pressItem(lib, form, group, *target);
     setAllBmps(lib);
     emptyBatch(lib);
     initiateExternal(lib, ovxInfo);

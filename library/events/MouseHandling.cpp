@@ -3,6 +3,7 @@
 #include "host/api/Text.h"
 #include "library/events/FocusLooks.h"
 #include "library/events/KeyboardHandling.h"
+#include "library/events/PressHandling.h"
 #include "library/groups/Notification.h"
 #include "library/items/ItemNames.h"
 #include "library/items/Painting.h"
@@ -68,24 +69,9 @@ void resetDefaultOvx(Instance& lib, MouseStep& step) {
     step.form.defaultShown = false;
 }
 
-// The focus record moves to the target; the item that had it loses its focus look.
-void setOvxFocus(Instance& lib, MouseStep& step) {
-    if (ObjectRecord* focused = step.form.focus) batch(lib, *focused, lookWithoutFocus(lib, *focused));
-    step.form.focus = step.target;
-}
-
 bool mausDown(Instance& lib, MouseStep& step) {
-    ObjectRecord& target = *step.target;
-    const bool latches = target.reading.latches;
-    if (!latches) resetDefaultOvx(lib, step);
-    const bool tabStop = hasTabStop(lib, target);
-    if (tabStop) setOvxFocus(lib, step);
-    batch(lib, target, ovxDown);
-    step.form.pressed = &target;
-    if (tabStop) {
-        if (!latches) setActive(*step.info.group, target);
-        target.handle.moveTo();
-    }
+    if (!step.target->reading.latches) resetDefaultOvx(lib, step);
+    pressItem(lib, step.form, *step.info.group, *step.target);
     setAllBmps(lib);
     return true;
 }
@@ -165,6 +151,15 @@ bool dispatchMouse(Instance& lib, MouseStep& step, MouseWord word) {
     return false;
 }
 
+// The records of the event's target and of the object under the pointer, which is most often
+// the target itself (the host raises a press and a release on the object hit).
+void readTargetAndHit(Instance& lib, MouseStep& step) {
+    step.target = recordOf(lib, step.form, step.info.target);
+    const void* hit = step.info.objectHit.identity();
+    const bool hitIsTarget = hit != nullptr && step.target != nullptr && step.target->handle.identity() == hit;
+    step.hit = hitIsTarget ? step.target : recordOf(lib, step.form, step.info.objectHit);
+}
+
 }  // namespace
 
 bool anyMouse(Instance& lib, host::MouseEvent& eventInfo, std::string_view eventType) {
@@ -174,8 +169,7 @@ bool anyMouse(Instance& lib, host::MouseEvent& eventInfo, std::string_view event
     ovxInfo.eventType = known != nullptr ? known->text : std::string_view();
     ovxInfo.target = eventInfo.getTarget();
     ovxInfo.objectHit = eventInfo.getObjectHit();
-    step.target = recordOf(lib, step.form, ovxInfo.target);
-    step.hit = recordOf(lib, step.form, ovxInfo.objectHit);
+    readTargetAndHit(lib, step);
     if (!correctMouse(step)) return false;
     ovxInfo.mode = step.target->reading.mode;
     ovxInfo.form = step.form.key;
@@ -193,8 +187,7 @@ bool isInOut4olva(Instance& lib, host::MouseEvent& eventInfo) {
     if (pressed == nullptr) return false;
     ovxInfo.target = eventInfo.getTarget();
     ovxInfo.objectHit = eventInfo.getObjectHit();
-    step.target = recordOf(lib, step.form, ovxInfo.target);
-    step.hit = recordOf(lib, step.form, ovxInfo.objectHit);
+    readTargetAndHit(lib, step);
     // Only crossings of the pressed item's own border count.
     if (step.target == nullptr || !sameName(step.target, *pressed)) return false;
     fillGroupContext(lib, ovxInfo, step.form, step.target);

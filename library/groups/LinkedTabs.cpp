@@ -66,9 +66,9 @@ LinkedItem getLinkedUioName(Instance& lib, OvxEvent& ovxInfo) {
     return {};
 }
 
-std::string_view setSubTab(Instance& lib, OvxEvent& ovxInfo) {
+const ObjectRecord* setSubTab(Instance& lib, OvxEvent& ovxInfo) {
     ObjectRecord* subGroup = ovxInfo.group != nullptr ? ovxInfo.group->linkDown : nullptr;
-    if (subGroup == nullptr) return {};
+    if (subGroup == nullptr) return nullptr;
     FormRecord& form = formOfEvent(lib, ovxInfo);
     ObjectRecord* operated = targetOf(lib, ovxInfo);
     if (operated == nullptr) operated = &recordNamed(lib, form, "");
@@ -91,14 +91,14 @@ std::string_view setSubTab(Instance& lib, OvxEvent& ovxInfo) {
     if (before != nullptr) before->linkMemory = subActive;
     ObjectRecord& switchedOn = *operated->linkMemory;
     subGroup->active = &switchedOn;
-    return switchedOn.name;
+    return &switchedOn;
 }
 
-std::string_view setTopTab(Instance& lib, OvxEvent& ovxInfo) {
+const ObjectRecord* setTopTab(Instance& lib, OvxEvent& ovxInfo) {
     ObjectRecord* mainGroup = ovxInfo.group != nullptr ? ovxInfo.group->linkUp : nullptr;
-    if (mainGroup == nullptr) return {};
-    if (const ObjectRecord* mainActive = mainGroup->active) return mainActive->name;
-    return firstChildOf(lib, formOfEvent(lib, ovxInfo), *mainGroup).name;
+    if (mainGroup == nullptr) return nullptr;
+    if (const ObjectRecord* mainActive = mainGroup->active) return mainActive;
+    return &firstChildOf(lib, formOfEvent(lib, ovxInfo), *mainGroup);
 }
 
 }  // namespace olva

@@ -33,6 +33,8 @@ void fillItem(Instance& lib, const OvxEvent& ovxInfo, OvxRecord& record) {
 void fillLevels(Instance& lib, const OvxEvent& ovxInfo, const LinkedItem& linked, OvxRecord& record) {
     const ObjectRecord* target = targetOf(lib, ovxInfo);
     const std::int16_t operated = target != nullptr ? target->reading.sequence : std::int16_t{0};
+    // The linked item's number as its name ends, read when its record was made.
+    const std::int16_t linkedNumber = linked.item != nullptr ? linked.item->reading.sequence : std::int16_t{0};
     switch (linked.direction) {
     case LinkDirection::none:
         record.ovxLevelId = levelMain;
@@ -43,12 +45,12 @@ void fillLevels(Instance& lib, const OvxEvent& ovxInfo, const LinkedItem& linked
     case LinkDirection::down:
         record.ovxLevelId = levelMain;
         record.ovxLevel1 = operated;
-        record.ovxLevel2 = getOvxId(linked.name);
+        record.ovxLevel2 = linkedNumber;
         record.ovxType = ovxInfo.mode;
         break;
     case LinkDirection::up:
         record.ovxLevelId = levelSub;
-        record.ovxLevel1 = getOvxId(linked.name);
+        record.ovxLevel1 = linkedNumber;
         record.ovxLevel2 = operated;
         record.ovxType = typeInSubGroup;
         break;

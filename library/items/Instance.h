@@ -70,6 +70,10 @@ struct Instance {
     PaintBatch bmpArray{*this};                                          // the paint batch: item -> image state
     std::unique_ptr<host::TCursor> tcImages;  // open on the image table from opening to closing
 
+    // The item a press is giving the host's focus to, while its moveTo runs: the move events
+    // that it raises are known to be about that item without looking it up.
+    ObjectRecord* movingTo = nullptr;
+
     // The journal's paint line, made again in the same text at every painting.
     std::string paintLine;
 };

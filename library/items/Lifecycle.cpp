@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "host/api/Picture.h"
+#include "library/items/ItemNames.h"
 #include "library/items/RecordLookup.h"
 
 namespace olva {
@@ -132,6 +133,19 @@ void openLibrary(Instance& lib) {
 
 void closeLibrary(Instance& lib) {
     if (lib.olvaInitOkay && lib.tcImages) lib.tcImages->close();
+}
+
+// The library's state of a form lives as long as the form: a window handle used again later
+// (handles wrap after some tens of thousands of openings) starts afresh, and a desk that opens
+// and closes forms all day keeps only the state of the open ones. The values shared between
+// forms and the pictures are no form's and stay.
+void forgetForm(Instance& lib, std::int16_t formKey) {
+    if (const FormRecord* form = lib.records.findForm(formKey)) {
+        lib.bmpArray.dropForm(*form);
+        if (lib.movingTo != nullptr && &lib.movingTo->form == form) lib.movingTo = nullptr;
+    }
+    lib.records.dropForm(formKey);
+    lib.ovxTabStop.dropForm(formKeyText(formKey));
 }
 
 }  // namespace olva

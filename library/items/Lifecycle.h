@@ -9,5 +9,8 @@ namespace olva {
 void setLibrarySettings(Settings& settings);
 void openLibrary(Instance& lib);   // settings, image table into the cache
 void closeLibrary(Instance& lib);  // closes the image-table cursor
+// Drops everything the library keeps of a form that has closed; the form may close from inside
+// one of the library's own steps (a press's move, a notification).
+void forgetForm(Instance& lib, std::int16_t formKey);
 
 }  // namespace olva

@@ -141,18 +141,26 @@ ObjectRecord* itemOnCallingForm(Instance& lib, FormRecord& callingForm, const Pa
 }
 
 // Sorted by name without regard to case: the order of the journal line, and then of painting,
-// so that a journal shows the notes of missing pictures in the order of its line.
-void sortByName(ToPaint* painted, std::size_t count) {
-    std::sort(painted, painted + count, [](const ToPaint& left, const ToPaint& right) {
+// so that a journal shows the notes of missing pictures in the order of its line. The entries
+// the steps made for items of the calling form are ordered by their records' places in that
+// order; an entry made on another form or spelling its name its own way, by its name.
+void sortByName(FormRecord& form, ToPaint* painted, std::size_t count) {
+    if (count < 2) return;
+    rankNames(form);
+    const auto ranked = [](const ToPaint& painting) {
+        return painting.entry->spelled.empty() && painting.entry->item == painting.item;
+    };
+    std::sort(painted, painted + count, [&](const ToPaint& left, const ToPaint& right) {
+        if (ranked(left) && ranked(right)) return left.item->nameRank < right.item->nameRank;
         if (left.entry->spelled.empty() && right.entry->spelled.empty())
             return left.entry->item->foldedName < right.entry->item->foldedName;
         return lessNoCase(left.entry->name(), right.entry->name());
     });
 }
 
-void paintEntries(Instance& lib, ToPaint* painted, std::size_t count) {
+void paintEntries(Instance& lib, FormRecord& form, ToPaint* painted, std::size_t count) {
     if (lib.host.journalWanted()) {
-        sortByName(painted, count);
+        sortByName(form, painted, count);
         writePaintLine(lib, painted, count);
     }
     lib.host.delayScreenUpdates(true);
@@ -162,14 +170,16 @@ void paintEntries(Instance& lib, ToPaint* painted, std::size_t count) {
         const auto offset = offsetOfState(lib, entry.state);
         if (!offset) continue;
         const host::Picture* picture = lookOfItem(lib, item, entry.name(), entry.state, *offset);
-        item.handle.setPicture(picture != nullptr ? *picture : host::Picture());
+        // The picture is handed over as it is cached, not copied.
+        if (picture != nullptr)
+            item.handle.setPicture(*picture);
+        else
+            item.handle.setPicture(host::Picture());
     }
     lib.host.delayScreenUpdates(false);
 }
 
 }  // namespace
-
-void batch(Instance& lib, ObjectRecord& item, std::int16_t imageState) { lib.bmpArray.put(item, imageState); }
 
 void batch(Instance& lib, std::string_view itemName, std::int16_t imageState) { lib.bmpArray.set(itemName, imageState); }
 
@@ -198,7 +208,7 @@ void setAllBmps(Instance& lib) {
     std::size_t count = 0;
     for (const PaintBatch::Entry& entry : batched)
         if (ObjectRecord* item = itemOnCallingForm(lib, form, entry)) painted[count++] = {&entry, item};
-    if (count > 0) paintEntries(lib, painted, count);
+    if (count > 0) paintEntries(lib, form, painted, count);
 }
 
 }  // namespace olva

@@ -12,7 +12,7 @@ namespace olva {
 // Puts an item with its new image state into the batch; a later entry for an item replaces the
 // earlier. The batch holds the items of one form at a time: an item of another form than the
 // batch's first empties it.
-void batch(Instance& lib, ObjectRecord& item, std::int16_t imageState);
+inline void batch(Instance& lib, ObjectRecord& item, std::int16_t imageState) { lib.bmpArray.put(item, imageState); }
 // The same for the item of that name on the calling form.
 void batch(Instance& lib, std::string_view itemName, std::int16_t imageState);
 void emptyBatch(Instance& lib);

@@ -2,6 +2,9 @@
 
 #include "library/items/RecordLookup.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "host/api/Text.h"
 #include "library/items/Instance.h"
 #include "library/items/ItemNames.h"
@@ -82,6 +85,17 @@ bool attachRecord(Instance& lib, ObjectRecord& record) {
     if (!object.attach(record.name)) return false;
     meet(lib, record, object);
     return true;
+}
+
+void rankNames(FormRecord& form) {
+    if (form.nameRanksMadeAt == form.objects.size()) return;
+    std::vector<ObjectRecord*> byFoldedName;
+    byFoldedName.reserve(form.objects.size());
+    for (ObjectRecord& record : form.objects) byFoldedName.push_back(&record);
+    std::sort(byFoldedName.begin(), byFoldedName.end(),
+              [](const ObjectRecord* left, const ObjectRecord* right) { return left->foldedName < right->foldedName; });
+    for (std::size_t place = 0; place < byFoldedName.size(); ++place) byFoldedName[place]->nameRank = place;
+    form.nameRanksMadeAt = form.objects.size();
 }
 
 void rereadNames(Instance& lib) {

@@ -27,6 +27,11 @@ ObjectRecord* findRecordNamed(const FormRecord& form, std::string_view name);
 // does; false when the form has no such object.
 bool attachRecord(Instance& lib, ObjectRecord& record);
 
+// Gives every record of the form its place in the order of folded names (nameRank), when a
+// record has been made since they were given. Names of one form's records differ, so no two
+// records share a place.
+void rankNames(FormRecord& form);
+
 // Every record's name read again: the settings it is read by changed (the library opened).
 void rereadNames(Instance& lib);
 

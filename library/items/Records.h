@@ -45,6 +45,9 @@ struct ObjectRecord {
     FormRecord& form;
     const std::string name;  // as the object, or the table entry that named it first, spells it
     const std::string foldedName;  // the name in lower case: what names are sorted by
+    // The place of foldedName among the form's records in sorted order, while the form's
+    // nameRanksMadeAt holds (FormRecord).
+    std::size_t nameRank = 0;
     NameReading reading;
 
     // The object itself, once met. Nothing below is known before.
@@ -94,6 +97,9 @@ struct FormRecord {
     bool defaultShown = false;
 
     std::deque<ObjectRecord> objects;  // every record of the form, in the order they were made
+    // The number of records when their name ranks were given: they hold while it is the
+    // number of records still.
+    std::size_t nameRanksMadeAt = static_cast<std::size_t>(-1);
     host::DynArray<ObjectRecord*> byName;
     std::unordered_map<const void*, ObjectRecord*> byObject;  // by the identity of the object met
 };

@@ -260,32 +260,6 @@ bool LinkMemoryTable::isEmpty() const {
 
 // The paint batch.
 
-void PaintBatch::put(ObjectRecord& item, std::int16_t state, std::string_view spelling) {
-    // Items are told apart by name on one form only: what a step on another form left goes
-    // first, or it would be painted on this form's items of the same names.
-    if (form_ != &item.form) {
-        entries_.clear();
-        form_ = &item.form;
-    }
-    addEntry(item, state, spelling);
-}
-
-void PaintBatch::addEntry(ObjectRecord& item, std::int16_t state, std::string_view spelling) {
-    const std::string_view name = spelling.empty() ? std::string_view(item.name) : spelling;
-    for (Entry& entry : entries_) {
-        // Records of one form have different names; an entry made by name elsewhere is the
-        // same entry when it has the same name.
-        if (entry.item == &item || (&entry.item->form != &item.form && host::equalsNoCase(entry.name(), name))) {
-            entry.state = state;
-            return;
-        }
-    }
-    Entry& added = entries_.emplace_back();
-    added.item = &item;
-    added.state = state;
-    if (!spelling.empty() && spelling != item.name) added.spelled.assign(spelling);
-}
-
 const std::int16_t* PaintBatch::find(std::string_view itemName) const {
     for (const Entry& entry : entries_)
         if (host::equalsNoCase(entry.name(), itemName)) return &entry.state;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/api/Picture.h"
+#include "host/api/Text.h"
 #include "host/api/UIObject.h"
 #include "library/items/Records.h"
 
@@ -152,8 +153,17 @@ public:
     explicit PaintBatch(Instance& lib) : lib_(lib) { entries_.reserve(16); }
 
     // The steps' way, with the spelling of the record. An item of another form than the one
-    // the steps put items of before empties the batch first.
-    void put(ObjectRecord& item, std::int16_t state, std::string_view spelling = {});
+    // the steps put items of before empties the batch first. Every step puts a few items in,
+    // so this is kept inline.
+    void put(ObjectRecord& item, std::int16_t state, std::string_view spelling = {}) {
+        // Items are told apart by name on one form only: what a step on another form left goes
+        // first, or it would be painted on this form's items of the same names.
+        if (form_ != &item.form) {
+            entries_.clear();
+            form_ = &item.form;
+        }
+        addEntry(item, state, spelling);
+    }
     void clear() { entries_.clear(); }
     // Drops what the steps put in for a form that has closed.
     void dropForm(const FormRecord& form) {
@@ -175,7 +185,21 @@ public:
     }
 
 private:
-    void addEntry(ObjectRecord& item, std::int16_t state, std::string_view spelling);
+    void addEntry(ObjectRecord& item, std::int16_t state, std::string_view spelling) {
+        const std::string_view name = spelling.empty() ? std::string_view(item.name) : spelling;
+        for (Entry& entry : entries_) {
+            // Records of one form have different names; an entry made by name elsewhere is the
+            // same entry when it has the same name.
+            if (entry.item == &item || (&entry.item->form != &item.form && host::equalsNoCase(entry.name(), name))) {
+                entry.state = state;
+                return;
+            }
+        }
+        Entry& added = entries_.emplace_back();
+        added.item = &item;
+        added.state = state;
+        if (!spelling.empty() && spelling != item.name) added.spelled.assign(spelling);
+    }
 
     Instance& lib_;
     std::vector<Entry> entries_;

@@ -144,8 +144,15 @@ host::UIObject attached(host::Host& host, std::string_view name) {
 class EventsProgram final : public host::FormProgram {
 public:
     EventsProgram(host::Host& host, olva::Instance& lib, FormSetup setup, JournalObserver& observer,
-                  std::function<void(const olva::OvxRecord&)>& onOperate, std::function<void()>& hookCode)
-        : host_(host), lib_(lib), setup_(setup), observer_(observer), onOperate_(onOperate), hookCode_(hookCode) {}
+                  std::function<void(const olva::OvxRecord&)>& onOperate, std::function<void()>& hookCode,
+                  std::function<void()>& departHook)
+        : host_(host),
+          lib_(lib),
+          setup_(setup),
+          observer_(observer),
+          onOperate_(onOperate),
+          hookCode_(hookCode),
+          departHook_(departHook) {}
 
     void install(host::MethodTable& methods) override {
         methods.on<host::Event>("", "open", [this](host::Event&) { openForm(); });
@@ -173,6 +180,9 @@ public:
         methods.on<host::ActionEvent>("#hookField", "action", [this](host::ActionEvent& event) {
             if (hookCode_) hookCode_();
             event.disableDefault();
+        });
+        methods.on<host::MoveEvent>("#hookField", "depart", [this](host::MoveEvent&) {
+            if (departHook_) departHook_();
         });
     }
 
@@ -212,6 +222,7 @@ private:
     JournalObserver& observer_;
     std::function<void(const olva::OvxRecord&)>& onOperate_;
     std::function<void()>& hookCode_;
+    std::function<void()>& departHook_;
 };
 
 host::Point centreOf(const host::Object& object) {
@@ -248,7 +259,7 @@ void EventsForm::open(FormSetup setup) {
         form = nullptr;
     }
     runtime->provideProgram(moduleName, [this, setup](host::Host& host) {
-        return std::make_unique<EventsProgram>(host, *lib, setup, observer, onOperate, hookCode);
+        return std::make_unique<EventsProgram>(host, *lib, setup, observer, onOperate, hookCode, departHook);
     });
     std::string error;
     form = runtime->openFormFile(directory / "events.json", error);

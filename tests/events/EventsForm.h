@@ -8,7 +8,8 @@
 // inside #Box45 with "Side N" labels; the fields #listField (shows the default push button
 // while it has the focus, as a file list does), #plainField and #hookField (runs test code in
 // a method of the form), and #logo, a bitmap that is no item. The form's open initialises each group with its first item on, links
-// the top tabs to the side tabs and names #ovx001 the default push button.
+// the top tabs to the side tabs and names #ovx001 the default push button. #hookField's departure
+// runs test code too, inside the move that takes the focus from it.
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,8 @@ protected:
     // What the form's ovxOperate does beside recording the record; runs inside the notification.
     std::function<void(const olva::OvxRecord&)> onOperate;
     std::function<void()> hookCode;
+    // What #hookField's departure runs, inside the move that takes the focus away from it.
+    std::function<void()> departHook;
 
 private:
     void pointerTo(std::string_view objectName);

@@ -198,6 +198,21 @@ TEST_F(FocusMoves, APressRegistersItsMoveBeforeTheHostRaisesIt) {
     EXPECT_EQ(take(), (std::vector<std::string>{"focus #ovx005", "paint #ovx001=2 #ovx002=2 #ovx005=6"}));
 }
 
+// A form method that runs inside a press's move and changes the focus record takes the press's
+// registration away: the arrival that follows is one nobody registered, corrected with its note,
+// and its batch replaces the press's own.
+TEST_F(FocusMoves, APressWhoseRegistrationAFormMethodChangesArrivesAsUnregistered) {
+    focus("#hookField");
+    take();
+    departHook = [&] { givenFocusRecord("#ovx002"); };
+    press("#ovx005");
+    departHook = nullptr;
+    EXPECT_EQ(take(), (std::vector<std::string>{"status arrive, not due to mouse", "sleep 800", "status",
+                                                "paint #ovx002=2 #ovx005=4", "focus #ovx005",
+                                                "paint #ovx002=2 #ovx005=4"}));
+    EXPECT_EQ(state(), stateOf("#ovx005", "#ovx005", "hidden", "#ovx005", "#ovx501_01", "#ovx502_01"));
+}
+
 // An arrival that nobody registered paints whatever the last step left in the batch with it.
 TEST_F(FocusMoves, AnArrivalPaintsTheEntriesLeftInTheBatch) {
     lib->bmpArray.set("#ovx004", 4);  // as an earlier step left it

@@ -262,6 +262,59 @@ TEST_F(KeyboardHandling, PushButtonEventOnALabelOperatesTheItem) {
     EXPECT_EQ(state(), stateOf("#ovx502_03", "-", "hidden", "#ovx001", "#ovx501_01", "#ovx502_03"));
 }
 
+// A state line without its default entry.
+std::string withoutDefault(std::string state) {
+    const std::size_t start = state.find("default=");
+    if (start == std::string::npos) return state;
+    return state.erase(start, state.find(' ', start) - start);
+}
+
+// The push in one step presses the item as a left press does: the same focus and active
+// entries and the same pressed look, with tab stop and without. Only a mouse press on a push
+// button also hides the default push button (#ovx001=2).
+TEST_F(KeyboardHandling, APushInOneStepPressesTheItemAsAMousePressDoes) {
+    struct Case {
+        const char* item;
+        bool tabStop;
+        std::vector<std::string> mousePress;  // the journal of the press alone
+        std::vector<std::string> pushPress;   // the journal of the push up to its notification
+    };
+    const Case cases[] = {
+        {"#ovx005", true, {"focus #ovx005", "paint #ovx001=2 #ovx002=2 #ovx005=6"},
+         {"focus #ovx005", "paint #ovx002=2 #ovx005=6"}},
+        {"#ovx005", false, {"paint #ovx001=2 #ovx005=6"}, {"paint #ovx005=6"}},
+        {"#ovx501_03", true, {"focus #ovx501_03", "paint #ovx002=2 #ovx501_03=6"},
+         {"focus #ovx501_03", "paint #ovx002=2 #ovx501_03=6"}},
+        {"#ovx501_03", false, {"paint #ovx501_03=6"}, {"paint #ovx501_03=6"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + (c.tabStop ? " with tab stop" : " without tab stop"));
+        std::string pressedState;
+        for (const bool byMouse : {true, false}) {
+            open();
+            focus("#ovx002");
+            if (!c.tabStop) givenNoTabStop(c.item);
+            take();
+            std::string stateDuringNotification;
+            onOperate = [&](const olva::OvxRecord&) { stateDuringNotification = state(); };
+            if (byMouse) {
+                press(c.item);
+                EXPECT_EQ(take(), c.mousePress);
+                pressedState = state();
+                continue;
+            }
+            pushButtonEvent(c.item);
+            onOperate = nullptr;
+            std::vector<std::string> journal = take();
+            ASSERT_GE(journal.size(), c.pushPress.size());
+            journal.resize(c.pushPress.size());
+            EXPECT_EQ(journal, c.pushPress);
+            // Beside the default, which only the mouse hides, the push stands as the press did.
+            EXPECT_EQ(withoutDefault(stateDuringNotification), withoutDefault(pressedState));
+        }
+    }
+}
+
 TEST_F(KeyboardHandling, OnlyThePushButtonWordAndItemsArePushed) {
     EXPECT_FALSE(callAnyEvent("press", "#ovx002"));
     EXPECT_FALSE(callAnyEvent("pushbutton", "#plainField"));

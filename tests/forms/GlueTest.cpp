@@ -91,5 +91,25 @@ TEST(OperateJournalLine, WritesEveryFieldInOrderAndADashForAnUnsetOne) {
               "operate item=- group=- type=- status=- level=- level1=- level2=-");
 }
 
+// Numbers of more than one digit, negative ones and the widest of all are written whole, and
+// the line made again in the same text holds nothing of the longer line before it.
+TEST(OperateJournalLine, WritesWideAndNegativeNumbersWholeAndKeepsNothingOfTheLineBefore) {
+    olva::OvxRecord widest;
+    widest.ovxGroupId = -32768;
+    widest.ovxType = 32767;
+    widest.ovxStatus = -1;
+    widest.ovxLevelId = 10;
+    widest.ovxLevel1 = -32768;
+    widest.ovxLevel2 = -32768;
+    std::string line;
+    writeOperateJournalLine(widest, line);
+    EXPECT_EQ(line, "operate item=- group=-32768 type=32767 status=-1 level=10 level1=-32768 level2=-32768");
+    olva::OvxRecord narrow;
+    narrow.ovxGroupId = 9;
+    narrow.ovxType = 0;
+    writeOperateJournalLine(narrow, line);
+    EXPECT_EQ(line, "operate item=- group=9 type=0 status=- level=- level1=- level2=-");
+}
+
 }  // namespace
 }  // namespace forms::testing

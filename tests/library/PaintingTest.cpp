@@ -89,6 +89,24 @@ TEST_F(Painting, TheJournalSortsNamesWithoutRegardToCase) {
     EXPECT_EQ(observer.take(), Lines{"paint #ovx001=2 #OVX002=2 #ovx502_02=2"});
 }
 
+// An item first batched after a painting takes its place among the names painted before, even
+// when its name sorts between theirs. The batch is made on the form, as the steps make it.
+TEST_F(Painting, AnItemFirstBatchedAfterAPaintingIsSortedAmongTheOthers) {
+    auto& form = buttonsAndTabs();
+    inForm(form, [&] {
+        batch(*lib, "#ovx502_02", 2);
+        batch(*lib, "#ovx001", 2);
+        setAllBmps(*lib);
+    });
+    EXPECT_EQ(observer.take(), Lines{"paint #ovx001=2 #ovx502_02=2"});
+    inForm(form, [&] {
+        batch(*lib, "#ovx002", 4);
+        batch(*lib, "#ovx502_01", 2);
+        setAllBmps(*lib);
+    });
+    EXPECT_EQ(observer.take(), Lines{"paint #ovx001=2 #ovx002=4 #ovx502_01=2 #ovx502_02=2"});
+}
+
 TEST_F(Painting, AMissingPictureIsReportedAndThePaintingGoesOn) {
     test::writeImageTable(imageTableFile(), test::rowsForItems({1, 2}));  // nothing for 502
     Instance withoutTabs(*runtime);
