@@ -112,6 +112,9 @@ void EditJournal::readKeptOf(const FormInstance& form) {
 const std::vector<Object*>& EditJournal::boundFieldsOf(FormInstance& form) {
     auto found = boundFields_.find(&form);
     if (found != boundFields_.end()) return found->second;
+    // A form seen for the first time: what was kept for its description comes back now, and
+    // later steps find its fields here without asking for its name again.
+    readKeptOf(form);
     std::vector<Object*>& fields = boundFields_[&form];
     for (Object* object : form.objectsInContainmentOrder())
         if (keptEditKeyOf(form, *object)) fields.push_back(object);
@@ -125,7 +128,6 @@ std::vector<std::string> EditJournal::afterStep(const std::vector<FormInstance*>
     for (auto kept = boundFields_.begin(); kept != boundFields_.end();)
         kept = std::find(forms.begin(), forms.end(), kept->first) == forms.end() ? boundFields_.erase(kept) : std::next(kept);
     for (FormInstance* form : forms) {
-        readKeptOf(*form);
         for (Object* object : boundFieldsOf(*form)) {
             FieldData& field = object->field;
             // A field with no edit, and nothing kept to give back: a step that typed nothing
