@@ -244,8 +244,14 @@ export class DeskPage {
   }
 
   // Where a point of the form (twips) is on the screen.
+  // A window the desk is reopening (a new build of its module) is waited for.
   async screenPoint(title, point) {
-    const box = await this.canvasOf(title).boundingBox();
+    let box = await this.canvasOf(title).boundingBox();
+    for (let tries = 0; box === null && tries < 20; tries += 1) {
+      await this.waitForWindow(title);
+      box = await this.canvasOf(title).boundingBox();
+    }
+    if (box === null) throw new Error(`the window ${title} is not on the page`);
     return { x: box.x + point.x / twipsPerPixel, y: box.y + point.y / twipsPerPixel };
   }
 
