@@ -59,8 +59,9 @@ std::size_t paragraphEnd(std::string_view text, std::size_t begin) {
     return begin + (lineFeed != nullptr ? static_cast<std::size_t>(lineFeed - from) : before);
 }
 
-// What tells one paragraph's layout from another's besides its text.
-std::string keyPrefixOf(const Font& font, const LayoutOptions& options) {
+}  // namespace
+
+std::string layoutKeyOf(const Font& font, const LayoutOptions& options) {
     std::string key = font.family;
     key += '\x1F';
     key += std::to_string(font.size);
@@ -71,6 +72,8 @@ std::string keyPrefixOf(const Font& font, const LayoutOptions& options) {
     key += '\x1F';
     return key;
 }
+
+namespace {
 
 // Lays out one paragraph, which no line break interrupts, with places counted from its start.
 class ParagraphBuilder {
@@ -201,22 +204,23 @@ private:
         const double shownWidth = wrapped ? span(first, withoutTrailingBlanks(first, last)) : line.width;
         line.left = alignedLeft(alignmentIn(options_.alignment, rightToLeft_), options_.width, shownWidth);
         line.origin = rightToLeft_ ? line.left - (line.width - shownWidth) : line.left;
-        paragraph_.firstStop.push_back(paragraph_.stops.size());
+        auto stops = std::make_shared<TextLayout::LineStops>();
         const bool needsOrder =
             rightToLeft_ || (holdsRightToLeft_ && holdsRightToLeft(text_.substr(line.begin, line.end - line.begin)));
-        if (!needsOrder || !addOrderedStops(line, first, last)) {
+        if (!needsOrder || !addOrderedStops(line, first, last, *stops)) {
+            stops->stops.reserve(last - first + 1);
             for (std::size_t index = first; index <= last; ++index) {
                 const double x = line.left + offsetX_[index] - offsetX_[first];
                 const double right = index < last ? line.left + offsetX_[index + 1] - offsetX_[first] : x;
-                paragraph_.stops.push_back({starts_[index], x, x, right});
+                stops->stops.push_back({starts_[index] - line.begin, x, x, right});
             }
-            paragraph_.visualOrder.emplace_back();
         }
         paragraph_.lines.push_back(line);
+        paragraph_.stops.push_back(std::move(stops));
     }
 
     // A line's stops in the order the measure shows it; false where it orders none.
-    bool addOrderedStops(Line& line, std::size_t first, std::size_t last) {
+    bool addOrderedStops(Line& line, std::size_t first, std::size_t last, TextLayout::LineStops& into) {
         std::vector<std::size_t> starts;
         starts.reserve(last - first + 1);
         for (std::size_t index = first; index <= last; ++index) starts.push_back(starts_[index] - line.begin);
@@ -230,9 +234,9 @@ private:
             return false;
         line.ordered = true;
         for (std::size_t at = 0; at < count; ++at)
-            paragraph_.stops.push_back({starts_[first + at], line.origin + shape->caretX[at],
-                                        line.origin + shape->extentLeft[at], line.origin + shape->extentRight[at]});
-        paragraph_.visualOrder.push_back(shape->visualOrder);
+            into.stops.push_back({starts_[first + at] - line.begin, line.origin + shape->caretX[at],
+                                  line.origin + shape->extentLeft[at], line.origin + shape->extentRight[at]});
+        into.visualOrder = shape->visualOrder;
         return true;
     }
 
@@ -354,18 +358,13 @@ std::shared_ptr<const TextLayout::Paragraph> rebrokenParagraph(const TextLayout:
             placed.end = moved(placed.end);
             placed.next = moved(placed.next);
             paragraph.lines.push_back(placed);
-            paragraph.firstStop.push_back(paragraph.stops.size());
-            const std::size_t stopsEnd = line + 1 < from.lines.size() ? from.firstStop[line + 1] : from.stops.size();
-            for (std::size_t stop = from.firstStop[line]; stop < stopsEnd; ++stop) {
-                TextLayout::Stop copy = from.stops[stop];
-                copy.position = moved(copy.position);
-                paragraph.stops.push_back(copy);
-            }
-            paragraph.visualOrder.emplace_back();
+            // Stops count from their line's begin: they move with it as they are.
+            paragraph.stops.push_back(from.stops[line]);
         }
     };
-    paragraph.lines.reserve(firstRebroken + window.lines.size() + (old.lines.size() - oldFirstKept));
-    paragraph.stops.reserve(text.size() + old.lines.size() + window.lines.size());
+    const std::size_t lineCount = firstRebroken + window.lines.size() + (old.lines.size() - oldFirstKept);
+    paragraph.lines.reserve(lineCount);
+    paragraph.stops.reserve(lineCount);
     appendLines(old, 0, firstRebroken, [](std::size_t at) { return at; });
     appendLines(window, 0, window.lines.size(), [&](std::size_t at) { return at + windowStart; });
     appendLines(old, oldFirstKept, old.lines.size(), [&](std::size_t at) { return at - edit.oldEnd + edit.newEnd; });
@@ -378,13 +377,16 @@ std::shared_ptr<const TextLayout::Paragraph> paragraphLayout(std::string_view te
                                                              const LayoutOptions& options, const TextMeasure& measure,
                                                              const TextLayout::Paragraph* old = nullptr,
                                                              const TextEdit* edit = nullptr) {
+    // A long paragraph re-broken from its layout before the edit is not looked up or kept by
+    // its text: hashing and copying a long text costs more than the lines the edit touched,
+    // and the layout of the text it is in keeps it (KeptLayouts).
+    if (old != nullptr && edit != nullptr)
+        if (std::shared_ptr<const TextLayout::Paragraph> rebroken = rebrokenParagraph(*old, text, *edit, font, options, measure))
+            return rebroken;
     ParagraphLayouts& kept = measure.paragraphLayouts();
     key.append(text);
     if (std::shared_ptr<const TextLayout::Paragraph> found = kept.find(key)) return found;
-    std::shared_ptr<const TextLayout::Paragraph> laidOut;
-    if (old != nullptr && edit != nullptr) laidOut = rebrokenParagraph(*old, text, *edit, font, options, measure);
-    if (laidOut == nullptr)
-        laidOut = std::make_shared<const TextLayout::Paragraph>(ParagraphBuilder(text, font, options, measure).build());
+    auto laidOut = std::make_shared<const TextLayout::Paragraph>(ParagraphBuilder(text, font, options, measure).build());
     kept.keep(std::move(key), laidOut, text.size());
     return laidOut;
 }
@@ -449,7 +451,7 @@ void ParagraphLayouts::keepText(std::string key, std::string_view text, std::sha
 std::shared_ptr<const TextLayout> sharedLayout(std::string_view text, const Font& font, LayoutOptions options,
                                                const TextMeasure& measure) {
     ParagraphLayouts& kept = measure.paragraphLayouts();
-    std::string key = keyPrefixOf(font, options);
+    std::string key = layoutKeyOf(font, options);
     if (std::shared_ptr<const TextLayout> found = kept.findText(key, text)) return found;
     // A key changes the text the layout was last asked for: its paragraph is re-broken from there.
     std::shared_ptr<const TextLayout> layout;
@@ -468,7 +470,7 @@ TextLayout::TextLayout(std::string_view text, const Font& font, LayoutOptions op
                        const TextLayout* previous, std::string_view previousText)
     : options_(options), metrics_(measure.metrics(font)) {
     metrics_.pitch = std::max(1, metrics_.pitch);
-    const std::string keyPrefix = keyPrefixOf(font, options);
+    const std::string keyPrefix = layoutKeyOf(font, options);
     std::optional<TextEdit> edit;
     if (previous != nullptr) edit = editBetween(previousText, text);
     std::size_t begin = 0;
@@ -517,16 +519,12 @@ TextLayout::TextLayout(std::string_view text, const Font& font, LayoutOptions op
 }
 
 std::span<const TextLayout::Stop> TextLayout::paragraphStops(std::size_t line) const {
-    const Paragraph& paragraph = paragraphOf(line);
-    const std::size_t inParagraph = lineInParagraph(line);
-    const std::size_t first = paragraph.firstStop[inParagraph];
-    const std::size_t end = inParagraph + 1 < paragraph.lines.size() ? paragraph.firstStop[inParagraph + 1] : paragraph.stops.size();
-    return std::span<const Stop>(paragraph.stops).subspan(first, end - first);
+    return paragraphOf(line).stops[lineInParagraph(line)]->stops;
 }
 
 std::vector<TextLayout::Stop> TextLayout::stops(std::size_t line) const {
     line = std::min(line, lines_.size() - 1);
-    const std::size_t offset = pieces_[pieceOfLine_[line]].offset;
+    const std::size_t offset = lines_[line].begin;
     std::vector<Stop> placed(paragraphStops(line).begin(), paragraphStops(line).end());
     for (Stop& stop : placed) stop.position += offset;
     return placed;
@@ -545,7 +543,7 @@ std::size_t TextLayout::lineOf(Caret caret) const {
 double TextLayout::xOf(std::size_t position, std::size_t line) const {
     line = std::min(line, lines_.size() - 1);
     const Line& shown = lines_[line];
-    position = std::clamp(position, shown.begin, shown.end) - pieces_[pieceOfLine_[line]].offset;
+    position = std::clamp(position, shown.begin, shown.end) - shown.begin;
     const std::span<const Stop> onLine = paragraphStops(line);
     auto stop = std::lower_bound(onLine.begin(), onLine.end(), position,
                                  [](const Stop& entry, std::size_t at) { return entry.position < at; });
@@ -582,7 +580,7 @@ Caret TextLayout::caretAt(double x, double y) const { return caretOnLine(lineAt(
 
 std::size_t TextLayout::characterAt(double x, double y) const {
     const std::size_t line = lineAt(y);
-    const std::size_t offset = pieces_[pieceOfLine_[line]].offset;
+    const std::size_t offset = lines_[line].begin;
     const std::span<const Stop> onLine = paragraphStops(line);
     if (lines_[line].ordered && onLine.size() > 1) {
         // The character whose extent is nearest to x: the one under it where there is one.
@@ -609,7 +607,7 @@ std::size_t TextLayout::characterAt(double x, double y) const {
 std::size_t TextLayout::stopIndexOf(Caret caret, std::size_t line) const {
     const std::span<const Stop> onLine = paragraphStops(line);
     const std::size_t position =
-        std::clamp(caret.position, lines_[line].begin, lines_[line].end) - pieces_[pieceOfLine_[line]].offset;
+        std::clamp(caret.position, lines_[line].begin, lines_[line].end) - lines_[line].begin;
     auto stop = std::lower_bound(onLine.begin(), onLine.end(), position,
                                  [](const Stop& entry, std::size_t at) { return entry.position < at; });
     if (stop == onLine.end()) --stop;
@@ -618,7 +616,7 @@ std::size_t TextLayout::stopIndexOf(Caret caret, std::size_t line) const {
 
 Caret TextLayout::caretAtStop(std::size_t line, std::size_t stop) const {
     const Line& shown = lines_[line];
-    const std::size_t position = pieces_[pieceOfLine_[line]].offset + paragraphStops(line)[stop].position;
+    const std::size_t position = shown.begin + paragraphStops(line)[stop].position;
     return {position, shown.wrapped && position == shown.end};
 }
 

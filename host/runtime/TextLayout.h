@@ -124,15 +124,21 @@ public:
     int lineTopAtScale(std::size_t line, int scale) const { return static_cast<int>(line) * metrics_.pitch * scale; }
     Caret caretAtScale(double x, double y, int scale) const { return caretAt(x / scale, y / scale); }
 
-    // One paragraph laid out alone, its places counted from its start; its last line's next
-    // is its end. Shared by every layout of a text that holds it.
+    // The stops of one line, their places counted from the line's begin, so that a line an
+    // edit moved along the text keeps them as they are; and for a line ordered for the eye its
+    // stops (indexes into stops) from left to right, empty for a line that runs left to right
+    // in text order.
+    struct LineStops {
+        std::vector<Stop> stops;
+        std::vector<std::size_t> visualOrder;
+    };
+
+    // One paragraph laid out alone, its lines' places counted from its start; its last line's
+    // next is its end. Shared by every layout of a text that holds it; a paragraph re-broken
+    // after an edit shares the stops of the lines the edit did not touch with the one before.
     struct Paragraph {
         std::vector<Line> lines;
-        std::vector<std::size_t> firstStop;  // per line: its first entry in stops
-        std::vector<Stop> stops;             // per line its character starts from begin to end
-        // Per line ordered for the eye its stops (indexes into the line's stops) from left to
-        // right; empty for a line that runs left to right in text order.
-        std::vector<std::vector<std::size_t>> visualOrder;
+        std::vector<std::shared_ptr<const LineStops>> stops;  // per line
     };
 
 private:
@@ -143,7 +149,7 @@ private:
     std::size_t lineInParagraph(std::size_t line) const { return line - pieces_[pieceOfLine_[line]].firstLine; }
     std::span<const Stop> paragraphStops(std::size_t line) const;
     const std::vector<std::size_t>& visualOrderOf(std::size_t line) const {
-        return paragraphOf(line).visualOrder[lineInParagraph(line)];
+        return paragraphOf(line).stops[lineInParagraph(line)]->visualOrder;
     }
 
     // A paragraph of the text: its layout, where it starts and its first line.
@@ -159,6 +165,9 @@ private:
     std::vector<Line> lines_;                 // every paragraph's lines, placed in the text
     std::vector<std::uint32_t> pieceOfLine_;  // per line: its paragraph in pieces_
 };
+
+// What tells one layout of a text from another besides the text: the font and the options.
+std::string layoutKeyOf(const Font& font, const LayoutOptions& options);
 
 // The layout of a whole text, the same one again while the text, font and options stay the
 // same: one key asks for its text's layout several times (to keep the cursor in view, to draw

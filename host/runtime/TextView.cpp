@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "host/runtime/KeptLayouts.h"
+
 namespace host {
 
 namespace {
@@ -92,24 +94,24 @@ std::shared_ptr<const TextLayout> TextView::layOut(const Object& object, const T
         if (fewestLines(object.text) > static_cast<std::size_t>(shown)) {
             placement.box.width -= scrollBarWidth;
             placement.options.width = placement.box.width;
-            return sharedLayout(object.text, object.font, placement.options, measure);
+            return keptLayoutOf(object, object.font, placement.options, measure);
         }
     }
-    std::shared_ptr<const TextLayout> laidOut = sharedLayout(object.text, object.font, placement.options, measure);
+    std::shared_ptr<const TextLayout> laidOut = keptLayoutOf(object, object.font, placement.options, measure);
     const TextLayout& layout = *laidOut;
     if (placement.scrollsByLines) {
         const int shown = std::max(1, placement.box.height / layout.pitch());
         if (static_cast<int>(layout.lineCount()) <= shown || placement.box.width <= scrollBarWidth) return laidOut;
         placement.box.width -= scrollBarWidth;
         placement.options.width = placement.box.width;
-        return sharedLayout(object.text, object.font, placement.options, measure);
+        return keptLayoutOf(object, object.font, placement.options, measure);
     }
     if (placement.scrollsSideways && placement.options.alignment != TextAlignment::left) {
         const bool tooWide = std::any_of(layout.lines().begin(), layout.lines().end(),
                                          [&](const TextLayout::Line& line) { return line.width > placement.box.width; });
         if (!tooWide) return laidOut;
         placement.options.alignment = TextAlignment::left;
-        return sharedLayout(object.text, object.font, placement.options, measure);
+        return keptLayoutOf(object, object.font, placement.options, measure);
     }
     return laidOut;
 }

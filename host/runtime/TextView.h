@@ -16,7 +16,9 @@
 //   than one line. A push button's caption stands in the middle of the face.
 //
 // A view reads the object as it is and holds no reference to its text beyond the layout's
-// offsets: make one for each question, after the text has changed.
+// offsets: make one for each question, after the text has changed. Making one is cheap: the
+// layout is the one the object keeps (KeptLayouts.h), laid out again only where the text
+// changed since it was last asked for.
 
 #include <cstddef>
 #include <memory>
