@@ -289,10 +289,10 @@ TextEdit editBetween(std::string_view before, std::string_view after) {
 // around them), and breaks in a window at least this much past the edit, doubled each time
 // it proves too short.
 constexpr std::size_t realignMargin = 16;
-constexpr std::size_t firstWindow = 512;
+constexpr std::size_t firstWindow = 128;
 // Paragraphs shorter than this are laid out afresh; and a window reaches at most this far
 // back to the start of a word, or on to its end (past it a word is broken by character).
-constexpr std::size_t shortestRebroken = 256;
+constexpr std::size_t shortestRebroken = 64;
 constexpr std::size_t longestWord = 256;
 constexpr std::size_t longestCluster = 64;
 

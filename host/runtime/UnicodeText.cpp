@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace host {
 
@@ -211,14 +212,22 @@ std::vector<std::size_t> characterStarts(std::string_view text) {
     std::vector<std::size_t> starts;
     starts.reserve(text.size() + 1);
     starts.push_back(0);
-    BreaksOf breaks(iterators().characters.get(), text);
-    if (!breaks.usable()) {
-        for (std::size_t offset = 0; offset < text.size();) starts.push_back(offset = nextCodePoint(text, offset));
-        return starts;
+    // ICU is asked only where a character is not ASCII or the next one is not: no ASCII
+    // character joins the one after it ("\r\n" aside) and none joins the one before it, so an
+    // ASCII character followed by another ends where it is. Most texts are mostly ASCII.
+    std::optional<BreaksOf> breaks;
+    for (std::size_t offset = 0; offset < text.size();) {
+        const bool ascii = static_cast<unsigned char>(text[offset]) < 0x80;
+        const bool nextAscii = offset + 1 == text.size() || static_cast<unsigned char>(text[offset + 1]) < 0x80;
+        if (ascii && nextAscii) {
+            offset += text[offset] == '\r' && offset + 1 < text.size() && text[offset + 1] == '\n' ? 2 : 1;
+        } else {
+            if (!breaks) breaks.emplace(iterators().characters.get(), text);
+            offset = breaks->usable() ? asOffset((*breaks)->following(static_cast<std::int32_t>(offset)), text)
+                                      : nextCodePoint(text, offset);
+        }
+        starts.push_back(offset);
     }
-    for (std::int32_t boundary = breaks->following(0); boundary != icu::BreakIterator::DONE; boundary = breaks->next())
-        starts.push_back(static_cast<std::size_t>(boundary));
-    if (starts.back() != text.size()) starts.push_back(text.size());
     return starts;
 }
 

@@ -60,6 +60,36 @@ TEST(UnicodeTextTest, EachCharacterIsOneStepWhateverItIsMadeOf) {
     }
 }
 
+// Where ASCII meets other characters: an ASCII letter takes the accents after it, a prefix
+// mark takes the digit after it, a line break takes nothing after it, and "\r\n" is one.
+TEST(UnicodeTextTest, CharacterStartsWhereAsciiMeetsOtherCharacters) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::size_t> starts;
+    };
+    const std::string zeroWidthJoiner = "\xE2\x80\x8D";
+    const std::string arabicNumberSign = "\xD8\x80";
+    const std::string combiningAcute = "\xCC\x81";
+    const Case cases[] = {
+        {"a line break of two characters between letters", "ab\r\ncd", {0, 1, 2, 4, 5, 6}},
+        {"line breaks of two characters in a row", "\r\n\r\n", {0, 2, 4}},
+        {"a lone carriage return before a pair", "\r\r\n", {0, 1, 3}},
+        {"an accent on the first letter", "e" + combiningAcute + "x", {0, 3, 4}},
+        {"an accent on the last letter", "xe" + combiningAcute, {0, 1, 4}},
+        {"a prefix mark before a digit", "x" + arabicNumberSign + "1y", {0, 1, 4, 5}},
+        {"a joiner after a letter", "a" + zeroWidthJoiner + "b", {0, 4, 5}},
+        {"an accent after a line break stands alone", "\r" + combiningAcute, {0, 1, 3}},
+        {"an emoji between letters", "a" + grinning + "b", {0, 1, 5, 6}},
+    };
+    for (const Case& sample : cases) {
+        SCOPED_TRACE(sample.name);
+        EXPECT_EQ(characterStarts(sample.text), sample.starts);
+        for (std::size_t at = 0; at + 1 < sample.starts.size(); ++at)
+            EXPECT_EQ(nextCharacter(sample.text, sample.starts[at]), sample.starts[at + 1]) << at;
+    }
+}
+
 TEST(UnicodeTextTest, CharacterStepsStopAtTheEnds) {
     EXPECT_EQ(nextCharacter("ab", 2), 2u);
     EXPECT_EQ(nextCharacter("ab", 9), 2u);
