@@ -34,13 +34,14 @@ void revealLine(Object& field, const TextView& view, std::size_t line) {
 // The first character start at or after from whose x leaves at most room up to x.
 std::size_t firstStartWithin(const Object& field, const TextLayout& layout, std::size_t from, double x, double room) {
     std::size_t start = from;
-    while (start < layout.lines().front().end && x - layout.xOf(start, 0) > room) start = nextCharacter(field.text, start);
+    const std::size_t end = layout.line(0).end;
+    while (start < end && x - layout.xOf(start, 0) > room) start = nextCharacter(field.text, start);
     return start;
 }
 
 void revealSideways(Object& field, const TextView& view, Caret caret) {
     const TextLayout& layout = view.layout();
-    const TextLayout::Line& line = layout.lines().front();
+    const TextLayout::Line line = layout.line(0);
     const double room = roomForCaret(view);
     std::size_t first = std::min(characterStartAtOrBefore(field.text, field.field.firstCharacter), line.end);
     if (line.left + line.width <= room) {

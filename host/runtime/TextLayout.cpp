@@ -268,15 +268,19 @@ struct TextEdit {
 
 TextEdit editBetween(std::string_view before, std::string_view after) {
     const std::size_t shorter = std::min(before.size(), after.size());
-    // Compared a block at a time first: a key changes a character or two of a long text.
-    constexpr std::size_t block = 64;
+    // Compared a large block at a time, then a small one: a key changes a character or two of
+    // a long text.
     std::size_t prefix = 0;
-    while (prefix + block <= shorter && std::memcmp(before.data() + prefix, after.data() + prefix, block) == 0) prefix += block;
+    for (const std::size_t block : {std::size_t{4096}, std::size_t{64}})
+        while (prefix + block <= shorter && std::memcmp(before.data() + prefix, after.data() + prefix, block) == 0)
+            prefix += block;
     while (prefix < shorter && before[prefix] == after[prefix]) ++prefix;
     std::size_t suffix = 0;
-    while (suffix + block <= shorter - prefix &&
-           std::memcmp(before.data() + before.size() - suffix - block, after.data() + after.size() - suffix - block, block) == 0)
-        suffix += block;
+    for (const std::size_t block : {std::size_t{4096}, std::size_t{64}})
+        while (suffix + block <= shorter - prefix &&
+               std::memcmp(before.data() + before.size() - suffix - block, after.data() + after.size() - suffix - block,
+                           block) == 0)
+            suffix += block;
     while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) ++suffix;
     // Keep whole characters: the edit starts and ends at character starts of both texts.
     while (prefix > 0 && prefix < after.size() && (static_cast<unsigned char>(after[prefix]) & 0xC0) == 0x80) --prefix;
@@ -502,20 +506,33 @@ TextLayout::TextLayout(std::string_view text, const Font& font, LayoutOptions op
             laidOut = paragraphLayout(text.substr(begin, end - begin), keyPrefix, font, options, measure, old.get(),
                                       old != nullptr ? &inParagraph : nullptr);
         }
-        Piece piece{std::move(laidOut), begin, lines_.size()};
-        for (Line line : piece.paragraph->lines) {
-            line.begin += begin;
-            line.end += begin;
-            line.next += begin;
-            lines_.push_back(line);
-            pieceOfLine_.push_back(static_cast<std::uint32_t>(pieces_.size()));
-        }
-        pieces_.push_back(std::move(piece));
+        const std::size_t lines = laidOut->lines.size();
+        pieces_.push_back({std::move(laidOut), begin, lineCount_});
+        lineCount_ += lines;
         if (end == text.size()) break;
         // The line ends before its break; the next begins after it.
         begin = afterLineBreak(text, end);
-        lines_.back().next = begin;
     }
+}
+
+std::size_t TextLayout::pieceOfLine(std::size_t line) const {
+    auto after = std::upper_bound(pieces_.begin(), pieces_.end(), line,
+                                  [](std::size_t at, const Piece& piece) { return at < piece.firstLine; });
+    return after == pieces_.begin() ? 0 : static_cast<std::size_t>(after - pieces_.begin()) - 1;
+}
+
+TextLayout::Line TextLayout::line(std::size_t index) const {
+    index = std::min(index, lineCount_ - 1);
+    const std::size_t at = pieceOfLine(index);
+    const Piece& piece = pieces_[at];
+    const std::size_t inParagraph = index - piece.firstLine;
+    Line placed = piece.paragraph->lines[inParagraph];
+    placed.begin += piece.offset;
+    placed.end += piece.offset;
+    placed.next += piece.offset;
+    // A paragraph's last line goes on after its line break, where the next paragraph begins.
+    if (inParagraph + 1 == piece.paragraph->lines.size() && at + 1 < pieces_.size()) placed.next = pieces_[at + 1].offset;
+    return placed;
 }
 
 std::span<const TextLayout::Stop> TextLayout::paragraphStops(std::size_t line) const {
@@ -523,26 +540,32 @@ std::span<const TextLayout::Stop> TextLayout::paragraphStops(std::size_t line) c
 }
 
 std::vector<TextLayout::Stop> TextLayout::stops(std::size_t line) const {
-    line = std::min(line, lines_.size() - 1);
-    const std::size_t offset = lines_[line].begin;
+    line = std::min(line, lineCount_ - 1);
+    const std::size_t offset = this->line(line).begin;
     std::vector<Stop> placed(paragraphStops(line).begin(), paragraphStops(line).end());
     for (Stop& stop : placed) stop.position += offset;
     return placed;
 }
 
 std::size_t TextLayout::lineOf(Caret caret) const {
-    auto after = std::upper_bound(lines_.begin(), lines_.end(), caret.position,
-                                  [](std::size_t position, const Line& line) { return position < line.begin; });
-    std::size_t line = after == lines_.begin() ? 0 : static_cast<std::size_t>(after - lines_.begin()) - 1;
+    // The paragraph that holds the position, then its line.
+    auto afterPiece = std::upper_bound(pieces_.begin(), pieces_.end(), caret.position,
+                                       [](std::size_t position, const Piece& piece) { return position < piece.offset; });
+    const Piece& piece = afterPiece == pieces_.begin() ? pieces_.front() : *(afterPiece - 1);
+    const std::vector<Line>& lines = piece.paragraph->lines;
+    const std::size_t position = caret.position >= piece.offset ? caret.position - piece.offset : 0;
+    auto after = std::upper_bound(lines.begin(), lines.end(), position,
+                                  [](std::size_t at, const Line& line) { return at < line.begin; });
+    std::size_t line = piece.firstLine + (after == lines.begin() ? 0 : static_cast<std::size_t>(after - lines.begin()) - 1);
     // Empty lines share their begin with nothing else, but a wrap's position is also the
     // start of the line below: the caret says which of the two it means.
-    if (caret.atLineEnd && line > 0 && lines_[line].begin == caret.position && lines_[line - 1].wrapped) --line;
+    if (caret.atLineEnd && line > 0 && this->line(line).begin == caret.position && this->line(line - 1).wrapped) --line;
     return line;
 }
 
 double TextLayout::xOf(std::size_t position, std::size_t line) const {
-    line = std::min(line, lines_.size() - 1);
-    const Line& shown = lines_[line];
+    line = std::min(line, lineCount_ - 1);
+    const Line shown = this->line(line);
     position = std::clamp(position, shown.begin, shown.end) - shown.begin;
     const std::span<const Stop> onLine = paragraphStops(line);
     auto stop = std::lower_bound(onLine.begin(), onLine.end(), position,
@@ -551,9 +574,9 @@ double TextLayout::xOf(std::size_t position, std::size_t line) const {
 }
 
 Caret TextLayout::caretOnLine(std::size_t line, double x) const {
-    line = std::min(line, lines_.size() - 1);
+    line = std::min(line, lineCount_ - 1);
     const std::span<const Stop> onLine = paragraphStops(line);
-    if (lines_[line].ordered) {
+    if (this->line(line).ordered) {
         // Stops stand in no x order: the nearest, the leftmost of equals.
         const std::vector<std::size_t>& order = visualOrderOf(line);
         std::size_t nearest = order.front();
@@ -573,16 +596,17 @@ Caret TextLayout::caretOnLine(std::size_t line, double x) const {
 
 std::size_t TextLayout::lineAt(double y) const {
     if (y < 0) return 0;
-    return std::min(static_cast<std::size_t>(y / metrics_.pitch), lines_.size() - 1);
+    return std::min(static_cast<std::size_t>(y / metrics_.pitch), lineCount_ - 1);
 }
 
 Caret TextLayout::caretAt(double x, double y) const { return caretOnLine(lineAt(y), x); }
 
 std::size_t TextLayout::characterAt(double x, double y) const {
     const std::size_t line = lineAt(y);
-    const std::size_t offset = lines_[line].begin;
+    const Line shown = this->line(line);
+    const std::size_t offset = shown.begin;
     const std::span<const Stop> onLine = paragraphStops(line);
-    if (lines_[line].ordered && onLine.size() > 1) {
+    if (shown.ordered && onLine.size() > 1) {
         // The character whose extent is nearest to x: the one under it where there is one.
         auto distance = [&](const Stop& stop) {
             const double left = std::min(stop.left, stop.right);
@@ -606,8 +630,8 @@ std::size_t TextLayout::characterAt(double x, double y) const {
 
 std::size_t TextLayout::stopIndexOf(Caret caret, std::size_t line) const {
     const std::span<const Stop> onLine = paragraphStops(line);
-    const std::size_t position =
-        std::clamp(caret.position, lines_[line].begin, lines_[line].end) - lines_[line].begin;
+    const Line shown = this->line(line);
+    const std::size_t position = std::clamp(caret.position, shown.begin, shown.end) - shown.begin;
     auto stop = std::lower_bound(onLine.begin(), onLine.end(), position,
                                  [](const Stop& entry, std::size_t at) { return entry.position < at; });
     if (stop == onLine.end()) --stop;
@@ -615,7 +639,7 @@ std::size_t TextLayout::stopIndexOf(Caret caret, std::size_t line) const {
 }
 
 Caret TextLayout::caretAtStop(std::size_t line, std::size_t stop) const {
-    const Line& shown = lines_[line];
+    const Line shown = this->line(line);
     const std::size_t position = shown.begin + paragraphStops(line)[stop].position;
     return {position, shown.wrapped && position == shown.end};
 }
@@ -624,7 +648,7 @@ std::optional<Caret> TextLayout::caretBeside(Caret caret, int step) const {
     const std::size_t line = lineOf(caret);
     const std::size_t count = paragraphStops(line).size();
     const std::size_t stop = stopIndexOf(caret, line);
-    if (!lines_[line].ordered) {
+    if (!this->line(line).ordered) {
         if ((step < 0 && stop == 0) || (step > 0 && stop + 1 >= count)) return std::nullopt;
         return caretAtStop(line, step < 0 ? stop - 1 : stop + 1);
     }
@@ -635,17 +659,19 @@ std::optional<Caret> TextLayout::caretBeside(Caret caret, int step) const {
 }
 
 Caret TextLayout::lineStartCaret(std::size_t line) const {
-    line = std::min(line, lines_.size() - 1);
-    if (!lines_[line].ordered) return caretAtStop(line, 0);
+    line = std::min(line, lineCount_ - 1);
+    const Line shown = this->line(line);
+    if (!shown.ordered) return caretAtStop(line, 0);
     const std::vector<std::size_t>& order = visualOrderOf(line);
-    return caretAtStop(line, lines_[line].rightToLeft ? order.back() : order.front());
+    return caretAtStop(line, shown.rightToLeft ? order.back() : order.front());
 }
 
 Caret TextLayout::lineEndCaret(std::size_t line) const {
-    line = std::min(line, lines_.size() - 1);
-    if (!lines_[line].ordered) return caretAtStop(line, paragraphStops(line).size() - 1);
+    line = std::min(line, lineCount_ - 1);
+    const Line shown = this->line(line);
+    if (!shown.ordered) return caretAtStop(line, paragraphStops(line).size() - 1);
     const std::vector<std::size_t>& order = visualOrderOf(line);
-    return caretAtStop(line, lines_[line].rightToLeft ? order.front() : order.back());
+    return caretAtStop(line, shown.rightToLeft ? order.front() : order.back());
 }
 
 }  // namespace host

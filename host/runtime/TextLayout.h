@@ -90,12 +90,13 @@ public:
     TextLayout(std::string_view text, const Font& font, LayoutOptions options, const TextMeasure& measure,
                const TextLayout* previous, std::string_view previousText);
 
-    const std::vector<Line>& lines() const { return lines_; }
+    // A line placed in the text (clamped to the last line).
+    Line line(std::size_t index) const;
     std::vector<Stop> stops(std::size_t line) const;
-    std::size_t lineCount() const { return lines_.size(); }
+    std::size_t lineCount() const { return lineCount_; }
     int pitch() const { return metrics_.pitch; }
     int ascent() const { return metrics_.ascent; }
-    int height() const { return static_cast<int>(lines_.size()) * metrics_.pitch; }
+    int height() const { return static_cast<int>(lineCount_) * metrics_.pitch; }
 
     // The line the caret stands on.
     std::size_t lineOf(Caret caret) const;
@@ -145,8 +146,10 @@ private:
     // Index into the line's stops of the stop at the caret.
     std::size_t stopIndexOf(Caret caret, std::size_t line) const;
     Caret caretAtStop(std::size_t line, std::size_t stop) const;
-    const Paragraph& paragraphOf(std::size_t line) const { return *pieces_[pieceOfLine_[line]].paragraph; }
-    std::size_t lineInParagraph(std::size_t line) const { return line - pieces_[pieceOfLine_[line]].firstLine; }
+    // The paragraph that holds a line, in pieces_.
+    std::size_t pieceOfLine(std::size_t line) const;
+    const Paragraph& paragraphOf(std::size_t line) const { return *pieces_[pieceOfLine(line)].paragraph; }
+    std::size_t lineInParagraph(std::size_t line) const { return line - pieces_[pieceOfLine(line)].firstLine; }
     std::span<const Stop> paragraphStops(std::size_t line) const;
     const std::vector<std::size_t>& visualOrderOf(std::size_t line) const {
         return paragraphOf(line).stops[lineInParagraph(line)]->visualOrder;
@@ -161,9 +164,11 @@ private:
 
     LayoutOptions options_;
     FontMetrics metrics_;
+    // The paragraphs in text order. Their lines are not copied out into one list: a layout
+    // made after an edit costs what the edit changed and one entry per paragraph, not one
+    // per line of the text.
     std::vector<Piece> pieces_;
-    std::vector<Line> lines_;                 // every paragraph's lines, placed in the text
-    std::vector<std::uint32_t> pieceOfLine_;  // per line: its paragraph in pieces_
+    std::size_t lineCount_ = 0;
 };
 
 // What tells one layout of a text from another besides the text: the font and the options.

@@ -107,8 +107,9 @@ std::shared_ptr<const TextLayout> TextView::layOut(const Object& object, const T
         return keptLayoutOf(object, object.font, placement.options, measure);
     }
     if (placement.scrollsSideways && placement.options.alignment != TextAlignment::left) {
-        const bool tooWide = std::any_of(layout.lines().begin(), layout.lines().end(),
-                                         [&](const TextLayout::Line& line) { return line.width > placement.box.width; });
+        bool tooWide = false;
+        for (std::size_t line = 0; line < layout.lineCount() && !tooWide; ++line)
+            tooWide = layout.line(line).width > placement.box.width;
         if (!tooWide) return laidOut;
         placement.options.alignment = TextAlignment::left;
         return keptLayoutOf(object, object.font, placement.options, measure);
@@ -132,7 +133,7 @@ TextView::TextView(const Object& object, const TextMeasure& measure, Placement p
     }
     if (placement_.scrollsSideways && object.field.firstCharacter > 0) {
         // Only a text wider than its box scrolls, and never further than its end needs.
-        const TextLayout::Line& line = layout_->lines().front();
+        const TextLayout::Line line = layout_->line(0);
         const double overflow = line.left + line.width - placement_.box.width;
         if (overflow > 0) scrollX_ = std::max(0.0, layout_->xOf(object.field.firstCharacter, 0) - line.left);
     }

@@ -34,8 +34,8 @@ const LayoutOptions wrapped{40, TextWrap::words, TextAlignment::left};
 void expectSameLayout(const TextLayout& kept, const TextLayout& fresh) {
     ASSERT_EQ(kept.lineCount(), fresh.lineCount());
     for (std::size_t line = 0; line < kept.lineCount(); ++line) {
-        const TextLayout::Line& a = kept.lines()[line];
-        const TextLayout::Line& b = fresh.lines()[line];
+        const TextLayout::Line a = kept.line(line);
+        const TextLayout::Line b = fresh.line(line);
         EXPECT_EQ(a.begin, b.begin) << line;
         EXPECT_EQ(a.end, b.end) << line;
         EXPECT_EQ(a.next, b.next) << line;
@@ -128,7 +128,7 @@ TEST(ParagraphLayouts, ALongParagraphReBrokenAfterAnEditIsLaidOutAsAfresh) {
     const TextLayout laidOut(words, font, options, lines);
     std::size_t lineStart = 0;
     for (std::size_t line = laidOut.lineCount() / 2; line < laidOut.lineCount() && lineStart == 0; ++line)
-        if (laidOut.lines()[line - 1].width + 6 + 3 <= options.width) lineStart = laidOut.lines()[line].begin;
+        if (laidOut.line(line - 1).width + 6 + 3 <= options.width) lineStart = laidOut.line(line).begin;
     ASSERT_NE(lineStart, 0u);
 
     struct Case {
