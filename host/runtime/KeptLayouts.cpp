@@ -1,6 +1,7 @@
 #include "host/runtime/KeptLayouts.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "host/runtime/Object.h"
 
@@ -34,13 +35,21 @@ std::shared_ptr<const TextLayout> KeptLayouts::layoutOf(std::string_view text, c
     }
     // From the layout before the edit where there is one: a text given anew may still share
     // paragraphs with it, and the layout made so is the one a fresh layout gives.
+    std::optional<TextEdit> edit;
+    if (latest != nullptr) edit = editBetween(latest->text, text);
     std::shared_ptr<const TextLayout> layout =
-        latest != nullptr ? std::make_shared<const TextLayout>(text, font, options, measure, latest->layout.get(), latest->text)
-                          : std::make_shared<const TextLayout>(text, font, options, measure);
-    Entry& place = placeFor(latest != nullptr && latest->assignment == assignment ? latest : nullptr);
+        edit ? std::make_shared<const TextLayout>(text, font, options, measure, *latest->layout, *edit)
+             : std::make_shared<const TextLayout>(text, font, options, measure);
+    Entry* edited = latest != nullptr && latest->assignment == assignment ? latest : nullptr;
+    Entry& place = placeFor(edited);
+    if (edited != nullptr) {
+        // The kept text takes the edit, not a copy of the whole text.
+        place.text.replace(edit->begin, edit->oldEnd - edit->begin, text.substr(edit->begin, edit->newEnd - edit->begin));
+    } else {
+        place.text.assign(text);
+    }
     place.measure = measure.identity();
     place.key = key;
-    place.text.assign(text);
     place.assignment = assignment;
     place.lastUse = ++uses_;
     place.layout = std::move(layout);

@@ -259,12 +259,7 @@ private:
     TextLayout::Paragraph paragraph_;
 };
 
-// An edit that made one text of another: [begin, oldEnd) of the old became [begin, newEnd).
-struct TextEdit {
-    std::size_t begin = 0;
-    std::size_t oldEnd = 0;
-    std::size_t newEnd = 0;
-};
+}  // namespace
 
 TextEdit editBetween(std::string_view before, std::string_view after) {
     const std::size_t shorter = std::min(before.size(), after.size());
@@ -287,6 +282,8 @@ TextEdit editBetween(std::string_view before, std::string_view after) {
     while (suffix > 0 && (static_cast<unsigned char>(after[after.size() - suffix]) & 0xC0) == 0x80) --suffix;
     return {prefix, before.size() - suffix, after.size() - suffix};
 }
+
+namespace {
 
 // Re-breaking a paragraph after an edit looks this far past the edit before the lines may
 // line up with the old ones again (the break opportunities of a text see a few characters
@@ -468,17 +465,57 @@ std::shared_ptr<const TextLayout> sharedLayout(std::string_view text, const Font
 }
 
 TextLayout::TextLayout(std::string_view text, const Font& font, LayoutOptions options, const TextMeasure& measure)
-    : TextLayout(text, font, options, measure, nullptr, {}) {}
+    : options_(options), metrics_(measure.metrics(font)) {
+    layOut(text, font, measure, nullptr, std::nullopt);
+}
 
 TextLayout::TextLayout(std::string_view text, const Font& font, LayoutOptions options, const TextMeasure& measure,
                        const TextLayout* previous, std::string_view previousText)
     : options_(options), metrics_(measure.metrics(font)) {
+    if (previous != nullptr) layOut(text, font, measure, previous, editBetween(previousText, text));
+    else layOut(text, font, measure, nullptr, std::nullopt);
+}
+
+TextLayout::TextLayout(std::string_view text, const Font& font, LayoutOptions options, const TextMeasure& measure,
+                       const TextLayout& previous, const TextEdit& edit)
+    : options_(options), metrics_(measure.metrics(font)) {
+    layOut(text, font, measure, &previous, edit);
+}
+
+std::size_t TextLayout::keepPiecesBefore(const TextLayout& previous, const TextEdit& edit) {
+    // The paragraphs that end before the edit begins, but one: the scan starts at the start
+    // of a paragraph that is the same in both texts.
+    auto touched = std::lower_bound(previous.pieces_.begin(), previous.pieces_.end(), edit.begin,
+                                    [](const Piece& piece, std::size_t at) {
+                                        return piece.offset + piece.paragraph->lines.back().next < at;
+                                    });
+    const auto kept = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, touched - previous.pieces_.begin() - 1));
+    pieces_.assign(previous.pieces_.begin(), previous.pieces_.begin() + static_cast<std::ptrdiff_t>(kept));
+    lineCount_ = kept > 0 ? pieces_.back().firstLine + pieces_.back().paragraph->lines.size() : 0;
+    return kept < previous.pieces_.size() ? previous.pieces_[kept].offset : 0;
+}
+
+bool TextLayout::keepPiecesAfter(const TextLayout& previous, const TextEdit& edit, std::size_t begin) {
+    const std::size_t oldOffset = begin - edit.newEnd + edit.oldEnd;
+    auto from = std::lower_bound(previous.pieces_.begin(), previous.pieces_.end(), oldOffset,
+                                 [](const Piece& piece, std::size_t at) { return piece.offset < at; });
+    if (from == previous.pieces_.end() || from->offset != oldOffset) return false;
+    const std::size_t firstLine = from->firstLine;
+    for (auto piece = from; piece != previous.pieces_.end(); ++piece)
+        pieces_.push_back({piece->paragraph, piece->offset - edit.oldEnd + edit.newEnd, piece->firstLine - firstLine + lineCount_});
+    lineCount_ += previous.lineCount_ - firstLine;
+    return true;
+}
+
+void TextLayout::layOut(std::string_view text, const Font& font, const TextMeasure& measure, const TextLayout* previous,
+                        std::optional<TextEdit> edit) {
     metrics_.pitch = std::max(1, metrics_.pitch);
-    const std::string keyPrefix = layoutKeyOf(font, options);
-    std::optional<TextEdit> edit;
-    if (previous != nullptr) edit = editBetween(previousText, text);
-    std::size_t begin = 0;
+    const std::string keyPrefix = layoutKeyOf(font, options_);
+    pieces_.reserve(previous != nullptr ? previous->pieces_.size() + 1 : 1);
+    // Paragraphs the edit did not reach are taken as they were, without looking at their text.
+    std::size_t begin = previous != nullptr && edit ? keepPiecesBefore(*previous, *edit) : 0;
     while (true) {
+        if (previous != nullptr && edit && begin > edit->newEnd && keepPiecesAfter(*previous, *edit, begin)) return;
         const std::size_t end = paragraphEnd(text, begin);
         // The previous text's paragraph at an offset, of a length; none if it has none there.
         const auto previousParagraph = [&](std::size_t offset, std::size_t length) -> std::shared_ptr<const Paragraph> {
@@ -503,7 +540,7 @@ TextLayout::TextLayout(std::string_view text, const Font& font, LayoutOptions op
                 old = previousParagraph(begin, end - begin + edit->oldEnd - edit->newEnd);
                 inParagraph = {edit->begin - begin, edit->oldEnd - begin, edit->newEnd - begin};
             }
-            laidOut = paragraphLayout(text.substr(begin, end - begin), keyPrefix, font, options, measure, old.get(),
+            laidOut = paragraphLayout(text.substr(begin, end - begin), keyPrefix, font, options_, measure, old.get(),
                                       old != nullptr ? &inParagraph : nullptr);
         }
         const std::size_t lines = laidOut->lines.size();

@@ -52,6 +52,16 @@ struct LayoutOptions {
     TextAlignment alignment = TextAlignment::left;
 };
 
+// An edit that made one text of another: [begin, oldEnd) of the old became [begin, newEnd).
+struct TextEdit {
+    std::size_t begin = 0;
+    std::size_t oldEnd = 0;
+    std::size_t newEnd = 0;
+};
+// The one edit that makes after of before, as short as their common start and end leave it,
+// its ends at code point starts of both.
+TextEdit editBetween(std::string_view before, std::string_view after);
+
 struct Caret {
     std::size_t position = 0;  // a character start, as a byte offset into the text
     bool atLineEnd = false;    // at a wrap: the end of the upper line, not the start of the lower
@@ -89,6 +99,9 @@ public:
     // gives are the ones a fresh layout gives.
     TextLayout(std::string_view text, const Font& font, LayoutOptions options, const TextMeasure& measure,
                const TextLayout* previous, std::string_view previousText);
+    // The same with the edit from the previous text known (editBetween of the two texts).
+    TextLayout(std::string_view text, const Font& font, LayoutOptions options, const TextMeasure& measure,
+               const TextLayout& previous, const TextEdit& edit);
 
     // A line placed in the text (clamped to the last line).
     Line line(std::size_t index) const;
@@ -143,6 +156,15 @@ public:
     };
 
 private:
+    void layOut(std::string_view text, const Font& font, const TextMeasure& measure, const TextLayout* previous,
+                std::optional<TextEdit> edit);
+    // The previous layout's paragraphs before the edit, taken as they were; gives where the
+    // first paragraph still to lay out begins.
+    std::size_t keepPiecesBefore(const TextLayout& previous, const TextEdit& edit);
+    // The previous layout's paragraphs from the one that begins at begin (in the new text) on,
+    // moved by the edit; false where none of them begins there.
+    bool keepPiecesAfter(const TextLayout& previous, const TextEdit& edit, std::size_t begin);
+
     // Index into the line's stops of the stop at the caret.
     std::size_t stopIndexOf(Caret caret, std::size_t line) const;
     Caret caretAtStop(std::size_t line, std::size_t stop) const;
