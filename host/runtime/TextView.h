@@ -66,7 +66,9 @@ public:
     int visibleLines() const { return visibleLines_; }
     std::size_t firstLine() const { return firstLine_; }
     std::size_t lastFirstLine() const;
-    // How far a one-line field's text is moved left to show its first character in view.
+    // How far a one-line field's text is moved left to show its first character in view; for a
+    // line laid out right to left, which scrolls from the right, how far it is moved right
+    // (negative).
     double scrollX() const { return scrollX_; }
 
     // On the page, in form pixels: the top of a line and the x of a caret, as scrolled; and
