@@ -129,14 +129,20 @@ public:
     TextLayout::Paragraph take() { return std::move(paragraph_); }
 
 private:
-    void computeBreakOpportunities() {
-        const std::size_t count = starts_.size() - 1;
-        mayBreakBefore_.assign(count + 1, false);
-        for (std::size_t opportunity : lineBreakOpportunities(text_)) {
-            auto found = std::lower_bound(starts_.begin(), starts_.end(), opportunity);
-            if (found != starts_.end() && *found == opportunity)
-                mayBreakBefore_[static_cast<std::size_t>(found - starts_.begin())] = true;
+    // Whether a line may start at the character of index: the break opportunities are found
+    // as far as the lines broken reach, not over the whole window.
+    bool mayBreakBefore(std::size_t index) {
+        if (!breaks_) {
+            breaks_.emplace(text_);
+            mayBreakBefore_.assign(starts_.size(), false);
+            nextBreak_ = breaks_->next();
         }
+        while (nextBreak_ <= starts_[index] && nextBreak_ < text_.size()) {
+            while (marked_ < starts_.size() && starts_[marked_] < nextBreak_) ++marked_;
+            if (marked_ < starts_.size() && starts_[marked_] == nextBreak_) mayBreakBefore_[marked_] = true;
+            nextBreak_ = breaks_->next();
+        }
+        return mayBreakBefore_[index];
     }
 
     // Greedy breaking of the characters from lineFirst to last: each line takes the longest
@@ -145,15 +151,13 @@ private:
     // the untrusted end of a window.
     template <typename StopBefore>
     std::optional<std::size_t> breakLines(std::size_t lineFirst, std::size_t last, const StopBefore& stopBefore) {
-        if (mayBreakBefore_.empty()) computeBreakOpportunities();
-        const std::vector<bool>& mayBreakBefore = mayBreakBefore_;
         for (bool firstLine = true;; firstLine = false) {
             if (!firstLine && stopBefore(lineFirst)) return lineFirst;
             // The longest run from lineFirst that ends at an opportunity and fits.
             std::size_t fits = lineFirst;
             std::size_t index = lineFirst + 1;
             for (; index <= last; ++index) {
-                if (index < last && !mayBreakBefore[index]) {
+                if (index < last && !mayBreakBefore(index)) {
                     // Past the width on a letter, no later opportunity fits either: a long
                     // word ends the search here, not at its end.
                     if (!isBlank_[index - 1] && span(lineFirst, index) > options_.width + fitTolerance) break;
@@ -251,7 +255,10 @@ private:
     std::vector<std::size_t> starts_;
     std::vector<bool> isBlank_;
     std::vector<double> offsetX_;
-    std::vector<bool> mayBreakBefore_;  // per character: a line may start at it
+    std::vector<bool> mayBreakBefore_;  // per character: a line may start at it, as far as found
+    std::optional<LineBreakFinder> breaks_;
+    std::size_t nextBreak_ = 0;  // the first opportunity not yet marked
+    std::size_t marked_ = 0;     // the character index the marking has reached
     // Breaking a window: its characters from trustedIndex_ on may break otherwise in the
     // whole text, and a line that reaches them proves the window too short.
     std::size_t trustedIndex_ = std::numeric_limits<std::size_t>::max();

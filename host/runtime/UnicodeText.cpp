@@ -46,11 +46,13 @@ std::size_t sequenceAt(std::string_view text, std::size_t offset) {
     return rule.length;
 }
 
-// The break iterators of this thread, made once: making one reads ICU's rules.
+// The break iterators of this thread, made once: making one reads ICU's rules. The texts set
+// on the line iterator are counted, so that a LineBreakFinder knows when another took it.
 struct BreakIterators {
     std::unique_ptr<icu::BreakIterator> characters;
     std::unique_ptr<icu::BreakIterator> words;
     std::unique_ptr<icu::BreakIterator> lines;
+    std::uint64_t lineTextsSet = 0;
 
     BreakIterators() {
         UErrorCode status = U_ZERO_ERROR;
@@ -74,6 +76,7 @@ public:
         UErrorCode status = U_ZERO_ERROR;
         utext_openUTF8(&utext_, text.data(), static_cast<std::int64_t>(text.size()), &status);
         if (iterator_ != nullptr && U_SUCCESS(status)) iterator_->setText(&utext_, status);
+        if (iterator_ == iterators().lines.get()) ++iterators().lineTextsSet;
         usable_ = iterator_ != nullptr && U_SUCCESS(status);
     }
     ~BreaksOf() { utext_close(&utext_); }
@@ -251,6 +254,50 @@ std::size_t nextWordStart(std::string_view text, std::size_t offset) {
     for (const WordSegment& segment : wordSegments(text))
         if (segment.isWord && segment.range.begin > offset) return segment.range.begin;
     return text.size();
+}
+
+struct LineBreakFinder::State {
+    std::string_view text;
+    UText utext = UTEXT_INITIALIZER;
+    bool opened = false;
+    std::uint64_t textSet = 0;  // the iterator's count when this text was set on it; 0 for never
+    std::size_t last = 0;
+};
+
+LineBreakFinder::LineBreakFinder(std::string_view text) : state_(std::make_unique<State>()) {
+    state_->text = text;
+    UErrorCode status = U_ZERO_ERROR;
+    utext_openUTF8(&state_->utext, text.data(), static_cast<std::int64_t>(text.size()), &status);
+    state_->opened = U_SUCCESS(status);
+}
+
+LineBreakFinder::~LineBreakFinder() {
+    if (state_ != nullptr && state_->opened) utext_close(&state_->utext);
+}
+
+LineBreakFinder::LineBreakFinder(LineBreakFinder&&) noexcept = default;
+LineBreakFinder& LineBreakFinder::operator=(LineBreakFinder&&) noexcept = default;
+
+std::size_t LineBreakFinder::next() {
+    State& state = *state_;
+    const std::size_t end = state.text.size();
+    if (state.last >= end) return end;
+    BreakIterators& shared = iterators();
+    icu::BreakIterator* lines = shared.lines.get();
+    if (lines == nullptr || !state.opened) return state.last = end;
+    std::int32_t boundary = icu::BreakIterator::DONE;
+    if (state.textSet != 0 && state.textSet == shared.lineTextsSet) {
+        boundary = lines->next();
+    } else {
+        // Set anew where another text took the iterator since: ICU finds its place again.
+        UErrorCode status = U_ZERO_ERROR;
+        lines->setText(&state.utext, status);
+        if (U_FAILURE(status)) return state.last = end;
+        state.textSet = ++shared.lineTextsSet;
+        boundary = lines->following(static_cast<std::int32_t>(state.last));
+    }
+    state.last = boundary == icu::BreakIterator::DONE ? end : static_cast<std::size_t>(boundary);
+    return state.last;
 }
 
 std::vector<std::size_t> lineBreakOpportunities(std::string_view text) {

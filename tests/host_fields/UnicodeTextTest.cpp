@@ -133,6 +133,30 @@ TEST(UnicodeTextTest, LinesMayBreakAfterBlanksAndHyphensAndBetweenIdeographs) {
     EXPECT_EQ(lineBreakOpportunities("a " + decomposedE), (std::vector<std::size_t>{2, 5}));
 }
 
+// Found one at a time, the places are the same, also where other texts are broken between two
+// of them (they share the thread's iterator), and the text's end ends them.
+TEST(UnicodeTextTest, LineBreaksFoundOneAtATimeAreTheSameWhateverIsBrokenBetween) {
+    const std::string text = "one well-known " + ideograph + ideograph + " word after another";
+    const std::vector<std::size_t> expected = lineBreakOpportunities(text);
+    for (const bool interleaved : {false, true}) {
+        SCOPED_TRACE(interleaved ? "another text broken between" : "alone");
+        LineBreakFinder finder(text);
+        LineBreakFinder other("some other words");
+        std::vector<std::size_t> found;
+        for (std::size_t guard = 0; guard < 100; ++guard) {
+            if (interleaved) {
+                lineBreakOpportunities("a text in between");
+                other.next();
+            }
+            found.push_back(finder.next());
+            if (found.back() == text.size()) break;
+        }
+        EXPECT_EQ(found, expected);
+        EXPECT_EQ(finder.next(), text.size()) << "past the end";
+    }
+    EXPECT_EQ(LineBreakFinder("").next(), 0u);
+}
+
 TEST(UnicodeTextTest, CodePointsCountWhatTheScriptingInterfaceCounts) {
     const std::string text = "a" + composedE + decomposedE + grinning;
     EXPECT_EQ(codePointCount(text), 5);
