@@ -64,7 +64,8 @@ std::size_t paragraphEnd(std::string_view text, std::size_t begin) {
 std::string layoutKeyOf(const Font& font, const LayoutOptions& options) {
     std::string key = font.family;
     key += '\x1F';
-    key += std::to_string(font.size);
+    // Numbers by their bits: writing a double out as text costs more than the key is worth.
+    key += std::to_string(std::bit_cast<std::uint64_t>(font.size));
     key += font.bold ? 'b' : 'n';
     key += std::to_string(std::bit_cast<std::uint64_t>(options.width));
     key += static_cast<char>('0' + static_cast<int>(options.wrap));

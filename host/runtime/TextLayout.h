@@ -19,11 +19,14 @@
 // the upper line and the start of the lower: a Caret says which (atLineEnd), so that End
 // leaves the cursor where the person sees the line end.
 //
-// Each paragraph (the text between two line breaks) is laid out alone and kept by the
-// measure (ParagraphLayouts below): laying a text out again after a key lays out again only
-// the paragraph the key changed, and takes every other one as it was. In a long paragraph
-// even that re-breaks only its lines from the one above the edit until they line up with the
-// old lines again; the rest of its lines are the old ones, moved.
+// Each paragraph (the text between two line breaks) is laid out alone and shared by the
+// layouts of the texts that hold it. A layout made from the one before an edit (an object
+// keeps its own, KeptLayouts.h) takes the paragraphs before and after the edit as they were,
+// without reading their text, and lays out again only the paragraph the edit changed. In a
+// long paragraph even that re-breaks only its lines from the one above the edit until they
+// line up with the old lines again; the rest of its lines are the old ones, moved, their
+// character places shared. A fresh layout finds paragraphs the measure laid out before by
+// their text (ParagraphLayouts below).
 //
 // Units: form pixels (scale 1) as measured by a TextMeasure; x from the area's left edge,
 // y from the top of the first line. The functions "AtScale" take and give the pixels of a
