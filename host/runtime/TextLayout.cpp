@@ -295,15 +295,21 @@ namespace {
 
 // Re-breaking a paragraph after an edit looks this far past the edit before the lines may
 // line up with the old ones again (the break opportunities of a text see a few characters
-// around them), and breaks in a window at least this much past the edit, doubled each time
-// it proves too short.
+// around them).
 constexpr std::size_t realignMargin = 16;
-constexpr std::size_t firstWindow = 128;
 // Paragraphs shorter than this are laid out afresh; and a window reaches at most this far
 // back to the start of a word, or on to its end (past it a word is broken by character).
 constexpr std::size_t shortestRebroken = 64;
 constexpr std::size_t longestWord = 256;
 constexpr std::size_t longestCluster = 64;
+// A window first reaches this far past the edit, or two of the old paragraph's lines where
+// they are longer (the lines usually line up again by then); it is doubled each time it
+// proves too short.
+constexpr std::size_t firstWindow = 128;
+std::size_t firstReach(const TextLayout::Paragraph& old) {
+    const std::size_t perLine = old.lines.back().next / old.lines.size();
+    return std::max(firstWindow, 2 * perLine);
+}
 
 // The paragraph text, laid out after the edit from its old layout: the lines before the one
 // above the edit stay, the lines from there are broken again until one starts where an old
@@ -332,7 +338,7 @@ std::shared_ptr<const TextLayout::Paragraph> rebrokenParagraph(const TextLayout:
 
     std::size_t oldFirstKept = old.lines.size();  // the first old line that stays after the re-broken ones
     std::optional<ParagraphBuilder> builder;
-    for (std::size_t reach = firstWindow;; reach *= 2) {
+    for (std::size_t reach = firstReach(old);; reach *= 2) {
         // The window ends after a blank, or inside a long word at a character start; a
         // window that stops inside the text trusts its breaks only before its last blank, or
         // well before its end inside a word (its last cluster may be cut).
