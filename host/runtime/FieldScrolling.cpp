@@ -36,7 +36,7 @@ void revealLine(Object& field, const TextView& view, std::size_t line) {
 // box) for one the measure laid out right to left, so that both scroll alike.
 class SidewaysLine {
 public:
-    SidewaysLine(const TextView& view) : layout_(view.layout()), line_(layout_.line(0)), room_(roomForCaret(view)) {
+    explicit SidewaysLine(const TextView& view) : layout_(view.layout()), line_(layout_.line(0)), room_(roomForCaret(view)) {
         fromRight_ = line_.rightToLeft && line_.ordered;
     }
     const TextLayout::Line& line() const { return line_; }

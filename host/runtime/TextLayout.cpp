@@ -439,45 +439,6 @@ void ParagraphLayouts::makeRoom() {
     }
 }
 
-const ParagraphLayouts::KeptText* ParagraphLayouts::latestText(const std::string& key) const {
-    for (std::size_t back = 1; back <= texts_.size(); ++back) {
-        const KeptText& kept = texts_[(nextText_ + texts_.size() - back) % texts_.size()];
-        if (kept.key == key) return &kept;
-    }
-    return nullptr;
-}
-
-std::shared_ptr<const TextLayout> ParagraphLayouts::findText(const std::string& key, std::string_view text) const {
-    for (const KeptText& kept : texts_)
-        if (kept.text.size() == text.size() && kept.key == key && kept.text == text) return kept.layout;
-    return nullptr;
-}
-
-void ParagraphLayouts::keepText(std::string key, std::string_view text, std::shared_ptr<const TextLayout> layout) {
-    KeptText kept{std::move(key), std::string(text), std::move(layout)};
-    if (texts_.size() < textsKept) {
-        texts_.push_back(std::move(kept));
-        return;
-    }
-    texts_[nextText_] = std::move(kept);
-    nextText_ = (nextText_ + 1) % textsKept;
-}
-
-std::shared_ptr<const TextLayout> sharedLayout(std::string_view text, const Font& font, LayoutOptions options,
-                                               const TextMeasure& measure) {
-    ParagraphLayouts& kept = measure.paragraphLayouts();
-    std::string key = layoutKeyOf(font, options);
-    if (std::shared_ptr<const TextLayout> found = kept.findText(key, text)) return found;
-    // A key changes the text the layout was last asked for: its paragraph is re-broken from there.
-    std::shared_ptr<const TextLayout> layout;
-    if (const ParagraphLayouts::KeptText* previous = kept.latestText(key))
-        layout = std::make_shared<const TextLayout>(text, font, options, measure, previous->layout.get(), previous->text);
-    else
-        layout = std::make_shared<const TextLayout>(text, font, options, measure);
-    kept.keepText(std::move(key), text, layout);
-    return layout;
-}
-
 TextLayout::TextLayout(std::string_view text, const Font& font, LayoutOptions options, const TextMeasure& measure)
     : options_(options), metrics_(measure.metrics(font)) {
     layOut(text, font, measure, nullptr, std::nullopt);

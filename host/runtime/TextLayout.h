@@ -199,34 +199,15 @@ private:
 // What tells one layout of a text from another besides the text: the font and the options.
 std::string layoutKeyOf(const Font& font, const LayoutOptions& options);
 
-// The layout of a whole text, the same one again while the text, font and options stay the
-// same: one key asks for its text's layout several times (to keep the cursor in view, to draw
-// the rows it changed, ...), and the measure keeps the last few.
-std::shared_ptr<const TextLayout> sharedLayout(std::string_view text, const Font& font, LayoutOptions options,
-                                               const TextMeasure& measure);
-
 // The paragraphs a measure has laid out, by their text, font and options. A paragraph not used
-// for a while goes when the store grows past its bound. Beside them, the last few whole texts.
+// for a while goes when the store grows past its bound. (The layouts of whole texts are kept
+// by the objects that show them, KeptLayouts.h.)
 class ParagraphLayouts {
 public:
     std::shared_ptr<const TextLayout::Paragraph> find(const std::string& key);
     void keep(std::string key, std::shared_ptr<const TextLayout::Paragraph> paragraph, std::size_t characters);
 
-    struct KeptText {
-        std::string key;  // the font and options
-        std::string text;
-        std::shared_ptr<const TextLayout> layout;
-    };
-    std::shared_ptr<const TextLayout> findText(const std::string& key, std::string_view text) const;
-    void keepText(std::string key, std::string_view text, std::shared_ptr<const TextLayout> layout);
-    // The text last kept with a font and options; none if none is.
-    const KeptText* latestText(const std::string& key) const;
-
 private:
-    static constexpr std::size_t textsKept = 4;
-    std::vector<KeptText> texts_;
-    std::size_t nextText_ = 0;
-
     struct Kept {
         std::shared_ptr<const TextLayout::Paragraph> paragraph;
         std::size_t characters = 0;
