@@ -6,9 +6,10 @@
 // a long paragraph only its lines around the edit (TextLayout.h). Nothing is laid out until
 // something asks.
 //
-// An object keeps a layout for each way its view lays the text out (a memo beside its scroll
-// bar or without it, a one-line field aligned as its text fits), and the text it showed before
-// a new one was given to it: a note switched away and back is not laid out again.
+// An object keeps the layouts it was asked for last: one for each way its view lays the text
+// out (a memo beside its scroll bar or without it, a one-line field aligned as its text fits),
+// for the text as it stands and as it stood before: a letter typed and taken back again, or a
+// note switched away and back, is not laid out again.
 
 #include <cstddef>
 #include <cstdint>
@@ -23,26 +24,24 @@ namespace host {
 
 class KeptLayouts {
 public:
-    // The layout of text in font and options as measure lays it out. assignment counts the
-    // texts given to the object from outside (Object::textAssignments): a text edited from the
-    // one laid out last takes that layout's place, a text given anew a place of its own.
+    // The layout of text in font and options as measure lays it out.
     std::shared_ptr<const TextLayout> layoutOf(std::string_view text, const Font& font, LayoutOptions options,
-                                               const TextMeasure& measure, std::uint64_t assignment);
+                                               const TextMeasure& measure);
 
 private:
     struct Entry {
         std::weak_ptr<const void> measure;  // alive while the measure is: no other takes its identity
         std::string key;                    // the font and options
         std::string text;
-        std::uint64_t assignment = 0;
         std::uint64_t lastUse = 0;
         std::shared_ptr<const TextLayout> layout;
     };
     static bool isOf(const Entry& entry, const TextMeasure& measure);
-    Entry& placeFor(const Entry* edited);
+    // Room for one more layout: a new place, or the one asked for least lately.
+    Entry& place();
 
-    // Two ways of laying a text out, for each of two texts.
-    static constexpr std::size_t entriesKept = 4;
+    // Two ways of laying a text out, for each of three texts.
+    static constexpr std::size_t entriesKept = 6;
     std::vector<Entry> entries_;
     std::uint64_t uses_ = 0;
 };

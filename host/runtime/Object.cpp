@@ -84,7 +84,6 @@ std::size_t Object::indexInParent() const {
 
 void Object::assignText(std::string newText) {
     text = isValidUtf8(newText) ? std::move(newText) : validUtf8(newText);
-    ++textAssignments;
     colorRuns.assign(1, ColorRun{text.size(), font.color});
     const auto kept = static_cast<std::size_t>(std::clamp(cursorPosition, 0, static_cast<std::int32_t>(text.size())));
     cursorPosition = static_cast<std::int32_t>(characterStartAtOrBefore(text, kept));

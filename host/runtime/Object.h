@@ -228,10 +228,7 @@ public:
     // The cursor moved or the text changed since the field last scrolled it into view.
     bool cursorToReveal = false;
     EditHistory editHistory;
-    // How many texts the object was given from outside (assignText), to tell an edited text
-    // from one given anew; and the layouts of its text, made when first asked for and brought
-    // up to date by its edits.
-    std::uint64_t textAssignments = 0;
+    // The layouts of its text, made when first asked for and brought up to date by its edits.
     mutable std::shared_ptr<KeptLayouts> keptLayouts;
 
     // Class-specific data.

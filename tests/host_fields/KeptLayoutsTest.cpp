@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host_fields/KnownMeasure.h"
+#include "host/runtime/FieldEditing.h"
 #include "host/runtime/KeptLayouts.h"
 #include "host/runtime/Object.h"
 #include "host/runtime/UnicodeText.h"
@@ -93,7 +94,7 @@ TEST(KeptLayouts, AnEditedTextIsLaidOutAsAfresh) {
 }
 
 TEST(KeptLayouts, ATextShownAgainIsTheLayoutKeptForIt) {
-    Object field("Field", "notes");
+    Object field(std::string(classes::text), "notes");  // a text takes typing
     const testing::KnownMeasure measure;
     field.assignText("the first note");
     const std::shared_ptr<const TextLayout> first = keptLayoutOf(field, font, wrapped, measure);
@@ -105,6 +106,12 @@ TEST(KeptLayouts, ATextShownAgainIsTheLayoutKeptForIt) {
     field.assignText("the first note");
     EXPECT_EQ(keptLayoutOf(field, font, wrapped, measure), first);
     field.assignText("the second note");
+    EXPECT_EQ(keptLayoutOf(field, font, wrapped, measure), second);
+    field.cursorPosition = field.markerPosition = static_cast<std::int32_t>(field.text.size());
+    // A letter typed and taken back: the text as it was is the layout kept for it.
+    insertText(field, "x");
+    EXPECT_NE(keptLayoutOf(field, font, wrapped, measure), second);
+    deleteLeft(field);
     EXPECT_EQ(keptLayoutOf(field, font, wrapped, measure), second);
     // Another width is another layout of the same text.
     const LayoutOptions wider{80, TextWrap::words, TextAlignment::left};

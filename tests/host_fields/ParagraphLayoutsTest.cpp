@@ -217,7 +217,7 @@ TEST(KeptLayouts, TheSameTextInTheSameFontAndOptionsIsLaidOutOnce) {
     field.text = "one\rtwo";
     const LayoutOptions wider{80, TextWrap::words, TextAlignment::left};
     EXPECT_NE(keptLayoutOf(field, font, wider, measure), first);
-    expectSameLayout(*keptLayoutOf(field, font, wrapped, measure), TextLayout("one\rtwo", font, wrapped, fresh));
+    EXPECT_EQ(keptLayoutOf(field, font, wrapped, measure), first) << "still kept";
 }
 
 }  // namespace
