@@ -194,7 +194,7 @@ std::vector<double> CairoTextMeasure::advancesByPiece(const Font& font, std::str
             ++last;
         pieceStarts.clear();
         for (std::size_t index = first; index <= last; ++index) pieceStarts.push_back(starts[index] - starts[first]);
-        const std::vector<double> piece =
+        const std::vector<double>& piece =
             shapedAdvances(font, paragraph.substr(starts[first], starts[last] - starts[first]), pieceStarts);
         advances.insert(advances.end(), piece.begin(), piece.end());
         first = last;
@@ -202,14 +202,16 @@ std::vector<double> CairoTextMeasure::advancesByPiece(const Font& font, std::str
     return advances;
 }
 
-std::vector<double> CairoTextMeasure::shapedAdvances(const Font& font, std::string_view paragraph,
-                                                     std::span<const std::size_t> starts) const {
-    std::vector<double> advances(starts.empty() ? 0 : starts.size() - 1, 0.0);
-    if (advances.empty()) return advances;
+const std::vector<double>& CairoTextMeasure::shapedAdvances(const Font& font, std::string_view paragraph,
+                                                            std::span<const std::size_t> starts) const {
+    static const std::vector<double> none;
+    const std::size_t count = starts.empty() ? 0 : starts.size() - 1;
+    if (count == 0) return none;
     KnownFont& entry = known(font);
     std::string key(paragraph);
-    if (auto measured = entry.advances.find(key); measured != entry.advances.end() && measured->second.size() == advances.size())
+    if (auto measured = entry.advances.find(key); measured != entry.advances.end() && measured->second.size() == count)
         return measured->second;
+    std::vector<double> advances(count, 0.0);
     PangoLayout* layout = lineLayout(font, 1, paragraph, isRightToLeftParagraph(paragraph));
     PangoLayoutIter* runs = pango_layout_get_iter(layout);
     do {
@@ -228,8 +230,9 @@ std::vector<double> CairoTextMeasure::shapedAdvances(const Font& font, std::stri
         entry.charactersKept = 0;
     }
     entry.charactersKept += advances.size();
-    entry.advances.emplace(std::move(key), advances);
-    return advances;
+    std::vector<double>& kept = entry.advances[std::move(key)];
+    kept = std::move(advances);
+    return kept;
 }
 
 double CairoTextMeasure::advance(const Font& font, std::string_view text) const {

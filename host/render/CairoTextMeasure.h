@@ -78,8 +78,9 @@ private:
     KnownFont& known(const Font& font) const;
     std::vector<double> advancesByPiece(const Font& font, std::string_view paragraph,
                                         std::span<const std::size_t> starts) const;
-    std::vector<double> shapedAdvances(const Font& font, std::string_view paragraph,
-                                       std::span<const std::size_t> starts) const;
+    // The advances of a piece, as kept: they hold until the next piece is measured.
+    const std::vector<double>& shapedAdvances(const Font& font, std::string_view paragraph,
+                                              std::span<const std::size_t> starts) const;
 
     // The lines drawn lately, by font, scale, direction, colours and text; started anew when
     // full (a frame draws some tens of lines).

@@ -89,7 +89,7 @@ void drawLine(const LineDrawing& drawing, std::size_t lineIndex, double top) {
     const double pitch = drawing.layout.pitch() * scale;
     const double baseline = top + drawing.layout.ascent() * scale;
     const std::vector<TextLayout::Stop> stops = drawing.layout.stops(lineIndex);
-    const TextLayout::Line& line = drawing.layout.lines()[lineIndex];
+    const TextLayout::Line line = drawing.layout.line(lineIndex);
     drawSelectionGround(drawing, stops, top);
     if (line.end > line.begin) {
         PangoLayout* glyphs = drawing.context.fonts->drawnLine(

@@ -481,7 +481,7 @@ bool moveCursorVisually(Object& object, const TextMeasure& measure, int step, bo
     const Caret caret = caretOf(object);
     if (std::optional<Caret> beside = layout.caretBeside(caret, step)) return placeCursor(object, *beside, extend);
     const std::size_t line = layout.lineOf(caret);
-    const bool onward = (step > 0) != layout.lines()[line].rightToLeft;
+    const bool onward = (step > 0) != layout.line(line).rightToLeft;
     if (onward) {
         if (line + 1 >= layout.lineCount()) return false;
         return placeCursor(object, layout.lineStartCaret(line + 1), extend);

@@ -31,26 +31,51 @@ void revealLine(Object& field, const TextView& view, std::size_t line) {
     setFirstLine(field, view, static_cast<std::int64_t>(first));
 }
 
-// The first character start at or after from whose x leaves at most room up to x.
-std::size_t firstStartWithin(const Object& field, const TextLayout& layout, std::size_t from, double x, double room) {
-    std::size_t start = from;
-    while (start < layout.lines().front().end && x - layout.xOf(start, 0) > room) start = nextCharacter(field.text, start);
-    return start;
-}
+// A one-line field's line measured from the edge where it starts as one reads it: from the
+// box's left for a line that runs left to right, from the right (the caret's last place in the
+// box) for one the measure laid out right to left, so that both scroll alike.
+class SidewaysLine {
+public:
+    explicit SidewaysLine(const TextView& view) : layout_(view.layout()), line_(layout_.line(0)), room_(roomForCaret(view)) {
+        fromRight_ = line_.rightToLeft && line_.ordered;
+    }
+    const TextLayout::Line& line() const { return line_; }
+    double room() const { return room_; }
+    // How far a place of the line stands from the reading start's edge.
+    double along(std::size_t position) const {
+        const double x = layout_.xOf(position, 0);
+        return fromRight_ ? room_ - x : x;
+    }
+    // How far the line's far end stands from it.
+    double farEnd() const { return fromRight_ ? room_ - line_.left : line_.left + line_.width; }
+
+    // The first character start at or after from whose place leaves at most the room up to
+    // the place distance along.
+    std::size_t firstStartWithin(std::string_view text, std::size_t from, double distance) const {
+        std::size_t start = from;
+        while (start < line_.end && distance - along(start) > room_) start = nextCharacter(text, start);
+        return start;
+    }
+
+private:
+    const TextLayout& layout_;
+    TextLayout::Line line_;
+    double room_;
+    bool fromRight_ = false;
+};
 
 void revealSideways(Object& field, const TextView& view, Caret caret) {
-    const TextLayout& layout = view.layout();
-    const TextLayout::Line& line = layout.lines().front();
-    const double room = roomForCaret(view);
+    const SidewaysLine shown(view);
+    const TextLayout::Line& line = shown.line();
     std::size_t first = std::min(characterStartAtOrBefore(field.text, field.field.firstCharacter), line.end);
-    if (line.left + line.width <= room) {
+    if (shown.farEnd() <= shown.room()) {
         first = 0;
     } else {
-        const double caretX = layout.xOf(caret.position, 0);
-        if (caretX < layout.xOf(first, 0)) first = std::max(line.begin, std::min(caret.position, line.end));
-        first = firstStartWithin(field, layout, first, caretX, room);
-        // Text that shrank: no blank room right of its end while characters hide at the left.
-        const std::size_t filling = firstStartWithin(field, layout, line.begin, line.left + line.width, room);
+        const double caretAlong = shown.along(caret.position);
+        if (caretAlong < shown.along(first)) first = std::max(line.begin, std::min(caret.position, line.end));
+        first = shown.firstStartWithin(field.text, first, caretAlong);
+        // Text that shrank: no blank room past its far end while characters hide at its start.
+        const std::size_t filling = shown.firstStartWithin(field.text, line.begin, shown.farEnd());
         first = std::min(first, std::max(filling, line.begin));
     }
     if (first == field.field.firstCharacter) return;

@@ -3,7 +3,8 @@
 // scroll bar. A memo scrolls by whole lines as they show (FieldData::firstLine, the first line
 // in view), never past its last line at the bottom; a one-line field scrolls sideways by
 // whole characters (FieldData::firstCharacter, the first character in view) while its text is
-// wider than the field. Each change marks the field for drawing.
+// wider than the field: from the left, or from the right where its line runs right to left.
+// Each change marks the field for drawing.
 
 #include <cstdint>
 

@@ -24,6 +24,7 @@
 namespace host {
 
 class FormInstance;
+class KeptLayouts;
 
 // The class names the host knows; a description names its objects' classes with these texts.
 namespace classes {
@@ -227,6 +228,8 @@ public:
     // The cursor moved or the text changed since the field last scrolled it into view.
     bool cursorToReveal = false;
     EditHistory editHistory;
+    // The layouts of its text, made when first asked for and brought up to date by its edits.
+    mutable std::shared_ptr<KeptLayouts> keptLayouts;
 
     // Class-specific data.
     BoxData box;

@@ -59,11 +59,13 @@ std::size_t paragraphEnd(std::string_view text, std::size_t begin) {
     return begin + (lineFeed != nullptr ? static_cast<std::size_t>(lineFeed - from) : before);
 }
 
-// What tells one paragraph's layout from another's besides its text.
-std::string keyPrefixOf(const Font& font, const LayoutOptions& options) {
+}  // namespace
+
+std::string layoutKeyOf(const Font& font, const LayoutOptions& options) {
     std::string key = font.family;
     key += '\x1F';
-    key += std::to_string(font.size);
+    // Numbers by their bits: writing a double out as text costs more than the key is worth.
+    key += std::to_string(std::bit_cast<std::uint64_t>(font.size));
     key += font.bold ? 'b' : 'n';
     key += std::to_string(std::bit_cast<std::uint64_t>(options.width));
     key += static_cast<char>('0' + static_cast<int>(options.wrap));
@@ -71,6 +73,8 @@ std::string keyPrefixOf(const Font& font, const LayoutOptions& options) {
     key += '\x1F';
     return key;
 }
+
+namespace {
 
 // Lays out one paragraph, which no line break interrupts, with places counted from its start.
 class ParagraphBuilder {
@@ -126,14 +130,20 @@ public:
     TextLayout::Paragraph take() { return std::move(paragraph_); }
 
 private:
-    void computeBreakOpportunities() {
-        const std::size_t count = starts_.size() - 1;
-        mayBreakBefore_.assign(count + 1, false);
-        for (std::size_t opportunity : lineBreakOpportunities(text_)) {
-            auto found = std::lower_bound(starts_.begin(), starts_.end(), opportunity);
-            if (found != starts_.end() && *found == opportunity)
-                mayBreakBefore_[static_cast<std::size_t>(found - starts_.begin())] = true;
+    // Whether a line may start at the character of index: the break opportunities are found
+    // as far as the lines broken reach, not over the whole window.
+    bool mayBreakBefore(std::size_t index) {
+        if (!breaks_) {
+            breaks_.emplace(text_);
+            mayBreakBefore_.assign(starts_.size(), false);
+            nextBreak_ = breaks_->next();
         }
+        while (nextBreak_ <= starts_[index] && nextBreak_ < text_.size()) {
+            while (marked_ < starts_.size() && starts_[marked_] < nextBreak_) ++marked_;
+            if (marked_ < starts_.size() && starts_[marked_] == nextBreak_) mayBreakBefore_[marked_] = true;
+            nextBreak_ = breaks_->next();
+        }
+        return mayBreakBefore_[index];
     }
 
     // Greedy breaking of the characters from lineFirst to last: each line takes the longest
@@ -142,15 +152,13 @@ private:
     // the untrusted end of a window.
     template <typename StopBefore>
     std::optional<std::size_t> breakLines(std::size_t lineFirst, std::size_t last, const StopBefore& stopBefore) {
-        if (mayBreakBefore_.empty()) computeBreakOpportunities();
-        const std::vector<bool>& mayBreakBefore = mayBreakBefore_;
         for (bool firstLine = true;; firstLine = false) {
             if (!firstLine && stopBefore(lineFirst)) return lineFirst;
             // The longest run from lineFirst that ends at an opportunity and fits.
             std::size_t fits = lineFirst;
             std::size_t index = lineFirst + 1;
             for (; index <= last; ++index) {
-                if (index < last && !mayBreakBefore[index]) {
+                if (index < last && !mayBreakBefore(index)) {
                     // Past the width on a letter, no later opportunity fits either: a long
                     // word ends the search here, not at its end.
                     if (!isBlank_[index - 1] && span(lineFirst, index) > options_.width + fitTolerance) break;
@@ -201,22 +209,23 @@ private:
         const double shownWidth = wrapped ? span(first, withoutTrailingBlanks(first, last)) : line.width;
         line.left = alignedLeft(alignmentIn(options_.alignment, rightToLeft_), options_.width, shownWidth);
         line.origin = rightToLeft_ ? line.left - (line.width - shownWidth) : line.left;
-        paragraph_.firstStop.push_back(paragraph_.stops.size());
+        auto stops = std::make_shared<TextLayout::LineStops>();
         const bool needsOrder =
             rightToLeft_ || (holdsRightToLeft_ && holdsRightToLeft(text_.substr(line.begin, line.end - line.begin)));
-        if (!needsOrder || !addOrderedStops(line, first, last)) {
+        if (!needsOrder || !addOrderedStops(line, first, last, *stops)) {
+            stops->stops.reserve(last - first + 1);
             for (std::size_t index = first; index <= last; ++index) {
                 const double x = line.left + offsetX_[index] - offsetX_[first];
                 const double right = index < last ? line.left + offsetX_[index + 1] - offsetX_[first] : x;
-                paragraph_.stops.push_back({starts_[index], x, x, right});
+                stops->stops.push_back({starts_[index] - line.begin, x, x, right});
             }
-            paragraph_.visualOrder.emplace_back();
         }
         paragraph_.lines.push_back(line);
+        paragraph_.stops.push_back(std::move(stops));
     }
 
     // A line's stops in the order the measure shows it; false where it orders none.
-    bool addOrderedStops(Line& line, std::size_t first, std::size_t last) {
+    bool addOrderedStops(Line& line, std::size_t first, std::size_t last, TextLayout::LineStops& into) {
         std::vector<std::size_t> starts;
         starts.reserve(last - first + 1);
         for (std::size_t index = first; index <= last; ++index) starts.push_back(starts_[index] - line.begin);
@@ -230,9 +239,9 @@ private:
             return false;
         line.ordered = true;
         for (std::size_t at = 0; at < count; ++at)
-            paragraph_.stops.push_back({starts_[first + at], line.origin + shape->caretX[at],
-                                        line.origin + shape->extentLeft[at], line.origin + shape->extentRight[at]});
-        paragraph_.visualOrder.push_back(shape->visualOrder);
+            into.stops.push_back({starts_[first + at] - line.begin, line.origin + shape->caretX[at],
+                                  line.origin + shape->extentLeft[at], line.origin + shape->extentRight[at]});
+        into.visualOrder = shape->visualOrder;
         return true;
     }
 
@@ -247,7 +256,10 @@ private:
     std::vector<std::size_t> starts_;
     std::vector<bool> isBlank_;
     std::vector<double> offsetX_;
-    std::vector<bool> mayBreakBefore_;  // per character: a line may start at it
+    std::vector<bool> mayBreakBefore_;  // per character: a line may start at it, as far as found
+    std::optional<LineBreakFinder> breaks_;
+    std::size_t nextBreak_ = 0;  // the first opportunity not yet marked
+    std::size_t marked_ = 0;     // the character index the marking has reached
     // Breaking a window: its characters from trustedIndex_ on may break otherwise in the
     // whole text, and a line that reaches them proves the window too short.
     std::size_t trustedIndex_ = std::numeric_limits<std::size_t>::max();
@@ -255,24 +267,23 @@ private:
     TextLayout::Paragraph paragraph_;
 };
 
-// An edit that made one text of another: [begin, oldEnd) of the old became [begin, newEnd).
-struct TextEdit {
-    std::size_t begin = 0;
-    std::size_t oldEnd = 0;
-    std::size_t newEnd = 0;
-};
+}  // namespace
 
 TextEdit editBetween(std::string_view before, std::string_view after) {
     const std::size_t shorter = std::min(before.size(), after.size());
-    // Compared a block at a time first: a key changes a character or two of a long text.
-    constexpr std::size_t block = 64;
+    // Compared a large block at a time, then a small one: a key changes a character or two of
+    // a long text.
     std::size_t prefix = 0;
-    while (prefix + block <= shorter && std::memcmp(before.data() + prefix, after.data() + prefix, block) == 0) prefix += block;
+    for (const std::size_t block : {std::size_t{4096}, std::size_t{64}})
+        while (prefix + block <= shorter && std::memcmp(before.data() + prefix, after.data() + prefix, block) == 0)
+            prefix += block;
     while (prefix < shorter && before[prefix] == after[prefix]) ++prefix;
     std::size_t suffix = 0;
-    while (suffix + block <= shorter - prefix &&
-           std::memcmp(before.data() + before.size() - suffix - block, after.data() + after.size() - suffix - block, block) == 0)
-        suffix += block;
+    for (const std::size_t block : {std::size_t{4096}, std::size_t{64}})
+        while (suffix + block <= shorter - prefix &&
+               std::memcmp(before.data() + before.size() - suffix - block, after.data() + after.size() - suffix - block,
+                           block) == 0)
+            suffix += block;
     while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) ++suffix;
     // Keep whole characters: the edit starts and ends at character starts of both texts.
     while (prefix > 0 && prefix < after.size() && (static_cast<unsigned char>(after[prefix]) & 0xC0) == 0x80) --prefix;
@@ -280,17 +291,25 @@ TextEdit editBetween(std::string_view before, std::string_view after) {
     return {prefix, before.size() - suffix, after.size() - suffix};
 }
 
+namespace {
+
 // Re-breaking a paragraph after an edit looks this far past the edit before the lines may
 // line up with the old ones again (the break opportunities of a text see a few characters
-// around them), and breaks in a window at least this much past the edit, doubled each time
-// it proves too short.
+// around them).
 constexpr std::size_t realignMargin = 16;
-constexpr std::size_t firstWindow = 512;
 // Paragraphs shorter than this are laid out afresh; and a window reaches at most this far
 // back to the start of a word, or on to its end (past it a word is broken by character).
-constexpr std::size_t shortestRebroken = 256;
+constexpr std::size_t shortestRebroken = 64;
 constexpr std::size_t longestWord = 256;
 constexpr std::size_t longestCluster = 64;
+// A window first reaches this far past the edit, or two of the old paragraph's lines where
+// they are longer (the lines usually line up again by then); it is doubled each time it
+// proves too short.
+constexpr std::size_t firstWindow = 128;
+std::size_t firstReach(const TextLayout::Paragraph& old) {
+    const std::size_t perLine = old.lines.back().next / old.lines.size();
+    return std::max(firstWindow, 2 * perLine);
+}
 
 // The paragraph text, laid out after the edit from its old layout: the lines before the one
 // above the edit stay, the lines from there are broken again until one starts where an old
@@ -319,7 +338,7 @@ std::shared_ptr<const TextLayout::Paragraph> rebrokenParagraph(const TextLayout:
 
     std::size_t oldFirstKept = old.lines.size();  // the first old line that stays after the re-broken ones
     std::optional<ParagraphBuilder> builder;
-    for (std::size_t reach = firstWindow;; reach *= 2) {
+    for (std::size_t reach = firstReach(old);; reach *= 2) {
         // The window ends after a blank, or inside a long word at a character start; a
         // window that stops inside the text trusts its breaks only before its last blank, or
         // well before its end inside a word (its last cluster may be cut).
@@ -354,18 +373,13 @@ std::shared_ptr<const TextLayout::Paragraph> rebrokenParagraph(const TextLayout:
             placed.end = moved(placed.end);
             placed.next = moved(placed.next);
             paragraph.lines.push_back(placed);
-            paragraph.firstStop.push_back(paragraph.stops.size());
-            const std::size_t stopsEnd = line + 1 < from.lines.size() ? from.firstStop[line + 1] : from.stops.size();
-            for (std::size_t stop = from.firstStop[line]; stop < stopsEnd; ++stop) {
-                TextLayout::Stop copy = from.stops[stop];
-                copy.position = moved(copy.position);
-                paragraph.stops.push_back(copy);
-            }
-            paragraph.visualOrder.emplace_back();
+            // Stops count from their line's begin: they move with it as they are.
+            paragraph.stops.push_back(from.stops[line]);
         }
     };
-    paragraph.lines.reserve(firstRebroken + window.lines.size() + (old.lines.size() - oldFirstKept));
-    paragraph.stops.reserve(text.size() + old.lines.size() + window.lines.size());
+    const std::size_t lineCount = firstRebroken + window.lines.size() + (old.lines.size() - oldFirstKept);
+    paragraph.lines.reserve(lineCount);
+    paragraph.stops.reserve(lineCount);
     appendLines(old, 0, firstRebroken, [](std::size_t at) { return at; });
     appendLines(window, 0, window.lines.size(), [&](std::size_t at) { return at + windowStart; });
     appendLines(old, oldFirstKept, old.lines.size(), [&](std::size_t at) { return at - edit.oldEnd + edit.newEnd; });
@@ -378,13 +392,16 @@ std::shared_ptr<const TextLayout::Paragraph> paragraphLayout(std::string_view te
                                                              const LayoutOptions& options, const TextMeasure& measure,
                                                              const TextLayout::Paragraph* old = nullptr,
                                                              const TextEdit* edit = nullptr) {
+    // A long paragraph re-broken from its layout before the edit is not looked up or kept by
+    // its text: hashing and copying a long text costs more than the lines the edit touched,
+    // and the layout of the text it is in keeps it (KeptLayouts).
+    if (old != nullptr && edit != nullptr)
+        if (std::shared_ptr<const TextLayout::Paragraph> rebroken = rebrokenParagraph(*old, text, *edit, font, options, measure))
+            return rebroken;
     ParagraphLayouts& kept = measure.paragraphLayouts();
     key.append(text);
     if (std::shared_ptr<const TextLayout::Paragraph> found = kept.find(key)) return found;
-    std::shared_ptr<const TextLayout::Paragraph> laidOut;
-    if (old != nullptr && edit != nullptr) laidOut = rebrokenParagraph(*old, text, *edit, font, options, measure);
-    if (laidOut == nullptr)
-        laidOut = std::make_shared<const TextLayout::Paragraph>(ParagraphBuilder(text, font, options, measure).build());
+    auto laidOut = std::make_shared<const TextLayout::Paragraph>(ParagraphBuilder(text, font, options, measure).build());
     kept.keep(std::move(key), laidOut, text.size());
     return laidOut;
 }
@@ -422,57 +439,58 @@ void ParagraphLayouts::makeRoom() {
     }
 }
 
-const ParagraphLayouts::KeptText* ParagraphLayouts::latestText(const std::string& key) const {
-    for (std::size_t back = 1; back <= texts_.size(); ++back) {
-        const KeptText& kept = texts_[(nextText_ + texts_.size() - back) % texts_.size()];
-        if (kept.key == key) return &kept;
-    }
-    return nullptr;
-}
-
-std::shared_ptr<const TextLayout> ParagraphLayouts::findText(const std::string& key, std::string_view text) const {
-    for (const KeptText& kept : texts_)
-        if (kept.text.size() == text.size() && kept.key == key && kept.text == text) return kept.layout;
-    return nullptr;
-}
-
-void ParagraphLayouts::keepText(std::string key, std::string_view text, std::shared_ptr<const TextLayout> layout) {
-    KeptText kept{std::move(key), std::string(text), std::move(layout)};
-    if (texts_.size() < textsKept) {
-        texts_.push_back(std::move(kept));
-        return;
-    }
-    texts_[nextText_] = std::move(kept);
-    nextText_ = (nextText_ + 1) % textsKept;
-}
-
-std::shared_ptr<const TextLayout> sharedLayout(std::string_view text, const Font& font, LayoutOptions options,
-                                               const TextMeasure& measure) {
-    ParagraphLayouts& kept = measure.paragraphLayouts();
-    std::string key = keyPrefixOf(font, options);
-    if (std::shared_ptr<const TextLayout> found = kept.findText(key, text)) return found;
-    // A key changes the text the layout was last asked for: its paragraph is re-broken from there.
-    std::shared_ptr<const TextLayout> layout;
-    if (const ParagraphLayouts::KeptText* previous = kept.latestText(key))
-        layout = std::make_shared<const TextLayout>(text, font, options, measure, previous->layout.get(), previous->text);
-    else
-        layout = std::make_shared<const TextLayout>(text, font, options, measure);
-    kept.keepText(std::move(key), text, layout);
-    return layout;
-}
-
 TextLayout::TextLayout(std::string_view text, const Font& font, LayoutOptions options, const TextMeasure& measure)
-    : TextLayout(text, font, options, measure, nullptr, {}) {}
+    : options_(options), metrics_(measure.metrics(font)) {
+    layOut(text, font, measure, nullptr, std::nullopt);
+}
 
 TextLayout::TextLayout(std::string_view text, const Font& font, LayoutOptions options, const TextMeasure& measure,
                        const TextLayout* previous, std::string_view previousText)
     : options_(options), metrics_(measure.metrics(font)) {
+    if (previous != nullptr) layOut(text, font, measure, previous, editBetween(previousText, text));
+    else layOut(text, font, measure, nullptr, std::nullopt);
+}
+
+TextLayout::TextLayout(std::string_view text, const Font& font, LayoutOptions options, const TextMeasure& measure,
+                       const TextLayout& previous, const TextEdit& edit)
+    : options_(options), metrics_(measure.metrics(font)) {
+    layOut(text, font, measure, &previous, edit);
+}
+
+std::size_t TextLayout::keepPiecesBefore(const TextLayout& previous, const TextEdit& edit) {
+    // The paragraphs that end before the edit begins, but one: the scan starts at the start
+    // of a paragraph that is the same in both texts.
+    auto touched = std::lower_bound(previous.pieces_.begin(), previous.pieces_.end(), edit.begin,
+                                    [](const Piece& piece, std::size_t at) {
+                                        return piece.offset + piece.paragraph->lines.back().next < at;
+                                    });
+    const auto kept = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, touched - previous.pieces_.begin() - 1));
+    pieces_.assign(previous.pieces_.begin(), previous.pieces_.begin() + static_cast<std::ptrdiff_t>(kept));
+    lineCount_ = kept > 0 ? pieces_.back().firstLine + pieces_.back().paragraph->lines.size() : 0;
+    return kept < previous.pieces_.size() ? previous.pieces_[kept].offset : 0;
+}
+
+bool TextLayout::keepPiecesAfter(const TextLayout& previous, const TextEdit& edit, std::size_t begin) {
+    const std::size_t oldOffset = begin - edit.newEnd + edit.oldEnd;
+    auto from = std::lower_bound(previous.pieces_.begin(), previous.pieces_.end(), oldOffset,
+                                 [](const Piece& piece, std::size_t at) { return piece.offset < at; });
+    if (from == previous.pieces_.end() || from->offset != oldOffset) return false;
+    const std::size_t firstLine = from->firstLine;
+    for (auto piece = from; piece != previous.pieces_.end(); ++piece)
+        pieces_.push_back({piece->paragraph, piece->offset - edit.oldEnd + edit.newEnd, piece->firstLine - firstLine + lineCount_});
+    lineCount_ += previous.lineCount_ - firstLine;
+    return true;
+}
+
+void TextLayout::layOut(std::string_view text, const Font& font, const TextMeasure& measure, const TextLayout* previous,
+                        std::optional<TextEdit> edit) {
     metrics_.pitch = std::max(1, metrics_.pitch);
-    const std::string keyPrefix = keyPrefixOf(font, options);
-    std::optional<TextEdit> edit;
-    if (previous != nullptr) edit = editBetween(previousText, text);
-    std::size_t begin = 0;
+    const std::string keyPrefix = layoutKeyOf(font, options_);
+    pieces_.reserve(previous != nullptr ? previous->pieces_.size() + 1 : 1);
+    // Paragraphs the edit did not reach are taken as they were, without looking at their text.
+    std::size_t begin = previous != nullptr && edit ? keepPiecesBefore(*previous, *edit) : 0;
     while (true) {
+        if (previous != nullptr && edit && begin > edit->newEnd && keepPiecesAfter(*previous, *edit, begin)) return;
         const std::size_t end = paragraphEnd(text, begin);
         // The previous text's paragraph at an offset, of a length; none if it has none there.
         const auto previousParagraph = [&](std::size_t offset, std::size_t length) -> std::shared_ptr<const Paragraph> {
@@ -497,55 +515,70 @@ TextLayout::TextLayout(std::string_view text, const Font& font, LayoutOptions op
                 old = previousParagraph(begin, end - begin + edit->oldEnd - edit->newEnd);
                 inParagraph = {edit->begin - begin, edit->oldEnd - begin, edit->newEnd - begin};
             }
-            laidOut = paragraphLayout(text.substr(begin, end - begin), keyPrefix, font, options, measure, old.get(),
+            laidOut = paragraphLayout(text.substr(begin, end - begin), keyPrefix, font, options_, measure, old.get(),
                                       old != nullptr ? &inParagraph : nullptr);
         }
-        Piece piece{std::move(laidOut), begin, lines_.size()};
-        for (Line line : piece.paragraph->lines) {
-            line.begin += begin;
-            line.end += begin;
-            line.next += begin;
-            lines_.push_back(line);
-            pieceOfLine_.push_back(static_cast<std::uint32_t>(pieces_.size()));
-        }
-        pieces_.push_back(std::move(piece));
+        const std::size_t lines = laidOut->lines.size();
+        pieces_.push_back({std::move(laidOut), begin, lineCount_});
+        lineCount_ += lines;
         if (end == text.size()) break;
         // The line ends before its break; the next begins after it.
         begin = afterLineBreak(text, end);
-        lines_.back().next = begin;
     }
 }
 
+std::size_t TextLayout::pieceOfLine(std::size_t line) const {
+    auto after = std::upper_bound(pieces_.begin(), pieces_.end(), line,
+                                  [](std::size_t at, const Piece& piece) { return at < piece.firstLine; });
+    return after == pieces_.begin() ? 0 : static_cast<std::size_t>(after - pieces_.begin()) - 1;
+}
+
+TextLayout::Line TextLayout::line(std::size_t index) const {
+    index = std::min(index, lineCount_ - 1);
+    const std::size_t at = pieceOfLine(index);
+    const Piece& piece = pieces_[at];
+    const std::size_t inParagraph = index - piece.firstLine;
+    Line placed = piece.paragraph->lines[inParagraph];
+    placed.begin += piece.offset;
+    placed.end += piece.offset;
+    placed.next += piece.offset;
+    // A paragraph's last line goes on after its line break, where the next paragraph begins.
+    if (inParagraph + 1 == piece.paragraph->lines.size() && at + 1 < pieces_.size()) placed.next = pieces_[at + 1].offset;
+    return placed;
+}
+
 std::span<const TextLayout::Stop> TextLayout::paragraphStops(std::size_t line) const {
-    const Paragraph& paragraph = paragraphOf(line);
-    const std::size_t inParagraph = lineInParagraph(line);
-    const std::size_t first = paragraph.firstStop[inParagraph];
-    const std::size_t end = inParagraph + 1 < paragraph.lines.size() ? paragraph.firstStop[inParagraph + 1] : paragraph.stops.size();
-    return std::span<const Stop>(paragraph.stops).subspan(first, end - first);
+    return paragraphOf(line).stops[lineInParagraph(line)]->stops;
 }
 
 std::vector<TextLayout::Stop> TextLayout::stops(std::size_t line) const {
-    line = std::min(line, lines_.size() - 1);
-    const std::size_t offset = pieces_[pieceOfLine_[line]].offset;
+    line = std::min(line, lineCount_ - 1);
+    const std::size_t offset = this->line(line).begin;
     std::vector<Stop> placed(paragraphStops(line).begin(), paragraphStops(line).end());
     for (Stop& stop : placed) stop.position += offset;
     return placed;
 }
 
 std::size_t TextLayout::lineOf(Caret caret) const {
-    auto after = std::upper_bound(lines_.begin(), lines_.end(), caret.position,
-                                  [](std::size_t position, const Line& line) { return position < line.begin; });
-    std::size_t line = after == lines_.begin() ? 0 : static_cast<std::size_t>(after - lines_.begin()) - 1;
+    // The paragraph that holds the position, then its line.
+    auto afterPiece = std::upper_bound(pieces_.begin(), pieces_.end(), caret.position,
+                                       [](std::size_t position, const Piece& piece) { return position < piece.offset; });
+    const Piece& piece = afterPiece == pieces_.begin() ? pieces_.front() : *(afterPiece - 1);
+    const std::vector<Line>& lines = piece.paragraph->lines;
+    const std::size_t position = caret.position >= piece.offset ? caret.position - piece.offset : 0;
+    auto after = std::upper_bound(lines.begin(), lines.end(), position,
+                                  [](std::size_t at, const Line& line) { return at < line.begin; });
+    std::size_t line = piece.firstLine + (after == lines.begin() ? 0 : static_cast<std::size_t>(after - lines.begin()) - 1);
     // Empty lines share their begin with nothing else, but a wrap's position is also the
     // start of the line below: the caret says which of the two it means.
-    if (caret.atLineEnd && line > 0 && lines_[line].begin == caret.position && lines_[line - 1].wrapped) --line;
+    if (caret.atLineEnd && line > 0 && this->line(line).begin == caret.position && this->line(line - 1).wrapped) --line;
     return line;
 }
 
 double TextLayout::xOf(std::size_t position, std::size_t line) const {
-    line = std::min(line, lines_.size() - 1);
-    const Line& shown = lines_[line];
-    position = std::clamp(position, shown.begin, shown.end) - pieces_[pieceOfLine_[line]].offset;
+    line = std::min(line, lineCount_ - 1);
+    const Line shown = this->line(line);
+    position = std::clamp(position, shown.begin, shown.end) - shown.begin;
     const std::span<const Stop> onLine = paragraphStops(line);
     auto stop = std::lower_bound(onLine.begin(), onLine.end(), position,
                                  [](const Stop& entry, std::size_t at) { return entry.position < at; });
@@ -553,9 +586,9 @@ double TextLayout::xOf(std::size_t position, std::size_t line) const {
 }
 
 Caret TextLayout::caretOnLine(std::size_t line, double x) const {
-    line = std::min(line, lines_.size() - 1);
+    line = std::min(line, lineCount_ - 1);
     const std::span<const Stop> onLine = paragraphStops(line);
-    if (lines_[line].ordered) {
+    if (this->line(line).ordered) {
         // Stops stand in no x order: the nearest, the leftmost of equals.
         const std::vector<std::size_t>& order = visualOrderOf(line);
         std::size_t nearest = order.front();
@@ -575,16 +608,17 @@ Caret TextLayout::caretOnLine(std::size_t line, double x) const {
 
 std::size_t TextLayout::lineAt(double y) const {
     if (y < 0) return 0;
-    return std::min(static_cast<std::size_t>(y / metrics_.pitch), lines_.size() - 1);
+    return std::min(static_cast<std::size_t>(y / metrics_.pitch), lineCount_ - 1);
 }
 
 Caret TextLayout::caretAt(double x, double y) const { return caretOnLine(lineAt(y), x); }
 
 std::size_t TextLayout::characterAt(double x, double y) const {
     const std::size_t line = lineAt(y);
-    const std::size_t offset = pieces_[pieceOfLine_[line]].offset;
+    const Line shown = this->line(line);
+    const std::size_t offset = shown.begin;
     const std::span<const Stop> onLine = paragraphStops(line);
-    if (lines_[line].ordered && onLine.size() > 1) {
+    if (shown.ordered && onLine.size() > 1) {
         // The character whose extent is nearest to x: the one under it where there is one.
         auto distance = [&](const Stop& stop) {
             const double left = std::min(stop.left, stop.right);
@@ -608,8 +642,8 @@ std::size_t TextLayout::characterAt(double x, double y) const {
 
 std::size_t TextLayout::stopIndexOf(Caret caret, std::size_t line) const {
     const std::span<const Stop> onLine = paragraphStops(line);
-    const std::size_t position =
-        std::clamp(caret.position, lines_[line].begin, lines_[line].end) - pieces_[pieceOfLine_[line]].offset;
+    const Line shown = this->line(line);
+    const std::size_t position = std::clamp(caret.position, shown.begin, shown.end) - shown.begin;
     auto stop = std::lower_bound(onLine.begin(), onLine.end(), position,
                                  [](const Stop& entry, std::size_t at) { return entry.position < at; });
     if (stop == onLine.end()) --stop;
@@ -617,8 +651,8 @@ std::size_t TextLayout::stopIndexOf(Caret caret, std::size_t line) const {
 }
 
 Caret TextLayout::caretAtStop(std::size_t line, std::size_t stop) const {
-    const Line& shown = lines_[line];
-    const std::size_t position = pieces_[pieceOfLine_[line]].offset + paragraphStops(line)[stop].position;
+    const Line shown = this->line(line);
+    const std::size_t position = shown.begin + paragraphStops(line)[stop].position;
     return {position, shown.wrapped && position == shown.end};
 }
 
@@ -626,7 +660,7 @@ std::optional<Caret> TextLayout::caretBeside(Caret caret, int step) const {
     const std::size_t line = lineOf(caret);
     const std::size_t count = paragraphStops(line).size();
     const std::size_t stop = stopIndexOf(caret, line);
-    if (!lines_[line].ordered) {
+    if (!this->line(line).ordered) {
         if ((step < 0 && stop == 0) || (step > 0 && stop + 1 >= count)) return std::nullopt;
         return caretAtStop(line, step < 0 ? stop - 1 : stop + 1);
     }
@@ -637,17 +671,19 @@ std::optional<Caret> TextLayout::caretBeside(Caret caret, int step) const {
 }
 
 Caret TextLayout::lineStartCaret(std::size_t line) const {
-    line = std::min(line, lines_.size() - 1);
-    if (!lines_[line].ordered) return caretAtStop(line, 0);
+    line = std::min(line, lineCount_ - 1);
+    const Line shown = this->line(line);
+    if (!shown.ordered) return caretAtStop(line, 0);
     const std::vector<std::size_t>& order = visualOrderOf(line);
-    return caretAtStop(line, lines_[line].rightToLeft ? order.back() : order.front());
+    return caretAtStop(line, shown.rightToLeft ? order.back() : order.front());
 }
 
 Caret TextLayout::lineEndCaret(std::size_t line) const {
-    line = std::min(line, lines_.size() - 1);
-    if (!lines_[line].ordered) return caretAtStop(line, paragraphStops(line).size() - 1);
+    line = std::min(line, lineCount_ - 1);
+    const Line shown = this->line(line);
+    if (!shown.ordered) return caretAtStop(line, paragraphStops(line).size() - 1);
     const std::vector<std::size_t>& order = visualOrderOf(line);
-    return caretAtStop(line, lines_[line].rightToLeft ? order.front() : order.back());
+    return caretAtStop(line, shown.rightToLeft ? order.front() : order.back());
 }
 
 }  // namespace host

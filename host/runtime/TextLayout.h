@@ -19,11 +19,14 @@
 // the upper line and the start of the lower: a Caret says which (atLineEnd), so that End
 // leaves the cursor where the person sees the line end.
 //
-// Each paragraph (the text between two line breaks) is laid out alone and kept by the
-// measure (ParagraphLayouts below): laying a text out again after a key lays out again only
-// the paragraph the key changed, and takes every other one as it was. In a long paragraph
-// even that re-breaks only its lines from the one above the edit until they line up with the
-// old lines again; the rest of its lines are the old ones, moved.
+// Each paragraph (the text between two line breaks) is laid out alone and shared by the
+// layouts of the texts that hold it. A layout made from the one before an edit (an object
+// keeps its own, KeptLayouts.h) takes the paragraphs before and after the edit as they were,
+// without reading their text, and lays out again only the paragraph the edit changed. In a
+// long paragraph even that re-breaks only its lines from the one above the edit until they
+// line up with the old lines again; the rest of its lines are the old ones, moved, their
+// character places shared. A fresh layout finds paragraphs the measure laid out before by
+// their text (ParagraphLayouts below).
 //
 // Units: form pixels (scale 1) as measured by a TextMeasure; x from the area's left edge,
 // y from the top of the first line. The functions "AtScale" take and give the pixels of a
@@ -51,6 +54,16 @@ struct LayoutOptions {
     TextWrap wrap = TextWrap::none;
     TextAlignment alignment = TextAlignment::left;
 };
+
+// An edit that made one text of another: [begin, oldEnd) of the old became [begin, newEnd).
+struct TextEdit {
+    std::size_t begin = 0;
+    std::size_t oldEnd = 0;
+    std::size_t newEnd = 0;
+};
+// The one edit that makes after of before, as short as their common start and end leave it,
+// its ends at code point starts of both.
+TextEdit editBetween(std::string_view before, std::string_view after);
 
 struct Caret {
     std::size_t position = 0;  // a character start, as a byte offset into the text
@@ -89,13 +102,17 @@ public:
     // gives are the ones a fresh layout gives.
     TextLayout(std::string_view text, const Font& font, LayoutOptions options, const TextMeasure& measure,
                const TextLayout* previous, std::string_view previousText);
+    // The same with the edit from the previous text known (editBetween of the two texts).
+    TextLayout(std::string_view text, const Font& font, LayoutOptions options, const TextMeasure& measure,
+               const TextLayout& previous, const TextEdit& edit);
 
-    const std::vector<Line>& lines() const { return lines_; }
+    // A line placed in the text (clamped to the last line).
+    Line line(std::size_t index) const;
     std::vector<Stop> stops(std::size_t line) const;
-    std::size_t lineCount() const { return lines_.size(); }
+    std::size_t lineCount() const { return lineCount_; }
     int pitch() const { return metrics_.pitch; }
     int ascent() const { return metrics_.ascent; }
-    int height() const { return static_cast<int>(lines_.size()) * metrics_.pitch; }
+    int height() const { return static_cast<int>(lineCount_) * metrics_.pitch; }
 
     // The line the caret stands on.
     std::size_t lineOf(Caret caret) const;
@@ -124,26 +141,43 @@ public:
     int lineTopAtScale(std::size_t line, int scale) const { return static_cast<int>(line) * metrics_.pitch * scale; }
     Caret caretAtScale(double x, double y, int scale) const { return caretAt(x / scale, y / scale); }
 
-    // One paragraph laid out alone, its places counted from its start; its last line's next
-    // is its end. Shared by every layout of a text that holds it.
+    // The stops of one line, their places counted from the line's begin, so that a line an
+    // edit moved along the text keeps them as they are; and for a line ordered for the eye its
+    // stops (indexes into stops) from left to right, empty for a line that runs left to right
+    // in text order.
+    struct LineStops {
+        std::vector<Stop> stops;
+        std::vector<std::size_t> visualOrder;
+    };
+
+    // One paragraph laid out alone, its lines' places counted from its start; its last line's
+    // next is its end. Shared by every layout of a text that holds it; a paragraph re-broken
+    // after an edit shares the stops of the lines the edit did not touch with the one before.
     struct Paragraph {
         std::vector<Line> lines;
-        std::vector<std::size_t> firstStop;  // per line: its first entry in stops
-        std::vector<Stop> stops;             // per line its character starts from begin to end
-        // Per line ordered for the eye its stops (indexes into the line's stops) from left to
-        // right; empty for a line that runs left to right in text order.
-        std::vector<std::vector<std::size_t>> visualOrder;
+        std::vector<std::shared_ptr<const LineStops>> stops;  // per line
     };
 
 private:
+    void layOut(std::string_view text, const Font& font, const TextMeasure& measure, const TextLayout* previous,
+                std::optional<TextEdit> edit);
+    // The previous layout's paragraphs before the edit, taken as they were; gives where the
+    // first paragraph still to lay out begins.
+    std::size_t keepPiecesBefore(const TextLayout& previous, const TextEdit& edit);
+    // The previous layout's paragraphs from the one that begins at begin (in the new text) on,
+    // moved by the edit; false where none of them begins there.
+    bool keepPiecesAfter(const TextLayout& previous, const TextEdit& edit, std::size_t begin);
+
     // Index into the line's stops of the stop at the caret.
     std::size_t stopIndexOf(Caret caret, std::size_t line) const;
     Caret caretAtStop(std::size_t line, std::size_t stop) const;
-    const Paragraph& paragraphOf(std::size_t line) const { return *pieces_[pieceOfLine_[line]].paragraph; }
-    std::size_t lineInParagraph(std::size_t line) const { return line - pieces_[pieceOfLine_[line]].firstLine; }
+    // The paragraph that holds a line, in pieces_.
+    std::size_t pieceOfLine(std::size_t line) const;
+    const Paragraph& paragraphOf(std::size_t line) const { return *pieces_[pieceOfLine(line)].paragraph; }
+    std::size_t lineInParagraph(std::size_t line) const { return line - pieces_[pieceOfLine(line)].firstLine; }
     std::span<const Stop> paragraphStops(std::size_t line) const;
     const std::vector<std::size_t>& visualOrderOf(std::size_t line) const {
-        return paragraphOf(line).visualOrder[lineInParagraph(line)];
+        return paragraphOf(line).stops[lineInParagraph(line)]->visualOrder;
     }
 
     // A paragraph of the text: its layout, where it starts and its first line.
@@ -155,39 +189,25 @@ private:
 
     LayoutOptions options_;
     FontMetrics metrics_;
+    // The paragraphs in text order. Their lines are not copied out into one list: a layout
+    // made after an edit costs what the edit changed and one entry per paragraph, not one
+    // per line of the text.
     std::vector<Piece> pieces_;
-    std::vector<Line> lines_;                 // every paragraph's lines, placed in the text
-    std::vector<std::uint32_t> pieceOfLine_;  // per line: its paragraph in pieces_
+    std::size_t lineCount_ = 0;
 };
 
-// The layout of a whole text, the same one again while the text, font and options stay the
-// same: one key asks for its text's layout several times (to keep the cursor in view, to draw
-// the rows it changed, ...), and the measure keeps the last few.
-std::shared_ptr<const TextLayout> sharedLayout(std::string_view text, const Font& font, LayoutOptions options,
-                                               const TextMeasure& measure);
+// What tells one layout of a text from another besides the text: the font and the options.
+std::string layoutKeyOf(const Font& font, const LayoutOptions& options);
 
 // The paragraphs a measure has laid out, by their text, font and options. A paragraph not used
-// for a while goes when the store grows past its bound. Beside them, the last few whole texts.
+// for a while goes when the store grows past its bound. (The layouts of whole texts are kept
+// by the objects that show them, KeptLayouts.h.)
 class ParagraphLayouts {
 public:
     std::shared_ptr<const TextLayout::Paragraph> find(const std::string& key);
     void keep(std::string key, std::shared_ptr<const TextLayout::Paragraph> paragraph, std::size_t characters);
 
-    struct KeptText {
-        std::string key;  // the font and options
-        std::string text;
-        std::shared_ptr<const TextLayout> layout;
-    };
-    std::shared_ptr<const TextLayout> findText(const std::string& key, std::string_view text) const;
-    void keepText(std::string key, std::string_view text, std::shared_ptr<const TextLayout> layout);
-    // The text last kept with a font and options; none if none is.
-    const KeptText* latestText(const std::string& key) const;
-
 private:
-    static constexpr std::size_t textsKept = 4;
-    std::vector<KeptText> texts_;
-    std::size_t nextText_ = 0;
-
     struct Kept {
         std::shared_ptr<const TextLayout::Paragraph> paragraph;
         std::size_t characters = 0;

@@ -25,7 +25,7 @@ public:
 
 }  // namespace
 
-TextMeasure::TextMeasure() : paragraphLayouts_(std::make_unique<ParagraphLayouts>()) {}
+TextMeasure::TextMeasure() : paragraphLayouts_(std::make_shared<ParagraphLayouts>()) {}
 
 TextMeasure::~TextMeasure() = default;
 

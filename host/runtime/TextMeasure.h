@@ -65,9 +65,12 @@ public:
 
     // The paragraphs laid out in this measure's fonts, for the next layout of the same text.
     ParagraphLayouts& paragraphLayouts() const { return *paragraphLayouts_; }
+    // What tells this measure from every other while it lives, for layouts kept with an
+    // object (KeptLayouts.h): one held keeps another measure from taking the same identity.
+    std::weak_ptr<const void> identity() const { return paragraphLayouts_; }
 
 private:
-    std::unique_ptr<ParagraphLayouts> paragraphLayouts_;
+    std::shared_ptr<ParagraphLayouts> paragraphLayouts_;
 };
 
 // Every character (grapheme cluster) half an em wide; lines 1.25 em apart.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "host/runtime/KeptLayouts.h"
+
 namespace host {
 
 namespace {
@@ -68,18 +70,20 @@ TextView::Placement TextView::placementOf(const Object& object, const TextMeasur
 
 namespace {
 
-// How many lines a text has at the least, however wide its box: one more than its line
-// breaks, and a break holds one "\r" or one "\n" or both.
-std::size_t occurrences(std::string_view text, char character) {
-    std::size_t count = 0;
+// Whether a text has more lines than count however wide its box: one more than its line
+// breaks, and a break holds one "\r" or one "\n" or both. Counting stops there, so that a long
+// note of many paragraphs is not read to its end.
+bool holdsAtLeast(std::string_view text, char character, std::size_t count) {
+    std::size_t found = 0;
     for (const char* at = text.data(), *end = text.data() + text.size();
-         (at = static_cast<const char*>(std::memchr(at, character, static_cast<std::size_t>(end - at)))) != nullptr; ++at)
-        ++count;
-    return count;
+         found < count && (at = static_cast<const char*>(std::memchr(at, character, static_cast<std::size_t>(end - at)))) != nullptr;
+         ++at)
+        ++found;
+    return found >= count;
 }
 
-std::size_t fewestLines(std::string_view text) {
-    return 1 + std::max(occurrences(text, '\r'), occurrences(text, '\n'));
+bool hasMoreLinesThan(std::string_view text, std::size_t count) {
+    return holdsAtLeast(text, '\r', count) || holdsAtLeast(text, '\n', count);
 }
 
 }  // namespace
@@ -89,27 +93,28 @@ std::shared_ptr<const TextLayout> TextView::layOut(const Object& object, const T
         // A memo with more paragraphs than it shows lines needs its scroll bar however its
         // lines wrap: it is laid out once, beside the bar.
         const int shown = std::max(1, placement.box.height / std::max(1, measure.metrics(object.font).pitch));
-        if (fewestLines(object.text) > static_cast<std::size_t>(shown)) {
+        if (hasMoreLinesThan(object.text, static_cast<std::size_t>(shown))) {
             placement.box.width -= scrollBarWidth;
             placement.options.width = placement.box.width;
-            return sharedLayout(object.text, object.font, placement.options, measure);
+            return keptLayoutOf(object, object.font, placement.options, measure);
         }
     }
-    std::shared_ptr<const TextLayout> laidOut = sharedLayout(object.text, object.font, placement.options, measure);
+    std::shared_ptr<const TextLayout> laidOut = keptLayoutOf(object, object.font, placement.options, measure);
     const TextLayout& layout = *laidOut;
     if (placement.scrollsByLines) {
         const int shown = std::max(1, placement.box.height / layout.pitch());
         if (static_cast<int>(layout.lineCount()) <= shown || placement.box.width <= scrollBarWidth) return laidOut;
         placement.box.width -= scrollBarWidth;
         placement.options.width = placement.box.width;
-        return sharedLayout(object.text, object.font, placement.options, measure);
+        return keptLayoutOf(object, object.font, placement.options, measure);
     }
     if (placement.scrollsSideways && placement.options.alignment != TextAlignment::left) {
-        const bool tooWide = std::any_of(layout.lines().begin(), layout.lines().end(),
-                                         [&](const TextLayout::Line& line) { return line.width > placement.box.width; });
+        bool tooWide = false;
+        for (std::size_t line = 0; line < layout.lineCount() && !tooWide; ++line)
+            tooWide = layout.line(line).width > placement.box.width;
         if (!tooWide) return laidOut;
         placement.options.alignment = TextAlignment::left;
-        return sharedLayout(object.text, object.font, placement.options, measure);
+        return keptLayoutOf(object, object.font, placement.options, measure);
     }
     return laidOut;
 }
@@ -129,10 +134,16 @@ TextView::TextView(const Object& object, const TextMeasure& measure, Placement p
         }
     }
     if (placement_.scrollsSideways && object.field.firstCharacter > 0) {
-        // Only a text wider than its box scrolls, and never further than its end needs.
-        const TextLayout::Line& line = layout_->lines().front();
-        const double overflow = line.left + line.width - placement_.box.width;
-        if (overflow > 0) scrollX_ = std::max(0.0, layout_->xOf(object.field.firstCharacter, 0) - line.left);
+        // Only a text wider than its box scrolls, and never further than its end needs. A line
+        // laid out right to left starts at the right and scrolls the other way: the first
+        // character in view stands at the right end.
+        const TextLayout::Line line = layout_->line(0);
+        const double firstX = layout_->xOf(object.field.firstCharacter, 0);
+        if (line.rightToLeft && line.ordered) {
+            if (line.left < 0) scrollX_ = std::min(0.0, firstX - (line.left + line.width));
+        } else if (line.left + line.width - placement_.box.width > 0) {
+            scrollX_ = std::max(0.0, firstX - line.left);
+        }
     }
 }
 

@@ -16,7 +16,9 @@
 //   than one line. A push button's caption stands in the middle of the face.
 //
 // A view reads the object as it is and holds no reference to its text beyond the layout's
-// offsets: make one for each question, after the text has changed.
+// offsets: make one for each question, after the text has changed. Making one is cheap: the
+// layout is the one the object keeps (KeptLayouts.h), laid out again only where the text
+// changed since it was last asked for.
 
 #include <cstddef>
 #include <memory>
@@ -64,7 +66,9 @@ public:
     int visibleLines() const { return visibleLines_; }
     std::size_t firstLine() const { return firstLine_; }
     std::size_t lastFirstLine() const;
-    // How far a one-line field's text is moved left to show its first character in view.
+    // How far a one-line field's text is moved left to show its first character in view; for a
+    // line laid out right to left, which scrolls from the right, how far it is moved right
+    // (negative).
     double scrollX() const { return scrollX_; }
 
     // On the page, in form pixels: the top of a line and the x of a caret, as scrolled; and

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace host {
 
@@ -45,11 +46,13 @@ std::size_t sequenceAt(std::string_view text, std::size_t offset) {
     return rule.length;
 }
 
-// The break iterators of this thread, made once: making one reads ICU's rules.
+// The break iterators of this thread, made once: making one reads ICU's rules. The texts set
+// on the line iterator are counted, so that a LineBreakFinder knows when another took it.
 struct BreakIterators {
     std::unique_ptr<icu::BreakIterator> characters;
     std::unique_ptr<icu::BreakIterator> words;
     std::unique_ptr<icu::BreakIterator> lines;
+    std::uint64_t lineTextsSet = 0;
 
     BreakIterators() {
         UErrorCode status = U_ZERO_ERROR;
@@ -73,6 +76,7 @@ public:
         UErrorCode status = U_ZERO_ERROR;
         utext_openUTF8(&utext_, text.data(), static_cast<std::int64_t>(text.size()), &status);
         if (iterator_ != nullptr && U_SUCCESS(status)) iterator_->setText(&utext_, status);
+        if (iterator_ == iterators().lines.get()) ++iterators().lineTextsSet;
         usable_ = iterator_ != nullptr && U_SUCCESS(status);
     }
     ~BreaksOf() { utext_close(&utext_); }
@@ -211,14 +215,22 @@ std::vector<std::size_t> characterStarts(std::string_view text) {
     std::vector<std::size_t> starts;
     starts.reserve(text.size() + 1);
     starts.push_back(0);
-    BreaksOf breaks(iterators().characters.get(), text);
-    if (!breaks.usable()) {
-        for (std::size_t offset = 0; offset < text.size();) starts.push_back(offset = nextCodePoint(text, offset));
-        return starts;
+    // ICU is asked only where a character is not ASCII or the next one is not: no ASCII
+    // character joins the one after it ("\r\n" aside) and none joins the one before it, so an
+    // ASCII character followed by another ends where it is. Most texts are mostly ASCII.
+    std::optional<BreaksOf> breaks;
+    for (std::size_t offset = 0; offset < text.size();) {
+        const bool ascii = static_cast<unsigned char>(text[offset]) < 0x80;
+        const bool nextAscii = offset + 1 == text.size() || static_cast<unsigned char>(text[offset + 1]) < 0x80;
+        if (ascii && nextAscii) {
+            offset += text[offset] == '\r' && offset + 1 < text.size() && text[offset + 1] == '\n' ? 2 : 1;
+        } else {
+            if (!breaks) breaks.emplace(iterators().characters.get(), text);
+            offset = breaks->usable() ? asOffset((*breaks)->following(static_cast<std::int32_t>(offset)), text)
+                                      : nextCodePoint(text, offset);
+        }
+        starts.push_back(offset);
     }
-    for (std::int32_t boundary = breaks->following(0); boundary != icu::BreakIterator::DONE; boundary = breaks->next())
-        starts.push_back(static_cast<std::size_t>(boundary));
-    if (starts.back() != text.size()) starts.push_back(text.size());
     return starts;
 }
 
@@ -242,6 +254,50 @@ std::size_t nextWordStart(std::string_view text, std::size_t offset) {
     for (const WordSegment& segment : wordSegments(text))
         if (segment.isWord && segment.range.begin > offset) return segment.range.begin;
     return text.size();
+}
+
+struct LineBreakFinder::State {
+    std::string_view text;
+    UText utext = UTEXT_INITIALIZER;
+    bool opened = false;
+    std::uint64_t textSet = 0;  // the iterator's count when this text was set on it; 0 for never
+    std::size_t last = 0;
+};
+
+LineBreakFinder::LineBreakFinder(std::string_view text) : state_(std::make_unique<State>()) {
+    state_->text = text;
+    UErrorCode status = U_ZERO_ERROR;
+    utext_openUTF8(&state_->utext, text.data(), static_cast<std::int64_t>(text.size()), &status);
+    state_->opened = U_SUCCESS(status);
+}
+
+LineBreakFinder::~LineBreakFinder() {
+    if (state_ != nullptr && state_->opened) utext_close(&state_->utext);
+}
+
+LineBreakFinder::LineBreakFinder(LineBreakFinder&&) noexcept = default;
+LineBreakFinder& LineBreakFinder::operator=(LineBreakFinder&&) noexcept = default;
+
+std::size_t LineBreakFinder::next() {
+    State& state = *state_;
+    const std::size_t end = state.text.size();
+    if (state.last >= end) return end;
+    BreakIterators& shared = iterators();
+    icu::BreakIterator* lines = shared.lines.get();
+    if (lines == nullptr || !state.opened) return state.last = end;
+    std::int32_t boundary = icu::BreakIterator::DONE;
+    if (state.textSet != 0 && state.textSet == shared.lineTextsSet) {
+        boundary = lines->next();
+    } else {
+        // Set anew where another text took the iterator since: ICU finds its place again.
+        UErrorCode status = U_ZERO_ERROR;
+        lines->setText(&state.utext, status);
+        if (U_FAILURE(status)) return state.last = end;
+        state.textSet = ++shared.lineTextsSet;
+        boundary = lines->following(static_cast<std::int32_t>(state.last));
+    }
+    state.last = boundary == icu::BreakIterator::DONE ? end : static_cast<std::size_t>(boundary);
+    return state.last;
 }
 
 std::vector<std::size_t> lineBreakOpportunities(std::string_view text) {

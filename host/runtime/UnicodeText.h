@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,22 @@ std::size_t nextWordStart(std::string_view text, std::size_t offset);
 // at; text.size() is the last. Breaks come after blanks and hyphens and between ideographs,
 // never inside a character.
 std::vector<std::size_t> lineBreakOpportunities(std::string_view text);
+
+// The same places found one after another, only as far as they are asked for: a layout that
+// breaks a few lines of a long window reads only those lines' text. The text must outlive it.
+class LineBreakFinder {
+public:
+    explicit LineBreakFinder(std::string_view text);
+    ~LineBreakFinder();
+    LineBreakFinder(LineBreakFinder&&) noexcept;
+    LineBreakFinder& operator=(LineBreakFinder&&) noexcept;
+    // The next place after the one given last; text.size() once every place was given.
+    std::size_t next();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 // Code points (what the scripting interface counts as characters).
 std::int32_t codePointCount(std::string_view text);

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "host_fields/KnownMeasure.h"
+#include "host/runtime/KeptLayouts.h"
+#include "host/runtime/Object.h"
 #include "host/runtime/TextLayout.h"
 
 namespace host {
@@ -34,8 +36,8 @@ const LayoutOptions wrapped{40, TextWrap::words, TextAlignment::left};
 void expectSameLayout(const TextLayout& kept, const TextLayout& fresh) {
     ASSERT_EQ(kept.lineCount(), fresh.lineCount());
     for (std::size_t line = 0; line < kept.lineCount(); ++line) {
-        const TextLayout::Line& a = kept.lines()[line];
-        const TextLayout::Line& b = fresh.lines()[line];
+        const TextLayout::Line a = kept.line(line);
+        const TextLayout::Line b = fresh.line(line);
         EXPECT_EQ(a.begin, b.begin) << line;
         EXPECT_EQ(a.end, b.end) << line;
         EXPECT_EQ(a.next, b.next) << line;
@@ -128,7 +130,7 @@ TEST(ParagraphLayouts, ALongParagraphReBrokenAfterAnEditIsLaidOutAsAfresh) {
     const TextLayout laidOut(words, font, options, lines);
     std::size_t lineStart = 0;
     for (std::size_t line = laidOut.lineCount() / 2; line < laidOut.lineCount() && lineStart == 0; ++line)
-        if (laidOut.lines()[line - 1].width + 6 + 3 <= options.width) lineStart = laidOut.lines()[line].begin;
+        if (laidOut.line(line - 1).width + 6 + 3 <= options.width) lineStart = laidOut.line(line).begin;
     ASSERT_NE(lineStart, 0u);
 
     struct Case {
@@ -197,19 +199,25 @@ TEST(ParagraphLayouts, AParagraphIsKeptForEachWidthAndFontItIsLaidOutIn) {
 namespace host {
 namespace {
 
-TEST(SharedLayout, TheSameTextInTheSameFontAndOptionsIsLaidOutOnce) {
+// An object's text asked for again and again (to keep the cursor in view, to draw the rows a
+// key changed, ...) is laid out once.
+TEST(KeptLayouts, TheSameTextInTheSameFontAndOptionsIsLaidOutOnce) {
     const CountingMeasure measure;
-    const auto first = sharedLayout("one\rtwo", font, wrapped, measure);
-    EXPECT_EQ(sharedLayout("one\rtwo", font, wrapped, measure), first);
+    Object field("Field", "notes");
+    field.text = "one\rtwo";
+    const auto first = keptLayoutOf(field, font, wrapped, measure);
+    EXPECT_EQ(keptLayoutOf(field, font, wrapped, measure), first);
     EXPECT_EQ(measure.measured.size(), 2u);
     // Another text, another width: laid out anew, and each as a fresh layout would be.
-    const auto edited = sharedLayout("one\rtwo!", font, wrapped, measure);
+    field.text = "one\rtwo!";
+    const auto edited = keptLayoutOf(field, font, wrapped, measure);
     EXPECT_NE(edited, first);
     const CountingMeasure fresh;
     expectSameLayout(*edited, TextLayout("one\rtwo!", font, wrapped, fresh));
+    field.text = "one\rtwo";
     const LayoutOptions wider{80, TextWrap::words, TextAlignment::left};
-    EXPECT_NE(sharedLayout("one\rtwo", font, wider, measure), first);
-    EXPECT_EQ(sharedLayout("one\rtwo", font, wrapped, measure), first) << "still kept";
+    EXPECT_NE(keptLayoutOf(field, font, wider, measure), first);
+    EXPECT_EQ(keptLayoutOf(field, font, wrapped, measure), first) << "still kept";
 }
 
 }  // namespace

@@ -22,8 +22,10 @@ TextLayout layOut(std::string_view text, double width, TextWrap wrap = TextWrap:
 // The lines as the texts they show, a wrap marked with "|" after the line.
 std::vector<std::string> shownLines(std::string_view text, const TextLayout& layout) {
     std::vector<std::string> lines;
-    for (const TextLayout::Line& line : layout.lines())
+    for (std::size_t index = 0; index < layout.lineCount(); ++index) {
+        const TextLayout::Line line = layout.line(index);
         lines.push_back(std::string(text.substr(line.begin, line.end - line.begin)) + (line.wrapped ? "|" : ""));
+    }
     return lines;
 }
 
@@ -139,12 +141,12 @@ TEST(TextLayoutTest, AlignmentPlacesEachLineByWhatShowsOfIt) {
     // Lines "aaa " (wrapped: 18 pixels show) and "bb" (12), in 30 pixels.
     const TextLayout centred = layOut("aaa bb", 30, TextWrap::words, TextAlignment::center);
     ASSERT_EQ(centred.lineCount(), 2u);
-    EXPECT_EQ(centred.lines()[0].left, 6);
-    EXPECT_EQ(centred.lines()[1].left, 9);
+    EXPECT_EQ(centred.line(0).left, 6);
+    EXPECT_EQ(centred.line(1).left, 9);
     EXPECT_EQ(centred.xOf(1, 0), 12);
     const TextLayout right = layOut("aaa bb", 30, TextWrap::words, TextAlignment::right);
-    EXPECT_EQ(right.lines()[0].left, 12);
-    EXPECT_EQ(right.lines()[1].left, 18);
+    EXPECT_EQ(right.line(0).left, 12);
+    EXPECT_EQ(right.line(1).left, 18);
     EXPECT_EQ(right.caretOnLine(1, 17).position, 4u) << "left of the line's start is its start";
 }
 

@@ -60,6 +60,36 @@ TEST(UnicodeTextTest, EachCharacterIsOneStepWhateverItIsMadeOf) {
     }
 }
 
+// Where ASCII meets other characters: an ASCII letter takes the accents after it, a prefix
+// mark takes the digit after it, a line break takes nothing after it, and "\r\n" is one.
+TEST(UnicodeTextTest, CharacterStartsWhereAsciiMeetsOtherCharacters) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::size_t> starts;
+    };
+    const std::string zeroWidthJoiner = "\xE2\x80\x8D";
+    const std::string arabicNumberSign = "\xD8\x80";
+    const std::string combiningAcute = "\xCC\x81";
+    const Case cases[] = {
+        {"a line break of two characters between letters", "ab\r\ncd", {0, 1, 2, 4, 5, 6}},
+        {"line breaks of two characters in a row", "\r\n\r\n", {0, 2, 4}},
+        {"a lone carriage return before a pair", "\r\r\n", {0, 1, 3}},
+        {"an accent on the first letter", "e" + combiningAcute + "x", {0, 3, 4}},
+        {"an accent on the last letter", "xe" + combiningAcute, {0, 1, 4}},
+        {"a prefix mark before a digit", "x" + arabicNumberSign + "1y", {0, 1, 4, 5}},
+        {"a joiner after a letter", "a" + zeroWidthJoiner + "b", {0, 4, 5}},
+        {"an accent after a line break stands alone", "\r" + combiningAcute, {0, 1, 3}},
+        {"an emoji between letters", "a" + grinning + "b", {0, 1, 5, 6}},
+    };
+    for (const Case& sample : cases) {
+        SCOPED_TRACE(sample.name);
+        EXPECT_EQ(characterStarts(sample.text), sample.starts);
+        for (std::size_t at = 0; at + 1 < sample.starts.size(); ++at)
+            EXPECT_EQ(nextCharacter(sample.text, sample.starts[at]), sample.starts[at + 1]) << at;
+    }
+}
+
 TEST(UnicodeTextTest, CharacterStepsStopAtTheEnds) {
     EXPECT_EQ(nextCharacter("ab", 2), 2u);
     EXPECT_EQ(nextCharacter("ab", 9), 2u);
@@ -101,6 +131,30 @@ TEST(UnicodeTextTest, LinesMayBreakAfterBlanksAndHyphensAndBetweenIdeographs) {
     EXPECT_EQ(lineBreakOpportunities(""), (std::vector<std::size_t>{0}));
     // Never inside a character: the combining accent stays with its letter.
     EXPECT_EQ(lineBreakOpportunities("a " + decomposedE), (std::vector<std::size_t>{2, 5}));
+}
+
+// Found one at a time, the places are the same, also where other texts are broken between two
+// of them (they share the thread's iterator), and the text's end ends them.
+TEST(UnicodeTextTest, LineBreaksFoundOneAtATimeAreTheSameWhateverIsBrokenBetween) {
+    const std::string text = "one well-known " + ideograph + ideograph + " word after another";
+    const std::vector<std::size_t> expected = lineBreakOpportunities(text);
+    for (const bool interleaved : {false, true}) {
+        SCOPED_TRACE(interleaved ? "another text broken between" : "alone");
+        LineBreakFinder finder(text);
+        LineBreakFinder other("some other words");
+        std::vector<std::size_t> found;
+        for (std::size_t guard = 0; guard < 100; ++guard) {
+            if (interleaved) {
+                lineBreakOpportunities("a text in between");
+                other.next();
+            }
+            found.push_back(finder.next());
+            if (found.back() == text.size()) break;
+        }
+        EXPECT_EQ(found, expected);
+        EXPECT_EQ(finder.next(), text.size()) << "past the end";
+    }
+    EXPECT_EQ(LineBreakFinder("").next(), 0u);
 }
 
 TEST(UnicodeTextTest, CodePointsCountWhatTheScriptingInterfaceCounts) {

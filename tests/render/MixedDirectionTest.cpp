@@ -14,6 +14,7 @@
 #include "host/render/FormRenderer.h"
 #include "host/render/Palette.h"
 #include "host/runtime/FieldEditing.h"
+#include "host/runtime/FieldScrolling.h"
 #include "host/runtime/TextView.h"
 #include "host/runtime/UnicodeText.h"
 #include "render/PixelChecks.h"
@@ -180,6 +181,58 @@ TEST(RightToLeftNote, WrapsIntoLinesThatStartAtTheRightWithTheirBlanksHangingLef
         const PixelRect rightEnd{view.box().right() - 8, top, 8, layout.pitch()};
         EXPECT_GT(countPixels(frame, rightEnd, testing::isDark), 0) << "row " << line;
     }
+}
+
+// A one-line field whose text runs right to left and is wider than the field scrolls to keep
+// the caret in view as a left-to-right one does, the other way: it starts at the right, and
+// the caret going on to the text's end (its left) takes the text to the right with it.
+TEST(RightToLeftOneLineField, ScrollsToKeepTheCaretInView) {
+    FormInCode code(4500, 900);
+    Object& field = code.add(classes::field, {150, 150, 1800, 360});
+    field.font = fieldFont;
+    field.field.editing = true;
+    std::string text;
+    for (int word = 0; word < 10; ++word) text += hebrew + " " + otherHebrew + " ";
+    field.assignText(text);
+    code.form().setFocus(&field);
+    const CairoTextMeasure measure;
+    const auto caretShows = [&] {
+        const TextView view(field, measure);
+        const double x = view.caretX({static_cast<std::size_t>(field.cursorPosition), false});
+        // The caret is drawn a pixel wide, held inside the box.
+        return x >= view.box().x && x <= view.box().right() + 1;
+    };
+    ASSERT_LT(TextView(field, measure).layout().line(0).left, 0) << "wider than the field";
+    moveCursorToBegin(field);
+    revealCursor(field, measure);
+    EXPECT_EQ(field.field.firstCharacter, 0u);
+    EXPECT_TRUE(caretShows());
+    EXPECT_NEAR(TextView(field, measure).caretX({0, false}), TextView(field, measure).box().right(), 1.0)
+        << "the text starts at the right";
+
+    moveCursorToEnd(field);
+    revealCursor(field, measure);
+    EXPECT_GT(field.field.firstCharacter, 0u);
+    EXPECT_TRUE(caretShows()) << "at the end";
+    // The text's end stands at the left of the box, within a letter of its edge (the text
+    // scrolls by whole characters), not past it.
+    const TextView atEnd(field, measure);
+    const double endX = atEnd.caretX({field.text.size(), false});
+    EXPECT_GE(endX, atEnd.box().x);
+    EXPECT_LT(endX, atEnd.box().x + 8);
+
+    // Typed at the end and walked back to the start, the caret stays in view at every step.
+    for (const char* letter : {"\xD7\x95", "\xD7\x96", " "}) {
+        insertText(field, letter);
+        revealCursor(field, measure);
+        EXPECT_TRUE(caretShows()) << "typed";
+    }
+    while (moveCursorRight(field, measure)) {
+        revealCursor(field, measure);
+        EXPECT_TRUE(caretShows()) << "at " << field.cursorPosition;
+    }
+    EXPECT_EQ(field.cursorPosition, 0);
+    EXPECT_EQ(field.field.firstCharacter, 0u);
 }
 
 }  // namespace

@@ -63,9 +63,9 @@ TEST(ReBrokenParagraph, ShapedWindowsLayOutAsTheWholeParagraph) {
         const TextLayout fresh(edit.after, noteFont, wrapped, freshMeasure);
         ASSERT_EQ(after.lineCount(), fresh.lineCount());
         for (std::size_t line = 0; line < fresh.lineCount(); ++line) {
-            EXPECT_EQ(after.lines()[line].begin, fresh.lines()[line].begin) << line;
-            EXPECT_EQ(after.lines()[line].end, fresh.lines()[line].end) << line;
-            EXPECT_DOUBLE_EQ(after.lines()[line].width, fresh.lines()[line].width) << line;
+            EXPECT_EQ(after.line(line).begin, fresh.line(line).begin) << line;
+            EXPECT_EQ(after.line(line).end, fresh.line(line).end) << line;
+            EXPECT_DOUBLE_EQ(after.line(line).width, fresh.line(line).width) << line;
             const std::vector<TextLayout::Stop> stops = after.stops(line);
             const std::vector<TextLayout::Stop> freshStops = fresh.stops(line);
             ASSERT_EQ(stops.size(), freshStops.size()) << line;

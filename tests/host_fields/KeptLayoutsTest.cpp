@@ -1,0 +1,134 @@
+// The layouts an object keeps of its text: brought up to date from the one before an edit,
+// each is the layout a fresh layout gives, line for line and place for place; a text shown
+// again is not laid out again; and a layout made in one measure's fonts is never given for
+// another measure.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host_fields/KnownMeasure.h"
+#include "host/runtime/FieldEditing.h"
+#include "host/runtime/KeptLayouts.h"
+#include "host/runtime/Object.h"
+#include "host/runtime/UnicodeText.h"
+
+namespace host {
+namespace {
+
+const Font font{"Known", 8, Black, false};
+const LayoutOptions wrapped{40, TextWrap::words, TextAlignment::left};
+
+void expectSameLayout(std::string_view text, const TextLayout& kept, const TextLayout& fresh) {
+    ASSERT_EQ(kept.lineCount(), fresh.lineCount());
+    for (std::size_t line = 0; line < kept.lineCount(); ++line) {
+        const TextLayout::Line a = kept.line(line);
+        const TextLayout::Line b = fresh.line(line);
+        EXPECT_EQ(a.begin, b.begin) << line;
+        EXPECT_EQ(a.end, b.end) << line;
+        EXPECT_EQ(a.next, b.next) << line;
+        EXPECT_EQ(a.wrapped, b.wrapped) << line;
+        EXPECT_DOUBLE_EQ(a.width, b.width) << line;
+        const std::vector<TextLayout::Stop> stopsA = kept.stops(line);
+        const std::vector<TextLayout::Stop> stopsB = fresh.stops(line);
+        ASSERT_EQ(stopsA.size(), stopsB.size()) << line;
+        for (std::size_t stop = 0; stop < stopsA.size(); ++stop) {
+            EXPECT_EQ(stopsA[stop].position, stopsB[stop].position) << line << " " << stop;
+            EXPECT_DOUBLE_EQ(stopsA[stop].x, stopsB[stop].x) << line << " " << stop;
+        }
+    }
+    // Every caret place finds its line and x as in the fresh layout.
+    for (std::size_t position : characterStarts(text)) {
+        for (bool atLineEnd : {false, true}) {
+            const Caret caret{position, atLineEnd};
+            EXPECT_EQ(kept.lineOf(caret), fresh.lineOf(caret)) << position << " " << atLineEnd;
+            EXPECT_DOUBLE_EQ(kept.xOf(caret), fresh.xOf(caret)) << position << " " << atLineEnd;
+        }
+    }
+}
+
+std::string paragraphsOf(int count) {
+    std::string text;
+    for (int paragraph = 0; paragraph < count; ++paragraph) {
+        if (paragraph > 0) text += '\r';
+        text += "paragraph " + std::to_string(paragraph) + " of some words that wrap";
+    }
+    return text;
+}
+
+// Each step edits the text the step before left, as a person's keys and pastes do.
+TEST(KeptLayouts, AnEditedTextIsLaidOutAsAfresh) {
+    struct Step {
+        const char* name;
+        std::string text;
+    };
+    const std::string many = paragraphsOf(8);
+    const std::string longParagraph = "a long paragraph " + std::string(20, 'x') + " of many words, more than one line holds";
+    const std::vector<Step> steps{
+        {"the first text", many},
+        {"a letter typed in the first paragraph", "X" + many},
+        {"a letter typed in the last paragraph", "X" + many + "Y"},
+        {"a paragraph broken in two in the middle", "X" + paragraphsOf(4) + " of\r two" + many.substr(paragraphsOf(4).size())},
+        {"the two joined again", "X" + many + "Y"},
+        {"three paragraphs taken out", "X" + paragraphsOf(2) + many.substr(paragraphsOf(5).size()) + "Y"},
+        {"a line break of two characters", "X" + paragraphsOf(2) + "\r\nmore" + many.substr(paragraphsOf(5).size()) + "Y"},
+        {"its second character taken out", "X" + paragraphsOf(2) + "\rmore" + many.substr(paragraphsOf(5).size()) + "Y"},
+        {"a long paragraph typed at the start", longParagraph + "\r" + many},
+        {"a word typed inside the long paragraph", "a long paragraph " + std::string(20, 'x') + " of many new words, more than one line holds\r" + many},
+        {"the whole text replaced", "other"},
+        {"emptied", ""},
+        {"written into the empty text", "one\rtwo"},
+        {"a line break at the very end", "one\rtwo\r"},
+    };
+    Object field("Field", "notes");
+    const testing::KnownMeasure measure;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        field.text = step.text;
+        const std::shared_ptr<const TextLayout> kept = keptLayoutOf(field, font, wrapped, measure);
+        const testing::KnownMeasure fresh;
+        expectSameLayout(step.text, *kept, TextLayout(step.text, font, wrapped, fresh));
+    }
+}
+
+TEST(KeptLayouts, ATextShownAgainIsTheLayoutKeptForIt) {
+    Object field(std::string(classes::text), "notes");  // a text takes typing
+    const testing::KnownMeasure measure;
+    field.assignText("the first note");
+    const std::shared_ptr<const TextLayout> first = keptLayoutOf(field, font, wrapped, measure);
+    EXPECT_EQ(keptLayoutOf(field, font, wrapped, measure), first) << "asked again";
+    field.assignText("the second note");
+    const std::shared_ptr<const TextLayout> second = keptLayoutOf(field, font, wrapped, measure);
+    EXPECT_NE(second, first);
+    // Switched back to the first note, and to the second: neither is laid out again.
+    field.assignText("the first note");
+    EXPECT_EQ(keptLayoutOf(field, font, wrapped, measure), first);
+    field.assignText("the second note");
+    EXPECT_EQ(keptLayoutOf(field, font, wrapped, measure), second);
+    field.cursorPosition = field.markerPosition = static_cast<std::int32_t>(field.text.size());
+    // A letter typed and taken back: the text as it was is the layout kept for it.
+    insertText(field, "x");
+    EXPECT_NE(keptLayoutOf(field, font, wrapped, measure), second);
+    deleteLeft(field);
+    EXPECT_EQ(keptLayoutOf(field, font, wrapped, measure), second);
+    // Another width is another layout of the same text.
+    const LayoutOptions wider{80, TextWrap::words, TextAlignment::left};
+    EXPECT_NE(keptLayoutOf(field, font, wider, measure), second);
+    EXPECT_EQ(keptLayoutOf(field, font, wrapped, measure), second) << "still kept";
+}
+
+TEST(KeptLayouts, ALayoutInOneMeasuresFontsIsNotGivenForAnother) {
+    Object field("Field", "notes");
+    field.text = "words in two measures";
+    const testing::KnownMeasure known;
+    const std::shared_ptr<const TextLayout> inKnown = keptLayoutOf(field, font, wrapped, known);
+    const std::shared_ptr<const TextMeasure> even = evenTextMeasure();
+    const std::shared_ptr<const TextLayout> inEven = keptLayoutOf(field, font, wrapped, *even);
+    EXPECT_NE(inEven, inKnown);
+    expectSameLayout(field.text, *inEven, TextLayout(field.text, font, wrapped, *evenTextMeasure()));
+}
+
+}  // namespace
+}  // namespace host
