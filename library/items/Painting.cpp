@@ -171,8 +171,6 @@ void paintEntries(Instance& lib, ToPaint* painted, std::size_t count) {
 
 void batch(Instance& lib, ObjectRecord& item, std::int16_t imageState) { lib.bmpArray.put(item, imageState); }
 
-void batch(Instance& lib, std::string_view itemName, std::int16_t imageState) { lib.bmpArray.set(itemName, imageState); }
-
 void emptyBatch(Instance& lib) { lib.bmpArray.clear(); }
 
 host::Picture getBmp(Instance& lib, std::string_view name, std::int16_t offset) {

@@ -1,27 +1,23 @@
 #pragma once
-// The library's tables by their keys, as texts: the form key ("9100"), the group key (form
-// key, ".", the group's full name), the main tab's key (form key, ".", the tab's name), item
-// names. Each reads and writes the records (Records.h) that hold the state, so a table and
-// the event steps always agree; keys and names compare without regard to letter case.
-//
-// The event steps work on the records directly; these are the tables as the library's rules
-// state them, for a step that only has a key, and for looking at the state from outside.
+// The library's state read and written by the keys of its tables, as texts: the form key
+// ("9100"), the group key (form key, ".", the group's full name), the main tab's key (form key,
+// ".", the tab's name), item names. Each reads and writes the records (Records.h) that hold the
+// state, so a test that sets up or checks the state by key and the event steps always agree;
+// keys and names compare without regard to letter case.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
-#include "host/api/Picture.h"
 #include "host/api/UIObject.h"
+#include "library/items/Instance.h"
 #include "library/items/Records.h"
 
-namespace olva {
+namespace olva::test {
 
-struct Instance;
 
 // A form key's table of items: form key -> the name of an item (the focus record, the
 // default button).
@@ -136,94 +132,42 @@ private:
     Instance& lib_;
 };
 
-// The paint batch: item -> image state, at most one entry per item, a later entry replacing
-// the earlier one and the entry keeping the spelling of its name that first made it. It holds
-// the items of one form at a time. A few entries at most, kept in a vector that is reused from
-// step to step.
-class PaintBatch {
+// The paint batch read by item names: item -> image state.
+class PaintBatchTable {
 public:
-    struct Entry {
-        ObjectRecord* item = nullptr;
-        std::int16_t state = 0;
-        std::string spelled;  // the name as the entry spells it; empty when as the record does
-        const std::string& name() const { return spelled.empty() ? item->name : spelled; }
-    };
+    explicit PaintBatchTable(Instance& lib) : lib_(lib) {}
 
-    explicit PaintBatch(Instance& lib) : lib_(lib) { entries_.reserve(16); }
-
-    // The steps' way, with the spelling of the record. An item of another form than the one
-    // the steps put items of before empties the batch first.
-    void put(ObjectRecord& item, std::int16_t state, std::string_view spelling = {});
-    void clear() { entries_.clear(); }
-    // Drops what the steps put in for a form that has closed.
-    void dropForm(const FormRecord& form) {
-        if (form_ != &form) return;
-        entries_.clear();
-        form_ = nullptr;
-    }
-    const std::vector<Entry>& entries() const { return entries_; }
-
-    // The table's way, by item names on the calling form.
     const std::int16_t* find(std::string_view itemName) const;
-    void set(std::string_view itemName, std::int16_t state);
-    void empty() { clear(); }
-    bool isEmpty() const { return entries_.empty(); }
-    std::size_t size() const { return entries_.size(); }
+    // By an item's name on the calling form, spelled as given.
+    void set(std::string_view itemName, std::int16_t state) { lib_.bmpArray.set(itemName, state); }
+    void empty() { lib_.bmpArray.clear(); }
+    bool isEmpty() const { return lib_.bmpArray.entries().empty(); }
+    std::size_t size() const { return lib_.bmpArray.entries().size(); }
     template <class Visit>
     void forEach(Visit&& visit) const {
-        for (const Entry& entry : entries_) visit(entry.name(), entry.state);
+        for (const PaintBatch::Entry& entry : lib_.bmpArray.entries()) visit(entry.name(), entry.state);
     }
 
 private:
-    void addEntry(ObjectRecord& item, std::int16_t state, std::string_view spelling);
-
     Instance& lib_;
-    std::vector<Entry> entries_;
-    const FormRecord* form_ = nullptr;  // the form whose items the steps put in last
 };
 
-// The image cache: image code -> picture. Every change moves its version on, so that the
-// pictures records keep of their looks (Records.h) are known to be current.
-class ImageCache {
-public:
-    using Map = std::unordered_map<std::int32_t, host::Picture>;
+// Every table of one library instance, by the names the library gives its state.
+struct StateTables {
+    explicit StateTables(Instance& lib) : lib(lib) {}
 
-    ImageCache() = default;
-    ImageCache(const ImageCache& other) : pictures_(other.pictures_) {}
-    ImageCache& operator=(const ImageCache& other) {
-        pictures_ = other.pictures_;
-        ++version_;
-        return *this;
-    }
-    void replace(Map pictures) {
-        pictures_ = std::move(pictures);
-        ++version_;
-    }
-
-    const host::Picture* find(std::int32_t imageCode) const {
-        auto found = pictures_.find(imageCode);
-        return found != pictures_.end() ? &found->second : nullptr;
-    }
-    const host::Picture& at(std::int32_t imageCode) const { return pictures_.at(imageCode); }
-    bool contains(std::int32_t imageCode) const { return pictures_.contains(imageCode); }
-    const host::Picture& insert_or_assign(std::int32_t imageCode, host::Picture picture) {
-        ++version_;
-        return pictures_.insert_or_assign(imageCode, std::move(picture)).first->second;
-    }
-    void clear() {
-        pictures_.clear();
-        ++version_;
-    }
-    std::size_t size() const { return pictures_.size(); }
-    bool empty() const { return pictures_.empty(); }
-    std::uint64_t version() const { return version_; }
-
-private:
-    Map pictures_;
-    std::uint64_t version_ = 1;
+    Instance& lib;
+    FormItemTable inFocusUio{lib, &FormRecord::focus};                 // form key -> item with the library's focus
+    ActiveItemTable activeItm{lib};                                    // group key -> the group's active item
+    FormHandleTable ovxPressed{lib, &FormRecord::pressed};             // form key -> item under a left press or key push
+    FormHandleTable mausRightPressed{lib, &FormRecord::rightPressed};  // form key -> item under a right press
+    FormItemTable defaultOvx{lib, &FormRecord::defaultButton};         // form key -> the default push button
+    DefaultShownTable defaultSet{lib};                                 // form key -> present while the default is shown
+    // main group key -> sub-group full name; sub-group key -> main group full name
+    LinkTable linkDown{lib, {&ObjectRecord::linkDown, &ObjectRecord::linkDownName, &ObjectRecord::linkDownKeyPath}};
+    LinkTable linkUp{lib, {&ObjectRecord::linkUp, &ObjectRecord::linkUpName, &ObjectRecord::linkUpKeyPath}};
+    LinkMemoryTable linkData{lib};                                     // form key "." main tab -> sub-tab to switch on
+    PaintBatchTable bmpArray{lib};                                     // the paint batch: item -> image state
 };
 
-// A form key read back from its text; nothing for a text that is no form key.
-std::optional<std::int16_t> formKeyOfText(std::string_view text);
-
-}  // namespace olva
+}  // namespace olva::test

@@ -2,7 +2,7 @@
 // name or path it was made of; a group path names the object of its last name, which must
 // stand at that path.
 
-#include "library/items/StateTables.h"
+#include "support/StateTables.h"
 
 #include <charconv>
 
@@ -11,9 +11,18 @@
 #include "library/items/ItemNames.h"
 #include "library/items/RecordLookup.h"
 
-namespace olva {
+namespace olva::test {
 
 namespace {
+
+// A form key read back from its text; nothing for a text that is no form key.
+std::optional<std::int16_t> formKeyOfText(std::string_view text) {
+    std::int16_t formKey = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), formKey);
+    // Only the text formKeyText makes of a key is that key.
+    if (error != std::errc() || end != text.data() + text.size() || formKeyText(formKey) != text) return std::nullopt;
+    return formKey;
+}
 
 struct KeyParts {
     std::int16_t formKey = 0;
@@ -62,13 +71,6 @@ void forEachRecord(const Records& records, Visit&& visit) {
 
 }  // namespace
 
-std::optional<std::int16_t> formKeyOfText(std::string_view text) {
-    std::int16_t formKey = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), formKey);
-    // Only the text formKeyText makes of a key is that key.
-    if (error != std::errc() || end != text.data() + text.size() || formKeyText(formKey) != text) return std::nullopt;
-    return formKey;
-}
 
 // Form items.
 
@@ -260,40 +262,10 @@ bool LinkMemoryTable::isEmpty() const {
 
 // The paint batch.
 
-void PaintBatch::put(ObjectRecord& item, std::int16_t state, std::string_view spelling) {
-    // Items are told apart by name on one form only: what a step on another form left goes
-    // first, or it would be painted on this form's items of the same names.
-    if (form_ != &item.form) {
-        entries_.clear();
-        form_ = &item.form;
-    }
-    addEntry(item, state, spelling);
-}
-
-void PaintBatch::addEntry(ObjectRecord& item, std::int16_t state, std::string_view spelling) {
-    const std::string_view name = spelling.empty() ? std::string_view(item.name) : spelling;
-    for (Entry& entry : entries_) {
-        // Records of one form have different names; an entry made by name elsewhere is the
-        // same entry when it has the same name.
-        if (entry.item == &item || (&entry.item->form != &item.form && host::equalsNoCase(entry.name(), name))) {
-            entry.state = state;
-            return;
-        }
-    }
-    Entry& added = entries_.emplace_back();
-    added.item = &item;
-    added.state = state;
-    if (!spelling.empty() && spelling != item.name) added.spelled.assign(spelling);
-}
-
-const std::int16_t* PaintBatch::find(std::string_view itemName) const {
-    for (const Entry& entry : entries_)
+const std::int16_t* PaintBatchTable::find(std::string_view itemName) const {
+    for (const PaintBatch::Entry& entry : lib_.bmpArray.entries())
         if (host::equalsNoCase(entry.name(), itemName)) return &entry.state;
     return nullptr;
 }
 
-void PaintBatch::set(std::string_view itemName, std::int16_t state) {
-    addEntry(recordNamed(lib_, callingForm(lib_), itemName), state, itemName);
-}
-
-}  // namespace olva
+}  // namespace olva::test
