@@ -100,10 +100,10 @@ TEST_F(ItemIdentity, CorrectOvxFillsTheGroupContext) {
 TEST_F(ItemIdentity, ActiveLatchedItemsAreFoundThroughTheirOwnGroup) {
     inForm(form, [&] {
         tables().activeItm.set("9100.#Page2.#ovxTabs_01", "#ovx501_02");
-        EXPECT_EQ(groupKeyOfItem(*lib, 9100, "#OVX501_01"), "9100.#Page2.#ovxTabs_01");
-        EXPECT_EQ(groupKeyOfItem(*lib, 9100, "#nothing"), std::nullopt);
-        EXPECT_TRUE(isActiveLatchedItem(*lib, 9100, "#ovx501_02"));
-        EXPECT_FALSE(isActiveLatchedItem(*lib, 9100, "#ovx501_01"));
+        EXPECT_EQ(test::groupKeyOfItem(*lib, 9100, "#OVX501_01"), "9100.#Page2.#ovxTabs_01");
+        EXPECT_EQ(test::groupKeyOfItem(*lib, 9100, "#nothing"), std::nullopt);
+        EXPECT_TRUE(test::isActiveLatchedItem(*lib, 9100, "#ovx501_02"));
+        EXPECT_FALSE(test::isActiveLatchedItem(*lib, 9100, "#ovx501_01"));
     });
 }
 

@@ -268,4 +268,22 @@ const std::int16_t* PaintBatchTable::find(std::string_view itemName) const {
     return nullptr;
 }
 
+// Readings of one item.
+
+std::int16_t modeOfName(const Instance& lib, std::string_view name) {
+    const auto code = readItemCode(lib, name);
+    return code ? modeOfCode(lib, *code) : std::int16_t{0};
+}
+
+std::optional<std::string> groupKeyOfItem(Instance& lib, std::int16_t formKey, std::string_view itemName) {
+    ObjectRecord& item = recordNamed(lib, lib.records.form(formKey), itemName);
+    const ObjectRecord* group = groupOfItem(lib, item);
+    if (group == nullptr) return std::nullopt;
+    return group->groupKey;
+}
+
+bool isActiveLatchedItem(Instance& lib, std::int16_t formKey, std::string_view itemName) {
+    return isActiveLatched(lib, recordNamed(lib, lib.records.form(formKey), itemName));
+}
+
 }  // namespace olva::test

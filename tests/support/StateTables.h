@@ -170,4 +170,12 @@ struct StateTables {
     PaintBatchTable bmpArray{lib};                                     // the paint batch: item -> image state
 };
 
+// Readings of one item by its name.
+// Mode of a name: 0 when it does not read.
+std::int16_t modeOfName(const Instance& lib, std::string_view name);
+// The group key of a named item's own group, or nothing when it cannot be attached.
+std::optional<std::string> groupKeyOfItem(Instance& lib, std::int16_t formKey, std::string_view itemName);
+// True when the item latches and is the active item of its own group.
+bool isActiveLatchedItem(Instance& lib, std::int16_t formKey, std::string_view itemName);
+
 }  // namespace olva::test
