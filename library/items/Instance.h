@@ -58,7 +58,7 @@ struct Instance {
     TabStopTable ovxTabStop;                     // object key -> tab stop or not
     host::DynArray<host::Value> globalVariable;  // value name -> value
     ImageCache ovxImageArray;                    // image code -> picture
-    PaintBatch bmpArray{*this};                  // the paint batch: item -> image state
+    PaintBatch bmpArray;                         // the paint batch: item -> image state
     std::unique_ptr<host::TCursor> tcImages;  // open on the image table from opening to closing
 
     // The journal's paint line, made again in the same text at every painting.

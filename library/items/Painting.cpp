@@ -86,12 +86,6 @@ const host::Picture* quietLookOfItem(Instance& lib, ObjectRecord& item, std::int
 
 namespace {
 
-bool lessNoCase(std::string_view left, std::string_view right) {
-    return std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end(), [](char a, char b) {
-        return host::detail::foldCase(a) < host::detail::foldCase(b);
-    });
-}
-
 // An entry of the batch to paint, with its item on the calling form.
 struct ToPaint {
     const PaintBatch::Entry* entry;
@@ -144,9 +138,7 @@ ObjectRecord* itemOnCallingForm(Instance& lib, FormRecord& callingForm, const Pa
 // so that a journal shows the notes of missing pictures in the order of its line.
 void sortByName(ToPaint* painted, std::size_t count) {
     std::sort(painted, painted + count, [](const ToPaint& left, const ToPaint& right) {
-        if (left.entry->spelled.empty() && right.entry->spelled.empty())
-            return left.entry->item->foldedName < right.entry->item->foldedName;
-        return lessNoCase(left.entry->name(), right.entry->name());
+        return left.entry->item->foldedName < right.entry->item->foldedName;
     });
 }
 

@@ -200,7 +200,7 @@ TEST_F(FocusMoves, APressRegistersItsMoveBeforeTheHostRaisesIt) {
 
 // An arrival that nobody registered paints whatever the last step left in the batch with it.
 TEST_F(FocusMoves, AnArrivalPaintsTheEntriesLeftInTheBatch) {
-    tables().bmpArray.set("#ovx004", 4);  // as an earlier step left it
+    inForm([&] { tables().bmpArray.set("#ovx004", 4); });  // as an earlier step on the form left it
     focus("#ovx501_02");
     EXPECT_EQ(take(), (std::vector<std::string>{"paint #ovx004=4 #ovx501_02=4", "focus #ovx501_02"}));
 }

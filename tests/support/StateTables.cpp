@@ -262,6 +262,10 @@ bool LinkMemoryTable::isEmpty() const {
 
 // The paint batch.
 
+void PaintBatchTable::set(std::string_view itemName, std::int16_t state) {
+    lib_.bmpArray.put(recordNamed(lib_, callingForm(lib_), itemName), state);
+}
+
 const std::int16_t* PaintBatchTable::find(std::string_view itemName) const {
     for (const PaintBatch::Entry& entry : lib_.bmpArray.entries())
         if (host::equalsNoCase(entry.name(), itemName)) return &entry.state;

@@ -138,8 +138,8 @@ public:
     explicit PaintBatchTable(Instance& lib) : lib_(lib) {}
 
     const std::int16_t* find(std::string_view itemName) const;
-    // By an item's name on the calling form, spelled as given.
-    void set(std::string_view itemName, std::int16_t state) { lib_.bmpArray.set(itemName, state); }
+    // By an item's name on the calling form, as a step puts the item in.
+    void set(std::string_view itemName, std::int16_t state);
     void empty() { lib_.bmpArray.clear(); }
     bool isEmpty() const { return lib_.bmpArray.entries().empty(); }
     std::size_t size() const { return lib_.bmpArray.entries().size(); }
