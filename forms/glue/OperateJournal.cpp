@@ -40,10 +40,4 @@ void writeOperateJournalLine(const olva::OvxRecord& ovxData, std::string& line) 
     }
 }
 
-std::string operateJournalLine(const olva::OvxRecord& ovxData) {
-    std::string line;
-    writeOperateJournalLine(ovxData, line);
-    return line;
-}
-
 }  // namespace forms
