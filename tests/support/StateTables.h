@@ -18,7 +18,6 @@
 
 namespace olva::test {
 
-
 // A form key's table of items: form key -> the name of an item (the focus record, the
 // default button).
 class FormItemTable {
@@ -171,6 +170,7 @@ struct StateTables {
 };
 
 // Readings of one item by its name.
+
 // Mode of a name: 0 when it does not read.
 std::int16_t modeOfName(const Instance& lib, std::string_view name);
 // The group key of a named item's own group, or nothing when it cannot be attached.
