@@ -290,6 +290,7 @@ private:
     bool readHead();
     void runHandler(const Handler& handler, const HttpRequest& request, HttpResponse& response);
     bool write(const HttpResponse& response, bool keepAlive);
+    bool writeRaw(std::string_view bytes);
     bool writeStream(const HttpResponse& response, bool keepAlive);
 
     HttpServer& server_;
@@ -311,7 +312,10 @@ bool HttpServer::Exchange::answerNext(bool last) {
     beast::error_code error;
     http::read_header(limited_, buffer_, parser, error);
     if (error) {
-        if (!stream_.hasFailed()) write(refusalOfUnreadableHead(error, head), false);
+        if (stream_.hasFailed()) return false;
+        HttpResponse refusal = refusalOfUnreadableHead(error, head);
+        if (server_.finishAnswer_) server_.finishAnswer_(HttpRequest{}, refusal);
+        write(refusal, false);
         return false;
     }
     HttpRequest request = requestOf(parser.get());
@@ -319,6 +323,9 @@ bool HttpServer::Exchange::answerNext(bool last) {
     bool bodyRead = parser.is_done();
     if (!server_.checkHead_ || server_.checkHead_(request, response) == HeadCheck::passed) {
         if (!bodyRead) {
+            // A client that waits to be told to send its body is told.
+            if (equalsNoCase(request.headerValue("Expect"), "100-continue") && !writeRaw("HTTP/1.1 100 Continue\r\n\r\n"))
+                return false;
             http::read(limited_, buffer_, parser, error);
             if (error) return false;  // out of time or bytes, or the client went
             bodyRead = true;
@@ -356,6 +363,12 @@ void HttpServer::Exchange::runHandler(const Handler& handler, const HttpRequest&
     }
 }
 
+bool HttpServer::Exchange::writeRaw(std::string_view bytes) {
+    beast::error_code error;
+    net::write(limited_, net::buffer(bytes.data(), bytes.size()), error);
+    return !error;
+}
+
 bool HttpServer::Exchange::write(const HttpResponse& response, bool keepAlive) {
     http::response<http::string_body> answer{static_cast<http::status>(response.status), 11};
     putHeaders(answer, response);
@@ -377,8 +390,12 @@ bool HttpServer::Exchange::writeStream(const HttpResponse& response, bool keepAl
     http::write_header(limited_, serializer, error);
     if (error) return false;
     ChunkSink sink(limited_);
-    while (!sink.isDone())
-        if (!response.stream(sink)) return false;
+    try {
+        while (!sink.isDone())
+            if (!response.stream(sink)) return false;
+    } catch (const std::exception&) {
+        return false;  // the stream is cut off: the page sees it end and connects again
+    }
     net::write(limited_, http::make_chunk_last(), error);
     return !error;
 }
@@ -480,7 +497,13 @@ void HttpServer::close() {
 
 void HttpServer::takeOn(int socket) {
     switch (connections_.admit(socket)) {
-    case Connections::Admission::served: serve(socket); break;
+    case Connections::Admission::served:
+        try {
+            serve(socket);
+        } catch (const std::exception&) {
+            // Out of memory for a message, or an answer its serializer refused: the connection ends.
+        }
+        break;
     case Connections::Admission::refused: answerBusy(socket); break;
     case Connections::Admission::closing: break;
     }

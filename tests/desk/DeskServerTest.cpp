@@ -639,6 +639,23 @@ TEST_F(DeskServerTest, ClosesTheConnectionAfterTheAnswerWhenTheClientAsks) {
     EXPECT_FALSE(keptOpen.closesWithin(200ms)) << "an HTTP/1.1 connection stays open";
 }
 
+// A client that waits to be told before it sends its body is told, then answered.
+TEST_F(DeskServerTest, TellsAClientThatWaitsToSendItsBodyToSendIt) {
+    const std::string scale = R"({"scale":2})";
+    RawConnection connection(desk_->port());
+    ASSERT_TRUE(connection.send(desk_->filled("POST /api/scale?token={token} HTTP/1.1\r\nHost: {host}\r\n"
+                                              "Content-Type: application/json\r\nExpect: 100-continue\r\n"
+                                              "Content-Length: 11\r\n\r\n")));
+    std::optional<RawResponse> go = connection.response(promptly);
+    ASSERT_TRUE(go);
+    EXPECT_EQ(go->status, 100);
+    ASSERT_TRUE(connection.send(scale));
+    std::optional<RawResponse> answer = connection.response(promptly);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 204);
+    EXPECT_EQ(desk_->page().scale(), 2);
+}
+
 TEST_F(DeskServerTest, ASecondServerCannotTakeAPortInUse) {
     Settings settings;
     PageState page;
