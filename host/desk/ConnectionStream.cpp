@@ -49,10 +49,13 @@ ssize_t ConnectionStream::read(char* into, std::size_t size) {
     }
 }
 
-ssize_t ConnectionStream::write(const char* from, std::size_t size) {
+ssize_t ConnectionStream::write(const iovec* pieces, std::size_t count) {
+    msghdr message{};
+    message.msg_iov = const_cast<iovec*>(pieces);
+    message.msg_iovlen = count;
     for (;;) {
         if (!waitFor(socket_, POLLOUT, static_cast<int>(limits_.writeTime.count()))) return -1;
-        const ssize_t sent = ::send(socket_, from, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t sent = ::sendmsg(socket_, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent >= 0) return sent;
         if (errno != EAGAIN && errno != EINTR) return -1;
     }

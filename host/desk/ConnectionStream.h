@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include <sys/types.h>
+#include <sys/uio.h>
 
 #include "host/desk/Connections.h"
 
@@ -28,8 +29,8 @@ public:
     // What the socket has, up to size: the count, 0 at the end of the connection, -1 when it
     // failed or the request ran out of time or bytes.
     ssize_t read(char* into, std::size_t size);
-    // Part of from, once the client takes it in time: the count sent, or -1.
-    ssize_t write(const char* from, std::size_t size);
+    // Part of the pieces, in their order, once the client takes it in time: the count sent, or -1.
+    ssize_t write(const iovec* pieces, std::size_t count);
 
 private:
     using Clock = std::chrono::steady_clock;

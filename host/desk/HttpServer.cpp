@@ -1,6 +1,7 @@
 #include "host/desk/HttpServer.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -165,17 +166,21 @@ public:
         if (error) throw beast::system_error(error);
         return count;
     }
+    // The pieces go out together: a head and its body in one segment where they fit.
     template <class Buffers>
     std::size_t write_some(const Buffers& buffers, beast::error_code& error) {
         error = {};
-        for (auto buffer = net::buffer_sequence_begin(buffers); buffer != net::buffer_sequence_end(buffers); ++buffer) {
+        std::array<iovec, 16> pieces;
+        std::size_t count = 0;
+        for (auto buffer = net::buffer_sequence_begin(buffers);
+             buffer != net::buffer_sequence_end(buffers) && count < pieces.size(); ++buffer) {
             const net::const_buffer from = *buffer;
-            if (from.size() == 0) continue;
-            const ssize_t sent = stream_.write(static_cast<const char*>(from.data()), from.size());
-            if (sent >= 0) return static_cast<std::size_t>(sent);
-            error = net::error::timed_out;
-            return 0;
+            if (from.size() > 0) pieces[count++] = {const_cast<void*>(from.data()), from.size()};
         }
+        if (count == 0) return 0;
+        const ssize_t sent = stream_.write(pieces.data(), count);
+        if (sent >= 0) return static_cast<std::size_t>(sent);
+        error = net::error::timed_out;
         return 0;
     }
     template <class Buffers>
@@ -289,7 +294,8 @@ private:
     // request ran out of time or bytes.
     bool readHead();
     void runHandler(const Handler& handler, const HttpRequest& request, HttpResponse& response);
-    bool write(const HttpResponse& response, bool keepAlive);
+    // Writes the answer; its body moves out.
+    bool write(HttpResponse& response, bool keepAlive);
     bool writeRaw(std::string_view bytes);
     bool writeStream(const HttpResponse& response, bool keepAlive);
 
@@ -369,10 +375,10 @@ bool HttpServer::Exchange::writeRaw(std::string_view bytes) {
     return !error;
 }
 
-bool HttpServer::Exchange::write(const HttpResponse& response, bool keepAlive) {
+bool HttpServer::Exchange::write(HttpResponse& response, bool keepAlive) {
     http::response<http::string_body> answer{static_cast<http::status>(response.status), 11};
     putHeaders(answer, response);
-    answer.body() = response.body;
+    answer.body() = std::move(response.body);
     answer.keep_alive(keepAlive);
     answer.prepare_payload();
     beast::error_code error;
