@@ -6,7 +6,6 @@
 // body is left unread ends its connection, so that the body is never taken for a request. The
 // listening socket is the desk's alone: a second server cannot bind the same port.
 
-#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <functional>
