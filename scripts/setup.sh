@@ -11,7 +11,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   # Fallback fonts for the characters the forms' fonts lack (the README says which is which)
   fonts-wqy-microhei fonts-noto-color-emoji fonts-kacst-one fonts-lohit-deva fonts-tlwg-garuda-ttf
-  nlohmann-json3-dev libcpp-httplib-dev libcli11-dev
+  nlohmann-json3-dev libboost-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   chromium

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "host/desk/AccessibleJson.h"
 #include "host/desk/AccessibleTree.h"
 #include "host/runtime/FormInstance.h"
 
@@ -55,7 +56,12 @@ void describeTheTemplate(benchmark::State& state) {
     templateLayout(form, items);
     std::size_t length = 0;
     for (auto _ : state) {
-        std::string description = host::desk::accessibleTreeJson(9100, host::desk::accessibleTreeOf(form, items));
+        // Made afresh each time, as for a page that connects.
+        host::desk::AccessibleTree tree;
+        host::desk::DescribingRoom room;
+        host::desk::describeInto(form, items, nullptr, tree, room);
+        std::string description;
+        host::desk::writeAccessibleTree(9100, tree, description);
         length = description.size();
         benchmark::DoNotOptimize(description);
     }

@@ -14,11 +14,11 @@
 #include <string>
 
 #include "host/api/Dates.h"
-#include "host/play/LibraryState.h"
 #include "host/runtime/Clock.h"
 #include "host/runtime/Observer.h"
 #include "host/runtime/Runtime.h"
 #include "host/runtime/Settings.h"
+#include "support/FormsKept.h"
 #include "support/ScratchDirectory.h"
 
 namespace {
@@ -66,6 +66,6 @@ int main(int argc, char** argv) {
     std::printf("openings %ld: resident %ld KB after %ld, %ld KB at the end: %.3f KB per opening; "
                 "the item library keeps state for %zu form(s)\n",
                 openings, before, warmUp, after, static_cast<double>(after - before) / (openings - warmUp),
-                host::play::formsKeptByLibrary(runtime).value_or(0));
+                olva::test::formsKeptByLibrary(runtime).value_or(0));
     return 0;
 }

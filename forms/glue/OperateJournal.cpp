@@ -49,10 +49,4 @@ void writeOperateJournalLine(const olva::OvxRecord& ovxData, std::string& line) 
     line.append(numbers, static_cast<std::size_t>(place - numbers));
 }
 
-std::string operateJournalLine(const olva::OvxRecord& ovxData) {
-    std::string line;
-    writeOperateJournalLine(ovxData, line);
-    return line;
-}
-
 }  // namespace forms

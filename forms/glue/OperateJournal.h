@@ -8,10 +8,9 @@
 
 namespace forms {
 
-// "operate item=NAME group=G type=T status=S level=L level1=A level2=B"; a field the record
-// leaves unset is written as "-".
-std::string operateJournalLine(const olva::OvxRecord& ovxData);
-// The same line written into line, which keeps its room from one notification to the next.
+// "operate item=NAME group=G type=T status=S level=L level1=A level2=B", written into line,
+// which keeps its room from one notification to the next; a field the record leaves unset is
+// written as "-".
 void writeOperateJournalLine(const olva::OvxRecord& ovxData, std::string& line);
 
 }  // namespace forms

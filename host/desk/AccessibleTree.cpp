@@ -8,7 +8,6 @@
 
 #include "host/api/Geometry.h"
 #include "host/api/Text.h"
-#include "host/desk/AccessibleJson.h"
 #include "host/runtime/FormInstance.h"
 #include "host/runtime/Runtime.h"
 #include "host/runtime/TextView.h"
@@ -656,19 +655,6 @@ bool describeChanges(FormInstance& form, const FormItemState& before, const Form
                      const TextMeasure* measure, const std::vector<const Object*>& changed, AccessibleTree& tree,
                      DescribingRoom& room) {
     return TreeBuilder(form, items, measure, tree, room).update(before, changed);
-}
-
-AccessibleTree accessibleTreeOf(FormInstance& form, const FormItemState& items, const TextMeasure* measure) {
-    AccessibleTree tree;
-    DescribingRoom room;
-    describeInto(form, items, measure, tree, room);
-    return tree;
-}
-
-std::string accessibleTreeJson(std::uint16_t window, const AccessibleTree& tree) {
-    std::string json;
-    writeAccessibleTree(window, tree, json);
-    return json;
 }
 
 void itemStateOf(Runtime& runtime, FormInstance& form, FormItemState& items) {

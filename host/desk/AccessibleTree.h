@@ -93,9 +93,6 @@ struct AccessibleTree {
     bool operator==(const AccessibleTree&) const = default;
 };
 
-// items: the library's state for the form (empty when the form uses no items); measure: how
-// texts are laid out, for the place of the focused field's cursor (none without it).
-AccessibleTree accessibleTreeOf(FormInstance& form, const FormItemState& items, const TextMeasure* measure = nullptr);
 // What describing a form works with, kept by a caller that describes again and again: besides
 // its scratch room, the object each entry of the last tree was made from.
 struct DescribingRoom {
@@ -106,7 +103,9 @@ struct DescribingRoom {
     std::vector<char> marked;
     std::size_t objectCount = 0;  // the form's objects when the tree was made whole
 };
-// The same written over a tree kept from before, whose room its texts take again.
+// The accessible objects of the form, written over a tree kept from before, whose room its texts
+// take again. items: the library's state for the form (empty when the form uses no items);
+// measure: how texts are laid out, for the place of the focused field's cursor (none without it).
 void describeInto(FormInstance& form, const FormItemState& items, const TextMeasure* measure, AccessibleTree& tree,
                   DescribingRoom& room);
 // Brings tree, made by describeInto with room, up to date after the objects changed and the
@@ -118,12 +117,6 @@ void describeInto(FormInstance& form, const FormItemState& items, const TextMeas
 bool describeChanges(FormInstance& form, const FormItemState& before, const FormItemState& items,
                      const TextMeasure* measure, const std::vector<const host::Object*>& changed, AccessibleTree& tree,
                      DescribingRoom& room);
-
-// The tree as the page reads it:
-//   {"window":9100,"focus":"...","objects":[{"id":"...","role":"tab","name":"...","x":..,
-//    "y":..,"width":..,"height":..,"selected":true},...]}
-// flags that are false and texts that are empty are left out.
-std::string accessibleTreeJson(std::uint16_t window, const AccessibleTree& tree);
 
 // The item library's state for the form, into a state kept from before; empty when the library
 // is not open.

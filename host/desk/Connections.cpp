@@ -58,11 +58,6 @@ bool Connections::beginEventStream() {
     return true;
 }
 
-void Connections::closeAfterAnswer() {
-    std::lock_guard lock(mutex_);
-    if (Connection* connection = ofThisThread()) connection->closing = true;
-}
-
 bool Connections::closesAfterAnswer() {
     std::lock_guard lock(mutex_);
     Connection* connection = ofThisThread();

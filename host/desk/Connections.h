@@ -49,8 +49,7 @@ public:
     // The calling thread's connection becomes an event stream; false when as many streams are
     // open as the limits allow (a stream whose page has gone no longer counts).
     bool beginEventStream();
-    // The answer on the calling thread's connection closes it.
-    void closeAfterAnswer();
+    // Whether the calling thread's connection was ended by the server: it answers no more.
     bool closesAfterAnswer();
 
     // Ends every connection, and each one taken on from now on.
@@ -65,7 +64,7 @@ private:
         std::thread::id thread;
         Clock::time_point waitingSince;  // for the request it is reading or waiting for
         bool streaming = false;
-        bool closing = false;  // ended by the server or at the client's request
+        bool closing = false;  // ended by the server
     };
 
     // With the mutex held.

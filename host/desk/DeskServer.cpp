@@ -1,6 +1,5 @@
 #include "host/desk/DeskServer.h"
 
-#include <httplib.h>
 
 #include <algorithm>
 #include <array>
@@ -24,9 +23,8 @@ namespace host::desk {
 
 namespace {
 
-using httplib::Request;
-using httplib::Response;
-using HandlerResponse = httplib::Server::HandlerResponse;
+using Request = HttpRequest;
+using Response = HttpResponse;
 
 // How long an event stream stays silent before it sends a keep-alive line.
 constexpr std::chrono::seconds idleStream{15};
@@ -68,32 +66,32 @@ bool isKnownRequest(const Request& request) {
     return request.method == "GET" && isPageModule(request.path);
 }
 
-HandlerResponse refuse(Response& response, int status, const std::string& reason) {
+HeadCheck refuse(Response& response, int status, const std::string& reason) {
     response.status = status;
     // The body of a refused request is never read: the connection cannot carry another one.
-    response.set_header("Connection", "close");
-    response.set_content(nlohmann::json{{"error", reason}}.dump(), "application/json");
-    return HandlerResponse::Handled;
+    response.setHeader("Connection", "close");
+    response.setContent(nlohmann::json{{"error", reason}}.dump(), "application/json");
+    return HeadCheck::answered;
 }
 
 void answerFault(Response& response, const std::string& reason) {
     response.status = 400;
-    response.set_content(nlohmann::json{{"error", reason}}.dump(), "application/json");
+    response.setContent(nlohmann::json{{"error", reason}}.dump(), "application/json");
 }
 
 void answerDone(Response& response) { response.status = 204; }
 
 // The page's fetches and its event stream ask for JSON or events; a person's browser asks for
 // a page, and gets one that says what to do.
-HandlerResponse refuseAccess(const Request& request, Response& response, const std::string& reason,
+HeadCheck refuseAccess(const Request& request, Response& response, const std::string& reason,
                              const std::string& addressStart) {
-    if (request.get_header_value("Accept").find("text/html") == std::string::npos)
+    if (request.headerValue("Accept").find("text/html") == std::string::npos)
         return refuse(response, 403, reason);
     response.status = 403;
-    response.set_header("Connection", "close");
-    response.set_header("Content-Security-Policy", accessRefusedPolicy);
-    response.set_content(accessRefusedPage(addressStart, request.has_param("token")), "text/html; charset=utf-8");
-    return HandlerResponse::Handled;
+    response.setHeader("Connection", "close");
+    response.setHeader("Content-Security-Policy", accessRefusedPolicy);
+    response.setContent(accessRefusedPage(addressStart, request.hasParam("token")), "text/html; charset=utf-8");
+    return HeadCheck::answered;
 }
 
 // A pointer move or the pointer leaving a window: input that asks the form for nothing.
@@ -104,7 +102,7 @@ bool isHover(const PageInput& input) {
 
 void answerBoxOpen(Response& response) {
     response.status = 409;
-    response.set_content(nlohmann::json{{"error", "an information box is open: answer it first"}}.dump(),
+    response.setContent(nlohmann::json{{"error", "an information box is open: answer it first"}}.dump(),
                          "application/json");
 }
 
@@ -141,7 +139,7 @@ std::string pageWithToken(const std::string& token, bool testHooks) {
 }
 
 void serveModule(const assets::PageModule& module, const std::string& token, Response& response) {
-    response.set_content(replaced(std::string(module.source), tokenPlaceholder, token), "text/javascript; charset=utf-8");
+    response.setContent(replaced(std::string(module.source), tokenPlaceholder, token), "text/javascript; charset=utf-8");
 }
 
 }  // namespace
@@ -149,8 +147,7 @@ void serveModule(const assets::PageModule& module, const std::string& token, Res
 DeskServer::DeskServer(PageState& page, EventThread& events, DeskScreen& screen, std::string token,
                        DeskRecordings& recordings, ConnectionLimits limits)
     : page_(page), events_(events), screen_(screen), recordings_(recordings), token_(std::move(token)),
-      server_(std::make_unique<HttpServer>(limits)) {
-    server_->set_payload_max_length(largestRequestBody);
+      server_(std::make_unique<HttpServer>(limits, largestRequestBody)) {
     addChecks();
     addRoutes();
     addPosts();
@@ -168,7 +165,7 @@ int DeskServer::bind(const std::string& address, int port) {
 
 std::string DeskServer::address() const { return addressStart_ + token_; }
 
-bool DeskServer::serve() { return guard_ != nullptr && server_->listen_after_bind(); }
+bool DeskServer::serve() { return guard_ != nullptr && server_->listenAfterBind(); }
 
 void DeskServer::stop() {
     // The streams of a desk that stops end whole first: a page sees the desk go, not a fault.
@@ -177,50 +174,50 @@ void DeskServer::stop() {
 }
 
 void DeskServer::addChecks() {
-    server_->set_pre_routing_handler([this](const Request& request, Response& response) {
-        if (!guard_->isHostAllowed(request.get_header_value("Host")))
+    server_->checkHeads([this](const Request& request, Response& response) {
+        if (!guard_->isHostAllowed(request.headerValue("Host")))
             return refuseAccess(request, response, "the Host header does not name the desk", addressStart_);
-        const std::string queryToken = request.get_param_value("token");
-        const std::string headerToken = request.get_header_value("X-Olva-Token");
-        if (!guard_->isTokenValid(valueIfPresent(request.has_param("token"), queryToken),
-                                  valueIfPresent(request.has_header("X-Olva-Token"), headerToken)))
+        const std::string queryToken = request.paramValue("token");
+        const std::string headerToken = request.headerValue("X-Olva-Token");
+        if (!guard_->isTokenValid(valueIfPresent(request.hasParam("token"), queryToken),
+                                  valueIfPresent(request.hasHeader("X-Olva-Token"), headerToken)))
             return refuseAccess(request, response, "no valid token", addressStart_);
         if (!isKnownRequest(request)) return refuse(response, 400, "the desk has no such request");
         if (std::optional<Refusal> refusal = refusalOfHead(request, largestRequestBody))
             return refuse(response, refusal->status, refusal->reason);
-        return HandlerResponse::Unhandled;
+        return HeadCheck::passed;
     });
-    server_->set_post_routing_handler([](const Request&, Response& response) {
-        response.set_header("Cache-Control", "no-store");
-        response.set_header("X-Content-Type-Options", "nosniff");
-        response.set_header("Referrer-Policy", "no-referrer");
-        response.set_header("X-Frame-Options", "DENY");
+    server_->finishAnswers([](const Request&, Response& response) {
+        response.setHeader("Cache-Control", "no-store");
+        response.setHeader("X-Content-Type-Options", "nosniff");
+        response.setHeader("Referrer-Policy", "no-referrer");
+        response.setHeader("X-Frame-Options", "DENY");
     });
 }
 
 void DeskServer::addRoutes() {
-    server_->Get("/", [this](const Request&, Response& response) {
-        response.set_header("Content-Security-Policy",
+    server_->get("/", [this](const Request&, Response& response) {
+        response.setHeader("Content-Security-Policy",
                             "default-src 'none'; script-src 'self'; connect-src 'self'; img-src 'self' data: blob:; "
                             "style-src 'unsafe-inline'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'");
-        response.set_content(pageWithToken(token_, testHooks_), "text/html; charset=utf-8");
+        response.setContent(pageWithToken(token_, testHooks_), "text/html; charset=utf-8");
     });
     for (const assets::PageModule& module : assets::modules)
-        server_->Get(std::string(module.path), [this, &module](const Request&, Response& response) {
+        server_->get(std::string(module.path), [this, &module](const Request&, Response& response) {
             serveModule(module, token_, response);
         });
-    server_->Get(std::string(assets::testHooks.path), [this](const Request&, Response& response) {
+    server_->get(std::string(assets::testHooks.path), [this](const Request&, Response& response) {
         if (testHooks_) serveModule(assets::testHooks, token_, response);
         else refuse(response, 404, "the desk was not started for tests");
     });
-    server_->Get("/events", [this](const Request&, Response& response) {
+    server_->get("/events", [this](const Request&, Response& response) {
         // Each stream holds its connection for as long as its page is open.
         if (!server_->beginEventStream()) {
             refuse(response, 503, "the desk already sends its events to as many pages as it can: close one of them");
             return;
         }
         auto stream = std::make_shared<EventStream>();
-        response.set_chunked_content_provider("text/event-stream", [this, stream](std::size_t, httplib::DataSink& sink) {
+        response.setEventStream("text/event-stream", [this, stream](EventSink& sink) {
             PageSnapshot snapshot = stream->hasStarted() ? page_.snapshotAfter(stream->seenVersion(), idleStream)
                                                          : page_.snapshot();
             if (snapshot.stopping) {
@@ -229,13 +226,13 @@ void DeskServer::addRoutes() {
             }
             std::string events = stream->eventsFor(snapshot);
             if (events.empty()) events = EventStream::keepAlive();
-            return sink.write(events.data(), events.size());
+            return sink.write(events);
         });
     });
 }
 
 void DeskServer::addPosts() {
-    server_->Post("/api/input", [this](const Request& request, Response& response) {
+    server_->post("/api/input", [this](const Request& request, Response& response) {
         std::string error;
         std::optional<PageInput> input = readInputRequest(request.body, error);
         if (!input) return answerFault(response, error);
@@ -251,7 +248,7 @@ void DeskServer::addPosts() {
         postUnlessABoxOpened(inputTask(std::move(*input), screen_, recordings_.recorder), boxes.opened, std::move(key));
         answerDone(response);
     });
-    server_->Post("/api/open", [this](const Request& request, Response& response) {
+    server_->post("/api/open", [this](const Request& request, Response& response) {
         std::string error;
         std::optional<std::string> title = readOpenRequest(request.body, error);
         if (!title) return answerFault(response, error);
@@ -261,7 +258,7 @@ void DeskServer::addPosts() {
         postUnlessABoxOpened(openTask(std::move(*title), page_, recordings_.recorder), boxes.opened);
         answerDone(response);
     });
-    server_->Post("/api/close", [this](const Request& request, Response& response) {
+    server_->post("/api/close", [this](const Request& request, Response& response) {
         std::string error;
         std::optional<std::uint16_t> window = readCloseRequest(request.body, error);
         if (!window) return answerFault(response, error);
@@ -271,14 +268,14 @@ void DeskServer::addPosts() {
         postUnlessABoxOpened(closeTask(*window, recordings_.recorder), boxes.opened);
         answerDone(response);
     });
-    server_->Post("/api/dialog", [this](const Request& request, Response& response) {
+    server_->post("/api/dialog", [this](const Request& request, Response& response) {
         std::string error;
         std::optional<std::uint64_t> id = readDialogRequest(request.body, error);
         if (!id) return answerFault(response, error);
         if (!page_.closeDialog(*id)) return answerFault(response, "no information box " + std::to_string(*id) + " is open");
         answerDone(response);
     });
-    server_->Post("/api/active", [this](const Request& request, Response& response) {
+    server_->post("/api/active", [this](const Request& request, Response& response) {
         std::string error;
         std::optional<ActiveWindowRequest> active = readActiveRequest(request.body, error);
         if (!active) return answerFault(response, error);
@@ -286,7 +283,7 @@ void DeskServer::addPosts() {
         events_.post(activeWindowTask(active->window, screen_), "active");
         answerDone(response);
     });
-    server_->Post("/api/focus", [this](const Request& request, Response& response) {
+    server_->post("/api/focus", [this](const Request& request, Response& response) {
         std::string error;
         std::optional<FocusRequest> focus = readFocusRequest(request.body, error);
         if (!focus) return answerFault(response, error);
@@ -297,7 +294,7 @@ void DeskServer::addPosts() {
         postUnlessABoxOpened(focusTask(std::move(*focus), screen_, page_, recordings_.recorder), boxes.opened);
         answerDone(response);
     });
-    server_->Post("/api/composing", [this](const Request& request, Response& response) {
+    server_->post("/api/composing", [this](const Request& request, Response& response) {
         std::string error;
         std::optional<ComposingRequest> composing = readComposingRequest(request.body, error);
         if (!composing) return answerFault(response, error);
@@ -305,14 +302,14 @@ void DeskServer::addPosts() {
         events_.post(composingTask(*composing, screen_), "composing");
         answerDone(response);
     });
-    server_->Post("/api/record", [this](const Request& request, Response& response) {
+    server_->post("/api/record", [this](const Request& request, Response& response) {
         std::string error;
         std::optional<bool> record = readRecordRequest(request.body, error);
         if (!record) return answerFault(response, error);
         events_.post(recordTask(*record, recordings_));
         answerDone(response);
     });
-    server_->Post("/api/layout", [this](const Request& request, Response& response) {
+    server_->post("/api/layout", [this](const Request& request, Response& response) {
         std::string error;
         std::optional<DeskLayout> layout = readLayoutRequest(request.body, error);
         if (!layout) return answerFault(response, error);
@@ -321,14 +318,14 @@ void DeskServer::addPosts() {
         answerDone(response);
     });
     // Looking changes nothing: the inspector asks while a box is open too.
-    server_->Post("/api/inspect", [this](const Request& request, Response& response) {
+    server_->post("/api/inspect", [this](const Request& request, Response& response) {
         std::string error;
         std::optional<InspectRequest> inspect = readInspectRequest(request.body, error);
         if (!inspect) return answerFault(response, error);
         events_.post(inspectTask(*inspect, page_), "inspect");
         answerDone(response);
     });
-    server_->Post("/api/scale", [this](const Request& request, Response& response) {
+    server_->post("/api/scale", [this](const Request& request, Response& response) {
         std::string error;
         std::optional<int> scale = readScaleRequest(request.body, error);
         if (!scale) return answerFault(response, error);

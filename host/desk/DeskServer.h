@@ -1,5 +1,5 @@
 #pragma once
-// The desk's web server (cpp-httplib): the page, its script, the stream of server-sent
+// The desk's web server (HttpServer.h): the page, its script, the stream of server-sent
 // events, and the requests the page posts. Each request is checked before its body is read:
 // its Host header and token (403; a person without the token gets a page that says what to
 // do), that it is one of the desk's own requests (400), and for a post that it comes from the

@@ -63,16 +63,6 @@ void PageState::publishWholeFrame(std::uint16_t handle, int scale, std::shared_p
     changed();
 }
 
-void PageState::publishUpdate(std::uint16_t handle, std::shared_ptr<const render::Frame> pixels,
-                              std::vector<FramePatch> patches, InputTag input) {
-    std::lock_guard lock(mutex_);
-    WindowPicture& picture = state_.frames[handle];
-    picture.pixels = std::move(pixels);
-    drawnHere_.erase(handle);
-    addUpdate(picture, patches, input);
-    changed();
-}
-
 void PageState::publishPatches(std::uint16_t handle, const render::Frame& drawn, std::vector<FramePatch>& patches,
                                const InputTag& input) {
     std::lock_guard lock(mutex_);

@@ -149,9 +149,6 @@ public:
     // A frame new as a whole (the first of a window, or at another scale).
     void publishWholeFrame(std::uint16_t handle, int scale, std::shared_ptr<const render::Frame> pixels,
                            InputTag input);
-    // A frame that changed in the places of patches, given whole.
-    void publishUpdate(std::uint16_t handle, std::shared_ptr<const render::Frame> pixels,
-                       std::vector<FramePatch> patches, InputTag input);
     // A frame that changed in the places of patches, of which only those places are taken
     // from drawn. The patches move in; the list comes back empty with room the state no
     // longer needs, so that a steady stream of frames makes no room of its own.

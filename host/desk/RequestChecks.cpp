@@ -17,13 +17,13 @@ std::string_view trimmed(std::string_view text) {
 
 // A browser names the page that sent a post in Origin; a program that is not a browser
 // sends none, and needs the token all the same.
-bool isFromAnotherSite(const httplib::Request& request) {
-    if (!request.has_header("Origin")) return false;
-    return !equalsNoCase(request.get_header_value("Origin"), "http://" + request.get_header_value("Host"));
+bool isFromAnotherSite(const HttpRequest& request) {
+    if (!request.hasHeader("Origin")) return false;
+    return !equalsNoCase(request.headerValue("Origin"), "http://" + request.headerValue("Host"));
 }
 
-bool isJson(const httplib::Request& request) {
-    const std::string type = request.get_header_value("Content-Type");
+bool isJson(const HttpRequest& request) {
+    const std::string type = request.headerValue("Content-Type");
     const std::string_view mediaType = trimmed(std::string_view(type).substr(0, type.find(';')));
     return equalsNoCase(mediaType, "application/json");
 }
@@ -37,15 +37,15 @@ std::optional<std::size_t> lengthOf(const std::string& text) {
 
 }  // namespace
 
-std::optional<Refusal> refusalOfHead(const httplib::Request& request, std::size_t largestBody) {
+std::optional<Refusal> refusalOfHead(const HttpRequest& request, std::size_t largestBody) {
     const bool post = request.method == "POST";
     if (post && isFromAnotherSite(request)) return Refusal{403, "a page of another site may not post to the desk"};
     // A body of unknown length could grow without bound before it is checked: every body the
     // page sends says its length, once.
-    if (request.has_header("Transfer-Encoding")) return Refusal{411, "a body must state its length"};
-    if (request.get_header_value_count("Content-Length") > 1) return Refusal{400, "more than one Content-Length"};
-    if (request.has_header("Content-Length")) {
-        const std::optional<std::size_t> length = lengthOf(request.get_header_value("Content-Length"));
+    if (request.hasHeader("Transfer-Encoding")) return Refusal{411, "a body must state its length"};
+    if (request.headerCount("Content-Length") > 1) return Refusal{400, "more than one Content-Length"};
+    if (request.hasHeader("Content-Length")) {
+        const std::optional<std::size_t> length = lengthOf(request.headerValue("Content-Length"));
         if (!length) return Refusal{400, "Content-Length is not a number"};
         if (*length > largestBody) return Refusal{413, "the body is too large"};
     }

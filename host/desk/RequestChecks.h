@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include <httplib.h>
+#include "host/desk/HttpMessages.h"
 
 namespace host::desk {
 
@@ -19,6 +19,6 @@ struct Refusal {
 
 // The first fault of the request's head, or nothing when its body may be read. The Host
 // header is taken to name the desk already (RequestGuard).
-std::optional<Refusal> refusalOfHead(const httplib::Request& request, std::size_t largestBody);
+std::optional<Refusal> refusalOfHead(const HttpRequest& request, std::size_t largestBody);
 
 }  // namespace host::desk

@@ -27,14 +27,4 @@ std::optional<FormItemState> itemStateOf(Runtime& runtime, const FormInstance& f
     return state;
 }
 
-std::optional<std::size_t> formsKeptByLibrary(Runtime& runtime) {
-    ModuleRegistry& modules = runtime.modules();
-    if (modules.useCount(itemLibrary) == 0) return std::nullopt;
-    ModuleInstance* library = modules.acquire(itemLibrary);
-    std::optional<std::size_t> kept;
-    if (const auto* report = dynamic_cast<const StateReport*>(library)) kept = report->formsKept();
-    modules.release(itemLibrary);
-    return kept;
-}
-
 }  // namespace host::play

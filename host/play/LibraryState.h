@@ -17,7 +17,5 @@ namespace host::play {
 // The state of the form's items; nothing, and problem says why, when the item library is not
 // open or tells nothing of its state. Reading it changes nothing.
 std::optional<FormItemState> itemStateOf(Runtime& runtime, const FormInstance& form, std::string& problem);
-// How many forms the item library keeps state for; nothing when it is not open.
-std::optional<std::size_t> formsKeptByLibrary(Runtime& runtime);
 
 }  // namespace host::play

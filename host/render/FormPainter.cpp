@@ -33,7 +33,8 @@ void clearChangedMarks(FormInstance& form) {
     form.changedObjects().clear();
 }
 
-// Joins the overlapping rectangles of the list in place.
+}  // namespace
+
 void mergeAreas(std::vector<PixelRect>& areas) {
     std::erase_if(areas, [](const PixelRect& area) { return area.isEmpty(); });
     bool joined = true;
@@ -50,8 +51,6 @@ void mergeAreas(std::vector<PixelRect>& areas) {
         }
     }
 }
-
-}  // namespace
 
 FormPainter::FormPainter(int scale) : FormPainter(scale, std::make_shared<CairoTextMeasure>()) {}
 
@@ -336,11 +335,6 @@ void FormPainter::drawEntries(const FormInstance& form, const PixelRect& area) {
         }
         cairo_restore(cairo);
     }
-}
-
-std::vector<PixelRect> mergedAreas(std::vector<PixelRect> areas) {
-    mergeAreas(areas);
-    return areas;
 }
 
 }  // namespace host::render

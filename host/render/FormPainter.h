@@ -121,7 +121,8 @@ private:
     std::vector<PixelRect> onlyWithin_;
 };
 
-// Joins overlapping rectangles, so that every pixel is drawn once.
-std::vector<PixelRect> mergedAreas(std::vector<PixelRect> areas);
+// Joins the overlapping rectangles of the list in place and drops the empty ones, so that every
+// pixel is drawn once.
+void mergeAreas(std::vector<PixelRect>& areas);
 
 }  // namespace host::render

@@ -51,13 +51,6 @@ void getOvxContainer(OvxEvent& ovxInfo) {
     ovxInfo.containerName = std::string_view(ovxInfo.group->groupKey);
 }
 
-std::optional<std::string> groupKeyOfItem(Instance& lib, std::int16_t formKey, std::string_view itemName) {
-    ObjectRecord& item = recordNamed(lib, lib.records.form(formKey), itemName);
-    const ObjectRecord* group = groupOfItem(lib, item);
-    if (group == nullptr) return std::nullopt;
-    return group->groupKey;
-}
-
 ObjectRecord* groupOfItem(Instance& lib, ObjectRecord& item) {
     if (!attachRecord(lib, item)) return nullptr;
     return item.container;
@@ -67,10 +60,6 @@ bool isActiveLatched(Instance& lib, ObjectRecord& item) {
     if (!item.reading.latches) return false;
     const ObjectRecord* group = groupOfItem(lib, item);
     return group != nullptr && group->active == &item;
-}
-
-bool isActiveLatchedItem(Instance& lib, std::int16_t formKey, std::string_view itemName) {
-    return isActiveLatched(lib, recordNamed(lib, lib.records.form(formKey), itemName));
 }
 
 void setActive(ObjectRecord& group, ObjectRecord& item) { setActive(group, item, group.fullName); }

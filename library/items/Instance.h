@@ -1,7 +1,7 @@
 #pragma once
-// The one library instance: its settings, fixed when it opens, and every table it keeps for
-// the forms that use it. The state itself is held in records (Records.h); the tables reach it
-// by their keys. All tables compare their keys without regard to letter case.
+// The one library instance: its settings, fixed when it opens, and the state it keeps for the
+// forms that use it. The state of items and groups is held in records (Records.h); the other
+// tables compare their keys without regard to letter case.
 
 #include <cstdint>
 #include <memory>
@@ -14,8 +14,9 @@
 #include "host/api/TCursor.h"
 #include "host/api/UIObject.h"
 #include "host/api/Value.h"
+#include "library/items/ImageCache.h"
+#include "library/items/PaintBatch.h"
 #include "library/items/Records.h"
-#include "library/items/StateTables.h"
 #include "library/items/TabStopTable.h"
 
 namespace olva {
@@ -54,20 +55,10 @@ struct Instance {
 
     Records records;  // the objects the tables name, and the state, per form key
 
-    FormItemTable inFocusUio{*this, &FormRecord::focus};                 // form key -> item with the library's focus
-    ActiveItemTable activeItm{*this};                                    // group key -> the group's active item
-    FormHandleTable ovxPressed{*this, &FormRecord::pressed};             // form key -> item under a left press or key push
-    FormHandleTable mausRightPressed{*this, &FormRecord::rightPressed};  // form key -> item under a right press
-    FormItemTable defaultOvx{*this, &FormRecord::defaultButton};         // form key -> the default push button
-    DefaultShownTable defaultSet{*this};                                 // form key -> present while the default is shown
-    TabStopTable ovxTabStop;                                             // object key -> tab stop or not
-    // main group key -> sub-group full name; sub-group key -> main group full name
-    LinkTable linkDown{*this, {&ObjectRecord::linkDown, &ObjectRecord::linkDownName, &ObjectRecord::linkDownKeyPath}};
-    LinkTable linkUp{*this, {&ObjectRecord::linkUp, &ObjectRecord::linkUpName, &ObjectRecord::linkUpKeyPath}};
-    LinkMemoryTable linkData{*this};                                     // form key "." main tab -> sub-tab to switch on
-    host::DynArray<host::Value> globalVariable;                          // value name -> value
-    ImageCache ovxImageArray;                                            // image code -> picture
-    PaintBatch bmpArray{*this};                                          // the paint batch: item -> image state
+    TabStopTable ovxTabStop;                     // object key -> tab stop or not
+    host::DynArray<host::Value> globalVariable;  // value name -> value
+    ImageCache ovxImageArray;                    // image code -> picture
+    PaintBatch bmpArray;                         // the paint batch: item -> image state
     std::unique_ptr<host::TCursor> tcImages;  // open on the image table from opening to closing
 
     // The item a press is giving the host's focus to, while its moveTo runs: the move events

@@ -70,11 +70,6 @@ std::int16_t modeOfCode(const Instance& lib, std::int16_t code) {
     return 1;
 }
 
-std::int16_t modeOfName(const Instance& lib, std::string_view name) {
-    const auto code = readItemCode(lib, name);
-    return code ? modeOfCode(lib, *code) : std::int16_t{0};
-}
-
 bool isLatchable(const Settings& settings, std::string_view name) {
     const auto code = readItemCode(settings, name);
     return code && *code > settings.mode3Begins;

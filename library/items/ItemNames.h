@@ -24,8 +24,6 @@ std::size_t prefixPosition(const Settings& settings, std::string_view name);
 bool isLatchable(const Settings& settings, std::string_view name);
 // The mode of an item code (1 to 4).
 std::int16_t modeOfCode(const Instance& lib, std::int16_t code);
-// Mode of a name: 0 when it does not read.
-std::int16_t modeOfName(const Instance& lib, std::string_view name);
 // Up to three characters read as an item code: digits only; nothing otherwise.
 std::optional<std::int16_t> readCodeCharacters(std::string_view characters);
 // The place (from 1) of the first prefix in the name, in any letter case; 0 when there is none.
@@ -72,10 +70,7 @@ ObjectRecord* targetOf(Instance& lib, const OvxEvent& ovxInfo);
 std::string formKeyText(std::int16_t formKey);
 std::string groupKey(std::int16_t formKey, std::string_view containerPath);
 std::string objectKey(std::int16_t formKey, std::string_view fullName);
-// The group key of a named item's own group, or nothing when it cannot be attached.
-std::optional<std::string> groupKeyOfItem(Instance& lib, std::int16_t formKey, std::string_view itemName);
 // True when the item latches and is the active item of its own group.
-bool isActiveLatchedItem(Instance& lib, std::int16_t formKey, std::string_view itemName);
 bool isActiveLatched(Instance& lib, ObjectRecord& item);
 // The group of an item found by its name on the calling form (its container); nullptr when
 // the item cannot be attached.

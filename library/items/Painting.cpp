@@ -86,12 +86,6 @@ const host::Picture* quietLookOfItem(Instance& lib, ObjectRecord& item, std::int
 
 namespace {
 
-bool lessNoCase(std::string_view left, std::string_view right) {
-    return std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end(), [](char a, char b) {
-        return host::detail::foldCase(a) < host::detail::foldCase(b);
-    });
-}
-
 // An entry of the batch to paint, with its item on the calling form.
 struct ToPaint {
     const PaintBatch::Entry* entry;
@@ -142,19 +136,14 @@ ObjectRecord* itemOnCallingForm(Instance& lib, FormRecord& callingForm, const Pa
 
 // Sorted by name without regard to case: the order of the journal line, and then of painting,
 // so that a journal shows the notes of missing pictures in the order of its line. The entries
-// the steps made for items of the calling form are ordered by their records' places in that
-// order; an entry made on another form or spelling its name its own way, by its name.
+// for items of the calling form are ordered by their records' places in that order.
 void sortByName(FormRecord& form, ToPaint* painted, std::size_t count) {
     if (count < 2) return;
     rankNames(form);
-    const auto ranked = [](const ToPaint& painting) {
-        return painting.entry->spelled.empty() && painting.entry->item == painting.item;
-    };
+    const auto ranked = [](const ToPaint& painting) { return painting.entry->item == painting.item; };
     std::sort(painted, painted + count, [&](const ToPaint& left, const ToPaint& right) {
         if (ranked(left) && ranked(right)) return left.item->nameRank < right.item->nameRank;
-        if (left.entry->spelled.empty() && right.entry->spelled.empty())
-            return left.entry->item->foldedName < right.entry->item->foldedName;
-        return lessNoCase(left.entry->name(), right.entry->name());
+        return left.entry->item->foldedName < right.entry->item->foldedName;
     });
 }
 
@@ -181,7 +170,6 @@ void paintEntries(Instance& lib, FormRecord& form, ToPaint* painted, std::size_t
 
 }  // namespace
 
-void batch(Instance& lib, std::string_view itemName, std::int16_t imageState) { lib.bmpArray.set(itemName, imageState); }
 
 void emptyBatch(Instance& lib) { lib.bmpArray.clear(); }
 

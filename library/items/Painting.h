@@ -13,8 +13,6 @@ namespace olva {
 // earlier. The batch holds the items of one form at a time: an item of another form than the
 // batch's first empties it.
 inline void batch(Instance& lib, ObjectRecord& item, std::int16_t imageState) { lib.bmpArray.put(item, imageState); }
-// The same for the item of that name on the calling form.
-void batch(Instance& lib, std::string_view itemName, std::int16_t imageState);
 void emptyBatch(Instance& lib);
 // Paints the entries of the batch whose item is on the calling form in one screen update (the
 // others are neither painted nor told in the journal); keeps the entries.

@@ -45,8 +45,10 @@ endif()
 run("olva new" ${olva} new tabs_form ${project} --title "Tabs form")
 # Looks of its own for its top tabs, built into the project's image table.
 run("olva icons make" ${olva} icons make 501 ${project}/form/looks --top-tab)
+# With the project's own warnings as errors: what `olva new` writes and the headers a form
+# includes from the installation compile without one.
 run("configuring the project" ${CMAKE_COMMAND} -S ${project} -B ${project}/build -G ${GENERATOR}
-    -DCMAKE_CXX_COMPILER=${CXX})
+    -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=-Wall -Wextra -Werror")
 run("building the project" ${CMAKE_COMMAND} --build ${project}/build)
 
 if(NOT EXISTS ${project}/build/forms/ovxIcons.db)

@@ -18,6 +18,20 @@
 namespace host::desk {
 namespace {
 
+// The form's accessible objects made afresh.
+AccessibleTree accessibleTreeOf(FormInstance& form, const FormItemState& items, const TextMeasure* measure = nullptr) {
+    AccessibleTree tree;
+    DescribingRoom room;
+    describeInto(form, items, measure, tree, room);
+    return tree;
+}
+
+std::string accessibleTreeJson(std::uint16_t window, const AccessibleTree& tree) {
+    std::string json;
+    writeAccessibleTree(window, tree, json);
+    return json;
+}
+
 // A small form: a row of two tabs linked to a row of two side tabs, a picture-only push
 // item, a host button with its label, a labelled memo, a text, and a table frame of files.
 class AccessibleTreeTest : public ::testing::Test {

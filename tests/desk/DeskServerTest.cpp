@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <httplib.h>
-
 #include <algorithm>
 #include <chrono>
 #include <future>
@@ -567,6 +565,95 @@ TEST_F(DeskServerTest, AStreamWhosePageHasGoneLeavesItsPlaceToAnother) {
     EXPECT_EQ(desk_->status(getOf("/events?token={token}")), 503) << "a third page is one too many";
     streams.pop_back();  // its page closed
     EXPECT_EQ(desk_->status(getOf("/events?token={token}")), 200);
+}
+
+// Requests that come in one piece are answered one after the other: what was read of the next
+// one while reading the first is its start, not lost.
+TEST_F(DeskServerTest, AnswersRequestsSentTogetherOnOneConnectionInTheirOrder) {
+    RawConnection connection(desk_->port());
+    ASSERT_TRUE(connection.send(desk_->filled(postOf("/api/scale", R"({"scale":2})") + getOf("/desk.js?token={token}") +
+                                              postOf("/api/scale", R"({"scale":4})"))));
+    std::optional<RawResponse> first = connection.response(promptly);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->status, 204);
+    std::optional<RawResponse> second = connection.response(promptly);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->status, 200);
+    EXPECT_NE(second->head.find("text/javascript"), std::string::npos) << second->head;
+    std::optional<RawResponse> third = connection.response(promptly);
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->status, 400);
+    EXPECT_EQ(desk_->page().scale(), 2);
+}
+
+// The query is read decoded, as a browser may encode any of its characters.
+TEST_F(DeskServerTest, ReadsTheTokenOfAnEncodedQuery) {
+    std::string encoded = token;
+    encoded.replace(0, 1, "%30");  // '0'
+    EXPECT_EQ(desk_->status(getOf("/?token=" + encoded)), 200);
+    EXPECT_EQ(desk_->status(getOf("/?token=" + std::string(token) + "%2")), 403) << "a % without two hex digits at the end";
+}
+
+// A head that cannot be read as a request is refused, its connection ends and nothing is done.
+TEST_F(DeskServerTest, RefusesAHeadItCannotReadAndEndsTheConnection) {
+    const std::string scale = R"({"scale":2})";
+    const struct {
+        const char* why;
+        std::string request;
+    } cases[] = {
+        {"no request line", "\r\nHost: {host}\r\n\r\n"},
+        {"a request line without a version", "POST /api/scale?token={token}\r\nHost: {host}\r\n\r\n"},
+        {"a header line without a colon", "POST /api/scale?token={token} HTTP/1.1\r\nHost {host}\r\n"
+                                          "Content-Type: application/json\r\nContent-Length: 11\r\n\r\n" + scale},
+        {"a method with a space in it", "PO ST /api/scale?token={token} HTTP/1.1\r\nHost: {host}\r\n\r\n"},
+    };
+    for (const auto& entry : cases) {
+        RawConnection connection(desk_->port());
+        ASSERT_TRUE(connection.send(desk_->filled(entry.request))) << entry.why;
+        std::optional<RawResponse> answer = connection.response(promptly);
+        ASSERT_TRUE(answer) << entry.why;
+        EXPECT_EQ(answer->status, 400) << entry.why;
+        EXPECT_TRUE(connection.closesWithin(promptly)) << entry.why;
+    }
+    EXPECT_EQ(desk_->page().scale(), 1);
+}
+
+// A client that says it closes the connection after its request, or speaks HTTP/1.0 without
+// asking to keep it, has it closed after the answer.
+TEST_F(DeskServerTest, ClosesTheConnectionAfterTheAnswerWhenTheClientAsks) {
+    const std::string requests[] = {
+        getOf("/desk.js?token={token}", "Connection: close\r\n"),
+        "GET /desk.js?token={token} HTTP/1.0\r\nHost: {host}\r\n\r\n",
+    };
+    for (const std::string& request : requests) {
+        RawConnection connection(desk_->port());
+        ASSERT_TRUE(connection.send(desk_->filled(request)));
+        std::optional<RawResponse> answer = connection.response(promptly);
+        ASSERT_TRUE(answer) << request;
+        EXPECT_EQ(answer->status, 200) << request;
+        EXPECT_TRUE(connection.closesWithin(promptly)) << request;
+    }
+    RawConnection keptOpen(desk_->port());
+    ASSERT_TRUE(keptOpen.send(desk_->filled(getOf("/desk.js?token={token}"))));
+    ASSERT_TRUE(keptOpen.response(promptly));
+    EXPECT_FALSE(keptOpen.closesWithin(200ms)) << "an HTTP/1.1 connection stays open";
+}
+
+// A client that waits to be told before it sends its body is told, then answered.
+TEST_F(DeskServerTest, TellsAClientThatWaitsToSendItsBodyToSendIt) {
+    const std::string scale = R"({"scale":2})";
+    RawConnection connection(desk_->port());
+    ASSERT_TRUE(connection.send(desk_->filled("POST /api/scale?token={token} HTTP/1.1\r\nHost: {host}\r\n"
+                                              "Content-Type: application/json\r\nExpect: 100-continue\r\n"
+                                              "Content-Length: 11\r\n\r\n")));
+    std::optional<RawResponse> go = connection.response(promptly);
+    ASSERT_TRUE(go);
+    EXPECT_EQ(go->status, 100);
+    ASSERT_TRUE(connection.send(scale));
+    std::optional<RawResponse> answer = connection.response(promptly);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 204);
+    EXPECT_EQ(desk_->page().scale(), 2);
 }
 
 TEST_F(DeskServerTest, ASecondServerCannotTakeAPortInUse) {

@@ -69,6 +69,10 @@ protected:
         page_.publishWholeFrame(9100, 1, solidFrame(4, 3), {"p1", 1});
     }
     std::vector<Event> next(EventStream& stream) { return eventsIn(stream.eventsFor(page_.snapshot())); }
+    // The window's frame drawn again in the places of the patches, as the desk publishes it.
+    void publishUpdate(std::vector<FramePatch> patches, const InputTag& input) {
+        page_.publishPatches(9100, *solidFrame(4, 3), patches, input);
+    }
 
     PageState page_;
 };
@@ -92,8 +96,8 @@ TEST_F(EventStreamTest, AFirstConnectionGetsTheWholeState) {
 TEST_F(EventStreamTest, APageThatHasTheFrameGetsOnlyThePatchesInOrder) {
     EventStream stream;
     next(stream);
-    page_.publishUpdate(9100, solidFrame(4, 3), {patchAt(0, 0)}, {"p1", 2});
-    page_.publishUpdate(9100, solidFrame(4, 3), {patchAt(2, 1), patchAt(0, 2)}, {"p1", 3});
+    publishUpdate({patchAt(0, 0)}, {"p1", 2});
+    publishUpdate({patchAt(2, 1), patchAt(0, 2)}, {"p1", 3});
     auto events = next(stream);
     ASSERT_EQ(namesOf(events), (std::vector<std::string>{"frame", "frame"}));
     EXPECT_FALSE(events[0].data["whole"].get<bool>());
@@ -110,8 +114,8 @@ TEST_F(EventStreamTest, AFrameAnsweringReceivedInputCarriesTheDesksShare) {
     next(stream);
     InputTag received{"p1", 2};
     received.received = std::chrono::steady_clock::now() - std::chrono::milliseconds(3);
-    page_.publishUpdate(9100, solidFrame(4, 3), {patchAt(0, 0)}, received);
-    page_.publishUpdate(9100, solidFrame(4, 3), {patchAt(2, 1)}, {"p1", 3});
+    publishUpdate({patchAt(0, 0)}, received);
+    publishUpdate({patchAt(2, 1)}, {"p1", 3});
     auto events = next(stream);
     ASSERT_EQ(namesOf(events), (std::vector<std::string>{"frame", "frame"}));
     ASSERT_TRUE(events[0].data.contains("desk"));
@@ -124,7 +128,7 @@ TEST_F(EventStreamTest, APageTooFarBehindOrNewGetsTheWholePicture) {
     EventStream behind;
     next(behind);
     for (std::uint64_t input = 2; input < 2 + updatesKept + 1; ++input)
-        page_.publishUpdate(9100, solidFrame(4, 3), {patchAt(0, 0)}, {"p1", input});
+        publishUpdate({patchAt(0, 0)}, {"p1", input});
     auto events = next(behind);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_TRUE(events[0].data["whole"].get<bool>());

@@ -70,7 +70,8 @@ TEST(PageStateTest, UpdatesRememberTheFrameTheyFollowAcrossWindows) {
     auto frame = std::make_shared<const render::Frame>();
     page.publishWholeFrame(1, 1, frame, {});
     page.publishWholeFrame(2, 1, frame, {});
-    page.publishUpdate(1, frame, {}, {});
+    std::vector<FramePatch> patches;
+    page.publishPatches(1, *frame, patches, {});
     const PageSnapshot snapshot = page.snapshot();
     const WindowPicture& picture = snapshot.frames.at(1);
     ASSERT_EQ(picture.updates.size(), 1u);

@@ -266,7 +266,7 @@ void EventsForm::open(FormSetup setup) {
     ASSERT_NE(form, nullptr) << error;
     ASSERT_TRUE(lib->olvaInitOkay);
     // The set-up's last batch stays in the paint batch; each test starts from an empty one.
-    lib->bmpArray.empty();
+    tables().bmpArray.empty();
     take();
 }
 
@@ -439,16 +439,16 @@ std::string EventsForm::hostFocus() const { return form->focus() ? form->focus()
 std::string EventsForm::state() {
     const std::string key = olva::formKeyText(formKey());
     auto entry = [](const std::string* value) { return value ? *value : std::string("-"); };
-    std::string text = "focus=" + entry(lib->inFocusUio.find(key));
-    const host::UIObject* pressed = lib->ovxPressed.find(key);
+    std::string text = "focus=" + entry(tables().inFocusUio.find(key));
+    const host::UIObject* pressed = tables().ovxPressed.find(key);
     text += " pressed=" + (pressed ? pressed->name() : std::string("-"));
-    const std::string* defaultName = lib->defaultOvx.find(key);
+    const std::string* defaultName = tables().defaultOvx.find(key);
     text += " default=" + entry(defaultName);
-    if (defaultName) text += lib->defaultSet.contains(key) ? ":shown" : ":hidden";
+    if (defaultName) text += tables().defaultSet.contains(key) ? ":shown" : ":hidden";
 
     std::vector<std::string> active;
     const std::string prefix = key + ".";
-    lib->activeItm.forEach([&](const std::string& groupKey, const std::string& itemName) {
+    tables().activeItm.forEach([&](const std::string& groupKey, const std::string& itemName) {
         if (groupKey.size() <= prefix.size() || !host::equalsNoCase(groupKey.substr(0, prefix.size()), prefix)) return;
         const host::Object* group = form->find(groupKey.substr(prefix.size()));
         active.push_back((group ? group->name : groupKey.substr(prefix.size())) + ":" + itemName);
@@ -463,24 +463,24 @@ std::string EventsForm::state() {
 void EventsForm::givenFocusRecord(std::optional<std::string> itemName) {
     const std::string key = olva::formKeyText(formKey());
     if (itemName)
-        lib->inFocusUio.set(key, *itemName);
+        tables().inFocusUio.set(key, *itemName);
     else
-        lib->inFocusUio.removeItem(key);
+        tables().inFocusUio.removeItem(key);
 }
 
 void EventsForm::givenActive(std::string_view groupName, std::optional<std::string> itemName) {
     if (itemName)
-        lib->activeItm.set(groupKeyOf(groupName), *itemName);
+        tables().activeItm.set(groupKeyOf(groupName), *itemName);
     else
-        lib->activeItm.removeItem(groupKeyOf(groupName));
+        tables().activeItm.removeItem(groupKeyOf(groupName));
 }
 
 void EventsForm::givenDefaultShown(bool shown) {
     const std::string key = olva::formKeyText(formKey());
     if (shown)
-        lib->defaultSet.set(key, true);
+        tables().defaultSet.set(key, true);
     else
-        lib->defaultSet.removeItem(key);
+        tables().defaultSet.removeItem(key);
 }
 
 void EventsForm::givenNoTabStop(std::string_view objectName) {

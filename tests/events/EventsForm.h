@@ -28,6 +28,7 @@
 #include "host/runtime/Runtime.h"
 #include "library/OvxLib.h"
 #include "library/items/Instance.h"
+#include "support/StateTables.h"
 
 namespace events_test {
 
@@ -128,6 +129,8 @@ protected:
     std::string groupKeyOf(std::string_view groupName) const;
     host::Object& object(std::string_view name) const;
     std::string hostFocus() const;
+    // The library's state by the keys of its tables.
+    olva::test::StateTables tables() const { return olva::test::StateTables(*lib); }
 
     host::VirtualClock clock{host::localMilliseconds(2024, 5, 6, 9, 30, 0)};
     JournalObserver observer;

@@ -215,7 +215,7 @@ TEST_F(FocusMoves, APressWhoseRegistrationAFormMethodChangesArrivesAsUnregistere
 
 // An arrival that nobody registered paints whatever the last step left in the batch with it.
 TEST_F(FocusMoves, AnArrivalPaintsTheEntriesLeftInTheBatch) {
-    lib->bmpArray.set("#ovx004", 4);  // as an earlier step left it
+    inForm([&] { tables().bmpArray.set("#ovx004", 4); });  // as an earlier step on the form left it
     focus("#ovx501_02");
     EXPECT_EQ(take(), (std::vector<std::string>{"paint #ovx004=4 #ovx501_02=4", "focus #ovx501_02"}));
 }

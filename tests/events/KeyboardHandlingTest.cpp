@@ -59,7 +59,7 @@ TEST_F(KeyboardHandling, EnterOnAFocusedTabSelectsItSwitchesTheSideTabsAndStepsO
 // The side tab remembered for a main tab comes back with it, painted in the same batch.
 TEST_F(KeyboardHandling, KeyboardOnALinkedMainTabShowsTheSwitchedSideTabsAtOnce) {
     focus("#ovx501_02");
-    lib->linkData.set(olva::formKeyText(formKey()) + ".#ovx501_02", "#ovx502_04");
+    tables().linkData.set(olva::formKeyText(formKey()) + ".#ovx501_02", "#ovx502_04");
     take();
     runSteps({
         {"Space on a main tab that remembers #ovx502_04", [&] { key(host::VK_Space); },
@@ -136,7 +136,7 @@ TEST_F(KeyboardHandling, AFocusRecordOrDefaultThatCannotBeAttachedRefusesTheKey)
     EXPECT_FALSE(callAnyKey(host::VK_Return, "#plainField"));
     EXPECT_FALSE(callAnyKey(host::VK_Space, "#plainField"));
     givenFocusRecord(std::nullopt);
-    lib->defaultOvx.set(olva::formKeyText(formKey()), "#gone");
+    tables().defaultOvx.set(olva::formKeyText(formKey()), "#gone");
     givenDefaultShown(true);
     EXPECT_FALSE(callAnyKey(host::VK_Return, "#plainField"));
     EXPECT_TRUE(take().empty());

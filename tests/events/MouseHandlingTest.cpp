@@ -329,14 +329,14 @@ TEST_F(MouseHandling, RightClickOnTheLabelReachesTheFormWithTheItem) {
     EXPECT_TRUE(take().empty());
     rightReleaseOver("#ovx502_02:label");
     EXPECT_EQ(take(), std::vector<std::string>{"rightclick #ovx502_02"});
-    EXPECT_EQ(lib->mausRightPressed.find(olva::formKeyText(formKey())), nullptr);
+    EXPECT_EQ(tables().mausRightPressed.find(olva::formKeyText(formKey())), nullptr);
 }
 
 TEST_F(MouseHandling, RightReleaseElsewhereOnlyForgetsThePress) {
     rightPress("#ovx502_02");
     rightReleaseOver("#ovx502_03");
     EXPECT_TRUE(take().empty());
-    EXPECT_EQ(lib->mausRightPressed.find(olva::formKeyText(formKey())), nullptr);
+    EXPECT_EQ(tables().mausRightPressed.find(olva::formKeyText(formKey())), nullptr);
     EXPECT_FALSE(callAnyMouse("rightUp", "#ovx502_02", "#ovx502_02"));
 }
 

@@ -86,9 +86,12 @@ TEST(OperateJournalLine, WritesEveryFieldInOrderAndADashForAnUnsetOne) {
     record.ovxStatus = 1;
     record.ovxLevelId = 2;
     record.ovxLevel1 = 1;
-    EXPECT_EQ(operateJournalLine(record), "operate item=- group=2 type=3 status=1 level=2 level1=1 level2=-");
-    EXPECT_EQ(operateJournalLine(olva::OvxRecord{}),
-              "operate item=- group=- type=- status=- level=- level1=- level2=-");
+    std::string line;
+    writeOperateJournalLine(record, line);
+    EXPECT_EQ(line, "operate item=- group=2 type=3 status=1 level=2 level1=1 level2=-");
+    // The next notification's line takes the room of the last, not its text.
+    writeOperateJournalLine(olva::OvxRecord{}, line);
+    EXPECT_EQ(line, "operate item=- group=- type=- status=- level=- level1=- level2=-");
 }
 
 // Numbers of more than one digit, negative ones and the widest of all are written whole, and

@@ -12,6 +12,7 @@
 
 #include "host/api/Constants.h"
 #include "host/play/LibraryState.h"
+#include "support/FormsKept.h"
 #include "tests/forms/FormsFixture.h"
 
 namespace forms::testing {
@@ -151,7 +152,7 @@ host::FormItemState itemState(host::Runtime& runtime, const host::FormInstance& 
     return *read;
 }
 
-std::size_t formsKept(host::Runtime& runtime) { return host::play::formsKeptByLibrary(runtime).value_or(0); }
+std::size_t formsKept(host::Runtime& runtime) { return olva::test::formsKeptByLibrary(runtime).value_or(0); }
 
 class ClosedFormsState : public FormsFixture {};
 

@@ -40,8 +40,8 @@ protected:
         inForm(*form, [&] { result = ovxDefaultOff(*lib); });
         return result;
     }
-    const std::string* focus() const { return lib->inFocusUio.find("9100"); }
-    bool shown() const { return lib->defaultSet.contains("9100"); }
+    const std::string* focus() const { return tables().inFocusUio.find("9100"); }
+    bool shown() const { return tables().defaultSet.contains("9100"); }
 
     host::FormInstance* form = nullptr;
 };
@@ -50,14 +50,14 @@ TEST_F(DefaultButton, OnlyPushButtonsMayBeNamed) {
     EXPECT_FALSE(attach("#ovx501_02"));
     EXPECT_EQ(observer.take(),
               (Lines{"status ovxLib: ovxDefaultAttach, only pBtns may be defaulted", "sleep 500", "status"}));
-    EXPECT_FALSE(lib->defaultOvx.contains("9100"));
+    EXPECT_FALSE(tables().defaultOvx.contains("9100"));
 
     EXPECT_FALSE(attach("#noSuchObject"));  // an unbound handle: no note
     EXPECT_EQ(observer.take(), Lines{});
 
     EXPECT_TRUE(attach("#field"));  // whatever does not latch is accepted
     EXPECT_TRUE(attach("#ovx001"));
-    EXPECT_EQ(*lib->defaultOvx.find("9100"), "#ovx001");
+    EXPECT_EQ(*tables().defaultOvx.find("9100"), "#ovx001");
     EXPECT_FALSE(shown());
     EXPECT_EQ(observer.take(), Lines{});  // nothing painted
 }
@@ -74,7 +74,7 @@ TEST_F(DefaultButton, ShowingWithoutANamedDefaultIsRefused) {
     EXPECT_EQ(observer.take(), noDefaultNote);
     EXPECT_FALSE(shown());
 
-    lib->defaultSet.set("9100", true);  // shown, yet nothing named
+    tables().defaultSet.set("9100", true);  // shown, yet nothing named
     EXPECT_FALSE(off());
     EXPECT_EQ(observer.take(), noDefaultNote);
 }
@@ -96,20 +96,20 @@ TEST_F(DefaultButton, ShowingTakesTheFocusFromAPushButtonOnly) {
     };
     for (const ShowCase& expected : cases) {
         SCOPED_TRACE(expected.what);
-        lib->inFocusUio.empty();
-        if (!expected.focusBefore.empty()) lib->inFocusUio.set("9100", expected.focusBefore);
-        lib->activeItm.set("9100.#Page2.#btnBox_01", "#ovx002");
-        lib->activeItm.set("9100.#Page2.#ovxTabs_01", "#ovx501_03");
+        tables().inFocusUio.empty();
+        if (!expected.focusBefore.empty()) tables().inFocusUio.set("9100", expected.focusBefore);
+        tables().activeItm.set("9100.#Page2.#btnBox_01", "#ovx002");
+        tables().activeItm.set("9100.#Page2.#ovxTabs_01", "#ovx501_03");
         ASSERT_TRUE(attach("#ovx001"));
-        batch(*lib, "#ovx502_01", ovxDown);  // pending entries of an enclosing step are dropped
+        tables().bmpArray.set("#ovx502_01", ovxDown);  // pending entries of an enclosing step are dropped
         observer.lines.clear();
 
         EXPECT_TRUE(on());
         EXPECT_EQ(observer.take(), expected.painted);
         EXPECT_TRUE(shown());
         EXPECT_EQ(focus() ? *focus() : "", expected.focusAfter);
-        EXPECT_EQ(lib->activeItm.contains("9100.#Page2.#btnBox_01"), expected.buttonGroupKeepsActive);
-        EXPECT_EQ(*lib->activeItm.find("9100.#Page2.#ovxTabs_01"), "#ovx501_03");
+        EXPECT_EQ(tables().activeItm.contains("9100.#Page2.#btnBox_01"), expected.buttonGroupKeepsActive);
+        EXPECT_EQ(*tables().activeItm.find("9100.#Page2.#ovxTabs_01"), "#ovx501_03");
     }
     EXPECT_EQ(shownCode(*form, "#ovx001"), "7001");
 }
@@ -120,14 +120,14 @@ TEST_F(DefaultButton, ShowingTwiceRepaintsAndHidingPaintsItOff) {
     EXPECT_TRUE(on());
     EXPECT_EQ(observer.take(), (Lines{"paint #ovx001=3", "paint #ovx001=3"}));
 
-    lib->inFocusUio.set("9100", "#ovx004");
-    lib->activeItm.set("9100.#Page2.#btnBox_01", "#ovx004");
-    batch(*lib, "#ovx004", ovxInFocus);
+    tables().inFocusUio.set("9100", "#ovx004");
+    tables().activeItm.set("9100.#Page2.#btnBox_01", "#ovx004");
+    tables().bmpArray.set("#ovx004", ovxInFocus);
     EXPECT_TRUE(off());
     EXPECT_EQ(observer.take(), Lines{"paint #ovx001=2"});
     EXPECT_FALSE(shown());
     EXPECT_EQ(*focus(), "#ovx004");  // hiding changes neither the focus nor the active items
-    EXPECT_EQ(*lib->activeItm.find("9100.#Page2.#btnBox_01"), "#ovx004");
+    EXPECT_EQ(*tables().activeItm.find("9100.#Page2.#btnBox_01"), "#ovx004");
     EXPECT_EQ(shownCode(*form, "#ovx001"), "1001");
 
     EXPECT_TRUE(off());  // no longer shown
@@ -146,12 +146,12 @@ TEST_F(DefaultButton, NamingAnotherButtonWhileShownRepaintsNeither) {
 }
 
 TEST_F(DefaultButton, ADefaultThatCannotBeFoundIsRefusedAndStaysShown) {
-    lib->defaultOvx.set("9100", "#goneButton");
+    tables().defaultOvx.set("9100", "#goneButton");
     EXPECT_FALSE(on());
     EXPECT_EQ(observer.take(), invalidNote);
     EXPECT_FALSE(shown());
 
-    lib->defaultSet.set("9100", true);
+    tables().defaultSet.set("9100", true);
     EXPECT_FALSE(off());
     EXPECT_EQ(observer.take(), invalidNote);
     EXPECT_TRUE(shown());

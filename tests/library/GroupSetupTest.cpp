@@ -70,7 +70,7 @@ protected:
         return result;
     }
     std::string textOf(const std::string& name) { return form->find(name)->text; }
-    const std::string* active(const std::string& groupPath) { return lib->activeItm.find("9100." + groupPath); }
+    const std::string* active(const std::string& groupPath) { return tables().activeItm.find("9100." + groupPath); }
 
     host::FormInstance* form = nullptr;
 };
@@ -91,7 +91,7 @@ TEST_F(GroupSetup, OvxInitSwitchesOneItemOnAndTheOthersOff) {
     };
     for (const InitCase& expected : cases) {
         SCOPED_TRACE(expected.group + " with item " + std::to_string(expected.uioOn));
-        batch(*lib, "#ovx777", 2);  // a batch of an earlier step is dropped
+        tables().bmpArray.set("#ovx777", 2);  // a batch of an earlier step is dropped
         observer.lines.clear();
         init(expected.group, expected.uioOn);
         EXPECT_EQ(observer.take(), expected.painted);
@@ -106,7 +106,7 @@ TEST_F(GroupSetup, OvxInitSwitchesOneItemOnAndTheOthersOff) {
 TEST_F(GroupSetup, OvxInitWithoutAnItemOfThatNumberLeavesTheActiveItem) {
     for (std::int16_t uioOn : {0, -1, 5, 32767}) {
         SCOPED_TRACE("item " + std::to_string(uioOn));
-        lib->activeItm.set("9100.#Page2.#btnBox_01", "#ovx002");
+        tables().activeItm.set("9100.#Page2.#btnBox_01", "#ovx002");
         init("#btnBox_01", uioOn);
         EXPECT_EQ(observer.take(), Lines{"paint #ovx001=2 #ovx002=2 #ovx004=2 #ovx005=2"});
         EXPECT_EQ(*active("#Page2.#btnBox_01"), "#ovx002");
@@ -127,14 +127,14 @@ TEST_F(GroupSetup, OvxInitCountsOnlyTheBitmapsBeforeTheFirstOtherObject) {
 }
 
 TEST_F(GroupSetup, OvxInitLeavesFocusPressedAndDefaultAlone) {
-    lib->inFocusUio.set("9100", "#ovx002");
-    lib->defaultOvx.set("9100", "#ovx001");
-    lib->defaultSet.set("9100", true);
+    tables().inFocusUio.set("9100", "#ovx002");
+    tables().defaultOvx.set("9100", "#ovx001");
+    tables().defaultSet.set("9100", true);
     init("#btnBox_01", 1);
-    EXPECT_EQ(*lib->inFocusUio.find("9100"), "#ovx002");
-    EXPECT_EQ(*lib->defaultOvx.find("9100"), "#ovx001");
-    EXPECT_TRUE(lib->defaultSet.contains("9100"));
-    EXPECT_FALSE(lib->ovxPressed.contains("9100"));
+    EXPECT_EQ(*tables().inFocusUio.find("9100"), "#ovx002");
+    EXPECT_EQ(*tables().defaultOvx.find("9100"), "#ovx001");
+    EXPECT_TRUE(tables().defaultSet.contains("9100"));
+    EXPECT_FALSE(tables().ovxPressed.contains("9100"));
 }
 
 struct RelabelCase {
@@ -163,14 +163,14 @@ TEST_F(GroupSetup, RelabellingGivesEachItemItsEntryOrNothing) {
 }
 
 TEST_F(GroupSetup, RelabellingSkipsTheEntryOfAnItemWithoutLabelAndLeavesTheBatch) {
-    batch(*lib, "#ovx502_01", ovxDown);
+    tables().bmpArray.set("#ovx502_01", ovxDown);
     relabel("#partly_06", "x,y,z,w");
     EXPECT_EQ(textOf("#label11"), "x");
     EXPECT_EQ(textOf("#label13"), "z");  // the second item has no label: its entry is skipped
     EXPECT_EQ(textOf("#icon14"), "w");   // an item's first child takes the label, whatever it is
     EXPECT_EQ(textOf("#label14"), "d");
     EXPECT_EQ(observer.take(), Lines{});  // nothing painted
-    EXPECT_EQ(*lib->bmpArray.find("#ovx502_01"), ovxDown);
+    EXPECT_EQ(*tables().bmpArray.find("#ovx502_01"), ovxDown);
 
     relabel("#btnBox_01", "p,q");  // push buttons without labels: nothing to change
     relabel("#empty_05", "p,q");

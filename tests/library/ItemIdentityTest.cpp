@@ -88,7 +88,7 @@ TEST_F(ItemIdentity, CorrectOvxFillsTheGroupContext) {
         EXPECT_EQ(ovxInfo.fullContainerName, "9100.#Page2.#ovxTabs_01");
         EXPECT_EQ(ovxInfo.currentActive, "#ovx501_01");  // the group has no active item: the target
 
-        lib->activeItm.set("9100.#PAGE2.#OVXTABS_01", "#ovx501_02");
+        tables().activeItm.set("9100.#PAGE2.#OVXTABS_01", "#ovx501_02");
         getMoreInfo1(*lib, ovxInfo);
         EXPECT_EQ(ovxInfo.currentActive, "#ovx501_02");
 
@@ -99,11 +99,11 @@ TEST_F(ItemIdentity, CorrectOvxFillsTheGroupContext) {
 
 TEST_F(ItemIdentity, ActiveLatchedItemsAreFoundThroughTheirOwnGroup) {
     inForm(form, [&] {
-        lib->activeItm.set("9100.#Page2.#ovxTabs_01", "#ovx501_02");
-        EXPECT_EQ(groupKeyOfItem(*lib, 9100, "#OVX501_01"), "9100.#Page2.#ovxTabs_01");
-        EXPECT_EQ(groupKeyOfItem(*lib, 9100, "#nothing"), std::nullopt);
-        EXPECT_TRUE(isActiveLatchedItem(*lib, 9100, "#ovx501_02"));
-        EXPECT_FALSE(isActiveLatchedItem(*lib, 9100, "#ovx501_01"));
+        tables().activeItm.set("9100.#Page2.#ovxTabs_01", "#ovx501_02");
+        EXPECT_EQ(test::groupKeyOfItem(*lib, 9100, "#OVX501_01"), "9100.#Page2.#ovxTabs_01");
+        EXPECT_EQ(test::groupKeyOfItem(*lib, 9100, "#nothing"), std::nullopt);
+        EXPECT_TRUE(test::isActiveLatchedItem(*lib, 9100, "#ovx501_02"));
+        EXPECT_FALSE(test::isActiveLatchedItem(*lib, 9100, "#ovx501_01"));
     });
 }
 

@@ -70,7 +70,7 @@ void LibraryFixture::inForm(host::FormInstance& form, const std::function<void()
 
 std::string LibraryFixture::batchText() const {
     std::vector<std::pair<std::string, std::int16_t>> entries;
-    lib->bmpArray.forEach([&](const std::string& name, std::int16_t state) { entries.emplace_back(name, state); });
+    tables().bmpArray.forEach([&](const std::string& name, std::int16_t state) { entries.emplace_back(name, state); });
     std::sort(entries.begin(), entries.end(),
               [](const auto& left, const auto& right) { return host::lower(left.first) < host::lower(right.first); });
     std::string text;

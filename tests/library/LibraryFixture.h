@@ -19,6 +19,7 @@
 #include "library/OvxLib.h"
 #include "library/items/Instance.h"
 #include "support/RecordingObserver.h"
+#include "support/StateTables.h"
 #include "support/ScratchDirectory.h"
 
 namespace olva::test {
@@ -56,6 +57,8 @@ protected:
     std::string shownCode(host::FormInstance& form, const std::string& name);
     // The paint batch as a journal line would list it (sorted, without regard to case).
     std::string batchText() const;
+    // The library's state by the keys of its tables.
+    StateTables tables() const { return StateTables(*lib); }
 
     host::VirtualClock clock{0};
     RecordingObserver observer{{.focusMoves = true}};

@@ -36,12 +36,12 @@ protected:
     std::string subGroupBatch() const {
         std::string text;
         for (const char* entry : {"#ovx502_01", "#ovx502_02", "#ovx502_03", "#ovx502_04", "#ovx502_05", "#ovx502_06"})
-            if (const std::int16_t* state = lib->bmpArray.find(entry))
+            if (const std::int16_t* state = tables().bmpArray.find(entry))
                 text += (text.empty() ? "" : " ") + std::string(entry) + "=" + std::to_string(*state);
         return text;
     }
     std::string memory(const std::string& mainTab) const {
-        const std::string* entry = lib->linkData.find("9100." + mainTab);
+        const std::string* entry = tables().linkData.find("9100." + mainTab);
         return entry ? *entry : "-";
     }
 };
@@ -50,11 +50,11 @@ TEST_F(LinkedTabs, TheLinkIsFiledUnderLowerCasedGroupKeys) {
     openLikeTheTemplate();
     EXPECT_EQ(active(topTabs), "#ovx501_01");
     EXPECT_EQ(active(sideTabs), "#ovx502_01");
-    EXPECT_EQ(lib->linkDown.keys(), Lines{"9100.#page2.#ovxtabs_01"});
-    EXPECT_EQ(*lib->linkDown.find("9100.#page2.#ovxtabs_01"), "#page2.#box45.#ovxtabs_02");
-    EXPECT_EQ(lib->linkUp.keys(), Lines{"9100.#page2.#box45.#ovxtabs_02"});
-    EXPECT_EQ(*lib->linkUp.find("9100.#page2.#box45.#ovxtabs_02"), "#page2.#ovxtabs_01");
-    EXPECT_TRUE(lib->linkData.isEmpty());
+    EXPECT_EQ(tables().linkDown.keys(), Lines{"9100.#page2.#ovxtabs_01"});
+    EXPECT_EQ(*tables().linkDown.find("9100.#page2.#ovxtabs_01"), "#page2.#box45.#ovxtabs_02");
+    EXPECT_EQ(tables().linkUp.keys(), Lines{"9100.#page2.#box45.#ovxtabs_02"});
+    EXPECT_EQ(*tables().linkUp.find("9100.#page2.#box45.#ovxtabs_02"), "#page2.#ovxtabs_01");
+    EXPECT_TRUE(tables().linkData.isEmpty());
 }
 
 struct LinkStep {
@@ -140,28 +140,28 @@ TEST_F(LinkedTabs, AClosedLinkIsRefused) {
     openLikeTheTemplate();
     EXPECT_FALSE(link("#ovxTabs_02", "#ovxTabs_01"));
     EXPECT_EQ(observer.take(), Lines{"info ovxLinkAttach: error | attempt to create a closed link"});
-    EXPECT_EQ(lib->linkDown.keys(), Lines{"9100.#page2.#ovxtabs_01"});
-    EXPECT_EQ(lib->linkUp.keys(), Lines{"9100.#page2.#box45.#ovxtabs_02"});
+    EXPECT_EQ(tables().linkDown.keys(), Lines{"9100.#page2.#ovxtabs_01"});
+    EXPECT_EQ(tables().linkUp.keys(), Lines{"9100.#page2.#box45.#ovxtabs_02"});
 
     EXPECT_FALSE(link("#ovxTabs_03", "#ovxTabs_03"));  // a group linked to itself
     EXPECT_EQ(observer.take(), Lines{"info ovxLinkAttach: error | attempt to create a closed link"});
-    EXPECT_FALSE(lib->linkDown.contains("9100.#page2.#ovxtabs_03"));
+    EXPECT_FALSE(tables().linkDown.contains("9100.#page2.#ovxtabs_03"));
 }
 
 TEST_F(LinkedTabs, LinkingTwiceLeavesOneLink) {
     EXPECT_TRUE(link("#ovxTabs_01", "#ovxTabs_02"));
     EXPECT_TRUE(link("#OVXTABS_01", "#page2.#box45.#OVXtabs_02"));  // any letter case: the same groups
-    EXPECT_EQ(lib->linkDown.size(), 1u);
-    EXPECT_EQ(lib->linkUp.size(), 1u);
+    EXPECT_EQ(tables().linkDown.size(), 1u);
+    EXPECT_EQ(tables().linkUp.size(), 1u);
     EXPECT_EQ(observer.take(), Lines{});
 }
 
 TEST_F(LinkedTabs, RelinkingAMainGroupDropsTheEarlierSubGroupsUpLink) {
     openLikeTheTemplate();
     ASSERT_TRUE(link("#ovxTabs_01", "#ovxTabs_03"));
-    EXPECT_EQ(*lib->linkDown.find("9100.#page2.#ovxtabs_01"), "#page2.#ovxtabs_03");
-    EXPECT_EQ(*lib->linkUp.find("9100.#page2.#ovxtabs_03"), "#page2.#ovxtabs_01");
-    EXPECT_FALSE(lib->linkUp.contains("9100.#page2.#box45.#ovxtabs_02"));
+    EXPECT_EQ(*tables().linkDown.find("9100.#page2.#ovxtabs_01"), "#page2.#ovxtabs_03");
+    EXPECT_EQ(*tables().linkUp.find("9100.#page2.#ovxtabs_03"), "#page2.#ovxtabs_01");
+    EXPECT_FALSE(tables().linkUp.contains("9100.#page2.#box45.#ovxtabs_02"));
 
     operate("#ovx502_03");  // the former sub-group is now a group of its own
     EXPECT_EQ(operated.back(), (OperateCall{"#ovx502_03", 2, 3, 1, 1, 3, 0}));
@@ -186,7 +186,7 @@ TEST_F(LinkedTabs, NoLinkWithoutTheImageTable) {
     openLibrary(*lib);
     observer.lines.clear();
     EXPECT_FALSE(link("#ovxTabs_01", "#ovxTabs_02"));
-    EXPECT_TRUE(lib->linkDown.isEmpty());
+    EXPECT_TRUE(tables().linkDown.isEmpty());
     EXPECT_EQ(observer.take(), Lines{});
 }
 

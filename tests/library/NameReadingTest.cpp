@@ -8,6 +8,7 @@
 #include "library/items/ItemNames.h"
 #include "library/items/Lifecycle.h"
 #include "support/FormlessHost.h"
+#include "support/StateTables.h"
 
 namespace olva {
 namespace {
@@ -61,7 +62,7 @@ TEST_F(NameReading, EveryNameCase) {
     for (const NameCase& expected : cases) {
         SCOPED_TRACE("name \"" + expected.name + "\"");
         EXPECT_EQ(readItemCode(lib, expected.name), expected.code);
-        EXPECT_EQ(modeOfName(lib, expected.name), expected.mode);
+        EXPECT_EQ(test::modeOfName(lib, expected.name), expected.mode);
         EXPECT_EQ(isLatchable(lib, expected.name), expected.latches);
         EXPECT_EQ(getOvxId(expected.name), expected.sequenceNumber);
     }

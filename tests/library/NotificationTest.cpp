@@ -45,14 +45,14 @@ TEST_F(Notification, TheRecordSaysWhatWasOperatedAndWhereItStands) {
     };
     for (const RecordCase& row : cases) {
         SCOPED_TRACE(row.what);
-        lib->activeItm.empty();
-        lib->linkDown.empty();
-        lib->linkUp.empty();
-        lib->linkData.empty();
+        tables().activeItm.empty();
+        tables().linkDown.empty();
+        tables().linkUp.empty();
+        tables().linkData.empty();
         operated.clear();
         if (row.linked) link();
         for (const auto& [group, item] : row.activeBefore) setActive(group, item);
-        for (const auto& [key, item] : row.memory) lib->linkData.set(key, item);
+        for (const auto& [key, item] : row.memory) tables().linkData.set(key, item);
 
         operate(row.operated);
         EXPECT_EQ(operated, std::vector<OperateCall>{row.expected});
@@ -100,7 +100,7 @@ TEST_F(Notification, TheFormMayCallTheLibraryDuringTheNotification) {
     link();
     setActive("#Page2.#ovxTabs_01", "#ovx501_01");
     setActive("#Page2.#Box45.#ovxTabs_02", "#ovx502_01");
-    lib->linkData.set("9100.#ovx501_02", "#ovx502_05");
+    tables().linkData.set("9100.#ovx501_02", "#ovx502_05");
     std::string seenDuring;
     duringOperate = [&] { seenDuring = active("#Page2.#Box45.#ovxTabs_02"); };
     operate("#ovx501_02");

@@ -22,7 +22,7 @@ TEST_F(OlvaLibraryInstance, OpensOnTheImageTableAndClosesItsCursor) {
 TEST_F(OlvaLibraryInstance, ReportsOneFormsItemState) {
     OlvaLibrary module(*runtime);
     module.open();
-    Instance& state = module.instance();
+    test::StateTables state(module.instance());
     state.inFocusUio.set("9100", "#ovx002");
     state.ovxPressed.set("9100", object(*form, "#ovx501_03"));
     state.defaultOvx.set("9100", "#ovx001");
@@ -48,12 +48,12 @@ TEST_F(OlvaLibraryInstance, ReportsOneFormsItemState) {
 TEST_F(OlvaLibraryInstance, ReportsOneFormsLinkedGroupsAndWhatIsOutOfTheTabStops) {
     OlvaLibrary module(*runtime);
     module.open();
-    Instance& state = module.instance();
+    test::StateTables state(module.instance());
     state.linkDown.set("9100.#page2.#ovxtabs_01", "#page2.#box3.#ovxtabs_02");
     state.linkDown.set("9101.#page2.#ovxtabs_01", "#page2.#other");  // another form's
-    state.ovxTabStop.set("9100.#Page2.#Box3.#ovxTabs_02", false);
-    state.ovxTabStop.set("9100.#Page2.#ovxTabs_01", true);
-    state.ovxTabStop.set("9101.#Page2.#ovxTabs_01", false);
+    state.lib.ovxTabStop.set("9100.#Page2.#Box3.#ovxTabs_02", false);
+    state.lib.ovxTabStop.set("9100.#Page2.#ovxTabs_01", true);
+    state.lib.ovxTabStop.set("9101.#Page2.#ovxTabs_01", false);
 
     const host::FormItemState shown = module.itemState(9100);
     const std::vector<std::pair<std::string, std::string>> links = {{"#page2.#ovxtabs_01", "#page2.#box3.#ovxtabs_02"}};
@@ -67,7 +67,7 @@ TEST_F(OlvaLibraryInstance, FormsReachTheOperationsThroughTheirInterface) {
     module.open();
     OvxLib& operations = module;
     inForm(*form, [&] { operations.ovxInit(object(*form, "#ovxTabs_01"), 2); });
-    EXPECT_EQ(*module.instance().activeItm.find("9100.#Page2.#ovxTabs_01"), "#ovx501_02");
+    EXPECT_EQ(*test::StateTables(module.instance()).activeItm.find("9100.#Page2.#ovxTabs_01"), "#ovx501_02");
     EXPECT_EQ(observer.take(),
               std::vector<std::string>{"paint #ovx501_01=2 #ovx501_02=3 #ovx501_03=2 #ovx501_04=2"});
 }

@@ -44,19 +44,19 @@ protected:
                 fillGroupContext(*lib, ovxInfo);
                 if (operation.withMode) ovxInfo.mode = modeOfName(*lib, itemName);
                 emptyBatch(*lib);
-                if (operation.pressed) lib->ovxPressed.set(formKeyText(*ovxInfo.form), item);
-                lib->activeItm.set(*ovxInfo.fullContainerName, item.name());
+                if (operation.pressed) tables().ovxPressed.set(formKeyText(*ovxInfo.form), item);
+                tables().activeItm.set(*ovxInfo.fullContainerName, item.name());
                 if (!operation.withGroup) ovxInfo.fullContainerName.reset();
                 if (!operation.withCurrentActive) ovxInfo.currentActive.reset();
                 initiateExternal(*lib, ovxInfo);
-                lib->ovxPressed.removeItem(formKeyText(*ovxInfo.form));
+                tables().ovxPressed.removeItem(formKeyText(*ovxInfo.form));
             },
             operation.ownerName);
     }
 
-    void setActive(const std::string& groupPath, const std::string& item) { lib->activeItm.set("9100." + groupPath, item); }
+    void setActive(const std::string& groupPath, const std::string& item) { tables().activeItm.set("9100." + groupPath, item); }
     std::string active(const std::string& groupPath) const {
-        const std::string* entry = lib->activeItm.find("9100." + groupPath);
+        const std::string* entry = tables().activeItm.find("9100." + groupPath);
         return entry ? *entry : "-";
     }
 

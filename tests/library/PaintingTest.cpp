@@ -56,7 +56,7 @@ TEST_F(Painting, EachStateShowsTheItemCodePlusItsOffset) {
         {"#ovx001", ovxNoFocus + ovxOff, "1001"}, {"#ovx002", ovxNoFocus + ovxOn, "7002"},
         {"#ovx502_01", ovxInFocus + ovxOff, "5502"}, {"#ovx502_02", ovxInFocus + ovxOn, "9502"},
     };
-    for (const auto& [name, state, code] : cases) batch(*lib, name, state);
+    for (const auto& [name, state, code] : cases) tables().bmpArray.set(name, state);
     paint(form);
     EXPECT_EQ(observer.take(), Lines{"paint #ovx001=2 #ovx002=3 #ovx502_01=4 #ovx502_02=5"});
     for (const auto& [name, state, code] : cases) {
@@ -64,7 +64,7 @@ TEST_F(Painting, EachStateShowsTheItemCodePlusItsOffset) {
         EXPECT_EQ(shownCode(form, name), code);
     }
 
-    batch(*lib, "#ovx001", ovxDown);
+    tables().bmpArray.set("#ovx001", ovxDown);
     paint(form);
     EXPECT_EQ(shownCode(form, "#ovx001"), "3001");
     // Painting keeps the batch: the earlier entries are painted again.
@@ -73,8 +73,8 @@ TEST_F(Painting, EachStateShowsTheItemCodePlusItsOffset) {
 
 TEST_F(Painting, ALaterEntryReplacesTheEarlierAndCaseDoesNotMatter) {
     auto& form = buttonsAndTabs();
-    batch(*lib, "#OVX502_01", ovxDown);
-    batch(*lib, "#ovx502_01", ovxNoFocus + ovxOn);
+    tables().bmpArray.set("#OVX502_01", ovxDown);
+    tables().bmpArray.set("#ovx502_01", ovxNoFocus + ovxOn);
     paint(form);
     EXPECT_EQ(observer.take(), Lines{"paint #OVX502_01=3"});
     EXPECT_EQ(shownCode(form, "#ovx502_01"), "7502");
@@ -82,9 +82,9 @@ TEST_F(Painting, ALaterEntryReplacesTheEarlierAndCaseDoesNotMatter) {
 
 TEST_F(Painting, TheJournalSortsNamesWithoutRegardToCase) {
     auto& form = buttonsAndTabs();
-    batch(*lib, "#ovx502_02", 2);
-    batch(*lib, "#OVX002", 2);
-    batch(*lib, "#ovx001", 2);
+    tables().bmpArray.set("#ovx502_02", 2);
+    tables().bmpArray.set("#OVX002", 2);
+    tables().bmpArray.set("#ovx001", 2);
     paint(form);
     EXPECT_EQ(observer.take(), Lines{"paint #ovx001=2 #OVX002=2 #ovx502_02=2"});
 }
@@ -94,14 +94,14 @@ TEST_F(Painting, TheJournalSortsNamesWithoutRegardToCase) {
 TEST_F(Painting, AnItemFirstBatchedAfterAPaintingIsSortedAmongTheOthers) {
     auto& form = buttonsAndTabs();
     inForm(form, [&] {
-        batch(*lib, "#ovx502_02", 2);
-        batch(*lib, "#ovx001", 2);
+        tables().bmpArray.set("#ovx502_02", 2);
+        tables().bmpArray.set("#ovx001", 2);
         setAllBmps(*lib);
     });
     EXPECT_EQ(observer.take(), Lines{"paint #ovx001=2 #ovx502_02=2"});
     inForm(form, [&] {
-        batch(*lib, "#ovx002", 4);
-        batch(*lib, "#ovx502_01", 2);
+        tables().bmpArray.set("#ovx002", 4);
+        tables().bmpArray.set("#ovx502_01", 2);
         setAllBmps(*lib);
     });
     EXPECT_EQ(observer.take(), Lines{"paint #ovx001=2 #ovx002=4 #ovx502_01=2 #ovx502_02=2"});
@@ -115,9 +115,9 @@ TEST_F(Painting, AMissingPictureIsReportedAndThePaintingGoesOn) {
     lib->tcImages = std::move(withoutTabs.tcImages);
     auto& form = buttonsAndTabs();
 
-    batch(*lib, "#ovx001", 2);
-    batch(*lib, "#ovx502_01", 5);
-    batch(*lib, "#ovx002", 3);
+    tables().bmpArray.set("#ovx001", 2);
+    tables().bmpArray.set("#ovx502_01", 5);
+    tables().bmpArray.set("#ovx002", 3);
     const auto before = clock.now();
     paint(form);
     EXPECT_EQ(observer.take(), (Lines{"paint #ovx001=2 #ovx002=3 #ovx502_01=5", "beep",
@@ -146,9 +146,9 @@ TEST_F(Painting, WithoutAJournalReaderTheSamePicturesAreShownAndNoLineIsMade) {
         observer.journalRead = testCase.journalRead;
         auto& form = buttonsAndTabs();
         emptyBatch(*lib);
-        batch(*lib, "#ovx502_02", ovxInFocus + ovxOn);
-        batch(*lib, "#logo", ovxNoFocus);
-        batch(*lib, "#ovx001", ovxNoFocus);
+        tables().bmpArray.set("#ovx502_02", ovxInFocus + ovxOn);
+        tables().bmpArray.set("#logo", ovxNoFocus);
+        tables().bmpArray.set("#ovx001", ovxNoFocus);
         paint(form);
         EXPECT_EQ(observer.take(), testCase.shown);
         EXPECT_EQ(shownCode(form, "#ovx001"), "1001");
@@ -159,7 +159,7 @@ TEST_F(Painting, WithoutAJournalReaderTheSamePicturesAreShownAndNoLineIsMade) {
 
 TEST_F(Painting, ABitmapWithoutThePrefixShowsAnEmptyCode) {
     auto& form = buttonsAndTabs();
-    batch(*lib, "#logo", 2);
+    tables().bmpArray.set("#logo", 2);
     paint(form);
     EXPECT_EQ(observer.take(),
               (Lines{"paint #logo=2", "beep", "status ovxLib; getBmp(..), #logo code:  not found", "sleep 500"}));
@@ -170,14 +170,14 @@ TEST_F(Painting, ABitmapWithoutThePrefixShowsAnEmptyCode) {
 // left out of it, and a batch with nothing on the form paints and tells nothing.
 TEST_F(Painting, AnEntryNotOnTheCallingFormIsSkipped) {
     auto& form = buttonsAndTabs();
-    batch(*lib, "#ovx777_01", 2);
-    batch(*lib, "#ovx002", 2);
+    tables().bmpArray.set("#ovx777_01", 2);
+    tables().bmpArray.set("#ovx002", 2);
     paint(form);
     EXPECT_EQ(observer.take(), Lines{"paint #ovx002=2"});
     EXPECT_EQ(shownCode(form, "#ovx002"), "1002");
 
     emptyBatch(*lib);
-    batch(*lib, "#ovx777_01", 2);
+    tables().bmpArray.set("#ovx777_01", 2);
     paint(form);
     EXPECT_EQ(observer.take(), Lines{});
 }

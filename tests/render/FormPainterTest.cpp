@@ -266,12 +266,14 @@ TEST(FormPainter, AnObjectMarkedInRowsIsDrawnAgainInThoseRows) {
 }
 
 TEST(MergedAreas, JoinsOverlappingRectanglesAndDropsEmptyOnes) {
-    std::vector<PixelRect> merged = mergedAreas({{0, 0, 10, 10}, {5, 5, 10, 10}, {30, 30, 2, 2}, {40, 40, 0, 5}});
+    std::vector<PixelRect> merged = {{0, 0, 10, 10}, {5, 5, 10, 10}, {30, 30, 2, 2}, {40, 40, 0, 5}};
+    mergeAreas(merged);
     ASSERT_EQ(merged.size(), 2u);
     EXPECT_EQ(merged[0], (PixelRect{0, 0, 15, 15}));
     EXPECT_EQ(merged[1], (PixelRect{30, 30, 2, 2}));
     // A join can make a rectangle meet one it did not meet before.
-    merged = mergedAreas({{0, 0, 4, 4}, {10, 0, 4, 4}, {2, 2, 10, 1}});
+    merged = {{0, 0, 4, 4}, {10, 0, 4, 4}, {2, 2, 10, 1}};
+    mergeAreas(merged);
     ASSERT_EQ(merged.size(), 1u);
     EXPECT_EQ(merged[0], (PixelRect{0, 0, 14, 4}));
 }

@@ -2,7 +2,7 @@
 // name or path it was made of; a group path names the object of its last name, which must
 // stand at that path.
 
-#include "library/items/StateTables.h"
+#include "support/StateTables.h"
 
 #include <charconv>
 
@@ -11,9 +11,18 @@
 #include "library/items/ItemNames.h"
 #include "library/items/RecordLookup.h"
 
-namespace olva {
+namespace olva::test {
 
 namespace {
+
+// A form key read back from its text; nothing for a text that is no form key.
+std::optional<std::int16_t> formKeyOfText(std::string_view text) {
+    std::int16_t formKey = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), formKey);
+    // Only the text formKeyText makes of a key is that key.
+    if (error != std::errc() || end != text.data() + text.size() || formKeyText(formKey) != text) return std::nullopt;
+    return formKey;
+}
 
 struct KeyParts {
     std::int16_t formKey = 0;
@@ -62,13 +71,6 @@ void forEachRecord(const Records& records, Visit&& visit) {
 
 }  // namespace
 
-std::optional<std::int16_t> formKeyOfText(std::string_view text) {
-    std::int16_t formKey = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), formKey);
-    // Only the text formKeyText makes of a key is that key.
-    if (error != std::errc() || end != text.data() + text.size() || formKeyText(formKey) != text) return std::nullopt;
-    return formKey;
-}
 
 // Form items.
 
@@ -260,14 +262,32 @@ bool LinkMemoryTable::isEmpty() const {
 
 // The paint batch.
 
-const std::int16_t* PaintBatch::find(std::string_view itemName) const {
-    for (const Entry& entry : entries_)
+void PaintBatchTable::set(std::string_view itemName, std::int16_t state) {
+    lib_.bmpArray.put(recordNamed(lib_, callingForm(lib_), itemName), state);
+}
+
+const std::int16_t* PaintBatchTable::find(std::string_view itemName) const {
+    for (const PaintBatch::Entry& entry : lib_.bmpArray.entries())
         if (host::equalsNoCase(entry.name(), itemName)) return &entry.state;
     return nullptr;
 }
 
-void PaintBatch::set(std::string_view itemName, std::int16_t state) {
-    addEntry(recordNamed(lib_, callingForm(lib_), itemName), state, itemName);
+// Readings of one item.
+
+std::int16_t modeOfName(const Instance& lib, std::string_view name) {
+    const auto code = readItemCode(lib, name);
+    return code ? modeOfCode(lib, *code) : std::int16_t{0};
 }
 
-}  // namespace olva
+std::optional<std::string> groupKeyOfItem(Instance& lib, std::int16_t formKey, std::string_view itemName) {
+    ObjectRecord& item = recordNamed(lib, lib.records.form(formKey), itemName);
+    const ObjectRecord* group = groupOfItem(lib, item);
+    if (group == nullptr) return std::nullopt;
+    return group->groupKey;
+}
+
+bool isActiveLatchedItem(Instance& lib, std::int16_t formKey, std::string_view itemName) {
+    return isActiveLatched(lib, recordNamed(lib, lib.records.form(formKey), itemName));
+}
+
+}  // namespace olva::test
