@@ -1,13 +1,18 @@
 #include "host/services/ModuleCopies.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "host/services/RegularFiles.h"
 
@@ -15,12 +20,42 @@ namespace host {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+constexpr std::uint64_t hashPrime = 0x100000001b3ull;
+
+std::uint64_t wordAt(const char* place) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, place, sizeof word);
+    return word;
+}
+
+// Every bit of the word reaches every bit of the result.
+std::uint64_t mixed(std::uint64_t word) {
+    word ^= word >> 33;
+    word *= 0xff51afd7ed558ccdull;
+    word ^= word >> 33;
+    word *= 0xc4ceb9fe1a85ec53ull;
+    return word ^ (word >> 33);
+}
+
+}  // namespace
+
+// Eight bytes a step in four lanes of their own, so that a module of many megabytes is named in
+// a few instructions per word rather than several per byte; the lanes, the last bytes and the
+// length are mixed at the end.
 std::string buildOf(const std::string& content) {
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (unsigned char byte : content) {
-        hash ^= byte;
-        hash *= 0x100000001b3ull;
+    std::uint64_t lanes[4] = {0xcbf29ce484222325ull, 0x84222325cbf29ce4ull, 0x9e3779b97f4a7c15ull, 0xbf58476d1ce4e5b9ull};
+    const char* place = content.data();
+    std::size_t left = content.size();
+    for (; left >= sizeof lanes; left -= sizeof lanes, place += sizeof lanes) {
+        for (std::size_t lane = 0; lane < 4; ++lane)
+            lanes[lane] = std::rotl((lanes[lane] ^ wordAt(place + 8 * lane)) * hashPrime, 29);
     }
+    std::uint64_t hash = mixed(content.size());
+    for (std::uint64_t lane : lanes) hash = (hash ^ mixed(lane)) * hashPrime;
+    for (; left > 0; --left, ++place) hash = (hash ^ static_cast<unsigned char>(*place)) * hashPrime;
+    hash = mixed(hash);
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
     return text;
@@ -39,20 +74,29 @@ constexpr std::string_view folderPrefix = "olva-modules-";
 // The folders of copies that hosts which are gone left behind (a host that was killed removes
 // nothing): this user's folders named after a process that no longer runs.
 void removeLeftFolders(const fs::path& base) {
-    std::error_code failure;
-    for (fs::directory_iterator entry(base, failure), end; !failure && entry != end; entry.increment(failure)) {
-        const std::string name = entry->path().filename().string();
+    // Read with readdir and picked by the bytes of the name, no path made for an entry that is
+    // not ours: the temporary folder may hold thousands, and every host walks it as it starts.
+    DIR* folder = ::opendir(base.c_str());
+    if (folder == nullptr) return;
+    std::vector<fs::path> left;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string_view name(entry->d_name);
         if (!name.starts_with(folderPrefix)) continue;
-        const std::string rest = name.substr(folderPrefix.size());
+        const std::string_view rest = name.substr(folderPrefix.size());
         const std::size_t dash = rest.find('-');
-        if (dash == 0 || dash == std::string::npos || rest.find_first_not_of("0123456789") < dash) continue;
+        if (dash == 0 || dash == std::string_view::npos || rest.find_first_not_of("0123456789") < dash) continue;
+        const fs::path path = base / name;
         struct stat status {};
-        if (::lstat(entry->path().c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::getuid())
-            continue;
-        const long pid = std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::getuid()) continue;
+        const long pid = std::strtol(std::string(rest.substr(0, dash)).c_str(), nullptr, 10);
         if (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        left.push_back(path);
+    }
+    ::closedir(folder);
+    // Removed once the walk is over: entries taken away under readdir may be skipped or repeated.
+    for (const fs::path& path : left) {
         std::error_code ignored;
-        fs::remove_all(entry->path(), ignored);
+        fs::remove_all(path, ignored);
     }
 }
 

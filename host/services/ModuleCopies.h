@@ -41,7 +41,7 @@ private:
     std::filesystem::path folder_;
 };
 
-// The hash that names a build: 64-bit FNV-1a of the bytes, in hex.
+// The hash that names a build: a 64-bit hash of the bytes (eight at a time), in hex.
 std::string buildOf(const std::string& content);
 
 }  // namespace host

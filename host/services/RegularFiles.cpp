@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace host {
@@ -77,21 +79,28 @@ std::optional<std::string> readRegularFile(const std::filesystem::path& path, st
     };
     if (static_cast<std::uintmax_t>(status.st_size) > largestBytes) return tooLarge();
 
-    // Read to the end rather than to the size seen: the file may change meanwhile.
-    std::string content;
-    content.reserve(static_cast<std::size_t>(status.st_size));
-    char buffer[64 * 1024];
+    // Read to the end rather than to the size seen: the file may change meanwhile. Read straight
+    // into the text, one byte beyond the size seen so that the first read that ends can say so
+    // (a module of many megabytes is read at every start).
+    const std::uintmax_t oneBeyondLargest = largestBytes + (largestBytes < UINTMAX_MAX ? 1 : 0);
+    std::string content(static_cast<std::size_t>(status.st_size) + 1, '\0');
+    std::size_t filled = 0;
     for (;;) {
-        const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
+        if (filled == content.size()) {
+            if (filled > largestBytes) return tooLarge();
+            content.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(2 * filled, oneBeyondLargest)));
+        }
+        const ssize_t count = ::read(file.get(), content.data() + filled, content.size() - filled);
         if (count < 0 && errno == EINTR) continue;
         if (count < 0) {
             fault = std::string("cannot be read: ") + std::strerror(errno);
             return std::nullopt;
         }
         if (count == 0) break;
-        if (content.size() + static_cast<std::size_t>(count) > largestBytes) return tooLarge();
-        content.append(buffer, static_cast<std::size_t>(count));
+        filled += static_cast<std::size_t>(count);
+        if (filled > largestBytes) return tooLarge();
     }
+    content.resize(filled);
     return content;
 }
 
