@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/services/RegularFiles.h"
@@ -41,24 +42,54 @@ std::uint64_t mixed(std::uint64_t word) {
 
 }  // namespace
 
-// Eight bytes a step in four lanes of their own, so that a module of many megabytes is named in
-// a few instructions per word rather than several per byte; the lanes, the last bytes and the
-// length are mixed at the end.
-std::string buildOf(const std::string& content) {
-    std::uint64_t lanes[4] = {0xcbf29ce484222325ull, 0x84222325cbf29ce4ull, 0x9e3779b97f4a7c15ull, 0xbf58476d1ce4e5b9ull};
-    const char* place = content.data();
-    std::size_t left = content.size();
-    for (; left >= sizeof lanes; left -= sizeof lanes, place += sizeof lanes) {
-        for (std::size_t lane = 0; lane < 4; ++lane)
-            lanes[lane] = std::rotl((lanes[lane] ^ wordAt(place + 8 * lane)) * hashPrime, 29);
+BuildHash::BuildHash()
+    : lanes_{0xcbf29ce484222325ull, 0x84222325cbf29ce4ull, 0x9e3779b97f4a7c15ull, 0xbf58476d1ce4e5b9ull} {}
+
+void BuildHash::addBlock(const char* block) {
+    for (std::size_t lane = 0; lane < 4; ++lane)
+        lanes_[lane] = std::rotl((lanes_[lane] ^ wordAt(block + 8 * lane)) * hashPrime, 29);
+}
+
+void BuildHash::add(std::string_view bytes) {
+    length_ += bytes.size();
+    if (held_ > 0) {
+        const std::size_t taken = std::min(bytes.size(), blockSize - held_);
+        std::memcpy(block_ + held_, bytes.data(), taken);
+        held_ += taken;
+        bytes.remove_prefix(taken);
+        if (held_ < blockSize) return;
+        addBlock(block_);
+        held_ = 0;
     }
-    std::uint64_t hash = mixed(content.size());
-    for (std::uint64_t lane : lanes) hash = (hash ^ mixed(lane)) * hashPrime;
-    for (; left > 0; --left, ++place) hash = (hash ^ static_cast<unsigned char>(*place)) * hashPrime;
+    // The lanes kept in registers over the run of whole blocks, the loop every byte goes through.
+    std::uint64_t first = lanes_[0], second = lanes_[1], third = lanes_[2], fourth = lanes_[3];
+    const char* place = bytes.data();
+    for (const char* end = place + bytes.size() / blockSize * blockSize; place != end; place += blockSize) {
+        first = std::rotl((first ^ wordAt(place)) * hashPrime, 29);
+        second = std::rotl((second ^ wordAt(place + 8)) * hashPrime, 29);
+        third = std::rotl((third ^ wordAt(place + 16)) * hashPrime, 29);
+        fourth = std::rotl((fourth ^ wordAt(place + 24)) * hashPrime, 29);
+    }
+    lanes_[0] = first, lanes_[1] = second, lanes_[2] = third, lanes_[3] = fourth;
+    bytes.remove_prefix(static_cast<std::size_t>(place - bytes.data()));
+    std::memcpy(block_, bytes.data(), bytes.size());
+    held_ = bytes.size();
+}
+
+std::string BuildHash::build() const {
+    std::uint64_t hash = mixed(length_);
+    for (std::uint64_t lane : lanes_) hash = (hash ^ mixed(lane)) * hashPrime;
+    for (std::size_t index = 0; index < held_; ++index) hash = (hash ^ static_cast<unsigned char>(block_[index])) * hashPrime;
     hash = mixed(hash);
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
     return text;
+}
+
+std::string buildOf(std::string_view content) {
+    BuildHash hash;
+    hash.add(content);
+    return hash.build();
 }
 
 ModuleCopies::~ModuleCopies() {
@@ -119,41 +150,84 @@ bool ModuleCopies::makeFolder(std::string& error) {
 
 namespace {
 
-// Written beside its place and moved there whole, so that a copy is never seen half-written.
-bool writeWhole(const fs::path& target, const std::string& content, std::string& error) {
-    const fs::path writing = target.string() + ".writing";
-    const int descriptor = ::open(writing.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0700);
-    bool written = descriptor >= 0;
-    for (std::size_t done = 0; written && done < content.size();) {
-        const ssize_t count = ::write(descriptor, content.data() + done, content.size() - done);
-        if (count <= 0) written = false;
-        else done += static_cast<std::size_t>(count);
+// A file written as the module is read, and then moved whole to its place (or dropped when a
+// copy of the same build is there already), so that a copy is never seen half-written.
+class CopyBeingWritten {
+public:
+    explicit CopyBeingWritten(fs::path writing) : writing_(std::move(writing)) {
+        descriptor_ = ::open(writing_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0700);
     }
-    if (descriptor >= 0 && ::close(descriptor) != 0) written = false;
-    if (written && ::rename(writing.c_str(), target.c_str()) == 0) return true;
-    ::unlink(writing.c_str());
-    error = "cannot write a copy of the module to " + target.string();
-    return false;
-}
+    ~CopyBeingWritten() {
+        if (descriptor_ >= 0) ::close(descriptor_);
+        if (!placed_) ::unlink(writing_.c_str());
+    }
+    CopyBeingWritten(const CopyBeingWritten&) = delete;
+    CopyBeingWritten& operator=(const CopyBeingWritten&) = delete;
+
+    bool write(std::string_view bytes) {
+        while (descriptor_ >= 0 && !bytes.empty()) {
+            const ssize_t count = ::write(descriptor_, bytes.data(), bytes.size());
+            if (count < 0 && errno == EINTR) continue;
+            if (count <= 0) return false;
+            bytes.remove_prefix(static_cast<std::size_t>(count));
+        }
+        return descriptor_ >= 0;
+    }
+
+    bool placeAt(const fs::path& target) {
+        const int descriptor = std::exchange(descriptor_, -1);
+        if (::close(descriptor) != 0) return false;
+        std::error_code failure;
+        if (fs::exists(target, failure)) return true;  // the same content, copied before
+        placed_ = ::rename(writing_.c_str(), target.c_str()) == 0;
+        return placed_;
+    }
+
+private:
+    fs::path writing_;
+    int descriptor_ = -1;
+    bool placed_ = false;
+};
 
 }  // namespace
 
+// The module is read once, in pieces: each is hashed and written to the copy as it comes, so
+// that a module of many megabytes is never held whole.
 std::optional<ModuleCopies::Copy> ModuleCopies::copyOf(const fs::path& module, std::string& error) {
+    BuildHash hash;
+#ifdef OLVA_MODULES_IN_PLACE
     std::string fault;
-    const std::optional<std::string> content = readRegularFile(module, largestModule, fault);
-    if (!content) {
+    const bool read = readRegularFileInPieces(module, largestModule, [&](std::string_view piece) {
+        hash.add(piece);
+        return true;
+    }, fault);
+    if (!read) {
         error = module.string() + ": " + fault;
         return std::nullopt;
     }
-#ifdef OLVA_MODULES_IN_PLACE
-    return Copy{module, buildOf(*content)};
-#endif
+    return Copy{module, hash.build()};
+#else
     if (!makeFolder(error)) return std::nullopt;
-    Copy copy{{}, buildOf(*content)};
+    CopyBeingWritten writing(folder_ / (module.stem().string() + ".writing"));
+    std::string fault;
+    bool written = true;
+    const bool read = readRegularFileInPieces(module, largestModule, [&](std::string_view piece) {
+        hash.add(piece);
+        written = writing.write(piece);
+        return written;
+    }, fault);
+    Copy copy{{}, hash.build()};
     copy.file = folder_ / (module.stem().string() + "-" + copy.build + ".so");
-    std::error_code failure;
-    if (!fs::exists(copy.file, failure) && !writeWhole(copy.file, *content, error)) return std::nullopt;
+    if (!read && written) {
+        error = module.string() + ": " + fault;
+        return std::nullopt;
+    }
+    if (!written || !writing.placeAt(copy.file)) {
+        error = "cannot write a copy of the module to " + copy.file.string();
+        return std::nullopt;
+    }
     return copy;
+#endif
 }
 
 }  // namespace host

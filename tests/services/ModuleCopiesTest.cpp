@@ -75,6 +75,35 @@ TEST(ModuleBuildTest, EveryByteAndTheLengthNameTheBuild) {
     EXPECT_EQ(buildOf(content), buildOf(std::string(content))) << "the same bytes, the same build";
 }
 
+// A module is hashed in the pieces it is read in: wherever they end, the build is that of the
+// whole, and a copy of many pieces is the module byte for byte.
+TEST(ModuleBuildTest, PiecesGiveTheBuildOfTheWhole) {
+    std::string content(1000, '\0');
+    for (std::size_t index = 0; index < content.size(); ++index) content[index] = static_cast<char>(index * 31 + 7);
+    const std::string whole = buildOf(content);
+    for (const std::size_t piece : {1, 5, 31, 32, 33, 64, 999}) {
+        SCOPED_TRACE("pieces of " + std::to_string(piece));
+        BuildHash hash;
+        for (std::size_t at = 0; at < content.size(); at += piece) hash.add(std::string_view(content).substr(at, piece));
+        EXPECT_EQ(hash.build(), whole);
+    }
+}
+
+TEST_F(ModuleCopiesTest, ACopyOfManyPiecesIsTheModuleByteForByte) {
+    std::string content(3 * 64 * 1024 + 123, '\0');
+    for (std::size_t index = 0; index < content.size(); ++index) content[index] = static_cast<char>(index * 7 + index / 509);
+    write(content);
+    ModuleCopies copies;
+    std::string error;
+    const auto copy = copies.copyOf(module_, error);
+    ASSERT_TRUE(copy) << error;
+    EXPECT_EQ(copy->build, buildOf(content));
+    EXPECT_TRUE(contentOf(copy->file) == content) << "the copy differs from the module";
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(copy->file.parent_path(), ignored))
+        EXPECT_EQ(entry.path().extension(), ".so") << "left behind: " << entry.path();
+}
+
 TEST_F(ModuleCopiesTest, AModuleThatCannotBeReadIsSaid) {
     ModuleCopies copies;
     const struct {
