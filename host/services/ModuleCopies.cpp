@@ -45,12 +45,20 @@ std::uint64_t mixed(std::uint64_t word) {
 BuildHash::BuildHash()
     : lanes_{0xcbf29ce484222325ull, 0x84222325cbf29ce4ull, 0x9e3779b97f4a7c15ull, 0xbf58476d1ce4e5b9ull} {}
 
-void BuildHash::addBlock(const char* block) {
-    for (std::size_t lane = 0; lane < 4; ++lane)
-        lanes_[lane] = std::rotl((lanes_[lane] ^ wordAt(block + 8 * lane)) * hashPrime, 29);
+// The lanes are kept in registers over the run of blocks: the loop every byte goes through.
+void BuildHash::addBlocks(const char* blocks, std::size_t count) {
+    std::uint64_t first = lanes_[0], second = lanes_[1], third = lanes_[2], fourth = lanes_[3];
+    for (const char* end = blocks + count * blockSize; blocks != end; blocks += blockSize) {
+        first = std::rotl((first ^ wordAt(blocks)) * hashPrime, 29);
+        second = std::rotl((second ^ wordAt(blocks + 8)) * hashPrime, 29);
+        third = std::rotl((third ^ wordAt(blocks + 16)) * hashPrime, 29);
+        fourth = std::rotl((fourth ^ wordAt(blocks + 24)) * hashPrime, 29);
+    }
+    lanes_[0] = first, lanes_[1] = second, lanes_[2] = third, lanes_[3] = fourth;
 }
 
 void BuildHash::add(std::string_view bytes) {
+    if (bytes.empty()) return;
     length_ += bytes.size();
     if (held_ > 0) {
         const std::size_t taken = std::min(bytes.size(), blockSize - held_);
@@ -58,21 +66,13 @@ void BuildHash::add(std::string_view bytes) {
         held_ += taken;
         bytes.remove_prefix(taken);
         if (held_ < blockSize) return;
-        addBlock(block_);
+        addBlocks(block_, 1);
         held_ = 0;
     }
-    // The lanes kept in registers over the run of whole blocks, the loop every byte goes through.
-    std::uint64_t first = lanes_[0], second = lanes_[1], third = lanes_[2], fourth = lanes_[3];
-    const char* place = bytes.data();
-    for (const char* end = place + bytes.size() / blockSize * blockSize; place != end; place += blockSize) {
-        first = std::rotl((first ^ wordAt(place)) * hashPrime, 29);
-        second = std::rotl((second ^ wordAt(place + 8)) * hashPrime, 29);
-        third = std::rotl((third ^ wordAt(place + 16)) * hashPrime, 29);
-        fourth = std::rotl((fourth ^ wordAt(place + 24)) * hashPrime, 29);
-    }
-    lanes_[0] = first, lanes_[1] = second, lanes_[2] = third, lanes_[3] = fourth;
-    bytes.remove_prefix(static_cast<std::size_t>(place - bytes.data()));
-    std::memcpy(block_, bytes.data(), bytes.size());
+    const std::size_t blocks = bytes.size() / blockSize;
+    addBlocks(bytes.data(), blocks);
+    bytes.remove_prefix(blocks * blockSize);
+    if (!bytes.empty()) std::memcpy(block_, bytes.data(), bytes.size());
     held_ = bytes.size();
 }
 

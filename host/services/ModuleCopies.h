@@ -55,7 +55,7 @@ public:
 
 private:
     static constexpr std::size_t blockSize = 32;
-    void addBlock(const char* block);
+    void addBlocks(const char* blocks, std::size_t count);
 
     std::uint64_t lanes_[4];
     char block_[blockSize] = {};
