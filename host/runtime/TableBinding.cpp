@@ -170,29 +170,37 @@ bool loadFrame(TableStore& store, Object& frame, std::string& error) {
 // as it moves from row to row, and lets go of the row it leaves: the row a person edits is
 // theirs while they edit it. A row another person holds is shown but takes no typing.
 
-void releaseLock(TableStore& store, Object& field) {
+// table: the field's table when the caller has just found it, so that it is not found again.
+void releaseLock(TableStore& store, Object& field, const StoredTable* table = nullptr) {
     const std::optional<std::int64_t> locked = std::exchange(field.field.lockedRowId, std::nullopt);
     if (!locked) return;
-    StoredTable table;
+    if (table != nullptr) {
+        store.unlockRow(*table, *locked);
+        return;
+    }
+    StoredTable found;
     std::string ignored;
-    if (store.find(field.field.binding.table, table, ignored) == TableLookup::found) store.unlockRow(table, *locked);
+    if (store.find(field.field.binding.table, found, ignored) == TableLookup::found) store.unlockRow(found, *locked);
 }
 
 // Locks the row the field shows when the field locks its rows; false, with the status line's
-// words in error, when another person holds it.
-bool lockShownRow(TableStore& store, Object& field, std::string& error) {
+// words in error, when another person holds it. table as for releaseLock.
+bool lockShownRow(TableStore& store, Object& field, std::string& error, const StoredTable* table = nullptr) {
     FieldData& data = field.field;
     if (data.rowId && data.lockedRowId == data.rowId) return true;
-    releaseLock(store, field);
+    releaseLock(store, field, table);
     const bool wasLocked = data.lockedByAnother;
     data.lockedByAnother = false;
     if (!data.locksRows || !data.rowId) {
         if (wasLocked) field.markChanged();
         return true;
     }
-    StoredTable table;
-    if (store.find(data.binding.table, table, error) != TableLookup::found) return false;
-    switch (store.lockRow(table, *data.rowId, error)) {
+    StoredTable found;
+    if (table == nullptr) {
+        if (store.find(data.binding.table, found, error) != TableLookup::found) return false;
+        table = &found;
+    }
+    switch (store.lockRow(*table, *data.rowId, error)) {
         case RowLock::held: data.lockedRowId = data.rowId; break;
         case RowLock::heldByAnother:
             data.lockedByAnother = true;
@@ -204,24 +212,27 @@ bool lockShownRow(TableStore& store, Object& field, std::string& error) {
     return data.lockedRowId.has_value();
 }
 
-// Loads a field of its own: the first row that passes its filter.
+// Loads a field of its own: the first row that passes its filter. The field is shown once, with
+// that row's value or blank (no such row, no table, or a fault).
 bool loadField(TableStore& store, Object& field, std::string& error) {
     const FieldBinding& binding = field.field.binding;
     field.field.rowId.reset();
-    showValue(field, blank());
-    auto lockWhatIsShown = [&] {
+    auto lockWhatIsShown = [&](const StoredTable* table) {
         std::string lockError;
-        const bool locked = lockShownRow(store, field, lockError);
+        const bool locked = lockShownRow(store, field, lockError, table);
         if (!locked && error.empty()) error = lockError;
         return locked || lockError.empty();
     };
+    auto showBlank = [&] { showValue(field, blank()); };
     StoredTable table;
     const TableLookup lookup = store.find(binding.table, table, error);
-    if (lookup == TableLookup::missing) return lockWhatIsShown();
+    if (lookup != TableLookup::found) showBlank();
+    if (lookup == TableLookup::missing) return lockWhatIsShown(nullptr);
     if (lookup == TableLookup::failed) return false;
 
     const std::optional<std::size_t> valueColumn = table.columnIndex(binding.fieldName);
     if (!valueColumn) {
+        showBlank();
         error = table.label + " has no column " + binding.fieldName;
         return false;
     }
@@ -229,18 +240,24 @@ bool loadField(TableStore& store, Object& field, std::string& error) {
     if (binding.hasFilter()) {
         const std::optional<std::size_t> filterColumn = table.columnIndex(binding.filterField);
         if (!filterColumn) {
+            showBlank();
             error = table.label + " has no column " + binding.filterField;
             return false;
         }
         range = RowRange{table.columns[*filterColumn], binding.filterLow, binding.filterHigh};
     }
     std::vector<StoredRow> rows;
-    if (!store.readRows(table, {table.columns[*valueColumn]}, range, 1, rows, error)) return false;
-    if (!rows.empty()) {
-        field.field.rowId = rows.front().rowId;
-        showValue(field, rows.front().values.empty() ? blank() : rows.front().values.front());
+    if (!store.readRows(table, {table.columns[*valueColumn]}, range, 1, rows, error)) {
+        showBlank();
+        return false;
     }
-    return lockWhatIsShown();
+    if (rows.empty()) {
+        showBlank();
+    } else {
+        field.field.rowId = rows.front().rowId;
+        showValue(field, rows.front().values.empty() ? blank() : std::move(rows.front().values.front()));
+    }
+    return lockWhatIsShown(&table);
 }
 
 // Shows the row a field has just taken from another person as it is stored now, the cursor

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace host {
 
@@ -41,7 +42,27 @@ private:
     std::filesystem::path folder_;
 };
 
-// The hash that names a build: 64-bit FNV-1a of the bytes, in hex.
-std::string buildOf(const std::string& content);
+// The hash that names a build: a 64-bit hash of the bytes, in hex. The bytes go eight at a step
+// into four lanes of their own, so that a module of many megabytes is named in a few
+// instructions a word; the lanes, the last bytes and the length are mixed at the end. Bytes
+// added in pieces give the build of the same bytes added at once.
+class BuildHash {
+public:
+    BuildHash();
+    void add(std::string_view bytes);
+    // 16 hex digits.
+    std::string build() const;
+
+private:
+    static constexpr std::size_t blockSize = 32;
+    void addBlocks(const char* blocks, std::size_t count);
+
+    std::uint64_t lanes_[4];
+    char block_[blockSize] = {};
+    std::size_t held_ = 0;  // bytes of block_ not yet added
+    std::uint64_t length_ = 0;
+};
+
+std::string buildOf(std::string_view content);
 
 }  // namespace host

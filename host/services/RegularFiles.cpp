@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace host {
@@ -54,44 +56,54 @@ std::string fileTypeName(std::filesystem::file_type type) {
     }
 }
 
-std::optional<std::string> readRegularFile(const std::filesystem::path& path, std::uintmax_t largestBytes,
-                                           std::string& fault) {
+bool readRegularFileInPieces(const std::filesystem::path& path, std::uintmax_t largestBytes,
+                             const std::function<bool(std::string_view)>& piece, std::string& fault) {
     // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
     Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.get() < 0) {
         fault = errno == ENOENT ? std::string("no such file") : std::string("cannot be read: ") + std::strerror(errno);
-        return std::nullopt;
+        return false;
     }
     struct stat status {};
     if (::fstat(file.get(), &status) != 0) {
         fault = std::string("cannot be read: ") + std::strerror(errno);
-        return std::nullopt;
+        return false;
     }
     if (!S_ISREG(status.st_mode)) {
         fault = "is " + fileTypeName(fileTypeOfMode(status.st_mode)) + ", not a regular file";
-        return std::nullopt;
+        return false;
     }
     const auto tooLarge = [&] {
         fault = "holds more than " + std::to_string(largestBytes) + " bytes";
-        return std::nullopt;
+        return false;
     };
     if (static_cast<std::uintmax_t>(status.st_size) > largestBytes) return tooLarge();
 
     // Read to the end rather than to the size seen: the file may change meanwhile.
-    std::string content;
-    content.reserve(static_cast<std::size_t>(status.st_size));
+    std::uintmax_t total = 0;
     char buffer[64 * 1024];
     for (;;) {
         const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
         if (count < 0 && errno == EINTR) continue;
         if (count < 0) {
             fault = std::string("cannot be read: ") + std::strerror(errno);
-            return std::nullopt;
+            return false;
         }
-        if (count == 0) break;
-        if (content.size() + static_cast<std::size_t>(count) > largestBytes) return tooLarge();
-        content.append(buffer, static_cast<std::size_t>(count));
+        if (count == 0) return true;
+        total += static_cast<std::uintmax_t>(count);
+        if (total > largestBytes) return tooLarge();
+        if (!piece(std::string_view(buffer, static_cast<std::size_t>(count)))) return false;
     }
+}
+
+std::optional<std::string> readRegularFile(const std::filesystem::path& path, std::uintmax_t largestBytes,
+                                           std::string& fault) {
+    std::string content;
+    const bool read = readRegularFileInPieces(path, largestBytes, [&](std::string_view piece) {
+        content.append(piece);
+        return true;
+    }, fault);
+    if (!read) return std::nullopt;
     return content;
 }
 

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace host {
 
@@ -18,5 +20,11 @@ std::string fileTypeName(std::filesystem::file_type type);
 // otherwise.
 std::optional<std::string> readRegularFile(const std::filesystem::path& path, std::uintmax_t largestBytes,
                                            std::string& fault);
+
+// The same, the content handed to piece as it is read, in pieces of at most 64 KiB, so that a
+// large file need not be held whole. piece returns false to stop (false is then returned, with
+// fault left as piece set it). Some pieces may have been handed over before a fault.
+bool readRegularFileInPieces(const std::filesystem::path& path, std::uintmax_t largestBytes,
+                             const std::function<bool(std::string_view)>& piece, std::string& fault);
 
 }  // namespace host

@@ -135,13 +135,20 @@ bool SqliteStatement::isBlob(int column) const {
 SqliteDatabase::~SqliteDatabase() { close(); }
 
 SqliteDatabase::SqliteDatabase(SqliteDatabase&& other) noexcept
-    : connection_(std::exchange(other.connection_, nullptr)), error_(std::move(other.error_)) {}
+    : connection_(std::exchange(other.connection_, nullptr)),
+      error_(std::move(other.error_)),
+      begin_(std::move(other.begin_)),
+      commit_(std::move(other.commit_)),
+      rollback_(std::move(other.rollback_)) {}
 
 SqliteDatabase& SqliteDatabase::operator=(SqliteDatabase&& other) noexcept {
     if (this != &other) {
         close();
         connection_ = std::exchange(other.connection_, nullptr);
         error_ = std::move(other.error_);
+        begin_ = std::move(other.begin_);
+        commit_ = std::move(other.commit_);
+        rollback_ = std::move(other.rollback_);
     }
     return *this;
 }
@@ -186,6 +193,10 @@ bool SqliteDatabase::open(const std::filesystem::path& file, Access access) {
 }
 
 void SqliteDatabase::close() {
+    // Finalized first: a connection closes only once no statement of it is left.
+    begin_ = {};
+    commit_ = {};
+    rollback_ = {};
     if (connection_) {
         sqlite3_close_v2(connection_);
         connection_ = nullptr;
@@ -223,20 +234,31 @@ bool SqliteDatabase::execute(std::string_view sql) {
     return true;
 }
 
+bool SqliteDatabase::runKept(SqliteStatement& kept, std::string_view sql) {
+    if (!kept.isValid()) {
+        kept = prepare(sql);
+        if (!kept.isValid()) return false;
+    }
+    const bool ran = kept.run();
+    if (!ran) error_ = kept.lastError();
+    kept.reset();
+    return ran;
+}
+
 bool SqliteDatabase::transaction(const std::function<bool()>& work) {
-    if (!execute("BEGIN IMMEDIATE")) return false;
+    if (!runKept(begin_, "BEGIN IMMEDIATE")) return false;
     bool committed = false;
     try {
-        committed = work() && execute("COMMIT");
+        committed = work() && runKept(commit_, "COMMIT");
     } catch (...) {
-        execute("ROLLBACK");
+        runKept(rollback_, "ROLLBACK");
         throw;
     }
     if (!committed) {
         const std::string reason = error_;
         // After a failed COMMIT SQLite may already have rolled back; a ROLLBACK then fails
         // harmlessly.
-        if (sqlite3_get_autocommit(connection_) == 0) execute("ROLLBACK");
+        if (sqlite3_get_autocommit(connection_) == 0) runKept(rollback_, "ROLLBACK");
         error_ = reason;
     }
     return committed;

@@ -116,9 +116,16 @@ public:
 
 private:
     void noteError(std::string_view what);
+    // Runs a statement kept for the connection's life, prepared at its first use.
+    bool runKept(SqliteStatement& kept, std::string_view sql);
 
     sqlite3* connection_ = nullptr;
     std::string error_;
+    // The statements that open and close every transaction: a note written as the person
+    // moves on compiles no SQL.
+    SqliteStatement begin_;
+    SqliteStatement commit_;
+    SqliteStatement rollback_;
 };
 
 }  // namespace host

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <deque>
 #include <map>
 #include <memory>
 #include <utility>
@@ -69,36 +70,87 @@ struct OpenFile {
         return &found->second;
     }
 
+    // The statement that reads columns of rows in range, limit of them: kept by what it reads,
+    // so that reading another note again costs no text of SQL made and looked up.
+    SqliteStatement* readStatement(const std::vector<std::string>& columns, const std::optional<RowRange>& range,
+                                   std::size_t limit, std::string& error) {
+        const std::string_view rangeColumn = range ? std::string_view(range->column) : std::string_view();
+        for (ReadStatement& read : reads) {
+            if (read.columns == columns && read.ranged == range.has_value() && read.rangeColumn == rangeColumn &&
+                read.limit == limit)
+                return &read.statement;
+        }
+        std::string sql = "SELECT rowid";
+        for (const std::string& column : columns) sql += ", " + quoted(column);
+        sql += " FROM " + quoted(sqlName);
+        if (range) sql += " WHERE " + quoted(range->column) + " BETWEEN ?1 AND ?2";
+        sql += " ORDER BY rowid";
+        if (limit > 0) sql += " LIMIT " + std::to_string(limit);
+        SqliteStatement prepared = database.prepare(sql);
+        if (!prepared.isValid()) {
+            error = shape.label + ": " + database.lastError();
+            return nullptr;
+        }
+        reads.push_back({columns, std::string(rangeColumn), range.has_value(), limit, std::move(prepared)});
+        return &reads.back().statement;
+    }
+
     std::string quoted(std::string_view name) const { return SqliteDatabase::quoteIdentifier(name); }
+
+    struct ReadStatement {
+        std::vector<std::string> columns;
+        std::string rangeColumn;
+        bool ranged = false;
+        std::size_t limit = 0;
+        SqliteStatement statement;
+    };
+    std::deque<ReadStatement> reads;  // a deque: a statement handed out stays where it is
 };
+
+// A table name as a form writes it, and what it stands for.
+struct TableName {
+    std::filesystem::path exactFile;  // the file of the name as written
+    std::string key;                  // the file name in lower case: every spelling of it
+};
+
+bool isRegularFile(const std::filesystem::path& file, struct stat& status) {
+    return ::stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
 
 class SqliteTableStore final : public TableStore {
 public:
     explicit SqliteTableStore(std::filesystem::path workingDirectory) : directory_(std::move(workingDirectory)) {}
 
     TableLookup find(std::string_view formTableName, StoredTable& table, std::string& error) override {
-        const std::optional<std::filesystem::path> file = tableFileFor(directory_, formTableName);
-        if (!file) {
+        const TableName* name = nameOf(formTableName);
+        if (name == nullptr) {
             error = "\"" + std::string(formTableName) + "\" is no table name of the working directory";
             return TableLookup::failed;
         }
-        const std::string key = lowerCase(file->filename().string());
+        // The file of the name as written is the one a form means when it exists (one look at
+        // it, the case of every note switch); else the name in other letter case, or none.
         struct stat status {};
-        if (::stat(file->c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
-            files_.erase(key);
-            return TableLookup::missing;
+        const std::filesystem::path* file = &name->exactFile;
+        std::optional<std::filesystem::path> otherSpelling;
+        if (!isRegularFile(*file, status)) {
+            otherSpelling = tableFileFor(directory_, formTableName);
+            if (!otherSpelling || !isRegularFile(*otherSpelling, status)) {
+                files_.erase(name->key);
+                return TableLookup::missing;
+            }
+            file = &*otherSpelling;
         }
-        auto found = files_.find(key);
+        auto found = files_.find(name->key);
         if (found != files_.end() && found->second->device == status.st_dev && found->second->inode == status.st_ino) {
             table = found->second->shape;
             return TableLookup::found;
         }
-        files_.erase(key);
+        if (found != files_.end()) files_.erase(found);
         auto opened = std::make_unique<OpenFile>();
         if (!openFile(*file, status, *opened, error)) return TableLookup::failed;
-        opened->shape.key = key;
+        opened->shape.key = name->key;
         table = opened->shape;
-        files_.emplace(key, std::move(opened));
+        files_.emplace(name->key, std::move(opened));
         return TableLookup::found;
     }
 
@@ -107,13 +159,7 @@ public:
         rows.clear();
         OpenFile* file = fileOf(table, error);
         if (file == nullptr) return false;
-        std::string sql = "SELECT rowid";
-        for (const std::string& column : columns) sql += ", " + file->quoted(column);
-        sql += " FROM " + file->quoted(file->sqlName);
-        if (range) sql += " WHERE " + file->quoted(range->column) + " BETWEEN ?1 AND ?2";
-        sql += " ORDER BY rowid";
-        if (limit > 0) sql += " LIMIT " + std::to_string(limit);
-        SqliteStatement* prepared = file->statement(sql, error);
+        SqliteStatement* prepared = file->readStatement(columns, range, limit, error);
         if (prepared == nullptr) return false;
         StatementUse query(*prepared);
         if (range && (!query->bind(1, range->low) || !query->bind(2, range->high))) {
@@ -207,6 +253,16 @@ private:
         return true;
     }
 
+    // The names forms have used, kept: a form names the same few tables again and again.
+    const TableName* nameOf(std::string_view formTableName) {
+        auto known = names_.find(formTableName);
+        if (known != names_.end()) return &known->second;
+        const std::optional<std::string> fileName = tableFileNameFor(formTableName);
+        if (!fileName) return nullptr;
+        TableName name{directory_ / *fileName, lowerCase(*fileName)};
+        return &names_.emplace(std::string(formTableName), std::move(name)).first->second;
+    }
+
     OpenFile* fileOf(const StoredTable& table, std::string& error) {
         auto found = files_.find(table.key);
         if (found != files_.end()) return found->second.get();
@@ -276,6 +332,7 @@ private:
 
     std::filesystem::path directory_;
     std::map<std::string, std::unique_ptr<OpenFile>, std::less<>> files_;
+    std::map<std::string, TableName, std::less<>> names_;
 };
 
 }  // namespace

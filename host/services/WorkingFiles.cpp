@@ -28,12 +28,18 @@ std::optional<std::filesystem::path> findWorkingFile(const std::filesystem::path
     return std::nullopt;
 }
 
-std::optional<std::filesystem::path> tableFileFor(const std::filesystem::path& directory, std::string_view tableName) {
+std::optional<std::string> tableFileNameFor(std::string_view tableName) {
     if (!isPlainFileName(tableName)) return std::nullopt;
     const bool hasExtension = tableName.find('.') != std::string_view::npos;
-    const std::string fileName = hasExtension ? std::string(tableName) : std::string(tableName) + ".DB";
-    if (auto existing = findWorkingFile(directory, fileName)) return existing;
-    return directory / (hasExtension ? fileName : upper(fileName));
+    return hasExtension ? std::string(tableName) : std::string(tableName) + ".DB";
+}
+
+std::optional<std::filesystem::path> tableFileFor(const std::filesystem::path& directory, std::string_view tableName) {
+    const std::optional<std::string> fileName = tableFileNameFor(tableName);
+    if (!fileName) return std::nullopt;
+    if (auto existing = findWorkingFile(directory, *fileName)) return existing;
+    const bool hasExtension = tableName.find('.') != std::string_view::npos;
+    return directory / (hasExtension ? *fileName : upper(*fileName));
 }
 
 }  // namespace host

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace host {
@@ -26,5 +27,9 @@ std::optional<std::filesystem::path> findWorkingFile(const std::filesystem::path
 // case, otherwise the upper-cased name ("FILE_DB.DB"), the spelling the forms' table frames
 // use. Nothing when the name is not plain.
 std::optional<std::filesystem::path> tableFileFor(const std::filesystem::path& directory, std::string_view tableName);
+// The file name a table name stands for as written: the name itself when it has an extension,
+// else the name with ".DB" appended. tableFileFor takes the file of exactly this name when it
+// exists. Nothing when the name is not plain.
+std::optional<std::string> tableFileNameFor(std::string_view tableName);
 
 }  // namespace host

@@ -522,3 +522,50 @@ TEST_F(TableBindingTest, ALockFollowsTheFieldFromRowToRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The store keeps a table file's connection and the file its name stands for: a note switch
+// reads the file that is there now all the same, whatever took the place of the one it read.
+class TableFileChangesTest : public TableBindingTest {
+protected:
+    // A notebook file of one note, written beside the table and moved into place whole.
+    void placeNotebook(const std::string& file, int number, const std::string& note) {
+        const std::string writing = "writing-" + file;
+        {
+            SqliteDatabase notebook = openDatabase(writing);
+            ASSERT_TRUE(notebook.execute("CREATE TABLE notebook (Number INTEGER, Note TEXT)"));
+            insertNote(notebook, number, note);
+        }
+        std::filesystem::rename(directory.path() / writing, directory.path() / file);
+    }
+
+    std::string shownFor(TestForm& form, int number) {
+        std::string error;
+        EXPECT_TRUE(tables.setFilter(*form.notes, Value(number), Value(number), error)) << error;
+        return form.notes->text;
+    }
+};
+
+TEST_F(TableFileChangesTest, ANoteSwitchReadsTheTableFileThatIsThereNow) {
+    TestForm form = makeForm();
+    bind(form);
+    ASSERT_EQ(shownFor(form, 12), "note 12");
+
+    placeNotebook("NOTEBOOK.DB", 12, "replaced 12");
+    EXPECT_EQ(shownFor(form, 12), "replaced 12") << "a file moved over the one read is read";
+
+    std::filesystem::remove(directory.path() / "NOTEBOOK.DB");
+    placeNotebook("notebook.db", 13, "lower 13");
+    EXPECT_EQ(shownFor(form, 13), "lower 13") << "the name in other letter case";
+
+    placeNotebook("NOTEBOOK.DB", 13, "exact 13");
+    EXPECT_EQ(shownFor(form, 13), "exact 13") << "the name as written wins once it is there";
+
+    std::filesystem::remove(directory.path() / "NOTEBOOK.DB");
+    std::filesystem::remove(directory.path() / "notebook.db");
+    EXPECT_EQ(shownFor(form, 13), "") << "no file: nothing shown";
+    EXPECT_FALSE(form.notes->field.rowId.has_value());
+}
+
+}  // namespace

@@ -10,6 +10,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <string>
 
 #include "host/services/ModuleCopies.h"
 #include "support/ScratchDirectory.h"
@@ -53,6 +55,53 @@ TEST_F(ModuleCopiesTest, AChangedModuleIsANewCopyAndTheCopyLoadedStaysAsItWas) {
     EXPECT_NE(second->file, first->file);
     EXPECT_EQ(contentOf(first->file), "first build") << "the copy loaded before is untouched";
     EXPECT_EQ(contentOf(second->file), "second build");
+}
+
+// A build is named by every byte: one changed anywhere (in the body read a word at a time, or
+// in the last bytes that make no whole word) or one more at the end names another build.
+TEST(ModuleBuildTest, EveryByteAndTheLengthNameTheBuild) {
+    std::string content(101, '\0');
+    for (std::size_t index = 0; index < content.size(); ++index) content[index] = static_cast<char>(index * 13);
+    std::set<std::string> builds{buildOf(content)};
+    for (std::size_t index = 0; index < content.size(); ++index) {
+        std::string changed = content;
+        changed[index] = static_cast<char>(changed[index] ^ 0x80);
+        EXPECT_TRUE(builds.insert(buildOf(changed)).second) << "byte " << index << " changed names the same build";
+    }
+    for (std::size_t length = 0; length < content.size(); ++length)
+        EXPECT_TRUE(builds.insert(buildOf(content.substr(0, length))).second) << "the first " << length << " bytes";
+    EXPECT_TRUE(builds.insert(buildOf(content + '\0')).second) << "a zero byte more";
+    for (const std::string& build : builds) EXPECT_EQ(build.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_EQ(buildOf(content), buildOf(std::string(content))) << "the same bytes, the same build";
+}
+
+// A module is hashed in the pieces it is read in: wherever they end, the build is that of the
+// whole, and a copy of many pieces is the module byte for byte.
+TEST(ModuleBuildTest, PiecesGiveTheBuildOfTheWhole) {
+    std::string content(1000, '\0');
+    for (std::size_t index = 0; index < content.size(); ++index) content[index] = static_cast<char>(index * 31 + 7);
+    const std::string whole = buildOf(content);
+    for (const std::size_t piece : {1, 5, 31, 32, 33, 64, 999}) {
+        SCOPED_TRACE("pieces of " + std::to_string(piece));
+        BuildHash hash;
+        for (std::size_t at = 0; at < content.size(); at += piece) hash.add(std::string_view(content).substr(at, piece));
+        EXPECT_EQ(hash.build(), whole);
+    }
+}
+
+TEST_F(ModuleCopiesTest, ACopyOfManyPiecesIsTheModuleByteForByte) {
+    std::string content(3 * 64 * 1024 + 123, '\0');
+    for (std::size_t index = 0; index < content.size(); ++index) content[index] = static_cast<char>(index * 7 + index / 509);
+    write(content);
+    ModuleCopies copies;
+    std::string error;
+    const auto copy = copies.copyOf(module_, error);
+    ASSERT_TRUE(copy) << error;
+    EXPECT_EQ(copy->build, buildOf(content));
+    EXPECT_TRUE(contentOf(copy->file) == content) << "the copy differs from the module";
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(copy->file.parent_path(), ignored))
+        EXPECT_EQ(entry.path().extension(), ".so") << "left behind: " << entry.path();
 }
 
 TEST_F(ModuleCopiesTest, AModuleThatCannotBeReadIsSaid) {

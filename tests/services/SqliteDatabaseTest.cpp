@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <utility>
 
 #include "host/services/SqliteDatabase.h"
 #include "support/ScratchDirectory.h"
@@ -91,6 +93,28 @@ TEST_F(SqliteDatabaseTest, TransactionRollsBackWhenTheWorkFails) {
     // The connection is usable afterwards: no transaction was left open.
     EXPECT_TRUE(database.transaction([&] { return insert(4, Value("later")); }));
     EXPECT_EQ(rowCount(), 2);
+}
+
+// A transaction's own statements live as long as the connection: one reopened or moved runs
+// its transactions on the connection it has now, so that what a failed one wrote goes.
+TEST_F(SqliteDatabaseTest, TransactionsHoldOnTheConnectionReopenedOrMoved) {
+    ASSERT_TRUE(database.transaction([&] { return insert(1, Value("first")); }));
+    const struct {
+        const char* what;
+        std::function<void(SqliteDatabase&)> change;
+    } cases[] = {
+        {"reopened", [this](SqliteDatabase& opened) { ASSERT_TRUE(opened.open(file, SqliteDatabase::Access::readWrite)); }},
+        {"moved", [](SqliteDatabase& opened) { opened = SqliteDatabase(std::move(opened)); }},
+    };
+    for (const auto& sample : cases) {
+        SCOPED_TRACE(sample.what);
+        sample.change(database);
+        const std::int64_t before = rowCount();
+        EXPECT_FALSE(database.transaction([&] { return insert(10, Value("dropped")) && false; }));
+        EXPECT_EQ(rowCount(), before) << "the failed work's row stays";
+        EXPECT_TRUE(database.transaction([&] { return insert(11, Value("kept")); })) << database.lastError();
+        EXPECT_EQ(rowCount(), before + 1);
+    }
 }
 
 TEST_F(SqliteDatabaseTest, ColumnsInTheirOrderWithTheirTypes) {
