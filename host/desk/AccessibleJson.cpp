@@ -1,5 +1,6 @@
 #include "host/desk/AccessibleJson.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -37,7 +38,16 @@ std::size_t sequenceLength(std::string_view text) {
     return length;
 }
 
-bool needsEscape(unsigned char character) { return character < 0x20 || character == '"' || character == '\\'; }
+constexpr bool needsEscape(unsigned char character) { return character < 0x20 || character == '"' || character == '\\'; }
+
+// The bytes that go into a JSON string as they are: printable ASCII but the quote and the
+// backslash. Looked up, a run of them is found at a few instructions a byte.
+constexpr std::array<bool, 256> plainBytes = [] {
+    std::array<bool, 256> plain{};
+    for (std::size_t character = 0; character < plain.size(); ++character)
+        plain[character] = character < 0x80 && !needsEscape(static_cast<unsigned char>(character));
+    return plain;
+}();
 
 // A JSON string. Texts of forms are bytes and may hold broken UTF-8: such bytes are replaced.
 // Runs of bytes that go as they are are copied whole.
@@ -47,7 +57,7 @@ void appendString(std::string_view text, std::string& json) {
     std::size_t run = 0;  // where the bytes not yet copied begin
     for (std::size_t at = 0; at < text.size();) {
         const auto character = static_cast<unsigned char>(text[at]);
-        if (character < 0x80 && !needsEscape(character)) {
+        if (plainBytes[character]) {
             ++at;
             continue;
         }
@@ -132,48 +142,50 @@ void appendCaretPlace(const AccessibleObject::CaretPlace& caret, std::string& js
     json.push_back('}');
 }
 
-// One object, with "at" first when it is given.
+// A key with its comma before it and its colon after, as one literal: ",\"x\":".
+void appendNumberAfter(std::string_view keyed, std::int64_t number, std::string& json) {
+    json.append(keyed);
+    appendNumber(number, json);
+}
+
+// One object, with "at" first when it is given. Its keys go as literals with their commas and
+// colons: the patch of every frame writes its changed objects.
 void appendObject(const AccessibleObject& object, std::string& json, std::int64_t at = -1) {
-    json.push_back('{');
     if (at >= 0) {
-        appendKey("at", json);
-        appendNumber(at, json);
-        json.push_back(',');
+        appendNumberAfter("{\"at\":", at, json);
+        json.append(",\"id\":");
+    } else {
+        json.append("{\"id\":");
     }
-    appendKey("id", json);
     appendString(object.id, json);
-    json.push_back(',');
-    appendKey("role", json);
+    json.append(",\"role\":");
     appendString(object.role, json);
-    appendNumberField("x", object.x, json);
-    appendNumberField("y", object.y, json);
-    appendNumberField("width", object.width, json);
-    appendNumberField("height", object.height, json);
-    for (const auto& [key, text] : {std::pair{"name", &object.name}, std::pair{"value", &object.value},
-                                    std::pair{"parent", &object.parent}, std::pair{"labelledBy", &object.labelledBy}}) {
+    appendNumberAfter(",\"x\":", object.x, json);
+    appendNumberAfter(",\"y\":", object.y, json);
+    appendNumberAfter(",\"width\":", object.width, json);
+    appendNumberAfter(",\"height\":", object.height, json);
+    for (const auto& [keyed, text] : {std::pair{",\"name\":", &object.name}, std::pair{",\"value\":", &object.value},
+                                      std::pair{",\"parent\":", &object.parent},
+                                      std::pair{",\"labelledBy\":", &object.labelledBy}}) {
         if (text->empty()) continue;
-        json.push_back(',');
-        appendKey(key, json);
+        json.append(keyed);
         appendString(*text, json);
     }
-    for (const auto& [key, flag] : {std::pair{"selected", object.selected}, std::pair{"default", object.isDefault},
-                                    std::pair{"multiline", object.multiline}, std::pair{"pointerOnly", object.pointerOnly},
-                                    std::pair{"vertical", object.vertical}, std::pair{"spaceClicks", object.spaceClicks}}) {
-        if (!flag) continue;
-        json.push_back(',');
-        appendKey(key, json);
-        json.append("true");
+    for (const auto& [flagged, flag] : {std::pair{",\"selected\":true", object.selected}, std::pair{",\"default\":true", object.isDefault},
+                                        std::pair{",\"multiline\":true", object.multiline},
+                                        std::pair{",\"pointerOnly\":true", object.pointerOnly},
+                                        std::pair{",\"vertical\":true", object.vertical},
+                                        std::pair{",\"spaceClicks\":true", object.spaceClicks}}) {
+        if (flag) json.append(flagged);
     }
     if (object.currentEnd > object.currentBegin) {
-        json.append(",\"current\":[");
-        appendNumber(object.currentBegin, json);
-        json.push_back(',');
-        appendNumber(object.currentEnd, json);
+        appendNumberAfter(",\"current\":[", object.currentBegin, json);
+        appendNumberAfter(",", object.currentEnd, json);
         json.push_back(']');
     }
     if (object.role == "textbox") {
-        appendNumberField("cursor", object.cursor, json);
-        appendNumberField("marker", object.marker, json);
+        appendNumberAfter(",\"cursor\":", object.cursor, json);
+        appendNumberAfter(",\"marker\":", object.marker, json);
     }
     if (object.caretPlace) appendCaretPlace(*object.caretPlace, json);
     json.push_back('}');
@@ -212,22 +224,48 @@ void writeAccessibleTree(std::uint16_t window, const AccessibleTree& tree, std::
     json.append("]}");
 }
 
-bool writeAccessiblePatch(std::uint16_t window, const AccessibleTree& before, const AccessibleTree& after,
-                          std::string& json) {
-    beginPatch(window, after, json);
-    json.append(",\"objects\":[");
-    bool changed = after.focus != before.focus || after.objects.size() != before.objects.size();
-    bool first = true;
+namespace {
+
+// The patch of the entries of after that differ from before's, of those that may; its head is
+// written once something differs, so that a frame that changed nothing writes nothing.
+template <typename MayDiffer>
+bool writePatchOf(std::uint16_t window, const AccessibleTree& before, const AccessibleTree& after, MayDiffer mayDiffer,
+                  std::string& json) {
+    json.clear();
+    bool begun = false;
+    auto begin = [&] {
+        beginPatch(window, after, json);
+        json.append(",\"objects\":[");
+        begun = true;
+    };
     for (std::size_t index = 0; index < after.objects.size(); ++index) {
+        if (!mayDiffer(index)) continue;
         if (index < before.objects.size() && before.objects[index] == after.objects[index]) continue;
-        if (!first) json.push_back(',');
-        first = false;
-        changed = true;
+        if (begun)
+            json.push_back(',');
+        else
+            begin();
         appendObject(after.objects[index], json, static_cast<std::int64_t>(index));
     }
+    if (!begun) {
+        if (after.focus == before.focus && after.objects.size() == before.objects.size()) return false;
+        begin();
+    }
     json.append("]}");
-    if (!changed) json.clear();
-    return changed;
+    return true;
+}
+
+}  // namespace
+
+bool writeAccessiblePatch(std::uint16_t window, const AccessibleTree& before, const AccessibleTree& after,
+                          std::string& json) {
+    return writePatchOf(window, before, after, [](std::size_t) { return true; }, json);
+}
+
+bool writeAccessiblePatch(std::uint16_t window, const AccessibleTree& before, const AccessibleTree& after,
+                          const std::vector<char>& rewritten, std::string& json) {
+    return writePatchOf(
+        window, before, after, [&](std::size_t index) { return index >= rewritten.size() || rewritten[index] != 0; }, json);
 }
 
 void writeFocusRepeat(std::uint16_t window, const AccessibleTree& tree, std::string& json) {

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "host/desk/AccessibleTree.h"
 
@@ -28,6 +29,10 @@ void writeAccessibleTree(std::uint16_t window, const AccessibleTree& tree, std::
 // False, leaving json empty, when after is before.
 bool writeAccessiblePatch(std::uint16_t window, const AccessibleTree& before, const AccessibleTree& after,
                           std::string& json);
+// The same where after is before but for the entries rewritten flags (by index, as many as
+// after has, before as many): only those are compared.
+bool writeAccessiblePatch(std::uint16_t window, const AccessibleTree& before, const AccessibleTree& after,
+                          const std::vector<char>& rewritten, std::string& json);
 
 // A patch that changes nothing but says the focus again: the page moved its focus where the
 // host's did not go.

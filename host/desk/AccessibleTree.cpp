@@ -626,10 +626,11 @@ private:
             }
             return;
         }
-        focus->writeFullName(scratch_);
-        for (const AccessibleObject& accessible : tree_.objects)
-            if (accessible.id == scratch_) {
-                focusId.assign(scratch_);
+        // The entry made from the focus under its own name (a tab list's panel is made from
+        // the same box, under another).
+        for (std::size_t index = 0; index < tree_.objects.size(); ++index)
+            if (room_.sources[index] == focus && tree_.objects[index].role != "tabpanel") {
+                focusId.assign(tree_.objects[index].id);
                 return;
             }
     }

@@ -499,6 +499,12 @@ TEST_F(AccessibleTreeTest, EachPatchBringsTheDescriptionBeforeItToTheWholeOfTheN
         std::string patch;
         const bool changed = writeAccessiblePatch(9100, before, after, patch);
         EXPECT_EQ(changed, std::string(change.what) != "nothing") << change.what;
+        if (inPlace) {
+            // The desk compares only the entries written again: none that changed is left out.
+            std::string ofRewritten;
+            EXPECT_EQ(writeAccessiblePatch(9100, before, after, room.marked, ofRewritten), changed) << change.what;
+            EXPECT_EQ(ofRewritten, patch) << change.what << ": the patch of the entries written again";
+        }
         if (changed) held = applied(held, nlohmann::json::parse(patch));
         EXPECT_EQ(held, nlohmann::json::parse(accessibleTreeJson(9100, after))) << change.what;
         before = std::move(after);
