@@ -1,7 +1,9 @@
 #include "host/desk/AccessibleJson.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <optional>
 #include <cmath>
 #include <string_view>
 
@@ -142,15 +144,73 @@ void appendCaretPlace(const AccessibleObject::CaretPlace& caret, std::string& js
     json.push_back('}');
 }
 
+bool isContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// The UTF-16 code units the page counts in text; none when text is no well-formed UTF-8 (the
+// page then reads replacement characters, which this count would not follow).
+std::optional<std::int32_t> utf16UnitsOf(std::string_view text) {
+    std::int32_t units = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
+            ++at;
+            ++units;
+            continue;
+        }
+        const std::size_t length = sequenceLength(text.substr(at));
+        if (length == 0) return std::nullopt;
+        at += length;
+        units += length == 4 ? 2 : 1;
+    }
+    return units;
+}
+
+// A textbox's value changed in one place, as the page splices it into the value it holds:
+// from that many UTF-16 units on, so many taken out and the text put in (nothing, for a value
+// that stayed). A key typed into a long note travels as that key, not as the note.
+struct ValueEdit {
+    std::int32_t from = 0;
+    std::int32_t removed = 0;
+    std::string_view inserted;
+};
+
+// Bytes an edit costs beside the text it puts in: not worth it for a value hardly longer.
+constexpr std::size_t editOverhead = 32;
+
+std::optional<ValueEdit> valueEditOf(std::string_view before, std::string_view after) {
+    if (before.empty() || after.empty()) return std::nullopt;
+    // The cursor moved, the selection changed: the value stays as the page holds it.
+    if (before == after) return ValueEdit{};
+    const std::size_t shorter = std::min(before.size(), after.size());
+    std::size_t prefix = std::mismatch(before.begin(), before.begin() + static_cast<std::ptrdiff_t>(shorter), after.begin()).first -
+                         before.begin();
+    // Both parts start at a character.
+    while (prefix > 0 && ((prefix < before.size() && isContinuation(before[prefix])) ||
+                          (prefix < after.size() && isContinuation(after[prefix]))))
+        --prefix;
+    std::size_t suffix = 0;
+    while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) ++suffix;
+    while (suffix > 0 && isContinuation(before[before.size() - suffix])) --suffix;
+    const std::string_view inserted = after.substr(prefix, after.size() - prefix - suffix);
+    if (inserted.size() + editOverhead >= after.size()) return std::nullopt;
+    // The page's units up to the end of the edit, read as the page reads them: the same bytes
+    // after it decode alike in both.
+    const std::optional<std::int32_t> from = utf16UnitsOf(before.substr(0, prefix));
+    const std::optional<std::int32_t> removed = utf16UnitsOf(before.substr(prefix, before.size() - prefix - suffix));
+    if (!from || !removed || !utf16UnitsOf(inserted)) return std::nullopt;
+    return ValueEdit{*from, *removed, inserted};
+}
+
 // A key with its comma before it and its colon after, as one literal: ",\"x\":".
 void appendNumberAfter(std::string_view keyed, std::int64_t number, std::string& json) {
     json.append(keyed);
     appendNumber(number, json);
 }
 
-// One object, with "at" first when it is given. Its keys go as literals with their commas and
-// colons: the patch of every frame writes its changed objects.
-void appendObject(const AccessibleObject& object, std::string& json, std::int64_t at = -1) {
+// One object, with "at" first when it is given, and its value as the edit of the value before
+// when one is. Its keys go as literals with their commas and colons: the patch of every frame
+// writes its changed objects.
+void appendObject(const AccessibleObject& object, std::string& json, std::int64_t at = -1,
+                  const ValueEdit* edit = nullptr) {
     if (at >= 0) {
         appendNumberAfter("{\"at\":", at, json);
         json.append(",\"id\":");
@@ -168,6 +228,14 @@ void appendObject(const AccessibleObject& object, std::string& json, std::int64_
                                       std::pair{",\"parent\":", &object.parent},
                                       std::pair{",\"labelledBy\":", &object.labelledBy}}) {
         if (text->empty()) continue;
+        if (edit != nullptr && text == &object.value) {
+            appendNumberAfter(",\"edit\":[", edit->from, json);
+            appendNumberAfter(",", edit->removed, json);
+            json.push_back(',');
+            appendString(edit->inserted, json);
+            json.push_back(']');
+            continue;
+        }
         json.append(keyed);
         appendString(*text, json);
     }
@@ -245,7 +313,12 @@ bool writePatchOf(std::uint16_t window, const AccessibleTree& before, const Acce
             json.push_back(',');
         else
             begin();
-        appendObject(after.objects[index], json, static_cast<std::int64_t>(index));
+        const AccessibleObject& now = after.objects[index];
+        std::optional<ValueEdit> edit;
+        if (index < before.objects.size() && now.role == "textbox" && before.objects[index].role == "textbox" &&
+            before.objects[index].id == now.id)
+            edit = valueEditOf(before.objects[index].value, now.value);
+        appendObject(now, json, static_cast<std::int64_t>(index), edit ? &*edit : nullptr);
     }
     if (!begun) {
         if (after.focus == before.focus && after.objects.size() == before.objects.size()) return false;

@@ -11,7 +11,9 @@
 // the focused textbox its "caret" (place and font) only when asked for. A patch gives the
 // number of objects the description now has and each object that is new or changed, whole, at
 // its index: the page that cuts its list to size and puts each at its place holds exactly the
-// description it would have been sent whole.
+// description it would have been sent whole. A textbox that stays itself, its value the same or
+// changed in one place, gives in place of its "value" the splice that makes it from the one before:
+// "edit":[FROM,REMOVED,"INSERTED"], FROM and REMOVED in UTF-16 units as the page counts them.
 //
 // Written into a text kept by the caller, so that a steady stream of descriptions makes its
 // room once.

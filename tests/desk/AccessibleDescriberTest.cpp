@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "desk/AppliedDescription.h"
 #include "desk/RecordedDesk.h"
 #include "host/desk/AccessibleJson.h"
 #include "host/desk/AccessibleTree.h"
@@ -21,20 +22,6 @@
 
 namespace host::desk::testing {
 namespace {
-
-// A description as a page that applies its patches holds it.
-nlohmann::json applied(nlohmann::json held, const nlohmann::json& description) {
-    if (!description.value("patch", false)) return description;
-    nlohmann::json& objects = held["objects"];
-    objects.get_ref<nlohmann::json::array_t&>().resize(description["size"].get<std::size_t>());
-    for (nlohmann::json object : description["objects"]) {
-        const std::size_t at = object["at"].get<std::size_t>();
-        object.erase("at");
-        objects[at] = object;
-    }
-    held["focus"] = description["focus"];
-    return held;
-}
 
 std::vector<nlohmann::json> accessEvents(const std::string& text) {
     std::vector<nlohmann::json> events;
