@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <optional>
 #include <cmath>
 #include <string_view>
@@ -151,6 +152,16 @@ bool isContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0
 std::optional<std::int32_t> utf16UnitsOf(std::string_view text) {
     std::int32_t units = 0;
     for (std::size_t at = 0; at < text.size();) {
+        // Eight bytes of ASCII at a time: the text before a key typed into a long note.
+        std::uint64_t eight = 0;
+        if (at + sizeof eight <= text.size()) {
+            std::memcpy(&eight, text.data() + at, sizeof eight);
+            if ((eight & 0x8080808080808080u) == 0) {
+                at += sizeof eight;
+                units += static_cast<std::int32_t>(sizeof eight);
+                continue;
+            }
+        }
         if (static_cast<unsigned char>(text[at]) < 0x80) {
             ++at;
             ++units;
@@ -173,6 +184,14 @@ struct ValueEdit {
     std::string_view inserted;
 };
 
+// How many of the first bytes of two texts are the same, up to shorter, compared eight at a time.
+std::size_t commonPrefixOf(std::string_view one, std::string_view other, std::size_t shorter) {
+    std::size_t same = 0;
+    while (same + 8 <= shorter && std::memcmp(one.data() + same, other.data() + same, 8) == 0) same += 8;
+    while (same < shorter && one[same] == other[same]) ++same;
+    return same;
+}
+
 // Bytes an edit costs beside the text it puts in: not worth it for a value hardly longer.
 constexpr std::size_t editOverhead = 32;
 
@@ -181,8 +200,7 @@ std::optional<ValueEdit> valueEditOf(std::string_view before, std::string_view a
     // The cursor moved, the selection changed: the value stays as the page holds it.
     if (before == after) return ValueEdit{};
     const std::size_t shorter = std::min(before.size(), after.size());
-    std::size_t prefix = std::mismatch(before.begin(), before.begin() + static_cast<std::ptrdiff_t>(shorter), after.begin()).first -
-                         before.begin();
+    std::size_t prefix = commonPrefixOf(before, after, shorter);
     // Both parts start at a character.
     while (prefix > 0 && ((prefix < before.size() && isContinuation(before[prefix])) ||
                           (prefix < after.size() && isContinuation(after[prefix]))))

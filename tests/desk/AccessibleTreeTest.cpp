@@ -548,6 +548,8 @@ TEST(AccessibleJsonTest, ATextboxValueChangedInOnePlaceGoesAsItsSplice) {
         {"a letter taken off the end", note, note.substr(0, note.size() - 1), std::vector{66, 1}},
         {"a word taken out", note, note.substr(0, 4) + note.substr(10), std::vector{4, 6}},
         {"after an emoji, two units", "\xF0\x9F\x98\x80 " + note, "\xF0\x9F\x98\x80 x" + note, std::vector{3, 0}},
+        {"past an emoji amid the text", note + "\xF0\x9F\x98\x80 " + note, note + "\xF0\x9F\x98\x80 " + note + "!",
+         std::vector{137, 0}},
         {"one accented letter for another", note + " caf\xC3\xA9 au lait", note + " caf\xC3\xA8 au lait", std::vector{71, 1}},
         {"a short value", "abc", "abxc", std::nullopt},
         {"broken bytes before the change", "\xFF" + note, "\xFF" + note + "!", std::nullopt},
