@@ -95,6 +95,8 @@ void measureSteps(benchmark::State& state, DeskOnForm& desk, Step step, std::int
     for (auto _ : state) step(count++);
     const auto timed = static_cast<double>(count - first);
     state.counters["allocationsPerStep"] = static_cast<double>(bench::allocationsSoFar() - allocationsBefore) / timed;
+    // What the page is sent for one step, not the whole it is sent after falling behind.
+    desk.readEvents();
     step(count++);
     state.counters["eventBytesPerStep"] = static_cast<double>(desk.readEvents());
 }

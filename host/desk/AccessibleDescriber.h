@@ -6,7 +6,10 @@
 // state gets the new tree with the patch from the old one only when something a screen reader
 // reads changed.
 // The trees and patches the page state lets go of are written over again once no reader of the
-// state holds them, so that a steady stream of frames makes no room of its own.
+// state holds them, so that a steady stream of frames makes no room of its own. A tree given
+// back is the description before the last: only the entries the last change wrote again are
+// copied into it to bring it up to date, and only the entries written again are compared for
+// the patch.
 
 #include <cstdint>
 #include <map>
@@ -40,10 +43,16 @@ private:
     struct Window {
         std::shared_ptr<const AccessibleTree> last;  // as the page state holds it
         std::shared_ptr<const AccessibleTree> spareTree;
+        // Whether spareTree is last but for the entries spareDiffers names (otherwise it is to
+        // be made a copy of last as a whole).
+        bool spareFollowsLast = false;
+        std::vector<std::size_t> spareDiffers;
         std::shared_ptr<const std::string> sparePatch;
         FormItemState items;  // as the last description read it
         DescribingRoom room;
     };
+
+    void bringSpareUpToDate(Window& window, AccessibleTree& spare, bool made);
 
     FormItemState items_;
     std::vector<const Object*> changed_;

@@ -1,6 +1,10 @@
 #include "host/desk/AccessibleJson.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstring>
+#include <optional>
 #include <cmath>
 #include <string_view>
 
@@ -37,7 +41,16 @@ std::size_t sequenceLength(std::string_view text) {
     return length;
 }
 
-bool needsEscape(unsigned char character) { return character < 0x20 || character == '"' || character == '\\'; }
+constexpr bool needsEscape(unsigned char character) { return character < 0x20 || character == '"' || character == '\\'; }
+
+// The bytes that go into a JSON string as they are: printable ASCII but the quote and the
+// backslash. Looked up, a run of them is found at a few instructions a byte.
+constexpr std::array<bool, 256> plainBytes = [] {
+    std::array<bool, 256> plain{};
+    for (std::size_t character = 0; character < plain.size(); ++character)
+        plain[character] = character < 0x80 && !needsEscape(static_cast<unsigned char>(character));
+    return plain;
+}();
 
 // A JSON string. Texts of forms are bytes and may hold broken UTF-8: such bytes are replaced.
 // Runs of bytes that go as they are are copied whole.
@@ -47,7 +60,7 @@ void appendString(std::string_view text, std::string& json) {
     std::size_t run = 0;  // where the bytes not yet copied begin
     for (std::size_t at = 0; at < text.size();) {
         const auto character = static_cast<unsigned char>(text[at]);
-        if (character < 0x80 && !needsEscape(character)) {
+        if (plainBytes[character]) {
             ++at;
             continue;
         }
@@ -132,48 +145,133 @@ void appendCaretPlace(const AccessibleObject::CaretPlace& caret, std::string& js
     json.push_back('}');
 }
 
-// One object, with "at" first when it is given.
-void appendObject(const AccessibleObject& object, std::string& json, std::int64_t at = -1) {
-    json.push_back('{');
-    if (at >= 0) {
-        appendKey("at", json);
-        appendNumber(at, json);
-        json.push_back(',');
+bool isContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// The UTF-16 code units the page counts in text; none when text is no well-formed UTF-8 (the
+// page then reads replacement characters, which this count would not follow).
+std::optional<std::int32_t> utf16UnitsOf(std::string_view text) {
+    std::int32_t units = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        // Eight bytes of ASCII at a time: the text before a key typed into a long note.
+        std::uint64_t eight = 0;
+        if (at + sizeof eight <= text.size()) {
+            std::memcpy(&eight, text.data() + at, sizeof eight);
+            if ((eight & 0x8080808080808080u) == 0) {
+                at += sizeof eight;
+                units += static_cast<std::int32_t>(sizeof eight);
+                continue;
+            }
+        }
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
+            ++at;
+            ++units;
+            continue;
+        }
+        const std::size_t length = sequenceLength(text.substr(at));
+        if (length == 0) return std::nullopt;
+        at += length;
+        units += length == 4 ? 2 : 1;
     }
-    appendKey("id", json);
+    return units;
+}
+
+// A textbox's value changed in one place, as the page splices it into the value it holds:
+// from that many UTF-16 units on, so many taken out and the text put in (nothing, for a value
+// that stayed). A key typed into a long note travels as that key, not as the note.
+struct ValueEdit {
+    std::int32_t from = 0;
+    std::int32_t removed = 0;
+    std::string_view inserted;
+};
+
+// How many of the first bytes of two texts are the same, up to shorter, compared eight at a time.
+std::size_t commonPrefixOf(std::string_view one, std::string_view other, std::size_t shorter) {
+    std::size_t same = 0;
+    while (same + 8 <= shorter && std::memcmp(one.data() + same, other.data() + same, 8) == 0) same += 8;
+    while (same < shorter && one[same] == other[same]) ++same;
+    return same;
+}
+
+// Bytes an edit costs beside the text it puts in: not worth it for a value hardly longer.
+constexpr std::size_t editOverhead = 32;
+
+std::optional<ValueEdit> valueEditOf(std::string_view before, std::string_view after) {
+    if (before.empty() || after.empty()) return std::nullopt;
+    // The cursor moved, the selection changed: the value stays as the page holds it.
+    if (before == after) return ValueEdit{};
+    const std::size_t shorter = std::min(before.size(), after.size());
+    std::size_t prefix = commonPrefixOf(before, after, shorter);
+    // Both parts start at a character.
+    while (prefix > 0 && ((prefix < before.size() && isContinuation(before[prefix])) ||
+                          (prefix < after.size() && isContinuation(after[prefix]))))
+        --prefix;
+    std::size_t suffix = 0;
+    while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) ++suffix;
+    while (suffix > 0 && isContinuation(before[before.size() - suffix])) --suffix;
+    const std::string_view inserted = after.substr(prefix, after.size() - prefix - suffix);
+    if (inserted.size() + editOverhead >= after.size()) return std::nullopt;
+    // The page's units up to the end of the edit, read as the page reads them: the same bytes
+    // after it decode alike in both.
+    const std::optional<std::int32_t> from = utf16UnitsOf(before.substr(0, prefix));
+    const std::optional<std::int32_t> removed = utf16UnitsOf(before.substr(prefix, before.size() - prefix - suffix));
+    if (!from || !removed || !utf16UnitsOf(inserted)) return std::nullopt;
+    return ValueEdit{*from, *removed, inserted};
+}
+
+// A key with its comma before it and its colon after, as one literal: ",\"x\":".
+void appendNumberAfter(std::string_view keyed, std::int64_t number, std::string& json) {
+    json.append(keyed);
+    appendNumber(number, json);
+}
+
+// One object, with "at" first when it is given, and its value as the edit of the value before
+// when one is. Its keys go as literals with their commas and colons: the patch of every frame
+// writes its changed objects.
+void appendObject(const AccessibleObject& object, std::string& json, std::int64_t at = -1,
+                  const ValueEdit* edit = nullptr) {
+    if (at >= 0) {
+        appendNumberAfter("{\"at\":", at, json);
+        json.append(",\"id\":");
+    } else {
+        json.append("{\"id\":");
+    }
     appendString(object.id, json);
-    json.push_back(',');
-    appendKey("role", json);
+    json.append(",\"role\":");
     appendString(object.role, json);
-    appendNumberField("x", object.x, json);
-    appendNumberField("y", object.y, json);
-    appendNumberField("width", object.width, json);
-    appendNumberField("height", object.height, json);
-    for (const auto& [key, text] : {std::pair{"name", &object.name}, std::pair{"value", &object.value},
-                                    std::pair{"parent", &object.parent}, std::pair{"labelledBy", &object.labelledBy}}) {
+    appendNumberAfter(",\"x\":", object.x, json);
+    appendNumberAfter(",\"y\":", object.y, json);
+    appendNumberAfter(",\"width\":", object.width, json);
+    appendNumberAfter(",\"height\":", object.height, json);
+    for (const auto& [keyed, text] : {std::pair{",\"name\":", &object.name}, std::pair{",\"value\":", &object.value},
+                                      std::pair{",\"parent\":", &object.parent},
+                                      std::pair{",\"labelledBy\":", &object.labelledBy}}) {
         if (text->empty()) continue;
-        json.push_back(',');
-        appendKey(key, json);
+        if (edit != nullptr && text == &object.value) {
+            appendNumberAfter(",\"edit\":[", edit->from, json);
+            appendNumberAfter(",", edit->removed, json);
+            json.push_back(',');
+            appendString(edit->inserted, json);
+            json.push_back(']');
+            continue;
+        }
+        json.append(keyed);
         appendString(*text, json);
     }
-    for (const auto& [key, flag] : {std::pair{"selected", object.selected}, std::pair{"default", object.isDefault},
-                                    std::pair{"multiline", object.multiline}, std::pair{"pointerOnly", object.pointerOnly},
-                                    std::pair{"vertical", object.vertical}, std::pair{"spaceClicks", object.spaceClicks}}) {
-        if (!flag) continue;
-        json.push_back(',');
-        appendKey(key, json);
-        json.append("true");
+    for (const auto& [flagged, flag] : {std::pair{",\"selected\":true", object.selected}, std::pair{",\"default\":true", object.isDefault},
+                                        std::pair{",\"multiline\":true", object.multiline},
+                                        std::pair{",\"pointerOnly\":true", object.pointerOnly},
+                                        std::pair{",\"vertical\":true", object.vertical},
+                                        std::pair{",\"spaceClicks\":true", object.spaceClicks}}) {
+        if (flag) json.append(flagged);
     }
     if (object.currentEnd > object.currentBegin) {
-        json.append(",\"current\":[");
-        appendNumber(object.currentBegin, json);
-        json.push_back(',');
-        appendNumber(object.currentEnd, json);
+        appendNumberAfter(",\"current\":[", object.currentBegin, json);
+        appendNumberAfter(",", object.currentEnd, json);
         json.push_back(']');
     }
     if (object.role == "textbox") {
-        appendNumberField("cursor", object.cursor, json);
-        appendNumberField("marker", object.marker, json);
+        appendNumberAfter(",\"cursor\":", object.cursor, json);
+        appendNumberAfter(",\"marker\":", object.marker, json);
     }
     if (object.caretPlace) appendCaretPlace(*object.caretPlace, json);
     json.push_back('}');
@@ -212,22 +310,53 @@ void writeAccessibleTree(std::uint16_t window, const AccessibleTree& tree, std::
     json.append("]}");
 }
 
-bool writeAccessiblePatch(std::uint16_t window, const AccessibleTree& before, const AccessibleTree& after,
-                          std::string& json) {
-    beginPatch(window, after, json);
-    json.append(",\"objects\":[");
-    bool changed = after.focus != before.focus || after.objects.size() != before.objects.size();
-    bool first = true;
+namespace {
+
+// The patch of the entries of after that differ from before's, of those that may; its head is
+// written once something differs, so that a frame that changed nothing writes nothing.
+template <typename MayDiffer>
+bool writePatchOf(std::uint16_t window, const AccessibleTree& before, const AccessibleTree& after, MayDiffer mayDiffer,
+                  std::string& json) {
+    json.clear();
+    bool begun = false;
+    auto begin = [&] {
+        beginPatch(window, after, json);
+        json.append(",\"objects\":[");
+        begun = true;
+    };
     for (std::size_t index = 0; index < after.objects.size(); ++index) {
+        if (!mayDiffer(index)) continue;
         if (index < before.objects.size() && before.objects[index] == after.objects[index]) continue;
-        if (!first) json.push_back(',');
-        first = false;
-        changed = true;
-        appendObject(after.objects[index], json, static_cast<std::int64_t>(index));
+        if (begun)
+            json.push_back(',');
+        else
+            begin();
+        const AccessibleObject& now = after.objects[index];
+        std::optional<ValueEdit> edit;
+        if (index < before.objects.size() && now.role == "textbox" && before.objects[index].role == "textbox" &&
+            before.objects[index].id == now.id)
+            edit = valueEditOf(before.objects[index].value, now.value);
+        appendObject(now, json, static_cast<std::int64_t>(index), edit ? &*edit : nullptr);
+    }
+    if (!begun) {
+        if (after.focus == before.focus && after.objects.size() == before.objects.size()) return false;
+        begin();
     }
     json.append("]}");
-    if (!changed) json.clear();
-    return changed;
+    return true;
+}
+
+}  // namespace
+
+bool writeAccessiblePatch(std::uint16_t window, const AccessibleTree& before, const AccessibleTree& after,
+                          std::string& json) {
+    return writePatchOf(window, before, after, [](std::size_t) { return true; }, json);
+}
+
+bool writeAccessiblePatch(std::uint16_t window, const AccessibleTree& before, const AccessibleTree& after,
+                          const std::vector<char>& rewritten, std::string& json) {
+    return writePatchOf(
+        window, before, after, [&](std::size_t index) { return index >= rewritten.size() || rewritten[index] != 0; }, json);
 }
 
 void writeFocusRepeat(std::uint16_t window, const AccessibleTree& tree, std::string& json) {

@@ -104,11 +104,12 @@ void place(AccessibleObject& accessible, const Rect& pageRect) {
 // four bytes is two of them, any other one.
 std::int32_t utf16Length(std::string_view text, std::int64_t bytes) {
     const std::size_t end = static_cast<std::size_t>(std::clamp<std::int64_t>(bytes, 0, static_cast<std::int64_t>(text.size())));
+    // Without a branch, so that the compiler counts many bytes at a time: the cursor of a long
+    // note stands thousands of bytes in, and every key counts them again.
     std::int32_t units = 0;
     for (std::size_t index = 0; index < end; ++index) {
         const auto byte = static_cast<unsigned char>(text[index]);
-        if ((byte & 0xC0) == 0x80) continue;
-        units += byte >= 0xF0 ? 2 : 1;
+        units += static_cast<std::int32_t>((byte & 0xC0) != 0x80) + static_cast<std::int32_t>(byte >= 0xF0);
     }
     return units;
 }
@@ -116,7 +117,7 @@ std::int32_t utf16Length(std::string_view text, std::int64_t bytes) {
 // A textbox's value is the field's text exactly, its line breaks as the page writes them.
 void writeTextboxValue(std::string_view text, std::string& value) {
     value.assign(text);
-    std::replace(value.begin(), value.end(), '\r', '\n');
+    for (std::size_t at = value.find('\r'); at != std::string::npos; at = value.find('\r', at + 1)) value[at] = '\n';
 }
 
 // The angle of a hand from twelve o'clock, clockwise, in turns.
@@ -329,7 +330,8 @@ private:
         writeTextboxValue(field.text, accessible.value);
         accessible.multiline = field.field.memo;
         accessible.cursor = utf16Length(field.text, field.cursorPosition);
-        accessible.marker = utf16Length(field.text, field.markerPosition);
+        accessible.marker = field.markerPosition == field.cursorPosition ? accessible.cursor
+                                                                          : utf16Length(field.text, field.markerPosition);
         if (hasCaretPlace(field)) {
             // Assigned, not emplaced: clang 14 takes the nested aggregate for one without a
             // default constructor.
@@ -625,10 +627,11 @@ private:
             }
             return;
         }
-        focus->writeFullName(scratch_);
-        for (const AccessibleObject& accessible : tree_.objects)
-            if (accessible.id == scratch_) {
-                focusId.assign(scratch_);
+        // The entry made from the focus under its own name (a tab list's panel is made from
+        // the same box, under another).
+        for (std::size_t index = 0; index < tree_.objects.size(); ++index)
+            if (room_.sources[index] == focus && tree_.objects[index].role != "tabpanel") {
+                focusId.assign(tree_.objects[index].id);
                 return;
             }
     }

@@ -100,7 +100,7 @@ struct DescribingRoom {
     std::string words;  // a text's words as one line, being compared
     std::vector<std::size_t> columns;
     std::vector<const host::Object*> sources;  // by entry; nullptr for a table frame's row
-    std::vector<char> marked;
+    std::vector<char> marked;  // by entry: written again by the last describeChanges
     std::size_t objectCount = 0;  // the form's objects when the tree was made whole
 };
 // The accessible objects of the form, written over a tree kept from before, whose room its texts

@@ -6,7 +6,10 @@
 
 namespace host::desk {
 
-FramePainter::FramePainter() : measure_(std::make_shared<render::CairoTextMeasure>()) {}
+FramePainter::FramePainter()
+    : measure_(std::make_shared<render::CairoTextMeasure>()), encoder_(std::make_unique<PatchEncoder>()) {}
+
+FramePainter::~FramePainter() = default;
 
 FramePainter::Painted FramePainter::paint(FormInstance& form, int scale, bool hasFocus,
                                           const LookWithoutFocus* unfocused) {
@@ -14,7 +17,10 @@ FramePainter::Painted FramePainter::paint(FormInstance& form, int scale, bool ha
     const bool whole = painter == nullptr || painter->scale() != scale;
     // The host moves no object of an open form: its marks tell all that changed.
     if (whole)
-        painter = std::make_unique<render::FormPainter>(scale, measure_, render::FormPainter::Places::kept, patchPixelsOf);
+        painter = std::make_unique<render::FormPainter>(scale, measure_, render::FormPainter::Places::kept,
+                                                          [encoder = encoder_.get()](const render::Frame& frame, const render::PixelRect& area) {
+                                                              return encoder->encode(frame, area);
+                                                          });
     painter->setFormHasFocus(hasFocus);
     const Object* item = !hasFocus && unfocused != nullptr ? form.find(unfocused->item) : nullptr;
     painter->setPictureStandIn(item != nullptr && item->is(classes::bitmap) ? item : nullptr,

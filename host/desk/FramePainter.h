@@ -19,9 +19,14 @@ class FormInstance;
 
 namespace host::desk {
 
+class PatchEncoder;
+
 class FramePainter {
 public:
     FramePainter();
+    ~FramePainter();
+    FramePainter(const FramePainter&) = delete;
+    FramePainter& operator=(const FramePainter&) = delete;
     struct Painted {
         const render::Frame* frame = nullptr;  // the whole picture; nullptr when nothing changed
         bool whole = false;                    // drawn anew as a whole (first, or at another scale)
@@ -40,6 +45,8 @@ public:
 
 private:
     std::shared_ptr<const TextMeasure> measure_;
+    // One for every window's painter: the painters run one at a time, on the event thread.
+    std::unique_ptr<PatchEncoder> encoder_;
     std::map<std::uint16_t, std::unique_ptr<render::FormPainter>> painters_;
 };
 

@@ -280,6 +280,12 @@ void FormPainter::drawArea(const FormInstance& form, const PixelRect& area) {
     }
 }
 
+// Rows of unchanged pixels between changed ones that go out with them, at scale 1: a band of
+// its own costs its encoding (a PNG's set-up alone is worth some thousands of pixels) and the
+// page's decoding more than a few rows of pixels do, and the lines of a note that a key wraps
+// anew lie so far apart.
+constexpr int joinedGapRows = 6;
+
 void FormPainter::addChangedBands(const PixelRect& area) {
     auto rowChanged = [&](int y, int& left, int& right) {
         const std::uint32_t* now = frame_.pixels.data() + static_cast<std::size_t>(y) * frame_.wordsPerRow() + area.x;
@@ -293,6 +299,7 @@ void FormPainter::addChangedBands(const PixelRect& area) {
         right = std::max(right, area.x + last + 1);
         return true;
     };
+    const int joinedGap = joinedGapRows * scale_;
     int y = area.y;
     while (y < area.bottom()) {
         int left = area.right();
@@ -302,8 +309,10 @@ void FormPainter::addChangedBands(const PixelRect& area) {
             continue;
         }
         const int top = y;
-        while (++y < area.bottom() && rowChanged(y, left, right)) {}
-        const PixelRect band{left, top, right - left, y - top};
+        int bottom = ++y;  // past the last changed row of the band
+        for (; y < area.bottom() && y - bottom <= joinedGap; ++y)
+            if (rowChanged(y, left, right)) bottom = y + 1;
+        const PixelRect band{left, top, right - left, bottom - top};
         shown_.push_back(band);
         if (encoder_) encoded_.push_back(encoder_(frame_, band));
     }

@@ -62,6 +62,7 @@ public:
     // after redrawEverything, draws the whole frame. An area drawn again that is not taken from
     // the look cache comes back as the bands of rows in it whose pixels changed, each only as
     // wide as its change: a typed character travels as the row it changed, not the whole note.
+    // Changed rows only a few unchanged ones apart (the lines a key wraps anew) form one band.
     const std::vector<PixelRect>& paint(FormInstance& form);
     // What the encoder made of each area of the last paint, in the areas' order; empty without
     // an encoder, and when the last paint drew the whole frame.

@@ -97,6 +97,8 @@ test('a mirror kept by patches through a session is the mirror built from the wh
   await click(notebook, '#ovx502_04');
   await click(notebook, '#notes');
   await following.page.keyboard.type('more words');
+  // A letter taken back: the note's value comes as the splice of the one before, as typing does.
+  await following.press(notebook.title, 'Backspace');
   await following.settle(notebook.title);
   await click(notebook, '#ovx501_03');
   await click(notebook, '#ovx501_02');

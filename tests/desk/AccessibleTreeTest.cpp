@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "desk/AppliedDescription.h"
+#include "desk/FreshDescription.h"
 #include "host/desk/AccessibleJson.h"
 #include "host/desk/AccessibleRequests.h"
 #include "host/desk/AccessibleTree.h"
@@ -18,19 +23,10 @@
 namespace host::desk {
 namespace {
 
-// The form's accessible objects made afresh.
-AccessibleTree accessibleTreeOf(FormInstance& form, const FormItemState& items, const TextMeasure* measure = nullptr) {
-    AccessibleTree tree;
-    DescribingRoom room;
-    describeInto(form, items, measure, tree, room);
-    return tree;
-}
+using testing::accessibleTreeJson;
+using testing::accessibleTreeOf;
+using testing::applied;
 
-std::string accessibleTreeJson(std::uint16_t window, const AccessibleTree& tree) {
-    std::string json;
-    writeAccessibleTree(window, tree, json);
-    return json;
-}
 
 // A small form: a row of two tabs linked to a row of two side tabs, a picture-only push
 // item, a host button with its label, a labelled memo, a text, and a table frame of files.
@@ -328,19 +324,6 @@ INSTANTIATE_TEST_SUITE_P(Hands, ClockTest, ::testing::Values(
     [](const ::testing::TestParamInfo<ClockCase>& info) { return std::string(info.param.name); });
 
 // Applies an access event's description to the objects a page holds, as the page does.
-nlohmann::json applied(nlohmann::json held, const nlohmann::json& description) {
-    if (!description.value("patch", false)) return description;
-    nlohmann::json& objects = held["objects"];
-    objects.get_ref<nlohmann::json::array_t&>().resize(description["size"].get<std::size_t>());
-    for (nlohmann::json object : description["objects"]) {
-        const std::size_t at = object["at"].get<std::size_t>();
-        object.erase("at");
-        objects[at] = object;
-    }
-    held["focus"] = description["focus"];
-    return held;
-}
-
 // Each "data:" line of the access events in text.
 std::vector<nlohmann::json> accessEvents(const std::string& text) {
     std::vector<nlohmann::json> events;
@@ -513,6 +496,12 @@ TEST_F(AccessibleTreeTest, EachPatchBringsTheDescriptionBeforeItToTheWholeOfTheN
         std::string patch;
         const bool changed = writeAccessiblePatch(9100, before, after, patch);
         EXPECT_EQ(changed, std::string(change.what) != "nothing") << change.what;
+        if (inPlace) {
+            // The desk compares only the entries written again: none that changed is left out.
+            std::string ofRewritten;
+            EXPECT_EQ(writeAccessiblePatch(9100, before, after, room.marked, ofRewritten), changed) << change.what;
+            EXPECT_EQ(ofRewritten, patch) << change.what << ": the patch of the entries written again";
+        }
         if (changed) held = applied(held, nlohmann::json::parse(patch));
         EXPECT_EQ(held, nlohmann::json::parse(accessibleTreeJson(9100, after))) << change.what;
         before = std::move(after);
@@ -545,6 +534,54 @@ TEST(AccessibleJsonTest, EachFieldOfAnObjectIsWrittenAsThePageReadsIt) {
          "caret":{"x":10.5,"y":3,"height":14.25,"right":200,
                   "font":{"family":"Liberation \"Sans\"","pixels":10.6666666666666667,"bold":true},"color":1056816}}]})");
     EXPECT_EQ(nlohmann::json::parse(accessibleTreeJson(7, tree)), expected);
+}
+
+// A textbox whose value changed in one place travels as the splice of it, counted in UTF-16
+// units as the page counts them, and the page that splices holds the new value exactly; a value
+// too short to gain by it, or one the page reads with replacement characters, goes whole.
+TEST(AccessibleJsonTest, ATextboxValueChangedInOnePlaceGoesAsItsSplice) {
+    const std::string note = "The quick brown fox jumps over the lazy dog, and the dog sleeps on.";
+    struct Case {
+        const char* what;
+        std::string before;
+        std::string after;
+        std::optional<std::vector<int>> fromAndRemoved;  // none: the value goes whole
+    };
+    const Case cases[] = {
+        {"a word typed in the middle", note, note.substr(0, 10) + "very " + note.substr(10), std::vector{10, 0}},
+        {"a letter taken off the end", note, note.substr(0, note.size() - 1), std::vector{66, 1}},
+        {"a word taken out", note, note.substr(0, 4) + note.substr(10), std::vector{4, 6}},
+        {"after an emoji, two units", "\xF0\x9F\x98\x80 " + note, "\xF0\x9F\x98\x80 x" + note, std::vector{3, 0}},
+        {"past an emoji amid the text", note + "\xF0\x9F\x98\x80 " + note, note + "\xF0\x9F\x98\x80 " + note + "!",
+         std::vector{137, 0}},
+        {"one accented letter for another", note + " caf\xC3\xA9 au lait", note + " caf\xC3\xA8 au lait", std::vector{71, 1}},
+        {"a short value", "abc", "abxc", std::nullopt},
+        {"broken bytes before the change", "\xFF" + note, "\xFF" + note + "!", std::nullopt},
+        {"typed into an empty note", "", note, std::nullopt},
+        {"the same value, the cursor moved", note, note, std::vector{0, 0}},
+    };
+    for (const Case& sample : cases) {
+        SCOPED_TRACE(sample.what);
+        AccessibleTree before;
+        before.objects.push_back({.id = "notes", .role = "textbox", .value = sample.before, .multiline = true});
+        AccessibleTree after = before;
+        after.objects[0].value = sample.after;
+        after.objects[0].cursor = 3;
+        std::string patch;
+        ASSERT_TRUE(writeAccessiblePatch(9, before, after, patch));
+        const nlohmann::json sent = nlohmann::json::parse(patch);
+        const nlohmann::json& object = sent["objects"][0];
+        if (sample.fromAndRemoved) {
+            ASSERT_TRUE(object.contains("edit")) << patch;
+            EXPECT_FALSE(object.contains("value"));
+            EXPECT_EQ(object["edit"][0].get<int>(), (*sample.fromAndRemoved)[0]);
+            EXPECT_EQ(object["edit"][1].get<int>(), (*sample.fromAndRemoved)[1]);
+        } else {
+            EXPECT_FALSE(object.contains("edit")) << patch;
+        }
+        const nlohmann::json held = applied(nlohmann::json::parse(accessibleTreeJson(9, before)), sent);
+        EXPECT_EQ(held, nlohmann::json::parse(accessibleTreeJson(9, after))) << "as the page holds it";
+    }
 }
 
 TEST(AccessibleJsonTest, BrokenUtf8IsReplacedAndControlsEscaped) {

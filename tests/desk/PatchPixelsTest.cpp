@@ -89,6 +89,14 @@ render::Frame decodedPng(const std::vector<std::uint8_t>& png) {
     return frame;
 }
 
+// Opaque strokes of a colour that is no grey, as a selected or coloured text shows.
+render::Frame colouredRowOfText(int width, int height) {
+    render::Frame frame = rowOfText(width, height);
+    for (std::uint32_t& pixel : frame.pixels)
+        if (pixel != 0xFFFFFFFFu) pixel = 0xFF2050A0u;
+    return frame;
+}
+
 // Half-transparent strokes on a half-transparent ground.
 render::Frame translucentRowOfText(int width, int height) {
     render::Frame frame = rowOfText(width, height);
@@ -112,17 +120,21 @@ TEST(PatchPixels, ARowOfTextGoesAsAPngAndWhatIsNotWorthItAsItsPixels) {
         render::Frame frame;
         render::PixelRect area;
         bool png;
+        int colourType = 0;  // of the PNG: 0 grey, 2 red-green-blue, 6 with alpha
     };
     const Case cases[] = {
-        {"a row of text the width of a note", rowOfText(400, 16), {0, 0, 400, 16}, true},
+        {"a row of text the width of a note", rowOfText(400, 16), {0, 0, 400, 16}, true, 0},
         {"a character and the caret", rowOfText(400, 16), {140, 2, 8, 12}, false},
         {"pixels that do not compress", noise(100, 30), {0, 0, 100, 30}, false},
         {"an area reaching past the frame", rowOfText(40, 16), {30, 0, 20, 16}, false},
-        {"a translucent row of text", translucentRowOfText(400, 16), {0, 0, 400, 16}, true},
+        {"a row of coloured text", colouredRowOfText(400, 16), {0, 0, 400, 16}, true, 2},
+        {"a translucent row of text", translucentRowOfText(400, 16), {0, 0, 400, 16}, true, 6},
     };
+    // One encoder for all, as the desk has it: what one patch leaves in it must not reach the next.
+    PatchEncoder encoder;
     for (const Case& sample : cases) {
         SCOPED_TRACE(sample.what);
-        const render::EncodedArea encoded = patchPixelsOf(sample.frame, sample.area);
+        const render::EncodedArea encoded = encoder.encode(sample.frame, sample.area);
         const render::PixelRect part = sample.area.intersection(sample.frame.bounds());
         const std::size_t rawBytes = static_cast<std::size_t>(part.width) * part.height * 4;
         ASSERT_NE(encoded.text, nullptr);
@@ -130,8 +142,13 @@ TEST(PatchPixels, ARowOfTextGoesAsAPngAndWhatIsNotWorthItAsItsPixels) {
         if (sample.png) {
             EXPECT_TRUE(encoded.text->starts_with(pngSignature));
             EXPECT_LT(encoded.text->size() * 4, base64Length(rawBytes)) << "a PNG hardly smaller";
+            const std::vector<std::uint8_t> png = fromBase64(*encoded.text);
+            ASSERT_GT(png.size(), 25u);
+            EXPECT_EQ(png[25], sample.colourType) << "the PNG's colour type (byte 25, in its header)";
+            EXPECT_EQ(*encoded.text, *PatchEncoder().encode(sample.frame, sample.area).text)
+                << "differs from a fresh encoder's";
             // The page draws what the PNG holds: the area's pixels, exactly where they are opaque.
-            const render::Frame decoded = decodedPng(fromBase64(*encoded.text));
+            const render::Frame decoded = decodedPng(png);
             ASSERT_EQ(decoded.width, part.width);
             ASSERT_EQ(decoded.height, part.height);
             int unlike = 0;

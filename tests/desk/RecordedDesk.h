@@ -78,6 +78,7 @@ public:
     std::filesystem::path script() const { return folder_ / "session.play"; }
     std::filesystem::path folder() const { return folder_.path(); }
     Runtime& runtime() { return *runtime_; }
+    PageState& page() { return page_; }
     SessionRecorder& recorder() { return recorder_; }
     DeskRecordings& recordings() { return recordings_; }
 

@@ -233,6 +233,34 @@ TEST(FormPainter, AnEditedTextGoesOutAsTheRowsWhosePixelsChanged) {
     }
 }
 
+// Lines a key changes together (a paragraph wrapped anew) go out as one band, for a band costs
+// the page's encoding more than the few unchanged rows between them; lines farther apart go
+// as bands of their own. Either way the frame is the full drawing's.
+TEST(FormPainter, ChangedLinesNextToOneAnotherGoOutAsOneBand) {
+    struct Case {
+        const char* what;
+        const char* text;
+        std::size_t bands;
+    };
+    const Case cases[] = {
+        {"the first two lines", "fixst lime\rsecomd lime\rthird line", 1},
+        {"the first and the third line", "fixst lime\rsecond line\rthixd lime", 2},
+    };
+    for (int scale : {1, 2}) {
+        for (const Case& sample : cases) {
+            SCOPED_TRACE(std::string(sample.what) + " at scale " + std::to_string(scale));
+            MemoForm form;
+            FormPainter painter(scale);
+            painter.paint(form.code.form());
+            form.memo.assignText(sample.text);
+            form.memo.markChanged();
+            const std::vector<PixelRect> areas = painter.paint(form.code.form());
+            EXPECT_EQ(areas.size(), sample.bands);
+            expectSameAsFullDrawing(painter, form.code.form());
+        }
+    }
+}
+
 // A text that says which of its rows changed is drawn again there alone; a mark of the whole
 // object, before or after, wins over the rows.
 TEST(FormPainter, AnObjectMarkedInRowsIsDrawnAgainInThoseRows) {
@@ -280,3 +308,4 @@ TEST(MergedAreas, JoinsOverlappingRectanglesAndDropsEmptyOnes) {
 
 }  // namespace
 }  // namespace host::render
+

@@ -118,8 +118,17 @@ export class Desk {
   // the description before it, as the page puts it.
   accessibleAfter(news) {
     if (!news.patch) return news;
-    const objects = (this.access.get(news.window)?.objects ?? []).slice(0, news.size);
-    for (const { at, ...object } of news.objects) objects[at] = object;
+    const held = this.access.get(news.window)?.objects ?? [];
+    const objects = held.slice(0, news.size);
+    for (const { at, edit, ...object } of news.objects) {
+      // A textbox's value as the splice of the one before: [from, removed, inserted].
+      if (edit) {
+        const [from, removed, inserted] = edit;
+        const value = held[at]?.value ?? '';
+        object.value = value.slice(0, from) + inserted + value.slice(from + removed);
+      }
+      objects[at] = object;
+    }
     return { window: news.window, focus: news.focus, objects };
   }
 

@@ -46,11 +46,19 @@ export function showAccessible(description) {
 }
 
 // The objects a description gives: all of them, or those of a patch put over the ones the
-// mirror holds, which the desk sends only to a page that holds the description it follows.
+// mirror holds, which the desk sends only to a page that holds the description it follows. A
+// textbox's value may come as the splice of the value it had ([from, removed, inserted]).
 function objectsOf(mirror, description) {
   if (!description.patch) return description.objects;
   const objects = mirror.objects.slice(0, description.size);
-  for (const { at, ...object } of description.objects) objects[at] = object;
+  for (const { at, edit, ...object } of description.objects) {
+    if (edit) {
+      const [from, removed, inserted] = edit;
+      const value = mirror.objects[at]?.value ?? '';
+      object.value = value.slice(0, from) + inserted + value.slice(from + removed);
+    }
+    objects[at] = object;
+  }
   return objects;
 }
 

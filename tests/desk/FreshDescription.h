@@ -1,0 +1,27 @@
+#pragma once
+// A form's accessible description made afresh, as the desk makes it for a window it has just
+// opened: what the description kept from frame to frame must equal.
+
+#include <cstdint>
+#include <string>
+
+#include "host/desk/AccessibleJson.h"
+#include "host/desk/AccessibleTree.h"
+
+namespace host::desk::testing {
+
+inline AccessibleTree accessibleTreeOf(FormInstance& form, const FormItemState& items,
+                                       const TextMeasure* measure = nullptr) {
+    AccessibleTree tree;
+    DescribingRoom room;
+    describeInto(form, items, measure, tree, room);
+    return tree;
+}
+
+inline std::string accessibleTreeJson(std::uint16_t window, const AccessibleTree& tree) {
+    std::string json;
+    writeAccessibleTree(window, tree, json);
+    return json;
+}
+
+}  // namespace host::desk::testing
