@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "host/desk/AccessibleJson.h"
-#include "host/desk/AccessibleTree.h"
+#include "host/desk/protocol/AccessibleJson.h"
+#include "host/desk/protocol/AccessibleTree.h"
 #include "host/runtime/FormInstance.h"
 
 namespace {

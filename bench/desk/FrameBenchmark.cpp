@@ -18,10 +18,10 @@
 #include "BenchmarkMain.h"
 #include "ClickForm.h"
 #include "CountingAllocator.h"
-#include "host/desk/DeskScreen.h"
-#include "host/desk/EventStream.h"
-#include "host/desk/FramePainter.h"
-#include "host/desk/PageState.h"
+#include "host/desk/screen/DeskScreen.h"
+#include "host/desk/protocol/EventStream.h"
+#include "host/desk/screen/FramePainter.h"
+#include "host/desk/protocol/PageState.h"
 #include "host/runtime/FormInstance.h"
 
 namespace {

@@ -17,9 +17,9 @@
 #include <string>
 
 #include "host/api/Constants.h"
-#include "host/desk/DeskScreen.h"
-#include "host/desk/EventStream.h"
-#include "host/desk/PageState.h"
+#include "host/desk/screen/DeskScreen.h"
+#include "host/desk/protocol/EventStream.h"
+#include "host/desk/protocol/PageState.h"
 #include "host/play/ClosingForms.h"
 #include "host/play/SessionDirectory.h"
 #include "host/runtime/Clock.h"

@@ -23,7 +23,7 @@
 #include <string>
 
 #include "host/api/Constants.h"
-#include "host/desk/FramePainter.h"
+#include "host/desk/screen/FramePainter.h"
 #include "host/play/ClosingForms.h"
 #include "host/play/SessionDirectory.h"
 #include "host/runtime/Clock.h"

@@ -13,9 +13,9 @@
 #include <string>
 #include <string_view>
 
-#include "host/desk/DeskScreen.h"
-#include "host/desk/EventThread.h"
-#include "host/desk/SessionRecorder.h"
+#include "host/desk/screen/DeskScreen.h"
+#include "host/desk/events/EventThread.h"
+#include "host/desk/recording/SessionRecorder.h"
 
 namespace host::desk {
 

@@ -8,16 +8,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/desk/AccessRefusedPage.h"
+#include "host/desk/http/AccessRefusedPage.h"
 #include "host/desk/AccessibleRequests.h"
 #include "host/desk/DeskLayout.h"
-#include "host/desk/EventStream.h"
-#include "host/desk/HttpServer.h"
+#include "host/desk/protocol/EventStream.h"
+#include "host/desk/http/HttpServer.h"
 #include "host/desk/ObjectInspection.h"
 #include "host/desk/PageAssets.generated.h"
 #include "host/desk/PageCommands.h"
-#include "host/desk/PageRequests.h"
-#include "host/desk/RequestChecks.h"
+#include "host/desk/protocol/PageRequests.h"
+#include "host/desk/http/RequestChecks.h"
 
 namespace host::desk {
 

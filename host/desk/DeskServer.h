@@ -13,13 +13,13 @@
 #include <memory>
 #include <string>
 
-#include "host/desk/Connections.h"
-#include "host/desk/DeskScreen.h"
-#include "host/desk/EventThread.h"
-#include "host/desk/InputOrder.h"
-#include "host/desk/PageState.h"
-#include "host/desk/RecordingStart.h"
-#include "host/desk/RequestGuard.h"
+#include "host/desk/http/Connections.h"
+#include "host/desk/screen/DeskScreen.h"
+#include "host/desk/events/EventThread.h"
+#include "host/desk/protocol/InputOrder.h"
+#include "host/desk/protocol/PageState.h"
+#include "host/desk/recording/RecordingStart.h"
+#include "host/desk/http/RequestGuard.h"
 
 namespace host::desk {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "host/desk/DeskScreen.h"
+#include "host/desk/screen/DeskScreen.h"
 #include "host/runtime/FormInstance.h"
 #include "host/runtime/FormLoader.h"
 

@@ -26,9 +26,9 @@
 #include <thread>
 #include <vector>
 
-#include "host/desk/EventThread.h"
+#include "host/desk/events/EventThread.h"
 #include "host/desk/FormSources.h"
-#include "host/desk/PageState.h"
+#include "host/desk/protocol/PageState.h"
 #include "host/runtime/Runtime.h"
 
 namespace host::desk {

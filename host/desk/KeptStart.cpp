@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "host/desk/AccessToken.h"
+#include "host/desk/http/AccessToken.h"
 #include "host/services/RegularFiles.h"
 
 namespace host::desk {

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/desk/PageRequests.h"
+#include "host/desk/protocol/PageRequests.h"
 #include "host/runtime/FormInstance.h"
 #include "host/runtime/ItemNames.h"
 #include "host/runtime/Object.h"

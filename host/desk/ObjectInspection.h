@@ -10,8 +10,8 @@
 #include <string>
 
 #include "host/api/Geometry.h"
-#include "host/desk/EventThread.h"
-#include "host/desk/PageState.h"
+#include "host/desk/events/EventThread.h"
+#include "host/desk/protocol/PageState.h"
 #include "host/runtime/Runtime.h"
 
 namespace host::desk {

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "host/desk/DeskLayout.h"
-#include "host/desk/DeskScreen.h"
-#include "host/desk/EventThread.h"
-#include "host/desk/PageRequests.h"
-#include "host/desk/SessionRecorder.h"
+#include "host/desk/screen/DeskScreen.h"
+#include "host/desk/events/EventThread.h"
+#include "host/desk/protocol/PageRequests.h"
+#include "host/desk/recording/SessionRecorder.h"
 
 namespace host::desk {
 

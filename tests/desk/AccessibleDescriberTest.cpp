@@ -17,9 +17,9 @@
 #include "desk/AppliedDescription.h"
 #include "desk/FreshDescription.h"
 #include "desk/RecordedDesk.h"
-#include "host/desk/AccessibleJson.h"
-#include "host/desk/AccessibleTree.h"
-#include "host/desk/EventStream.h"
+#include "host/desk/protocol/AccessibleJson.h"
+#include "host/desk/protocol/AccessibleTree.h"
+#include "host/desk/protocol/EventStream.h"
 
 namespace host::desk::testing {
 namespace {

@@ -13,10 +13,10 @@
 
 #include "desk/AppliedDescription.h"
 #include "desk/FreshDescription.h"
-#include "host/desk/AccessibleJson.h"
+#include "host/desk/protocol/AccessibleJson.h"
 #include "host/desk/AccessibleRequests.h"
-#include "host/desk/AccessibleTree.h"
-#include "host/desk/EventStream.h"
+#include "host/desk/protocol/AccessibleTree.h"
+#include "host/desk/protocol/EventStream.h"
 #include "host/runtime/FormInstance.h"
 #include "host/runtime/TextMeasure.h"
 

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 
 #include "host/desk/DeskLayout.h"
-#include "host/desk/EventStream.h"
+#include "host/desk/protocol/EventStream.h"
 #include "host/desk/KeptStart.h"
 #include "support/ScratchDirectory.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/desk/DeskScreen.h"
+#include "host/desk/screen/DeskScreen.h"
 #include "host/runtime/FormInstance.h"
 
 namespace host::desk {

@@ -14,7 +14,7 @@
 #include "desk/RawConnection.h"
 #include "host/desk/DeskLayout.h"
 #include "host/desk/DeskServer.h"
-#include "host/desk/PageKeys.h"
+#include "host/desk/protocol/PageKeys.h"
 #include "host/play/SessionDirectory.h"
 #include "host/runtime/FormInstance.h"
 

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/desk/EventStream.h"
+#include "host/desk/protocol/EventStream.h"
 
 namespace host::desk {
 namespace {

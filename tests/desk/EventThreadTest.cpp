@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/api/FormProgram.h"
-#include "host/desk/EventThread.h"
+#include "host/desk/events/EventThread.h"
 #include "host/runtime/FormInstance.h"
 #include "host/runtime/ObjectAccess.h"
 

@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/desk/DeskScreen.h"
+#include "host/desk/screen/DeskScreen.h"
 #include "host/desk/FormWatcher.h"
 #include "host/runtime/FormInstance.h"
 #include "support/FormEditions.h"

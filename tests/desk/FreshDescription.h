@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "host/desk/AccessibleJson.h"
-#include "host/desk/AccessibleTree.h"
+#include "host/desk/protocol/AccessibleJson.h"
+#include "host/desk/protocol/AccessibleTree.h"
 
 namespace host::desk::testing {
 

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "host/desk/AccessToken.h"
+#include "host/desk/http/AccessToken.h"
 #include "host/desk/KeptStart.h"
 #include "support/ScratchDirectory.h"
 

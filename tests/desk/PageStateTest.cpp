@@ -6,7 +6,7 @@
 #include <future>
 #include <thread>
 
-#include "host/desk/PageState.h"
+#include "host/desk/protocol/PageState.h"
 
 namespace host::desk {
 namespace {

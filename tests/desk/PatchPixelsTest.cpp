@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/desk/PatchPixels.h"
+#include "host/desk/screen/PatchPixels.h"
 
 namespace host::desk {
 namespace {

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "host/api/Constants.h"
-#include "host/desk/AccessToken.h"
-#include "host/desk/InputOrder.h"
-#include "host/desk/PageKeys.h"
-#include "host/desk/PageRequests.h"
-#include "host/desk/RequestGuard.h"
+#include "host/desk/http/AccessToken.h"
+#include "host/desk/protocol/InputOrder.h"
+#include "host/desk/protocol/PageKeys.h"
+#include "host/desk/protocol/PageRequests.h"
+#include "host/desk/http/RequestGuard.h"
 
 namespace host::desk {
 namespace {

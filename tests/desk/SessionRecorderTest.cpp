@@ -12,7 +12,7 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include "host/desk/RecordingStart.h"
+#include "host/desk/recording/RecordingStart.h"
 #include "support/ScratchDirectory.h"
 #include "desk/RecordedDesk.h"
 

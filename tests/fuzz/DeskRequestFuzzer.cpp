@@ -17,9 +17,9 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "host/desk/PageCommands.h"
-#include "host/desk/PageKeys.h"
-#include "host/desk/PageRequests.h"
-#include "host/desk/RequestGuard.h"
+#include "host/desk/protocol/PageKeys.h"
+#include "host/desk/protocol/PageRequests.h"
+#include "host/desk/http/RequestGuard.h"
 #include "host/runtime/UnicodeText.h"
 
 namespace {

@@ -1,0 +1,185 @@
+#include "host/desk/screen/PatchPixels.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include <zlib.h>
+
+#include "host/desk/protocol/Base64.h"
+
+namespace host::desk {
+
+namespace {
+
+// Below this many bytes of pixels a patch goes as it is: a PNG would save little and cost its
+// encoding and the page's decoding.
+constexpr std::size_t smallestCompressed = 2048;
+
+// A frame's pixel (premultiplied ARGB in a word) as the four bytes of a canvas's image data.
+std::array<std::uint8_t, 4> rgbaOf(std::uint32_t argb) {
+    const std::uint32_t alpha = argb >> 24;
+    auto channel = [&](int shift) -> std::uint8_t {
+        const std::uint32_t premultiplied = (argb >> shift) & 0xFF;
+        if (alpha == 0xFF) return static_cast<std::uint8_t>(premultiplied);
+        if (alpha == 0) return 0;
+        return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (premultiplied * 255 + alpha / 2) / alpha));
+    };
+    return {channel(16), channel(8), channel(0), static_cast<std::uint8_t>(alpha)};
+}
+
+const std::uint32_t* rowOf(const render::Frame& frame, int y, int x) {
+    return frame.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.wordsPerRow()) +
+           static_cast<std::size_t>(x);
+}
+
+// How few channels say every pixel of the part: 1 where every pixel is an opaque grey (black
+// text on a white ground, as most of a form's rows are), 3 where every one is opaque, else 4.
+std::size_t channelsOf(const render::Frame& frame, const render::PixelRect& part) {
+    bool grey = true;
+    for (int y = part.y; y < part.bottom(); ++y) {
+        const std::uint32_t* row = rowOf(frame, y, part.x);
+        for (int x = 0; x < part.width; ++x) {
+            const std::uint32_t argb = row[x];
+            if (argb >> 24 != 0xFF) return 4;
+            grey = grey && ((argb >> 16) & 0xFF) == (argb & 0xFF) && ((argb >> 8) & 0xFF) == (argb & 0xFF);
+        }
+    }
+    return grey ? 1 : 3;
+}
+
+// The PNG colour type of so many channels: grey, red-green-blue, or with alpha.
+std::uint8_t colourTypeOf(std::size_t channels) { return channels == 1 ? 0 : channels == 3 ? 2 : 6; }
+
+void appendWord(std::uint32_t word, std::vector<std::uint8_t>& bytes) {
+    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<std::uint8_t>(word >> shift));
+}
+
+void putWord(std::uint32_t word, std::uint8_t* at) {
+    for (int index = 0; index < 4; ++index) at[index] = static_cast<std::uint8_t>(word >> (24 - 8 * index));
+}
+
+// A chunk's length, type and data are in place from start on: its CRC follows them.
+void endChunk(std::size_t start, std::vector<std::uint8_t>& png) {
+    putWord(static_cast<std::uint32_t>(png.size() - start - 8), png.data() + start);
+    const uLong crc = crc32(0, png.data() + start + 4, static_cast<uInt>(png.size() - start - 4));
+    appendWord(static_cast<std::uint32_t>(crc), png);
+}
+
+std::size_t beginChunk(std::string_view type, std::vector<std::uint8_t>& png) {
+    const std::size_t start = png.size();
+    appendWord(0, png);
+    png.insert(png.end(), type.begin(), type.end());
+    return start;
+}
+
+}  // namespace
+
+// Deflate at its fastest level, in little room: a patch is a few thousand bytes, so a window
+// of 4 KB finds what a larger one would, and every patch starts by clearing the stream's table
+// of strings, whose size the memory level sets (at the default level that clearing costs more
+// than deflating a row of text).
+constexpr int windowBits = 12;
+constexpr int memoryLevel = 5;
+
+struct PatchEncoder::Stream {
+    z_stream zlib{};
+    bool ready = false;
+
+    Stream() {
+        ready = deflateInit2(&zlib, Z_BEST_SPEED, Z_DEFLATED, windowBits, memoryLevel, Z_DEFAULT_STRATEGY) == Z_OK;
+    }
+    ~Stream() {
+        if (ready) deflateEnd(&zlib);
+    }
+};
+
+PatchEncoder::PatchEncoder() : stream_(std::make_unique<Stream>()) {}
+
+PatchEncoder::~PatchEncoder() = default;
+
+// Each row filtered by its left neighbour (text rows are runs of one colour, which the filter
+// turns into runs of zeros), in as few channels as say its pixels (channelsOf).
+void PatchEncoder::writeFilteredRows(const render::Frame& frame, const render::PixelRect& part, std::size_t channels) {
+    rows_.resize((static_cast<std::size_t>(part.width) * channels + 1) * static_cast<std::size_t>(part.height));
+    std::uint8_t* out = rows_.data();
+    for (int y = part.y; y < part.bottom(); ++y) {
+        const std::uint32_t* row = rowOf(frame, y, part.x);
+        *out++ = 1;  // the Sub filter
+        if (channels == 1) {
+            std::uint8_t left = 0;
+            for (int x = 0; x < part.width; ++x) {
+                const auto grey = static_cast<std::uint8_t>(row[x]);
+                *out++ = static_cast<std::uint8_t>(grey - left);
+                left = grey;
+            }
+            continue;
+        }
+        if (channels == 3) {
+            std::uint32_t left = 0;
+            for (int x = 0; x < part.width; ++x) {
+                const std::uint32_t argb = row[x];
+                out[0] = static_cast<std::uint8_t>((argb >> 16) - (left >> 16));
+                out[1] = static_cast<std::uint8_t>((argb >> 8) - (left >> 8));
+                out[2] = static_cast<std::uint8_t>(argb - left);
+                out += 3;
+                left = argb;
+            }
+            continue;
+        }
+        std::array<std::uint8_t, 4> left{};
+        for (int x = 0; x < part.width; ++x) {
+            const std::array<std::uint8_t, 4> rgba = rgbaOf(row[x]);  // the colour taken out of its alpha
+            for (std::size_t channel = 0; channel < 4; ++channel) *out++ = static_cast<std::uint8_t>(rgba[channel] - left[channel]);
+            left = rgba;
+        }
+    }
+}
+
+bool PatchEncoder::writePng(const render::Frame& frame, const render::PixelRect& part) {
+    if (!stream_->ready || deflateReset(&stream_->zlib) != Z_OK) return false;
+    const std::size_t channels = channelsOf(frame, part);
+    writeFilteredRows(frame, part, channels);
+
+    png_.assign({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'});
+    const std::size_t header = beginChunk("IHDR", png_);
+    appendWord(static_cast<std::uint32_t>(part.width), png_);
+    appendWord(static_cast<std::uint32_t>(part.height), png_);
+    png_.insert(png_.end(), {8, colourTypeOf(channels), 0, 0, 0});  // 8 bits a channel
+    endChunk(header, png_);
+
+    const std::size_t data = beginChunk("IDAT", png_);
+    const std::size_t deflatedAt = png_.size();
+    z_stream& zlib = stream_->zlib;
+    png_.resize(deflatedAt + deflateBound(&zlib, static_cast<uLong>(rows_.size())));
+    zlib.next_in = rows_.data();
+    zlib.avail_in = static_cast<uInt>(rows_.size());
+    zlib.next_out = png_.data() + deflatedAt;
+    zlib.avail_out = static_cast<uInt>(png_.size() - deflatedAt);
+    if (deflate(&zlib, Z_FINISH) != Z_STREAM_END) return false;
+    png_.resize(deflatedAt + zlib.total_out);
+    endChunk(data, png_);
+
+    endChunk(beginChunk("IEND", png_), png_);
+    return true;
+}
+
+render::EncodedArea PatchEncoder::encode(const render::Frame& frame, const render::PixelRect& area) {
+    const render::PixelRect part = area.intersection(frame.bounds());
+    const std::size_t rawBytes = static_cast<std::size_t>(part.width) * static_cast<std::size_t>(part.height) * 4;
+    if (rawBytes >= smallestCompressed && writePng(frame, part) && png_.size() < rawBytes)
+        return {std::make_shared<const std::string>(base64Of(png_)), true};
+    std::vector<std::uint8_t>& bytes = rows_;
+    bytes.resize(rawBytes);
+    std::uint8_t* out = bytes.data();
+    for (int y = part.y; y < part.bottom(); ++y) {
+        const std::uint32_t* row = rowOf(frame, y, part.x);
+        for (int x = 0; x < part.width; ++x, out += 4) {
+            const std::array<std::uint8_t, 4> rgba = rgbaOf(row[x]);
+            std::copy(rgba.begin(), rgba.end(), out);
+        }
+    }
+    return {std::make_shared<const std::string>(base64Of(bytes)), false};
+}
+
+}  // namespace host::desk
