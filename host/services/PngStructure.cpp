@@ -73,9 +73,10 @@ std::uint64_t inflatedBytes(const Header& header) {
 // Inflates the picture data chunk by chunk into a scratch buffer, counting what comes out.
 class DataCount {
 public:
-    DataCount() { ok_ = inflateInit(&stream_) == Z_OK; }
+    DataCount() { ok_ = initialised_ = inflateInit(&stream_) == Z_OK; }
+    // A stream that met damaged data holds its state too, and lets it go here.
     ~DataCount() {
-        if (ok_) inflateEnd(&stream_);
+        if (initialised_) inflateEnd(&stream_);
     }
     DataCount(const DataCount&) = delete;
     DataCount& operator=(const DataCount&) = delete;
@@ -100,7 +101,8 @@ public:
 
 private:
     z_stream stream_{};
-    bool ok_ = false;
+    bool initialised_ = false;
+    bool ok_ = false;  // initialised, and no damaged data met
     bool ended_ = false;
     std::uint64_t count_ = 0;
 };

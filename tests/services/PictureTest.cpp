@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <algorithm>
+
 #include "host/api/Picture.h"
 #include "support/PlainPicture.h"
 #include "support/ScratchDirectory.h"
@@ -72,6 +74,24 @@ std::vector<std::uint8_t> withHeaderWidth(std::vector<std::uint8_t> png, std::ui
     return png;
 }
 
+// The PNG with the first bytes of its picture data replaced by bytes that are no deflate
+// stream, its chunk's checksum made to fit.
+std::vector<std::uint8_t> withDataThatDoesNotInflate(std::vector<std::uint8_t> png) {
+    const std::uint8_t idat[] = {'I', 'D', 'A', 'T'};
+    const auto type = std::search(png.begin(), png.end(), std::begin(idat), std::end(idat));
+    const std::size_t at = static_cast<std::size_t>(type - png.begin());
+    const std::uint32_t length = (std::uint32_t{png[at - 4]} << 24) | (std::uint32_t{png[at - 3]} << 16) |
+                                 (std::uint32_t{png[at - 2]} << 8) | png[at - 1];
+    // A zlib header that is sound, then a block of the reserved type 3.
+    png[at + 4] = 0x78;
+    png[at + 5] = 0x9C;
+    png[at + 6] = 0xFF;
+    const std::uint32_t checksum = static_cast<std::uint32_t>(crc32(0, png.data() + at, 4 + length));
+    for (int byte = 0; byte < 4; ++byte)
+        png[at + 4 + length + byte] = static_cast<std::uint8_t>(checksum >> (24 - 8 * byte));
+    return png;
+}
+
 // A PNG whose header is sound but whose picture is not all there would be drawn as nothing: it
 // is refused as it is read, without its pixels being decoded, and says why.
 TEST(PictureFromPng, RefusesAPictureThatIsNotAllThere) {
@@ -89,6 +109,9 @@ TEST(PictureFromPng, RefusesAPictureThatIsNotAllThere) {
         {"a header claiming more pixels than the data holds", withHeaderWidth(png, 64),
          "a PNG picture whose data holds less than its header's 64 x 32 pixels"},
         {"a byte of its data changed", flipped, "a damaged PNG picture"},
+        // The reading lets go of the inflater it began: the sanitizer build holds that.
+        {"data that does not inflate, its checksum right", withDataThatDoesNotInflate(png),
+         "its picture data does not inflate"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
