@@ -1,5 +1,7 @@
 // Delivery of events: pre-filter, bubbling, disabled and early defaults, custom methods.
 
+#include <memory>
+
 #include "host/runtime/Dispatcher.h"
 #include "host/runtime/ObjectAccess.h"
 #include "tests/host/RuntimeFixture.h"
@@ -177,6 +179,73 @@ TEST_F(DispatchTest, AMethodThatClosesItsFormEndsTheEventSafely) {
     runtime_->buttonDown(*form, MouseButton::left);
     EXPECT_EQ(log, (std::vector<std::string>{"field gone", "target gone"}));
     EXPECT_TRUE(runtime_->openForms().empty());
+}
+
+// What a method holds must outlive the method's own replacement: the replaced method runs on
+// to its end, nested methods included, and is let go once no method runs. The method alone
+// holds a Lifetime, which says when the method is destroyed.
+class Lifetime {
+public:
+    explicit Lifetime(bool& gone) : gone_(gone) {}
+    Lifetime(const Lifetime&) = delete;
+    Lifetime& operator=(const Lifetime&) = delete;
+    ~Lifetime() { gone_ = true; }
+
+private:
+    bool& gone_;
+};
+
+TEST_F(DispatchTest, AMethodThatReplacesItselfRunsToItsEndAndTheNewOneTakesTheNextEvent) {
+    struct Case {
+        const char* name;
+        const char* objectName;  // "" for the form's pre-filter
+    };
+    for (Case testCase : {Case{"target", "#item1"}, Case{"pre-filter", ""}}) {
+        SCOPED_TRACE(testCase.name);
+        RuntimeFixture::SetUp();
+        std::vector<std::string> log;
+        bool firstGone = false;
+        bool aliveAfterReplacing = false;
+        FormInstance* form = openForm("f", groupForm(), [](MethodTable&) {});
+        FormMethods& methods = form->methods();
+        methods.onEvent("#item2", "arrive", [](Event&) {});
+        const std::string objectName = testCase.objectName;
+        methods.onEvent(objectName, "mouseDown",
+                        [&, held = std::make_shared<Lifetime>(firstGone)](Event&) {
+                            methods.onEvent(objectName, "mouseDown", logging(log, "second"));
+                            // A nested method run ends while the replaced one still runs.
+                            runtime_->moveTo(*form, object(*form, "#item2"));
+                            aliveAfterReplacing = !firstGone;
+                            log.push_back("first");
+                        });
+        runtime_->pointerMove(*form, centreOf(object(*form, "#item1")));
+        runtime_->buttonDown(*form, MouseButton::left);
+        runtime_->buttonUp(*form, MouseButton::left);
+        EXPECT_TRUE(aliveAfterReplacing);
+        EXPECT_TRUE(firstGone) << "the replaced method is let go when no method runs";
+        runtime_->buttonDown(*form, MouseButton::left);
+        EXPECT_EQ(log, (std::vector<std::string>{"first", testCase.objectName[0] ? "second.mouseDown"
+                                                                                 : "second.mouseDown pre"}));
+    }
+}
+
+TEST_F(DispatchTest, ACustomMethodThatReplacesItselfRunsToItsEnd) {
+    bool firstGone = false;
+    bool aliveAfterReplacing = false;
+    int calls = 0;
+    FormInstance* form = openForm("f", groupForm(), [](MethodTable&) {});
+    FormMethods& methods = form->methods();
+    methods.onCustom("#group", "ovxOperate", [&, held = std::make_shared<Lifetime>(firstGone)](Arguments&) {
+        methods.onCustom("#group", "ovxOperate", [&](Arguments&) { calls += 10; });
+        aliveAfterReplacing = !firstGone;
+        ++calls;
+    });
+    UIObject item = ObjectAccess::handle(*runtime_, &object(*form, "#item1"));
+    EXPECT_TRUE(item.call("ovxOperate"));
+    EXPECT_TRUE(aliveAfterReplacing);
+    EXPECT_TRUE(firstGone);
+    EXPECT_TRUE(item.call("ovxOperate")) << "the owner found before the replacement is not kept";
+    EXPECT_EQ(calls, 11);
 }
 
 TEST_F(DispatchTest, AThrowingMethodIsReportedAndTheHostGoesOn) {
