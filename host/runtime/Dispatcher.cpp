@@ -65,9 +65,11 @@ void Dispatcher::deliver(FormInstance& form, Object& target, Event& event, const
             if (event.defaultDisabled() || !isOpen(form, target)) return;
         }
     }
-    if (const MethodOwner owner = methodOwner(form, target, event); owner.object != nullptr) {
-        runEventMethod(form, *owner.object, *owner.method, event);
-        if (!isOpen(form, target)) return;
+    if (&target == &formObject || form.methods().objectsHaveMethodsFor(event.kind())) {
+        if (const MethodOwner owner = methodOwner(form, target, event); owner.object != nullptr) {
+            runEventMethod(form, *owner.object, *owner.method, event);
+            if (!isOpen(form, target)) return;
+        }
     }
     if (!event.defaultDisabled() && !EventAccess::defaultDone(event) && defaultAction) {
         EventAccess::setDefaultDone(event);

@@ -27,6 +27,8 @@ void FormMethods::forgetOwners() {
     ownersByTarget_.clear();
     lastTarget_ = nullptr;
     lastOwners_ = nullptr;
+    lastCustomSubject_ = nullptr;
+    lastCustomOwner_ = nullptr;
 }
 
 template <class Slot>
@@ -126,8 +128,16 @@ void FormMethods::rememberOwner(const Object& target, EventKind kind, MethodOwne
 }
 
 const FormMethods::CustomOwner* FormMethods::knownCustomOwner(const Object& subject, std::string_view methodName) const {
+    if (lastCustomSubject_ == &subject && lastCustomName_ == methodName) return lastCustomOwner_;
     const KnownOwners* known = knownOwnersOf(subject);
-    return known != nullptr ? known->custom.find(methodName) : nullptr;
+    const CustomOwner* owner = known != nullptr ? known->custom.find(methodName) : nullptr;
+    if (owner != nullptr) {
+        // Filed owners stay in place until forgetOwners drops them and this with them.
+        lastCustomSubject_ = &subject;
+        lastCustomName_.assign(methodName);
+        lastCustomOwner_ = owner;
+    }
+    return owner;
 }
 
 void FormMethods::rememberCustomOwner(const Object& subject, std::string_view methodName, CustomOwner owner) {

@@ -41,6 +41,14 @@ public:
     bool anyMethodFor(EventKind kind) const {
         return kind == EventKind::other || methodsOfKind_[static_cast<std::size_t>(kind)] > 0;
     }
+    // Whether an object other than the form has a method for events of the kind (always, for
+    // other): when none has, an event aimed at an object reaches only the form's pre-filter.
+    bool objectsHaveMethodsFor(EventKind kind) const {
+        if (kind == EventKind::other) return true;
+        const std::size_t index = static_cast<std::size_t>(kind);
+        const bool formHasOne = formMethods_ != nullptr && formMethods_->events[index] != nullptr;
+        return methodsOfKind_[index] > (formHasOne ? 1u : 0u);
+    }
     // Whether every run of the object's timer only shows the time (onClockTimer), with no
     // form-level timer method seeing it first.
     bool timerOnlyShowsTheTime(const Object& object) const;
@@ -96,6 +104,11 @@ private:
     std::unordered_map<const Object*, KnownOwners> ownersByTarget_;
     mutable const Object* lastTarget_ = nullptr;
     mutable KnownOwners* lastOwners_ = nullptr;
+    // The last custom owner asked for, by the method's name as the caller wrote it: a form
+    // calls the same method (ovxOperate) again and again.
+    mutable const Object* lastCustomSubject_ = nullptr;
+    mutable std::string lastCustomName_;
+    mutable const CustomOwner* lastCustomOwner_ = nullptr;
     std::vector<std::shared_ptr<const void>> replaced_;
     std::array<std::size_t, eventKindCount> methodsOfKind_{};
     std::vector<std::string> faults_;

@@ -161,6 +161,40 @@ TEST_F(DispatchTest, CustomMethodsClimbTheContainersToTheFormWithSelfAndSubject)
     EXPECT_FALSE(runtime_->self().isAttached()) << "no method runs any more";
 }
 
+// The owner of a call is remembered per subject and name; a nearer method installed later,
+// or a call from another subject, must not get the one remembered.
+TEST_F(DispatchTest, ACustomMethodInstalledAfterACallTakesTheNextOne) {
+    std::vector<std::string> log;
+    FormInstance* form = openForm("f", groupForm(), [&](MethodTable& methods) {
+        methods.onCustom("", "ovxOperate", [&](Arguments&) { log.push_back("form"); });
+        methods.onCustom("#item2", "ovxOperate", [&](Arguments&) { log.push_back("item2"); });
+    });
+    UIObject item1 = ObjectAccess::handle(*runtime_, &object(*form, "#item1"));
+    UIObject item2 = ObjectAccess::handle(*runtime_, &object(*form, "#item2"));
+    EXPECT_TRUE(item1.call("ovxOperate"));
+    EXPECT_TRUE(item2.call("ovxOperate"));
+    EXPECT_TRUE(item1.call("ovxOperate"));
+    form->methods().onCustom("#group", "OVXOPERATE", [&](Arguments&) { log.push_back("group"); });
+    EXPECT_TRUE(item1.call("ovxOperate"));
+    EXPECT_TRUE(item1.call("OvxOperate"));
+    EXPECT_TRUE(item2.call("ovxOperate"));
+    EXPECT_EQ(log, (std::vector<std::string>{"form", "item2", "form", "group", "group", "item2"}));
+}
+
+// With a pre-filter and one object's method of a kind, each sees the events meant for it.
+TEST_F(DispatchTest, AnObjectsMethodBesideThePreFilterStillRuns) {
+    std::vector<std::string> log;
+    FormInstance* form = openForm("f", groupForm(), [&](MethodTable& methods) {
+        methods.onEvent("", "mouseEnter", logging(log, "form"));
+    });
+    runtime_->pointerMove(*form, centreOf(object(*form, "#item2")));
+    form->methods().onEvent("#item1", "mouseEnter", logging(log, "item1"));
+    runtime_->pointerMove(*form, centreOf(object(*form, "#label1")));
+    // In: the page, the group and #item2; then #item1 and its label.
+    const std::string pre = "form.mouseEnter pre";
+    EXPECT_EQ(log, (std::vector<std::string>{pre, pre, pre, pre, "item1.mouseEnter", pre}));
+}
+
 TEST_F(DispatchTest, AMethodThatClosesItsFormEndsTheEventSafely) {
     std::vector<std::string> log;
     FormInstance* form = openForm("f", groupForm(), [&](MethodTable& methods) {
