@@ -21,6 +21,22 @@ struct PopOnExit {
     ~PopOnExit() { stack.pop_back(); }
 };
 
+// The frame of a running method, popped also when the method throws. When the outermost
+// method ends, nothing runs any more that a method replaced in the form's table meanwhile.
+struct FrameOnStack {
+    std::vector<MethodFrame>& frames;
+    FormMethods& methods;
+    FrameOnStack(std::vector<MethodFrame>& stack, MethodFrame frame, FormMethods& table) : frames(stack), methods(table) {
+        frames.push_back(frame);
+    }
+    FrameOnStack(const FrameOnStack&) = delete;
+    FrameOnStack& operator=(const FrameOnStack&) = delete;
+    ~FrameOnStack() {
+        frames.pop_back();
+        if (frames.empty()) methods.releaseReplacedMethods();
+    }
+};
+
 }  // namespace
 
 bool eventBubbles(std::string_view eventName) { return eventBubbles(eventKindOf(eventName)); }
@@ -42,16 +58,18 @@ void Dispatcher::deliver(FormInstance& form, Object& target, Event& event, const
 
     Object& formObject = form.root();
     if (&target != &formObject) {
-        if (const auto preFilter = form.methods().eventMethod(formObject, event)) {
+        if (const EventMethod* preFilter = form.methods().eventMethod(formObject, event)) {
             EventAccess::setPreFilter(event, true);
             runEventMethod(form, formObject, *preFilter, event);
             EventAccess::setPreFilter(event, false);
             if (event.defaultDisabled() || !isOpen(form, target)) return;
         }
     }
-    if (const MethodOwner owner = methodOwner(form, target, event); owner.object != nullptr) {
-        runEventMethod(form, *owner.object, *owner.method, event);
-        if (!isOpen(form, target)) return;
+    if (&target == &formObject || form.methods().objectsHaveMethodsFor(event.kind())) {
+        if (const MethodOwner owner = methodOwner(form, target, event); owner.object != nullptr) {
+            runEventMethod(form, *owner.object, *owner.method, event);
+            if (!isOpen(form, target)) return;
+        }
     }
     if (!event.defaultDisabled() && !EventAccess::defaultDone(event) && defaultAction) {
         EventAccess::setDefaultDone(event);
@@ -82,21 +100,20 @@ Dispatcher::MethodOwner Dispatcher::methodOwner(FormInstance& form, Object& targ
 Dispatcher::MethodOwner Dispatcher::findMethodOwner(const FormMethods& methods, Object& target,
                                                     const Event& event) const {
     if (target.is(classes::form)) {
-        if (auto method = methods.eventMethod(target, event)) return {&target, std::move(method)};
+        if (const EventMethod* method = methods.eventMethod(target, event)) return {&target, method};
         return {};
     }
     const bool bubbles = event.kind() == EventKind::other ? eventBubbles(event.name()) : eventBubbles(event.kind());
     for (Object* object = &target; object != nullptr && !object->is(classes::form); object = object->parent) {
-        if (auto method = methods.eventMethod(*object, event)) return {object, std::move(method)};
+        if (const EventMethod* method = methods.eventMethod(*object, event)) return {object, method};
         if (!bubbles) break;
     }
     return {};
 }
 
-// The caller holds the method it passes, so that it stays alive if the table changes meanwhile.
+// A method that replaces itself in the table stays alive until the outermost method ends.
 void Dispatcher::runEventMethod(FormInstance& form, Object& owner, const EventMethod& running, Event& event) {
-    frames_.push_back({&form, &owner, &owner});
-    PopOnExit<std::vector<MethodFrame>> popFrame{frames_};
+    FrameOnStack frame(frames_, {&form, &owner, &owner}, form.methods());
     EventAccess::setRunning(event, &owner);
     try {
         running(event);
@@ -111,8 +128,7 @@ bool Dispatcher::callCustom(Object& subject, std::string_view methodName, Argume
     if (form == nullptr || form->isClosed()) return false;
     const FormMethods::CustomOwner owner = customOwner(*form, subject, methodName);
     if (owner.object == nullptr) return false;
-    frames_.push_back({form, owner.object, &subject});
-    PopOnExit<std::vector<MethodFrame>> popFrame{frames_};
+    FrameOnStack frame(frames_, {form, owner.object, &subject}, form->methods());
     try {
         (*owner.method)(arguments);
     } catch (const std::exception& failure) {
@@ -127,8 +143,8 @@ FormMethods::CustomOwner Dispatcher::customOwner(FormInstance& form, Object& sub
     if (const FormMethods::CustomOwner* known = methods.knownCustomOwner(subject, methodName)) return *known;
     FormMethods::CustomOwner owner;
     for (Object* candidate = &subject; candidate != nullptr; candidate = candidate->parent) {
-        if (auto method = methods.customMethod(*candidate, methodName)) {
-            owner = {candidate, std::move(method)};
+        if (const CustomMethod* method = methods.customMethod(*candidate, methodName)) {
+            owner = {candidate, method};
             break;
         }
     }

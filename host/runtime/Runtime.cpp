@@ -128,7 +128,7 @@ void Runtime::finishOutermostStep() {
         message(field + ": the unsaved words kept for it are back, not yet saved");
     state_->modules.unloadHeld();
     revealCursors();
-    if (state_->screenHolds == 0) showChangedForms();
+    if (state_->screenHolds == 0) paintChangedForms();
 }
 
 void Runtime::revealCursors() {
@@ -140,6 +140,10 @@ void Runtime::revealCursors() {
 
 void Runtime::showChangedForms() {
     revealCursors();
+    paintChangedForms();
+}
+
+void Runtime::paintChangedForms() {
     for (const auto& form : state_->open) {
         if (!form->changed) continue;
         form->changed = false;

@@ -172,6 +172,8 @@ private:
     void finishOutermostStep();
     std::uint16_t unusedWindowHandle();
     void showChangedForms();
+    // Hands every form that changed to the observer; their cursors are in view already.
+    void paintChangedForms();
     // The focus text of each open form scrolls to show its cursor where it moved.
     void revealCursors();
 

@@ -1,5 +1,7 @@
 // Delivery of events: pre-filter, bubbling, disabled and early defaults, custom methods.
 
+#include <memory>
+
 #include "host/runtime/Dispatcher.h"
 #include "host/runtime/ObjectAccess.h"
 #include "tests/host/RuntimeFixture.h"
@@ -159,6 +161,40 @@ TEST_F(DispatchTest, CustomMethodsClimbTheContainersToTheFormWithSelfAndSubject)
     EXPECT_FALSE(runtime_->self().isAttached()) << "no method runs any more";
 }
 
+// The owner of a call is remembered per subject and name; a nearer method installed later,
+// or a call from another subject, must not get the one remembered.
+TEST_F(DispatchTest, ACustomMethodInstalledAfterACallTakesTheNextOne) {
+    std::vector<std::string> log;
+    FormInstance* form = openForm("f", groupForm(), [&](MethodTable& methods) {
+        methods.onCustom("", "ovxOperate", [&](Arguments&) { log.push_back("form"); });
+        methods.onCustom("#item2", "ovxOperate", [&](Arguments&) { log.push_back("item2"); });
+    });
+    UIObject item1 = ObjectAccess::handle(*runtime_, &object(*form, "#item1"));
+    UIObject item2 = ObjectAccess::handle(*runtime_, &object(*form, "#item2"));
+    EXPECT_TRUE(item1.call("ovxOperate"));
+    EXPECT_TRUE(item2.call("ovxOperate"));
+    EXPECT_TRUE(item1.call("ovxOperate"));
+    form->methods().onCustom("#group", "OVXOPERATE", [&](Arguments&) { log.push_back("group"); });
+    EXPECT_TRUE(item1.call("ovxOperate"));
+    EXPECT_TRUE(item1.call("OvxOperate"));
+    EXPECT_TRUE(item2.call("ovxOperate"));
+    EXPECT_EQ(log, (std::vector<std::string>{"form", "item2", "form", "group", "group", "item2"}));
+}
+
+// With a pre-filter and one object's method of a kind, each sees the events meant for it.
+TEST_F(DispatchTest, AnObjectsMethodBesideThePreFilterStillRuns) {
+    std::vector<std::string> log;
+    FormInstance* form = openForm("f", groupForm(), [&](MethodTable& methods) {
+        methods.onEvent("", "mouseEnter", logging(log, "form"));
+    });
+    runtime_->pointerMove(*form, centreOf(object(*form, "#item2")));
+    form->methods().onEvent("#item1", "mouseEnter", logging(log, "item1"));
+    runtime_->pointerMove(*form, centreOf(object(*form, "#label1")));
+    // In: the page, the group and #item2; then #item1 and its label.
+    const std::string pre = "form.mouseEnter pre";
+    EXPECT_EQ(log, (std::vector<std::string>{pre, pre, pre, pre, "item1.mouseEnter", pre}));
+}
+
 TEST_F(DispatchTest, AMethodThatClosesItsFormEndsTheEventSafely) {
     std::vector<std::string> log;
     FormInstance* form = openForm("f", groupForm(), [&](MethodTable& methods) {
@@ -177,6 +213,73 @@ TEST_F(DispatchTest, AMethodThatClosesItsFormEndsTheEventSafely) {
     runtime_->buttonDown(*form, MouseButton::left);
     EXPECT_EQ(log, (std::vector<std::string>{"field gone", "target gone"}));
     EXPECT_TRUE(runtime_->openForms().empty());
+}
+
+// What a method holds must outlive the method's own replacement: the replaced method runs on
+// to its end, nested methods included, and is let go once no method runs. The method alone
+// holds a Lifetime, which says when the method is destroyed.
+class Lifetime {
+public:
+    explicit Lifetime(bool& gone) : gone_(gone) {}
+    Lifetime(const Lifetime&) = delete;
+    Lifetime& operator=(const Lifetime&) = delete;
+    ~Lifetime() { gone_ = true; }
+
+private:
+    bool& gone_;
+};
+
+TEST_F(DispatchTest, AMethodThatReplacesItselfRunsToItsEndAndTheNewOneTakesTheNextEvent) {
+    struct Case {
+        const char* name;
+        const char* objectName;  // "" for the form's pre-filter
+    };
+    for (Case testCase : {Case{"target", "#item1"}, Case{"pre-filter", ""}}) {
+        SCOPED_TRACE(testCase.name);
+        RuntimeFixture::SetUp();
+        std::vector<std::string> log;
+        bool firstGone = false;
+        bool aliveAfterReplacing = false;
+        FormInstance* form = openForm("f", groupForm(), [](MethodTable&) {});
+        FormMethods& methods = form->methods();
+        methods.onEvent("#item2", "arrive", [](Event&) {});
+        const std::string objectName = testCase.objectName;
+        methods.onEvent(objectName, "mouseDown",
+                        [&, held = std::make_shared<Lifetime>(firstGone)](Event&) {
+                            methods.onEvent(objectName, "mouseDown", logging(log, "second"));
+                            // A nested method run ends while the replaced one still runs.
+                            runtime_->moveTo(*form, object(*form, "#item2"));
+                            aliveAfterReplacing = !firstGone;
+                            log.push_back("first");
+                        });
+        runtime_->pointerMove(*form, centreOf(object(*form, "#item1")));
+        runtime_->buttonDown(*form, MouseButton::left);
+        runtime_->buttonUp(*form, MouseButton::left);
+        EXPECT_TRUE(aliveAfterReplacing);
+        EXPECT_TRUE(firstGone) << "the replaced method is let go when no method runs";
+        runtime_->buttonDown(*form, MouseButton::left);
+        EXPECT_EQ(log, (std::vector<std::string>{"first", testCase.objectName[0] ? "second.mouseDown"
+                                                                                 : "second.mouseDown pre"}));
+    }
+}
+
+TEST_F(DispatchTest, ACustomMethodThatReplacesItselfRunsToItsEnd) {
+    bool firstGone = false;
+    bool aliveAfterReplacing = false;
+    int calls = 0;
+    FormInstance* form = openForm("f", groupForm(), [](MethodTable&) {});
+    FormMethods& methods = form->methods();
+    methods.onCustom("#group", "ovxOperate", [&, held = std::make_shared<Lifetime>(firstGone)](Arguments&) {
+        methods.onCustom("#group", "ovxOperate", [&](Arguments&) { calls += 10; });
+        aliveAfterReplacing = !firstGone;
+        ++calls;
+    });
+    UIObject item = ObjectAccess::handle(*runtime_, &object(*form, "#item1"));
+    EXPECT_TRUE(item.call("ovxOperate"));
+    EXPECT_TRUE(aliveAfterReplacing);
+    EXPECT_TRUE(firstGone);
+    EXPECT_TRUE(item.call("ovxOperate")) << "the owner found before the replacement is not kept";
+    EXPECT_EQ(calls, 11);
 }
 
 TEST_F(DispatchTest, AThrowingMethodIsReportedAndTheHostGoesOn) {
