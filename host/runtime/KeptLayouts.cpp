@@ -18,17 +18,40 @@ KeptLayouts::Entry& KeptLayouts::place() {
                              [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
 }
 
-std::shared_ptr<const TextLayout> KeptLayouts::layoutOf(std::string_view text, const Font& font, LayoutOptions options,
-                                                        const TextMeasure& measure) {
-    const std::string key = layoutKeyOf(font, options);
-    Entry* latest = nullptr;  // the layout in this font and options asked for last
+KeptLayouts::Entry* KeptLayouts::entryFor(std::string_view text, const std::string& key, const TextMeasure& measure,
+                                          bool& exact) {
+    Entry* latest = nullptr;
     for (Entry& entry : entries_) {
         if (entry.key != key || !isOf(entry, measure)) continue;
         if (entry.text.size() == text.size() && entry.text == text) {
-            entry.lastUse = ++uses_;
-            return entry.layout;
+            exact = true;
+            return &entry;
         }
         if (latest == nullptr || entry.lastUse > latest->lastUse) latest = &entry;
+    }
+    exact = false;
+    return latest;
+}
+
+std::size_t KeptLayouts::leastLineCount(std::string_view text, const Font& font, LayoutOptions options,
+                                        const TextMeasure& measure) {
+    bool exact = false;
+    Entry* entry = entryFor(text, layoutKeyOf(font, options), measure, exact);
+    if (entry == nullptr) return 0;
+    // Asked for, it stays: the next key's question is answered from it again.
+    entry->lastUse = ++uses_;
+    if (exact) return entry->layout->lineCount();
+    return entry->layout->linesUntouchedBy(editBetween(entry->text, text)) + 1;
+}
+
+std::shared_ptr<const TextLayout> KeptLayouts::layoutOf(std::string_view text, const Font& font, LayoutOptions options,
+                                                        const TextMeasure& measure) {
+    const std::string key = layoutKeyOf(font, options);
+    bool exact = false;
+    Entry* latest = entryFor(text, key, measure, exact);  // else the layout in this font and options asked for last
+    if (exact) {
+        latest->lastUse = ++uses_;
+        return latest->layout;
     }
     // From the layout before the edit where there is one: a text given anew may still share
     // paragraphs with it, and the layout made so is the one a fresh layout gives.
@@ -52,6 +75,11 @@ std::shared_ptr<const TextLayout> keptLayoutOf(const Object& object, const Font&
                                                const TextMeasure& measure) {
     if (object.keptLayouts == nullptr) object.keptLayouts = std::make_shared<KeptLayouts>();
     return object.keptLayouts->layoutOf(object.text, font, options, measure);
+}
+
+std::size_t leastLineCountOf(const Object& object, const Font& font, LayoutOptions options, const TextMeasure& measure) {
+    if (object.keptLayouts == nullptr) return 0;
+    return object.keptLayouts->leastLineCount(object.text, font, options, measure);
 }
 
 }  // namespace host

@@ -27,6 +27,11 @@ public:
     // The layout of text in font and options as measure lays it out.
     std::shared_ptr<const TextLayout> layoutOf(std::string_view text, const Font& font, LayoutOptions options,
                                                const TextMeasure& measure);
+    // How many lines that layout has at least, known without laying the text out: the line
+    // count of the layout kept for it, or else what the layout kept for the text before the
+    // edit says of the paragraphs the edit left alone; 0 where nothing is kept in that font
+    // and those options.
+    std::size_t leastLineCount(std::string_view text, const Font& font, LayoutOptions options, const TextMeasure& measure);
 
 private:
     struct Entry {
@@ -37,6 +42,9 @@ private:
         std::shared_ptr<const TextLayout> layout;
     };
     static bool isOf(const Entry& entry, const TextMeasure& measure);
+    // The entry for text in font and options if there is one, else the one asked for last
+    // (exact says which); none where no entry has that font and options.
+    Entry* entryFor(std::string_view text, const std::string& key, const TextMeasure& measure, bool& exact);
     // Room for one more layout: a new place, or the one asked for least lately.
     Entry& place();
 
@@ -49,5 +57,7 @@ private:
 // The layout of an object's text, from those it keeps.
 std::shared_ptr<const TextLayout> keptLayoutOf(const Object& object, const Font& font, LayoutOptions options,
                                                const TextMeasure& measure);
+// The least line count of that layout, as KeptLayouts::leastLineCount knows it.
+std::size_t leastLineCountOf(const Object& object, const Font& font, LayoutOptions options, const TextMeasure& measure);
 
 }  // namespace host

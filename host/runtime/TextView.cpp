@@ -91,9 +91,13 @@ bool hasMoreLinesThan(std::string_view text, std::size_t count) {
 std::shared_ptr<const TextLayout> TextView::layOut(const Object& object, const TextMeasure& measure, Placement& placement) {
     if (placement.scrollsByLines && placement.box.width > scrollBarWidth) {
         // A memo with more paragraphs than it shows lines needs its scroll bar however its
-        // lines wrap: it is laid out once, beside the bar.
+        // lines wrap, and so does one whose lines without the bar, as far as the layout kept
+        // for its text before the edit tells them, are more than it shows: it is laid out
+        // once, beside the bar, and not first without it.
         const int shown = std::max(1, placement.box.height / std::max(1, measure.metrics(object.font).pitch));
-        if (hasMoreLinesThan(object.text, static_cast<std::size_t>(shown))) {
+        const auto shownLines = static_cast<std::size_t>(shown);
+        if (hasMoreLinesThan(object.text, shownLines) ||
+            leastLineCountOf(object, object.font, placement.options, measure) > shownLines) {
             placement.box.width -= scrollBarWidth;
             placement.options.width = placement.box.width;
             return keptLayoutOf(object, object.font, placement.options, measure);

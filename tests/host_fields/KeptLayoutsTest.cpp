@@ -93,6 +93,44 @@ TEST(KeptLayouts, AnEditedTextIsLaidOutAsAfresh) {
     }
 }
 
+// What the layout kept for the text before an edit tells of the edited text's lines, without
+// laying it out, is never more than it has: a memo takes its scroll bar by it. Each edit is
+// made of the text before it, as keys and pastes make them, and the count is asked first.
+TEST(KeptLayouts, TheLeastLineCountIsNeverMoreThanTheLinesOfTheEditedText) {
+    const std::string many = paragraphsOf(6);
+    const std::string longParagraph = "a long paragraph of many words " + std::string(30, 'x') + " more than one line holds";
+    const std::vector<std::string> texts{
+        many,
+        many + "Y",                                          // typed at the end
+        "X" + many + "Y",                                    // at the start
+        longParagraph + "\r" + many,                        // a long paragraph put before
+        "a long paragraph of many words xx more than one line holds\r" + many,  // a word shortened: it moves up
+        "a long paragraph of many wordsxx more than one line holds\r" + many,   // a blank taken out: two join
+        "a long paragraph of many wordsxx more than one line holds" + many,      // two paragraphs joined
+        "a long paragraph of many wordsxx more than\r\none line holds" + many,  // broken by two characters
+        "a long paragraph of many wordsxx more than\rone line holds" + many,    // its second taken out
+        "short",                                             // the whole text replaced
+        "",
+        longParagraph,
+        longParagraph.substr(0, 20) + longParagraph.substr(50),  // the middle of a paragraph taken out
+    };
+    Object field("Field", "notes");
+    const testing::KnownMeasure measure;
+    for (std::size_t step = 0; step < texts.size(); ++step) {
+        field.text = texts[step];
+        const std::size_t least = field.keptLayouts ? field.keptLayouts->leastLineCount(field.text, font, wrapped, measure) : 0;
+        const std::size_t lines = keptLayoutOf(field, font, wrapped, measure)->lineCount();
+        EXPECT_LE(least, lines) << "step " << step;
+        EXPECT_EQ(field.keptLayouts->leastLineCount(field.text, font, wrapped, measure), lines) << "step " << step << ", kept";
+    }
+    // A letter typed at the end of a long paragraph leaves its lines above the edit known.
+    field.text = longParagraph + longParagraph;
+    const std::size_t lines = keptLayoutOf(field, font, wrapped, measure)->lineCount();
+    ASSERT_GT(lines, 6u);
+    field.text += "z";
+    EXPECT_GE(field.keptLayouts->leastLineCount(field.text, font, wrapped, measure), lines - 2);
+}
+
 TEST(KeptLayouts, ATextShownAgainIsTheLayoutKeptForIt) {
     Object field(std::string(classes::text), "notes");  // a text takes typing
     const testing::KnownMeasure measure;
