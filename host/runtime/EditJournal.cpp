@@ -105,7 +105,7 @@ void EditJournal::readKeptOf(const FormInstance& form) {
             continue;
         const KeptEditKey key{name, kept.value("field", ""), kept.value("row", "")};
         if (fileOf(key) != entry->path()) continue;
-        entries_.try_emplace(key, Entry{kept["text"].get<std::string>(), true, true});
+        entries_.try_emplace(key, Entry{Value(kept["text"].get<std::string>()), true, true});
     }
 }
 
@@ -138,10 +138,9 @@ std::vector<std::string> EditJournal::afterStep(const std::vector<FormInstance*>
             auto found = entries_.find(*key);
             if (!field.modified && found != entries_.end() && found->second.recovered) {
                 // Back as the unsaved edit it was: written to the table as any edit is.
-                const std::string& text = found->second.text;
-                field.value = Value(text);
+                field.value = found->second.value;
                 field.modified = true;
-                object->assignText(text);
+                object->assignText(field.value.toText());
                 found->second.recovered = false;
                 restored.push_back(object->name);
             }
@@ -149,9 +148,8 @@ std::vector<std::string> EditJournal::afterStep(const std::vector<FormInstance*>
             editing.insert(*key);
             Entry& entry = entries_[*key];
             entry.recovered = false;
-            const std::string text = field.value.toText();
-            if (entry.onDisk && entry.text == text) continue;
-            entry.text = text;
+            if (entry.onDisk && field.value.isCopyOf(entry.value)) continue;
+            entry.value = field.value;
             entry.onDisk = false;
             if (!due_) due_ = now + keepDelay;
         }
@@ -178,8 +176,8 @@ void EditJournal::formClosed(FormInstance& form) {
         // one kept before a crash does.
         if (object->field.modified) {
             Entry& entry = entries_[*key];
-            entry.text = object->field.value.toText();
-            entry.onDisk = write(*key, entry.text, error);
+            entry.value = object->field.value;
+            entry.onDisk = write(*key, entry.value.toText(), error);
             entry.recovered = true;
             continue;
         }
@@ -195,7 +193,7 @@ bool EditJournal::keepChanged(std::string& error) {
     bool kept = true;
     for (auto& [key, entry] : entries_) {
         if (entry.onDisk || entry.recovered) continue;
-        if (write(key, entry.text, error))
+        if (write(key, entry.value.toText(), error))
             entry.onDisk = true;
         else
             kept = false;

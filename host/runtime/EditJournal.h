@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "host/api/Value.h"
+
 namespace host {
 
 class FormInstance;
@@ -59,7 +61,10 @@ public:
 
 private:
     struct Entry {
-        std::string text;
+        // The edit as the field's value held it when it was noted: the value's text is shared
+        // with the field, so that a step compares and copies no text, and a value made by an
+        // edit since is another value.
+        Value value;
         bool onDisk = false;    // the file holds text
         bool recovered = false; // read from a file left by an earlier run, not given back yet
     };
