@@ -33,20 +33,9 @@ KeptLayouts::Entry* KeptLayouts::entryFor(std::string_view text, const std::stri
     return latest;
 }
 
-std::size_t KeptLayouts::leastLineCount(std::string_view text, const Font& font, LayoutOptions options,
-                                        const TextMeasure& measure) {
-    bool exact = false;
-    Entry* entry = entryFor(text, layoutKeyOf(font, options), measure, exact);
-    if (entry == nullptr) return 0;
-    // Asked for, it stays: the next key's question is answered from it again.
-    entry->lastUse = ++uses_;
-    if (exact) return entry->layout->lineCount();
-    return entry->layout->linesUntouchedBy(editBetween(entry->text, text)) + 1;
-}
-
 std::shared_ptr<const TextLayout> KeptLayouts::layoutOf(std::string_view text, const Font& font, LayoutOptions options,
                                                         const TextMeasure& measure) {
-    const std::string key = layoutKeyOf(font, options);
+    std::string key = layoutKeyOf(font, options);
     bool exact = false;
     Entry* latest = entryFor(text, key, measure, exact);  // else the layout in this font and options asked for last
     if (exact) {
@@ -57,15 +46,42 @@ std::shared_ptr<const TextLayout> KeptLayouts::layoutOf(std::string_view text, c
     // paragraphs with it, and the layout made so is the one a fresh layout gives.
     std::optional<TextEdit> edit;
     if (latest != nullptr) edit = editBetween(latest->text, text);
+    return keepNew(text, font, options, measure, std::move(key), latest, edit);
+}
+
+std::shared_ptr<const TextLayout> KeptLayouts::layoutWithin(std::string_view text, const Font& font, LayoutOptions options,
+                                                            const TextMeasure& measure, std::size_t lines) {
+    std::string key = layoutKeyOf(font, options);
+    bool exact = false;
+    Entry* latest = entryFor(text, key, measure, exact);
+    if (exact) {
+        latest->lastUse = ++uses_;
+        return latest->layout->lineCount() > lines ? nullptr : latest->layout;
+    }
+    std::optional<TextEdit> edit;
+    if (latest != nullptr) {
+        edit = editBetween(latest->text, text);
+        if (latest->layout->linesUntouchedBy(*edit) + 1 > lines) {
+            // Asked for, it stays: the next key is answered from it again.
+            latest->lastUse = ++uses_;
+            return nullptr;
+        }
+    }
+    return keepNew(text, font, options, measure, std::move(key), latest, edit);
+}
+
+std::shared_ptr<const TextLayout> KeptLayouts::keepNew(std::string_view text, const Font& font, LayoutOptions options,
+                                                       const TextMeasure& measure, std::string key, const Entry* latest,
+                                                       const std::optional<TextEdit>& edit) {
     std::shared_ptr<const TextLayout> layout =
-        edit ? std::make_shared<const TextLayout>(text, font, options, measure, *latest->layout, *edit)
-             : std::make_shared<const TextLayout>(text, font, options, measure);
+        latest != nullptr && edit ? std::make_shared<const TextLayout>(text, font, options, measure, *latest->layout, *edit)
+                                  : std::make_shared<const TextLayout>(text, font, options, measure);
     // In the place of the layout asked for least lately: the text before the edit stays, for
     // an undo, a Backspace after a letter, a note switched back to.
     Entry& kept = place();
     kept.text.assign(text);
     kept.measure = measure.identity();
-    kept.key = key;
+    kept.key = std::move(key);
     kept.lastUse = ++uses_;
     kept.layout = std::move(layout);
     return kept.layout;
@@ -77,9 +93,10 @@ std::shared_ptr<const TextLayout> keptLayoutOf(const Object& object, const Font&
     return object.keptLayouts->layoutOf(object.text, font, options, measure);
 }
 
-std::size_t leastLineCountOf(const Object& object, const Font& font, LayoutOptions options, const TextMeasure& measure) {
-    if (object.keptLayouts == nullptr) return 0;
-    return object.keptLayouts->leastLineCount(object.text, font, options, measure);
+std::shared_ptr<const TextLayout> keptLayoutWithin(const Object& object, const Font& font, LayoutOptions options,
+                                                   const TextMeasure& measure, std::size_t lines) {
+    if (object.keptLayouts == nullptr) object.keptLayouts = std::make_shared<KeptLayouts>();
+    return object.keptLayouts->layoutWithin(object.text, font, options, measure, lines);
 }
 
 }  // namespace host

@@ -93,10 +93,11 @@ TEST(KeptLayouts, AnEditedTextIsLaidOutAsAfresh) {
     }
 }
 
-// What the layout kept for the text before an edit tells of the edited text's lines, without
-// laying it out, is never more than it has: a memo takes its scroll bar by it. Each edit is
-// made of the text before it, as keys and pastes make them, and the count is asked first.
-TEST(KeptLayouts, TheLeastLineCountIsNeverMoreThanTheLinesOfTheEditedText) {
+// A layout asked for within a number of lines is refused only where the text has more: what
+// the layout kept for the text before an edit tells of the edited text's lines, without laying
+// it out, is never more than it has. Each edit is made of the text before it, as keys and
+// pastes make them, and each is asked first within the lines it has.
+TEST(KeptLayouts, ALayoutWithinItsLinesIsNeverRefused) {
     const std::string many = paragraphsOf(6);
     const std::string longParagraph = "a long paragraph of many words " + std::string(30, 'x') + " more than one line holds";
     const std::vector<std::string> texts{
@@ -118,17 +119,20 @@ TEST(KeptLayouts, TheLeastLineCountIsNeverMoreThanTheLinesOfTheEditedText) {
     const testing::KnownMeasure measure;
     for (std::size_t step = 0; step < texts.size(); ++step) {
         field.text = texts[step];
-        const std::size_t least = field.keptLayouts ? field.keptLayouts->leastLineCount(field.text, font, wrapped, measure) : 0;
-        const std::size_t lines = keptLayoutOf(field, font, wrapped, measure)->lineCount();
-        EXPECT_LE(least, lines) << "step " << step;
-        EXPECT_EQ(field.keptLayouts->leastLineCount(field.text, font, wrapped, measure), lines) << "step " << step << ", kept";
+        const std::size_t lines = TextLayout(field.text, font, wrapped, testing::KnownMeasure()).lineCount();
+        const std::shared_ptr<const TextLayout> within = keptLayoutWithin(field, font, wrapped, measure, lines);
+        ASSERT_NE(within, nullptr) << "step " << step;
+        EXPECT_EQ(within->lineCount(), lines) << "step " << step;
+        ASSERT_GT(lines, 0u);
+        EXPECT_EQ(keptLayoutWithin(field, font, wrapped, measure, lines - 1), nullptr) << "step " << step << ", kept";
     }
-    // A letter typed at the end of a long paragraph leaves its lines above the edit known.
+    // A letter typed at the end of a long paragraph: its lines above the edit are known, and
+    // a layout within fewer is refused.
     field.text = longParagraph + longParagraph;
-    const std::size_t lines = keptLayoutOf(field, font, wrapped, measure)->lineCount();
-    ASSERT_GT(lines, 6u);
+    const std::shared_ptr<const TextLayout> before = keptLayoutOf(field, font, wrapped, measure);
+    ASSERT_GT(before->lineCount(), 6u);
     field.text += "z";
-    EXPECT_GE(field.keptLayouts->leastLineCount(field.text, font, wrapped, measure), lines - 2);
+    EXPECT_EQ(keptLayoutWithin(field, font, wrapped, measure, before->lineCount() - 3), nullptr);
 }
 
 TEST(KeptLayouts, ATextShownAgainIsTheLayoutKeptForIt) {
