@@ -38,6 +38,8 @@ public:
     // A number, or a text that reads as one; nothing otherwise.
     std::optional<double> asNumber() const;
     const Picture* asPicture() const { return std::get_if<Picture>(&data_); }
+    // A text value's text, read in place; none for a value of another kind.
+    const std::string* asText() const;
     std::optional<Date> asDate() const;
     // The value as a field shows it; an unassigned value shows as the empty text.
     std::string toText() const;
@@ -52,7 +54,6 @@ private:
     // A text's characters, shared by the copies of the value: a long note's value is copied
     // for the price of a count.
     using SharedText = std::shared_ptr<const std::string>;
-    const std::string* text() const;
 
     std::variant<std::monostate, bool, std::int64_t, double, SharedText, Date, Picture> data_;
 };

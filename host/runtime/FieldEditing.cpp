@@ -652,9 +652,9 @@ void setTextColor(Object& object, Color color) {
 }
 
 Value withValidText(Value value) {
-    if (!value.isText()) return value;
-    const std::string text = value.toText();
-    return isValidUtf8(text) ? value : Value(validUtf8(text));
+    const std::string* text = value.asText();
+    if (text == nullptr || isValidUtf8(*text)) return value;
+    return Value(validUtf8(*text));
 }
 
 void assignFieldValue(Object& field, const Value& value) {

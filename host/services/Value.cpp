@@ -67,7 +67,7 @@ std::string shortestText(double number) {
 std::optional<std::int64_t> Value::asWholeNumber() const {
     if (const auto* whole = std::get_if<std::int64_t>(&data_)) return *whole;
     if (const auto* number = std::get_if<double>(&data_)) return wholeNumberFromDouble(*number);
-    if (const auto* characters = text()) {
+    if (const auto* characters = asText()) {
         if (auto whole = wholeNumberFromText(*characters)) return whole;
         if (auto number = numberFromText(*characters)) return wholeNumberFromDouble(*number);
     }
@@ -77,30 +77,30 @@ std::optional<std::int64_t> Value::asWholeNumber() const {
 std::optional<double> Value::asNumber() const {
     if (const auto* whole = std::get_if<std::int64_t>(&data_)) return static_cast<double>(*whole);
     if (const auto* number = std::get_if<double>(&data_)) return *number;
-    if (const auto* characters = text()) return numberFromText(*characters);
+    if (const auto* characters = asText()) return numberFromText(*characters);
     return std::nullopt;
 }
 
 std::optional<Date> Value::asDate() const {
     if (const auto* date = std::get_if<Date>(&data_)) return *date;
-    if (const auto* characters = text()) return Date::fromText(trimmed(*characters));
+    if (const auto* characters = asText()) return Date::fromText(trimmed(*characters));
     return std::nullopt;
 }
 
-const std::string* Value::text() const {
+const std::string* Value::asText() const {
     const auto* shared = std::get_if<SharedText>(&data_);
     return shared != nullptr ? shared->get() : nullptr;
 }
 
 bool Value::operator==(const Value& other) const {
     if (data_.index() != other.data_.index()) return false;
-    if (const std::string* mine = text()) return mine == other.text() || *mine == *other.text();
+    if (const std::string* mine = asText()) return mine == other.asText() || *mine == *other.asText();
     return data_ == other.data_;
 }
 
 bool Value::isCopyOf(const Value& other) const {
     if (data_.index() != other.data_.index()) return false;
-    if (const std::string* mine = text()) return mine == other.text();
+    if (const std::string* mine = asText()) return mine == other.asText();
     return data_ == other.data_;
 }
 
