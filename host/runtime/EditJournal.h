@@ -70,8 +70,13 @@ private:
     };
 
     void readKeptOf(const FormInstance& form);
-    // The form's bound fields outside table frames, found once: a form keeps its objects.
-    const std::vector<Object*>& boundFieldsOf(FormInstance& form);
+    // An open form as the journal knows it: its description's name and its bound fields
+    // outside table frames, found once, as a form keeps its objects and its description.
+    struct OpenForm {
+        std::string name;
+        std::vector<Object*> boundFields;
+    };
+    const OpenForm& openFormOf(FormInstance& form);
     std::filesystem::path fileOf(const KeptEditKey& key) const;
     bool write(const KeptEditKey& key, const std::string& text, std::string& error);
     void remove(const KeptEditKey& key);
@@ -79,7 +84,7 @@ private:
     std::filesystem::path folder_;
     std::map<KeptEditKey, Entry> entries_;
     std::vector<std::string> formsRead_;  // forms whose kept files have been read
-    std::map<const FormInstance*, std::vector<Object*>> boundFields_;
+    std::map<const FormInstance*, OpenForm> openForms_;
     std::optional<std::int64_t> due_;
 };
 
