@@ -68,9 +68,8 @@ void syncFolder(const fs::path& folder) {
     ::close(descriptor);
 }
 
-}  // namespace
-
-std::optional<KeptEditKey> keptEditKeyOf(const FormInstance& form, const Object& field) {
+// The key of a field's edit in the form of that name.
+std::optional<KeptEditKey> editKeyOf(const std::string& formName, const Object& field) {
     if (!field.is(classes::field) || !field.field.binding.isBound() || insideTableFrame(field)) return std::nullopt;
     const FieldBinding& binding = field.field.binding;
     // A filtered field shows the row its filter finds, which the first write of an edit may make.
@@ -79,7 +78,13 @@ std::optional<KeptEditKey> keptEditKeyOf(const FormInstance& form, const Object&
         row += binding.filterField + "=" + binding.filterLow.toText() + ".." + binding.filterHigh.toText();
     else if (field.field.rowId)
         row += "row " + std::to_string(*field.field.rowId);
-    return KeptEditKey{formNameOf(form), field.name, row};
+    return KeptEditKey{formName, field.name, row};
+}
+
+}  // namespace
+
+std::optional<KeptEditKey> keptEditKeyOf(const FormInstance& form, const Object& field) {
+    return editKeyOf(formNameOf(form), field);
 }
 
 EditJournal::EditJournal(fs::path workingDirectory) : folder_(std::move(workingDirectory) / journalFolder) {}
@@ -105,43 +110,44 @@ void EditJournal::readKeptOf(const FormInstance& form) {
             continue;
         const KeptEditKey key{name, kept.value("field", ""), kept.value("row", "")};
         if (fileOf(key) != entry->path()) continue;
-        entries_.try_emplace(key, Entry{kept["text"].get<std::string>(), true, true});
+        entries_.try_emplace(key, Entry{Value(kept["text"].get<std::string>()), true, true});
     }
 }
 
-const std::vector<Object*>& EditJournal::boundFieldsOf(FormInstance& form) {
-    auto found = boundFields_.find(&form);
-    if (found != boundFields_.end()) return found->second;
+const EditJournal::OpenForm& EditJournal::openFormOf(FormInstance& form) {
+    auto found = openForms_.find(&form);
+    if (found != openForms_.end()) return found->second;
     // A form seen for the first time: what was kept for its description comes back now, and
-    // later steps find its fields here without asking for its name again.
+    // later steps find its name and fields here without asking the form again.
     readKeptOf(form);
-    std::vector<Object*>& fields = boundFields_[&form];
+    OpenForm& open = openForms_[&form];
+    open.name = formNameOf(form);
     for (Object* object : form.objectsInContainmentOrder())
-        if (keptEditKeyOf(form, *object)) fields.push_back(object);
-    return fields;
+        if (editKeyOf(open.name, *object)) open.boundFields.push_back(object);
+    return open;
 }
 
 std::vector<std::string> EditJournal::afterStep(const std::vector<FormInstance*>& forms, std::int64_t now) {
     std::vector<std::string> restored;
     std::set<KeptEditKey> editing;
     // Fields of a form no longer open are forgotten before another form can take its place.
-    for (auto kept = boundFields_.begin(); kept != boundFields_.end();)
-        kept = std::find(forms.begin(), forms.end(), kept->first) == forms.end() ? boundFields_.erase(kept) : std::next(kept);
+    for (auto kept = openForms_.begin(); kept != openForms_.end();)
+        kept = std::find(forms.begin(), forms.end(), kept->first) == forms.end() ? openForms_.erase(kept) : std::next(kept);
     for (FormInstance* form : forms) {
-        for (Object* object : boundFieldsOf(*form)) {
+        const OpenForm& open = openFormOf(*form);
+        for (Object* object : open.boundFields) {
             FieldData& field = object->field;
             // A field with no edit, and nothing kept to give back: a step that typed nothing
             // costs nothing here.
             if (!field.modified && entries_.empty()) continue;
-            const auto key = keptEditKeyOf(*form, *object);
+            const auto key = editKeyOf(open.name, *object);
             if (!key) continue;
             auto found = entries_.find(*key);
             if (!field.modified && found != entries_.end() && found->second.recovered) {
                 // Back as the unsaved edit it was: written to the table as any edit is.
-                const std::string& text = found->second.text;
-                field.value = Value(text);
+                field.value = found->second.value;
                 field.modified = true;
-                object->assignText(text);
+                object->assignText(field.value.toText());
                 found->second.recovered = false;
                 restored.push_back(object->name);
             }
@@ -149,9 +155,8 @@ std::vector<std::string> EditJournal::afterStep(const std::vector<FormInstance*>
             editing.insert(*key);
             Entry& entry = entries_[*key];
             entry.recovered = false;
-            const std::string text = field.value.toText();
-            if (entry.onDisk && entry.text == text) continue;
-            entry.text = text;
+            if (entry.onDisk && field.value.isCopyOf(entry.value)) continue;
+            entry.value = field.value;
             entry.onDisk = false;
             if (!due_) due_ = now + keepDelay;
         }
@@ -159,7 +164,7 @@ std::vector<std::string> EditJournal::afterStep(const std::vector<FormInstance*>
     if (entries_.empty()) return restored;
     // The edits of open forms that are no longer edits went to their tables.
     std::set<std::string> formNames;
-    for (const FormInstance* form : forms) formNames.insert(formNameOf(*form));
+    for (const FormInstance* form : forms) formNames.insert(openForms_.at(form).name);
     for (auto entry = entries_.begin(); entry != entries_.end();) {
         const bool gone = formNames.contains(entry->first.form) && !entry->second.recovered && !editing.contains(entry->first);
         if (gone) remove(entry->first);
@@ -169,7 +174,7 @@ std::vector<std::string> EditJournal::afterStep(const std::vector<FormInstance*>
 }
 
 void EditJournal::formClosed(FormInstance& form) {
-    boundFields_.erase(&form);
+    openForms_.erase(&form);
     std::string error;
     for (Object* object : form.objectsInContainmentOrder()) {
         const auto key = keptEditKeyOf(form, *object);
@@ -178,8 +183,8 @@ void EditJournal::formClosed(FormInstance& form) {
         // one kept before a crash does.
         if (object->field.modified) {
             Entry& entry = entries_[*key];
-            entry.text = object->field.value.toText();
-            entry.onDisk = write(*key, entry.text, error);
+            entry.value = object->field.value;
+            entry.onDisk = write(*key, entry.value.toText(), error);
             entry.recovered = true;
             continue;
         }
@@ -195,7 +200,7 @@ bool EditJournal::keepChanged(std::string& error) {
     bool kept = true;
     for (auto& [key, entry] : entries_) {
         if (entry.onDisk || entry.recovered) continue;
-        if (write(key, entry.text, error))
+        if (write(key, entry.value.toText(), error))
             entry.onDisk = true;
         else
             kept = false;

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "host/api/Value.h"
+
 namespace host {
 
 class FormInstance;
@@ -59,14 +61,22 @@ public:
 
 private:
     struct Entry {
-        std::string text;
+        // The edit as the field's value held it when it was noted: the value's text is shared
+        // with the field, so that a step compares and copies no text, and a value made by an
+        // edit since is another value.
+        Value value;
         bool onDisk = false;    // the file holds text
         bool recovered = false; // read from a file left by an earlier run, not given back yet
     };
 
     void readKeptOf(const FormInstance& form);
-    // The form's bound fields outside table frames, found once: a form keeps its objects.
-    const std::vector<Object*>& boundFieldsOf(FormInstance& form);
+    // An open form as the journal knows it: its description's name and its bound fields
+    // outside table frames, found once, as a form keeps its objects and its description.
+    struct OpenForm {
+        std::string name;
+        std::vector<Object*> boundFields;
+    };
+    const OpenForm& openFormOf(FormInstance& form);
     std::filesystem::path fileOf(const KeptEditKey& key) const;
     bool write(const KeptEditKey& key, const std::string& text, std::string& error);
     void remove(const KeptEditKey& key);
@@ -74,7 +84,7 @@ private:
     std::filesystem::path folder_;
     std::map<KeptEditKey, Entry> entries_;
     std::vector<std::string> formsRead_;  // forms whose kept files have been read
-    std::map<const FormInstance*, std::vector<Object*>> boundFields_;
+    std::map<const FormInstance*, OpenForm> openForms_;
     std::optional<std::int64_t> due_;
 };
 

@@ -492,13 +492,33 @@ bool moveCursorVisually(Object& object, const TextMeasure& measure, int step, bo
 
 }  // namespace
 
+namespace {
+
+// The paragraphs that hold the cursor and the marker. An arrow key moves along the text as a
+// left-to-right line shows it unless these hold right-to-left text: across a line break the
+// visual move and the move in text order land in the same place, so the rest of a long note
+// need not be read.
+std::string_view paragraphsAtCursor(const Object& object) {
+    const std::string_view text = object.text;
+    const std::size_t begin = std::min(object.selectionBegin(), text.size());
+    const std::size_t end = std::min(object.selectionEnd(), text.size());
+    const std::size_t breakBefore = text.substr(0, begin).find_last_of("\r\n");
+    const std::size_t first = breakBefore == std::string_view::npos ? 0 : breakBefore + 1;
+    const std::size_t last = std::min(text.find_first_of("\r\n", end), text.size());
+    return text.substr(first, last - first);
+}
+
+}  // namespace
+
 bool moveCursorLeft(Object& object, const TextMeasure& measure, bool extend) {
-    if (!holdsRightToLeft(object.text)) return moveCursorLeft(object, extend);
+    clampPlaces(object);
+    if (!holdsRightToLeft(paragraphsAtCursor(object))) return moveCursorLeft(object, extend);
     return moveCursorVisually(object, measure, -1, extend);
 }
 
 bool moveCursorRight(Object& object, const TextMeasure& measure, bool extend) {
-    if (!holdsRightToLeft(object.text)) return moveCursorRight(object, extend);
+    clampPlaces(object);
+    if (!holdsRightToLeft(paragraphsAtCursor(object))) return moveCursorRight(object, extend);
     return moveCursorVisually(object, measure, +1, extend);
 }
 
@@ -632,9 +652,9 @@ void setTextColor(Object& object, Color color) {
 }
 
 Value withValidText(Value value) {
-    if (!value.isText()) return value;
-    const std::string text = value.toText();
-    return isValidUtf8(text) ? value : Value(validUtf8(text));
+    const std::string* text = value.asText();
+    if (text == nullptr || isValidUtf8(*text)) return value;
+    return Value(validUtf8(*text));
 }
 
 void assignFieldValue(Object& field, const Value& value) {

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,11 @@ public:
     // The layout of text in font and options as measure lays it out.
     std::shared_ptr<const TextLayout> layoutOf(std::string_view text, const Font& font, LayoutOptions options,
                                                const TextMeasure& measure);
+    // The same, unless the layout kept for text, or the one kept for the text before its edit
+    // by the paragraphs and lines the edit left alone, tells that it has more than lines
+    // lines: then none, and nothing is laid out.
+    std::shared_ptr<const TextLayout> layoutWithin(std::string_view text, const Font& font, LayoutOptions options,
+                                                   const TextMeasure& measure, std::size_t lines);
 
 private:
     struct Entry {
@@ -37,6 +43,13 @@ private:
         std::shared_ptr<const TextLayout> layout;
     };
     static bool isOf(const Entry& entry, const TextMeasure& measure);
+    // The entry for text in font and options if there is one, else the one asked for last
+    // (exact says which); none where no entry has that font and options.
+    Entry* entryFor(std::string_view text, const std::string& key, const TextMeasure& measure, bool& exact);
+    // A new layout of text, from latest and the edit that made text of its text where there is one.
+    std::shared_ptr<const TextLayout> keepNew(std::string_view text, const Font& font, LayoutOptions options,
+                                              const TextMeasure& measure, std::string key, const Entry* latest,
+                                              const std::optional<TextEdit>& edit);
     // Room for one more layout: a new place, or the one asked for least lately.
     Entry& place();
 
@@ -49,5 +62,8 @@ private:
 // The layout of an object's text, from those it keeps.
 std::shared_ptr<const TextLayout> keptLayoutOf(const Object& object, const Font& font, LayoutOptions options,
                                                const TextMeasure& measure);
+// The same, unless it is known to have more than lines lines (KeptLayouts::layoutWithin).
+std::shared_ptr<const TextLayout> keptLayoutWithin(const Object& object, const Font& font, LayoutOptions options,
+                                                   const TextMeasure& measure, std::size_t lines);
 
 }  // namespace host

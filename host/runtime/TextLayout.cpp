@@ -470,6 +470,33 @@ std::size_t TextLayout::keepPiecesBefore(const TextLayout& previous, const TextE
     return kept < previous.pieces_.size() ? previous.pieces_[kept].offset : 0;
 }
 
+std::size_t TextLayout::linesUntouchedBy(const TextEdit& edit) const {
+    // A line break is at most two bytes: a paragraph whose text and breaks lie clear of the
+    // edit keeps its text and its place as a paragraph, and so its lines.
+    constexpr std::size_t longestBreak = 2;
+    const auto firstTouched = std::lower_bound(pieces_.begin(), pieces_.end(), edit.begin, [](const Piece& piece, std::size_t at) {
+        const std::size_t length = piece.paragraph->lines.empty() ? 0 : piece.paragraph->lines.back().next;
+        return piece.offset + length + longestBreak < at;
+    });
+    std::size_t before = firstTouched == pieces_.end() ? lineCount_ : firstTouched->firstLine;
+    if (firstTouched != pieces_.end() && edit.begin > firstTouched->offset) {
+        // In the paragraph the edit begins in, its lines above the edit's line stay but the one
+        // just above, which a word of the edited line may join (and one more, as that word may
+        // have begun on it): a line breaks where the text from its start tells it to.
+        constexpr std::size_t linesThatMayChange = 2;
+        const std::vector<Line>& lines = firstTouched->paragraph->lines;
+        const std::size_t at = edit.begin - firstTouched->offset;
+        const auto linesBefore = static_cast<std::size_t>(
+            std::lower_bound(lines.begin(), lines.end(), at, [](const Line& line, std::size_t offset) { return line.next < offset; }) -
+            lines.begin());
+        before += linesBefore > linesThatMayChange ? linesBefore - linesThatMayChange : 0;
+    }
+    const auto firstAfter = std::upper_bound(pieces_.begin(), pieces_.end(), edit.oldEnd + longestBreak,
+                                             [](std::size_t at, const Piece& piece) { return at < piece.offset; });
+    const std::size_t after = firstAfter == pieces_.end() ? 0 : lineCount_ - firstAfter->firstLine;
+    return before + after;
+}
+
 bool TextLayout::keepPiecesAfter(const TextLayout& previous, const TextEdit& edit, std::size_t begin) {
     const std::size_t oldOffset = begin - edit.newEnd + edit.oldEnd;
     auto from = std::lower_bound(previous.pieces_.begin(), previous.pieces_.end(), oldOffset,

@@ -110,6 +110,10 @@ public:
     Line line(std::size_t index) const;
     std::vector<Stop> stops(std::size_t line) const;
     std::size_t lineCount() const { return lineCount_; }
+    // The lines of the paragraphs an edit of this layout's text leaves as they are, line breaks
+    // on either side included: the layout of the edited text has these and at least one more,
+    // which tells how many lines it has at least without laying it out.
+    std::size_t linesUntouchedBy(const TextEdit& edit) const;
     int pitch() const { return metrics_.pitch; }
     int ascent() const { return metrics_.ascent; }
     int height() const { return static_cast<int>(lineCount_) * metrics_.pitch; }

@@ -90,24 +90,24 @@ bool hasMoreLinesThan(std::string_view text, std::size_t count) {
 
 std::shared_ptr<const TextLayout> TextView::layOut(const Object& object, const TextMeasure& measure, Placement& placement) {
     if (placement.scrollsByLines && placement.box.width > scrollBarWidth) {
-        // A memo with more paragraphs than it shows lines needs its scroll bar however its
-        // lines wrap: it is laid out once, beside the bar.
+        // A memo with more lines than it shows takes its scroll bar and wraps beside it. It is
+        // laid out once: beside the bar where its paragraphs alone are more than it shows, or
+        // where the layout kept for its text before the edit tells that its lines without the
+        // bar are; else without the bar, and beside it only where that proves too long.
         const int shown = std::max(1, placement.box.height / std::max(1, measure.metrics(object.font).pitch));
-        if (hasMoreLinesThan(object.text, static_cast<std::size_t>(shown))) {
-            placement.box.width -= scrollBarWidth;
-            placement.options.width = placement.box.width;
-            return keptLayoutOf(object, object.font, placement.options, measure);
+        const auto shownLines = static_cast<std::size_t>(shown);
+        if (!hasMoreLinesThan(object.text, shownLines)) {
+            std::shared_ptr<const TextLayout> withoutBar =
+                keptLayoutWithin(object, object.font, placement.options, measure, shownLines);
+            if (withoutBar != nullptr && withoutBar->lineCount() <= shownLines) return withoutBar;
         }
-    }
-    std::shared_ptr<const TextLayout> laidOut = keptLayoutOf(object, object.font, placement.options, measure);
-    const TextLayout& layout = *laidOut;
-    if (placement.scrollsByLines) {
-        const int shown = std::max(1, placement.box.height / layout.pitch());
-        if (static_cast<int>(layout.lineCount()) <= shown || placement.box.width <= scrollBarWidth) return laidOut;
         placement.box.width -= scrollBarWidth;
         placement.options.width = placement.box.width;
         return keptLayoutOf(object, object.font, placement.options, measure);
     }
+    std::shared_ptr<const TextLayout> laidOut = keptLayoutOf(object, object.font, placement.options, measure);
+    const TextLayout& layout = *laidOut;
+    if (placement.scrollsByLines) return laidOut;  // too narrow for a scroll bar
     if (placement.scrollsSideways && placement.options.alignment != TextAlignment::left) {
         bool tooWide = false;
         for (std::size_t line = 0; line < layout.lineCount() && !tooWide; ++line)

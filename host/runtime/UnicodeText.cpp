@@ -175,8 +175,23 @@ std::string validUtf8(std::string_view text) {
     return valid;
 }
 
+namespace {
+
+// Between two ASCII characters a character always ends, but inside "\r\n": text of plain
+// letters needs no rules to find its characters. (A letter before a combining mark is not
+// alone: the mark is not ASCII.)
+bool isAscii(char byte) { return static_cast<unsigned char>(byte) < 0x80; }
+bool asciiBoundaryAt(std::string_view text, std::size_t offset) {
+    const bool before = offset == 0 || isAscii(text[offset - 1]);
+    const bool after = offset == text.size() || isAscii(text[offset]);
+    return before && after && !(offset > 0 && offset < text.size() && text[offset - 1] == '\r' && text[offset] == '\n');
+}
+
+}  // namespace
+
 std::size_t nextCharacter(std::string_view text, std::size_t offset) {
     if (offset >= text.size()) return text.size();
+    if (isAscii(text[offset]) && asciiBoundaryAt(text, offset + 1)) return offset + 1;
     BreaksOf breaks(iterators().characters.get(), text);
     if (!breaks.usable()) return nextCodePoint(text, offset);
     return asOffset(breaks->following(static_cast<std::int32_t>(offset)), text);
@@ -185,6 +200,7 @@ std::size_t nextCharacter(std::string_view text, std::size_t offset) {
 std::size_t previousCharacter(std::string_view text, std::size_t offset) {
     offset = std::min(offset, text.size());
     if (offset == 0) return 0;
+    if (isAscii(text[offset - 1]) && asciiBoundaryAt(text, offset - 1)) return offset - 1;
     BreaksOf breaks(iterators().characters.get(), text);
     if (!breaks.usable()) return previousCodePoint(text, offset);
     const std::int32_t boundary = breaks->preceding(static_cast<std::int32_t>(offset));
@@ -193,6 +209,7 @@ std::size_t previousCharacter(std::string_view text, std::size_t offset) {
 
 bool isCharacterStart(std::string_view text, std::size_t offset) {
     if (offset == 0 || offset >= text.size()) return offset <= text.size();
+    if (asciiBoundaryAt(text, offset)) return true;
     BreaksOf breaks(iterators().characters.get(), text);
     if (!breaks.usable()) return !isContinuationByte(text[offset]);
     return breaks->isBoundary(static_cast<std::int32_t>(offset));
@@ -200,6 +217,7 @@ bool isCharacterStart(std::string_view text, std::size_t offset) {
 
 std::size_t characterStartAtOrBefore(std::string_view text, std::size_t offset) {
     if (offset >= text.size()) return text.size();
+    if (asciiBoundaryAt(text, offset)) return offset;
     BreaksOf breaks(iterators().characters.get(), text);
     if (!breaks.usable()) {
         while (offset > 0 && isContinuationByte(text[offset])) --offset;

@@ -67,9 +67,9 @@ std::string shortestText(double number) {
 std::optional<std::int64_t> Value::asWholeNumber() const {
     if (const auto* whole = std::get_if<std::int64_t>(&data_)) return *whole;
     if (const auto* number = std::get_if<double>(&data_)) return wholeNumberFromDouble(*number);
-    if (const auto* text = std::get_if<std::string>(&data_)) {
-        if (auto whole = wholeNumberFromText(*text)) return whole;
-        if (auto number = numberFromText(*text)) return wholeNumberFromDouble(*number);
+    if (const auto* characters = asText()) {
+        if (auto whole = wholeNumberFromText(*characters)) return whole;
+        if (auto number = numberFromText(*characters)) return wholeNumberFromDouble(*number);
     }
     return std::nullopt;
 }
@@ -77,14 +77,31 @@ std::optional<std::int64_t> Value::asWholeNumber() const {
 std::optional<double> Value::asNumber() const {
     if (const auto* whole = std::get_if<std::int64_t>(&data_)) return static_cast<double>(*whole);
     if (const auto* number = std::get_if<double>(&data_)) return *number;
-    if (const auto* text = std::get_if<std::string>(&data_)) return numberFromText(*text);
+    if (const auto* characters = asText()) return numberFromText(*characters);
     return std::nullopt;
 }
 
 std::optional<Date> Value::asDate() const {
     if (const auto* date = std::get_if<Date>(&data_)) return *date;
-    if (const auto* text = std::get_if<std::string>(&data_)) return Date::fromText(trimmed(*text));
+    if (const auto* characters = asText()) return Date::fromText(trimmed(*characters));
     return std::nullopt;
+}
+
+const std::string* Value::asText() const {
+    const auto* shared = std::get_if<SharedText>(&data_);
+    return shared != nullptr ? shared->get() : nullptr;
+}
+
+bool Value::operator==(const Value& other) const {
+    if (data_.index() != other.data_.index()) return false;
+    if (const std::string* mine = asText()) return mine == other.asText() || *mine == *other.asText();
+    return data_ == other.data_;
+}
+
+bool Value::isCopyOf(const Value& other) const {
+    if (data_.index() != other.data_.index()) return false;
+    if (const std::string* mine = asText()) return mine == other.asText();
+    return data_ == other.data_;
 }
 
 std::string Value::toText() const {
@@ -93,7 +110,7 @@ std::string Value::toText() const {
         std::string operator()(bool logical) const { return logical ? "True" : "False"; }
         std::string operator()(std::int64_t whole) const { return std::to_string(whole); }
         std::string operator()(double number) const { return shortestText(number); }
-        std::string operator()(const std::string& text) const { return text; }
+        std::string operator()(const SharedText& text) const { return *text; }
         std::string operator()(const Date& date) const { return date.format(""); }
         std::string operator()(const Picture&) const { return {}; }
     };

@@ -2,6 +2,8 @@
 // own labels, and the tabs never take the focus from the note.
 
 #include <cctype>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -196,6 +198,39 @@ TEST_F(NotebookTest, TypedWordsAreKeptWithinASecondAndComeBackAfterACrash) {
     runtime_->closeForm(notebook);
     EXPECT_EQ(storedNote(afterCrash, 21), edited);
     EXPECT_EQ(keptEditFiles(afterCrash), 0u);
+}
+
+// The text of the one kept edit file; empty where there is none.
+std::string keptEditText(const std::filesystem::path& directory) {
+    std::error_code failure;
+    if (!std::filesystem::exists(directory / ".edits", failure)) return {};
+    for (const auto& entry : std::filesystem::directory_iterator(directory / ".edits")) {
+        if (entry.path().extension() != ".edit") continue;
+        std::ifstream file(entry.path());
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }
+    return {};
+}
+
+// Words typed after an edit was kept are kept too, a second after them; steps that type
+// nothing leave the kept file as it is.
+TEST_F(NotebookTest, WordsTypedAfterTheEditWasKeptAreKeptInTheirTurn) {
+    click(form, "#notes");
+    type(" milk");
+    runtime_->advanceTime(1000);
+    ASSERT_NE(keptEditText(workingDirectory()).find(" milk"), std::string::npos);
+    type(" bread");
+    EXPECT_EQ(keptEditText(workingDirectory()).find(" bread"), std::string::npos) << "at once";
+    runtime_->advanceTime(1000);
+    const std::string kept = keptEditText(workingDirectory());
+    EXPECT_NE(kept.find(" milk bread"), std::string::npos) << kept;
+    // One letter more is kept in its turn; a click that types nothing changes nothing kept.
+    type("s");
+    runtime_->advanceTime(1000);
+    EXPECT_NE(keptEditText(workingDirectory()).find(" milk breads"), std::string::npos);
+    click(form, "#notes");
+    runtime_->advanceTime(1000);
+    EXPECT_NE(keptEditText(workingDirectory()).find(" milk breads"), std::string::npos) << "a click types nothing";
 }
 
 // A switch to another note writes the edit to the table: it is kept no longer.

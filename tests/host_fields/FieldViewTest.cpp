@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "host/runtime/FieldEditing.h"
 #include "host/runtime/FieldScrolling.h"
@@ -237,6 +240,78 @@ TEST(FieldViewTest, TheScrollBarShowsThePartInViewAndScrollsByLinePageAndThumb) 
     EXPECT_EQ(field->field.firstLine, 0);
     EXPECT_TRUE(dragScrollThumb(*field, measure, 18 + 4 + 15, 4));
     EXPECT_EQ(field->field.firstLine, 9);
+}
+
+// A measure that counts the paragraph windows it measures: one for each layout made.
+class CountingMeasure final : public TextMeasure {
+public:
+    double advance(const Font& font, std::string_view text) const override { return known_.advance(font, text); }
+    FontMetrics metrics(const Font& font) const override { return known_.metrics(font); }
+    std::vector<double> characterAdvances(const Font& font, std::string_view paragraph,
+                                          std::span<const std::size_t> starts) const override {
+        ++measured;
+        return TextMeasure::characterAdvances(font, paragraph, starts);
+    }
+    mutable int measured = 0;
+
+private:
+    testing::KnownMeasure known_;
+};
+
+TEST(FieldViewTest, AKeyInAMemoBesideItsScrollBarLaysTheTextOutOnceBesideTheBar) {
+    // One paragraph of ten lines beside the bar, three shown: no paragraph count tells that
+    // the bar is needed, only its lines.
+    const auto field = memo(words(40));
+    const CountingMeasure counting;
+    ASSERT_TRUE(TextView(*field, counting).scrollBar());
+    placeCursor(*field, static_cast<std::int32_t>(field->text.size()));
+    insertText(*field, "b");
+    counting.measured = 0;
+    const TextView typed(*field, counting);
+    EXPECT_TRUE(typed.scrollBar());
+    EXPECT_EQ(counting.measured, 1) << "laid out beside the bar only, not first without it";
+}
+
+TEST(FieldViewTest, TheScrollBarComesAndGoesWithTheLinesAsKeysChangeTheText) {
+    // Typed and taken back letter by letter across the point where the lines overflow, at the
+    // end, in the middle and at the start of one paragraph, and across a line break: after
+    // each key the memo shows as a memo given that text afresh does.
+    struct Case {
+        const char* name;
+        std::string text;
+        std::int32_t at;
+    };
+    const std::string paragraph = words(11);
+    const std::vector<Case> cases{
+        {"at the end", paragraph, static_cast<std::int32_t>(paragraph.size())},
+        {"in the middle", paragraph, 20},
+        {"at the start", paragraph, 0},
+        {"after a line break", "aaa aaa\r" + words(7), 8},
+    };
+    for (const Case& tried : cases) {
+        SCOPED_TRACE(tried.name);
+        const auto field = memo(tried.text);
+        const testing::KnownMeasure kept;
+        placeCursor(*field, tried.at);
+        auto expectAsAfresh = [&](int key) {
+            const TextView view(*field, kept);
+            const auto fresh = memo(field->text);
+            const testing::KnownMeasure freshMeasure;
+            const TextView freshView(*fresh, freshMeasure);
+            EXPECT_EQ(view.scrollBar().has_value(), freshView.scrollBar().has_value()) << "key " << key;
+            EXPECT_EQ(view.box(), freshView.box()) << "key " << key;
+            EXPECT_EQ(view.layout().lineCount(), freshView.layout().lineCount()) << "key " << key;
+        };
+        expectAsAfresh(0);
+        for (int key = 1; key <= 24; ++key) {
+            insertText(*field, key % 4 == 0 ? " " : "a");
+            expectAsAfresh(key);
+        }
+        for (int key = 25; key <= 48; ++key) {
+            deleteLeft(*field);
+            expectAsAfresh(key);
+        }
+    }
 }
 
 }  // namespace

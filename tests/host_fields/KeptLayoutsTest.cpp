@@ -93,6 +93,48 @@ TEST(KeptLayouts, AnEditedTextIsLaidOutAsAfresh) {
     }
 }
 
+// A layout asked for within a number of lines is refused only where the text has more: what
+// the layout kept for the text before an edit tells of the edited text's lines, without laying
+// it out, is never more than it has. Each edit is made of the text before it, as keys and
+// pastes make them, and each is asked first within the lines it has.
+TEST(KeptLayouts, ALayoutWithinItsLinesIsNeverRefused) {
+    const std::string many = paragraphsOf(6);
+    const std::string longParagraph = "a long paragraph of many words " + std::string(30, 'x') + " more than one line holds";
+    const std::vector<std::string> texts{
+        many,
+        many + "Y",                                          // typed at the end
+        "X" + many + "Y",                                    // at the start
+        longParagraph + "\r" + many,                        // a long paragraph put before
+        "a long paragraph of many words xx more than one line holds\r" + many,  // a word shortened: it moves up
+        "a long paragraph of many wordsxx more than one line holds\r" + many,   // a blank taken out: two join
+        "a long paragraph of many wordsxx more than one line holds" + many,      // two paragraphs joined
+        "a long paragraph of many wordsxx more than\r\none line holds" + many,  // broken by two characters
+        "a long paragraph of many wordsxx more than\rone line holds" + many,    // its second taken out
+        "short",                                             // the whole text replaced
+        "",
+        longParagraph,
+        longParagraph.substr(0, 20) + longParagraph.substr(50),  // the middle of a paragraph taken out
+    };
+    Object field("Field", "notes");
+    const testing::KnownMeasure measure;
+    for (std::size_t step = 0; step < texts.size(); ++step) {
+        field.text = texts[step];
+        const std::size_t lines = TextLayout(field.text, font, wrapped, testing::KnownMeasure()).lineCount();
+        const std::shared_ptr<const TextLayout> within = keptLayoutWithin(field, font, wrapped, measure, lines);
+        ASSERT_NE(within, nullptr) << "step " << step;
+        EXPECT_EQ(within->lineCount(), lines) << "step " << step;
+        ASSERT_GT(lines, 0u);
+        EXPECT_EQ(keptLayoutWithin(field, font, wrapped, measure, lines - 1), nullptr) << "step " << step << ", kept";
+    }
+    // A letter typed at the end of a long paragraph: its lines above the edit are known, and
+    // a layout within fewer is refused.
+    field.text = longParagraph + longParagraph;
+    const std::shared_ptr<const TextLayout> before = keptLayoutOf(field, font, wrapped, measure);
+    ASSERT_GT(before->lineCount(), 6u);
+    field.text += "z";
+    EXPECT_EQ(keptLayoutWithin(field, font, wrapped, measure, before->lineCount() - 3), nullptr);
+}
+
 TEST(KeptLayouts, ATextShownAgainIsTheLayoutKeptForIt) {
     Object field(std::string(classes::text), "notes");  // a text takes typing
     const testing::KnownMeasure measure;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include <string>
 #include <vector>
 
@@ -87,6 +90,22 @@ TEST(UnicodeTextTest, CharacterStartsWhereAsciiMeetsOtherCharacters) {
         EXPECT_EQ(characterStarts(sample.text), sample.starts);
         for (std::size_t at = 0; at + 1 < sample.starts.size(); ++at)
             EXPECT_EQ(nextCharacter(sample.text, sample.starts[at]), sample.starts[at + 1]) << at;
+        // From every offset, a character start or not, each step finds the starts around it.
+        const std::vector<std::size_t>& starts = sample.starts;
+        for (std::size_t offset = 0; offset <= sample.text.size(); ++offset) {
+            const auto after = std::upper_bound(starts.begin(), starts.end(), offset);
+            const auto atOrAfter = std::lower_bound(starts.begin(), starts.end(), offset);
+            const bool isStart = atOrAfter != starts.end() && *atOrAfter == offset;
+            EXPECT_EQ(isCharacterStart(sample.text, offset), isStart) << offset;
+            EXPECT_EQ(characterStartAtOrBefore(sample.text, offset), *std::prev(after)) << offset;
+            EXPECT_EQ(nextCharacter(sample.text, offset), after == starts.end() ? sample.text.size() : *after) << offset;
+            // (An offset inside a code point steps back from the code point's start.)
+            const bool insideCodePoint =
+                offset < sample.text.size() && (static_cast<unsigned char>(sample.text[offset]) & 0xC0) == 0x80;
+            if (!insideCodePoint) {
+                EXPECT_EQ(previousCharacter(sample.text, offset), offset == 0 ? 0 : *std::prev(atOrAfter)) << offset;
+            }
+        }
     }
 }
 

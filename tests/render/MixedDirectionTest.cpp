@@ -235,5 +235,41 @@ TEST(RightToLeftOneLineField, ScrollsToKeepTheCaretInView) {
     EXPECT_EQ(field.field.firstCharacter, 0u);
 }
 
+// A note of paragraphs of both directions: the arrows move through each paragraph as it
+// shows, whatever the paragraphs around it hold, and across each line break into the next
+// paragraph's reading start or the previous one's reading end.
+TEST(MixedDirectionNote, EachParagraphTakesTheArrowsAsItRuns) {
+    FormInCode code(4500, 1800);
+    Object& note = code.add(classes::field, {150, 150, 3600, 1200});
+    note.font = fieldFont;
+    note.field.memo = true;
+    note.field.editing = true;
+    const std::string text = "ab\r" + hebrew + "\rcd";  // the Hebrew paragraph is bytes 3 to 9
+    note.assignText(text);
+    code.form().setFocus(&note);
+    const CairoTextMeasure measure;
+    struct Press {
+        const char* name;
+        std::int32_t from;
+        bool right;
+        std::int32_t to;
+    };
+    const std::vector<Press> presses{
+        {"Right at the end of a left-to-right paragraph", 2, true, 3},
+        {"Left at the start of a left-to-right paragraph", 10, false, 9},
+        {"Right inside a left-to-right paragraph", 0, true, 1},
+        {"Left at the Hebrew paragraph's reading start, its right end", 3, false, 5},
+        {"Right at the Hebrew paragraph's reading end, its left end", 9, true, 7},
+        {"Right inside the Hebrew paragraph", 7, true, 5},
+    };
+    for (const Press& press : presses) {
+        SCOPED_TRACE(press.name);
+        note.cursorPosition = note.markerPosition = press.from;
+        note.cursorAtLineEnd = false;
+        EXPECT_TRUE(press.right ? moveCursorRight(note, measure) : moveCursorLeft(note, measure));
+        EXPECT_EQ(note.cursorPosition, press.to);
+    }
+}
+
 }  // namespace
 }  // namespace host::render
