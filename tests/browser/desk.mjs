@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { once } from 'node:events';
-import { accessSync, constants, readFileSync } from 'node:fs';
+import { accessSync, constants, readFileSync, rmSync } from 'node:fs';
 import { mkdtemp } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { delimiter, join } from 'node:path';
@@ -74,8 +74,17 @@ export function deskOptions() {
   return execFileSync(olvaProgram, ['desk', '--help'], { encoding: 'utf8' });
 }
 
+// Each in a temporary folder of its own, which goes when the test file's process ends, after
+// every hook has run.
+const temporaryFolders = new Set();
+process.on('exit', () => {
+  for (const folder of temporaryFolders) rmSync(folder, { recursive: true, force: true });
+});
+
 export async function freshDataDirectory() {
-  return join(await mkdtemp(join(tmpdir(), 'olva-desk-test-')), 'data');
+  const folder = await mkdtemp(join(tmpdir(), 'olva-desk-test-'));
+  temporaryFolders.add(folder);
+  return join(folder, 'data');
 }
 
 // Starts `olva desk` and resolves once it has printed its address. A port of 0 lets the desk
