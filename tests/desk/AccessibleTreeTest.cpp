@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <ostream>
 
 #include "desk/AppliedDescription.h"
 #include "desk/FreshDescription.h"
@@ -299,6 +300,8 @@ struct ClockCase {
     Point minuteEnd;
     Point hourEnd;
     const char* time;
+    // The case as a failing test names it.
+    friend void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ClockTest : public AccessibleTreeTest, public ::testing::WithParamInterface<ClockCase> {};

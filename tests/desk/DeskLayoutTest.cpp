@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include <sys/stat.h>
+#include <ostream>
 
 #include "host/desk/DeskLayout.h"
 #include "host/desk/protocol/EventStream.h"
@@ -39,6 +40,8 @@ TEST(DeskLayoutTest, APageReportIsReadWithItsWindowsFromTheBackToTheFront) {
 struct RefusedLayout {
     const char* name;
     const char* body;
+    // The case as a failing test names it.
+    friend void PrintTo(const RefusedLayout& c, std::ostream* os) { *os << c.name; }
 };
 
 class RefusedLayoutTest : public ::testing::TestWithParam<RefusedLayout> {};

@@ -12,6 +12,7 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include "host/desk/recording/RecordingStart.h"
 #include "support/ScratchDirectory.h"
 #include "desk/RecordedDesk.h"
@@ -24,6 +25,8 @@ using Session = std::function<void(RecordedDesk&)>;
 struct RecordedSession {
     std::string name;
     Session session;
+    // The case as a failing test names it.
+    friend void PrintTo(const RecordedSession& c, std::ostream* os) { *os << c.name; }
 };
 
 const std::vector<RecordedSession>& sessions() {

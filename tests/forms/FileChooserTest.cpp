@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include <cctype>
+#include <ostream>
 
 #include "host/api/Constants.h"
 #include "tests/forms/FormsFixture.h"
@@ -132,6 +134,18 @@ struct CycleStep {
     int key;
     bool shift;
     std::string to;
+    // The step as a failing test names it: FromNamexByTabTo_ovx502_01.
+    std::string name() const {
+        const auto plain = [](std::string text) {
+            for (char& c : text)
+                if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+            return text;
+        };
+        const char* keyName = key == host::VK_Tab ? "Tab" : key == host::VK_Up ? "Up" : key == host::VK_Down ? "Down"
+                            : key == host::VK_Left ? "Left" : key == host::VK_Right ? "Right" : "Key";
+        return "From" + plain(from) + "By" + (shift ? "ShiftTab" : keyName) + "To" + plain(to);
+    }
+    friend void PrintTo(const CycleStep& step, std::ostream* os) { *os << step.name(); }
 };
 
 // The keyboard cycle: list, the six side tabs, Ok, Cancel, Help, list; backwards the same.
@@ -161,7 +175,8 @@ TEST_P(KeyboardCycleTest, MovesTheFocusAlongTheCycle) {
     EXPECT_EQ(focusName(form), GetParam().to);
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, KeyboardCycleTest, ::testing::ValuesIn(keyboardCycle));
+INSTANTIATE_TEST_SUITE_P(Steps, KeyboardCycleTest, ::testing::ValuesIn(keyboardCycle),
+                         [](const ::testing::TestParamInfo<CycleStep>& info) { return info.param.name(); });
 
 TEST_F(FileChooserTest, TheArrowKeysInsideTheListKeepTheirOwnMeaning) {
     host::FormInstance& form = openChooser();

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <ostream>
 
 #include "tests/forms/FormsFixture.h"
 
@@ -14,6 +15,8 @@ namespace {
 
 struct OpenedForm {
     std::string title;
+    // The case as a failing test names it.
+    friend void PrintTo(const OpenedForm& form, std::ostream* os) { *os << form.title; }
     // Each item and the image code of the picture it shows after opening.
     std::vector<std::pair<std::string, std::string>> itemPictures;
 };

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include <ostream>
 
 #include "host/api/FormProgram.h"
 #include "host/api/Text.h"
@@ -32,6 +33,8 @@ struct RegistrationCase {
     const char* name;
     std::function<void(MethodTable&)> registers;
     bool installs;  // false: refused with std::invalid_argument, nothing installed
+    // The case as a failing test names it.
+    friend void PrintTo(const RegistrationCase& c, std::ostream* os) { *os << c.name; }
 };
 
 std::string caseName(const ::testing::TestParamInfo<RegistrationCase>& info) { return info.param.name; }

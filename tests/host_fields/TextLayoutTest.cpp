@@ -5,6 +5,7 @@
 
 #include <string>
 #include <vector>
+#include <ostream>
 
 #include "host/runtime/TextLayout.h"
 #include "host_fields/KnownMeasure.h"
@@ -35,6 +36,8 @@ struct BreakCase {
     double width;
     TextWrap wrap;
     std::vector<std::string> lines;
+    // The case as a failing test names it.
+    friend void PrintTo(const BreakCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LineBreakTest : public ::testing::TestWithParam<BreakCase> {};
@@ -80,6 +83,8 @@ struct PlaceCase {
     double x;  // frame pixels at scale, from the area's left
     double y;
     std::size_t position;
+    // The case as a failing test names it.
+    friend void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PositionTest : public ::testing::TestWithParam<PlaceCase> {};

@@ -1,6 +1,7 @@
 // Key names of scripts and the keys that type a text.
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include "host/api/Constants.h"
 #include "host/play/KeyNames.h"
@@ -12,6 +13,8 @@ struct KeyCase {
     std::string what;  // the case's name
     std::string name;
     std::optional<KeyStroke> stroke;
+    // The case as a failing test names it.
+    friend void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class KeyNameTest : public testing::TestWithParam<KeyCase> {};

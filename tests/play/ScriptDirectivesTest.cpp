@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <ostream>
 
 #include "host/play/ScriptDirectives.h"
 #include "host/play/ScriptReader.h"
@@ -47,6 +48,8 @@ TEST(ScriptDirectivesTest, AScriptWithoutDirectivesHasNone) {
 struct BadDirective {
     const char* name;
     const char* line;
+    // The case as a failing test names it.
+    friend void PrintTo(const BadDirective& c, std::ostream* os) { *os << c.name; }
 };
 
 class UnreadableDirectiveTest : public ::testing::TestWithParam<BadDirective> {};

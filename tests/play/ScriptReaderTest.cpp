@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include "host/play/ScriptReader.h"
 
@@ -18,6 +19,8 @@ struct LineCase {
     std::string command;
     std::string argument;
     std::string rawArgument;
+    // The case as a failing test names it.
+    friend void PrintTo(const LineCase& c, std::ostream* os) { *os << '"' << c.line << '"'; }
 };
 
 class ScriptLineTest : public testing::TestWithParam<LineCase> {};
@@ -95,6 +98,8 @@ struct ByteOrderMarkCase {
     std::string script;
     int firstNumber;        // the first command's line number
     std::optional<std::string> now;
+    // The case as a failing test names it.
+    friend void PrintTo(const ByteOrderMarkCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ByteOrderMarkTest : public testing::TestWithParam<ByteOrderMarkCase> {};

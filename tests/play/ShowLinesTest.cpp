@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+
 #include "host/play/ShowLines.h"
 #include "host/play/StartTime.h"
 #include "host/runtime/Clock.h"
@@ -61,6 +64,14 @@ TEST(ItemNameTest, PrefixAndThreeDigits) {
 struct StartCase {
     std::string text;
     bool valid;
+    // The case as a failing test names it: Valid_1994_05_18T10_20_30, Refused_ for the others.
+    std::string name() const {
+        std::string plain = text.empty() ? "Empty" : text;
+        for (char& c : plain)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return (valid ? "Valid_" : "Refused_") + plain;
+    }
+    friend void PrintTo(const StartCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 };
 
 class StartTimeTest : public testing::TestWithParam<StartCase> {};
@@ -74,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(Times, StartTimeTest,
                                          StartCase{"2023-02-29T10:00:00", false}, StartCase{"1994-13-01T10:00:00", false},
                                          StartCase{"1994-05-18 10:20:30", false}, StartCase{"1994-05-18T24:00:00", false},
                                          StartCase{"1994-05-18T10:60:00", false}, StartCase{"1994-5-18T10:20:30", false},
-                                         StartCase{"", false}));
+                                         StartCase{"", false}),
+                         [](const testing::TestParamInfo<StartCase>& info) { return info.param.name(); });
 
 TEST(StartTimeTest, SameMomentAsTheClock) {
     EXPECT_EQ(readStartTime("1994-05-18T10:20:30"), localMilliseconds(1994, 5, 18, 10, 20, 30));

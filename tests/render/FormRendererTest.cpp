@@ -29,7 +29,8 @@ protected:
     std::uint32_t at(const Frame& frame, int x, int y) const { return frame.pixel(x * scale() + scale() / 2, y * scale() + scale() / 2); }
 };
 
-INSTANTIATE_TEST_SUITE_P(AtEachScale, FormRendererTest, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(AtEachScale, FormRendererTest, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Scale" + std::to_string(info.param); });
 
 TEST_P(FormRendererTest, FrameHasThePageSizeAndThePageIsLightGrey) {
     FormInCode code(1500, 757);  // 757 twips round to 50 pixels
