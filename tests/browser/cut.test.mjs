@@ -22,19 +22,24 @@ function storedNote(directory, number) {
     { encoding: 'utf8' }).replace(/\n$/, '');
 }
 
-// Holds the page's Ctrl+A on its way to the desk until release() is called.
+// Holds the page's Ctrl+A on its way to the desk until release() is called. The route is in
+// place before this returns, so the key pressed next cannot pass it; held fails, rather than
+// waits for ever, when the Ctrl+A does not come.
 async function holdSelectAll(page) {
   let release = null;
-  const held = new Promise((resolve) => {
-    page.route('**/api/input', async (route) => {
-      const body = route.request().postDataJSON();
-      if (release === null && body.type === 'key' && body.key === 'a' && body.ctrl) {
-        release = () => route.continue();
-        resolve();
-        return;
-      }
-      await route.continue();
-    });
+  let arrived;
+  const held = new Promise((resolve, reject) => {
+    arrived = resolve;
+    setTimeout(() => reject(new Error('the page sent no Ctrl+A to the desk')), 30_000).unref();
+  });
+  await page.route('**/api/input', async (route) => {
+    const body = route.request().postDataJSON();
+    if (release === null && body.type === 'key' && body.key === 'a' && body.ctrl) {
+      release = () => route.continue();
+      arrived();
+      return;
+    }
+    await route.continue();
   });
   return { held, release: () => release() };
 }
