@@ -20,6 +20,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/support/DemoData.h"
 #include "BenchmarkMain.h"
 #include "CountingAllocator.h"
 #include "host/api/Constants.h"
@@ -38,7 +39,7 @@ namespace {
 class DeskOnForm {
 public:
     explicit DeskOnForm(const std::string& title)
-        : directory_(copyOfDemoData()),
+        : directory_(bench::copyOfDemoData()),
           screen_(page_),
           runtime_(std::make_unique<host::Runtime>(host::Settings::installed(directory_.path()), clock_, screen_)) {
         screen_.attach(*runtime_);
@@ -68,13 +69,6 @@ public:
     std::size_t readEvents() { return stream_.eventsFor(page_.snapshot()).size(); }
 
 private:
-    static host::play::SessionDirectory copyOfDemoData() {
-        std::string error;
-        auto directory = host::play::SessionDirectory::copyOf(host::Settings::home() / "share/olva/demo", error);
-        if (!directory.isValid()) throw std::runtime_error("no copy of the demonstration data: " + error);
-        return directory;
-    }
-
     host::play::SessionDirectory directory_;
     host::VirtualClock clock_{0};
     host::desk::PageState page_;

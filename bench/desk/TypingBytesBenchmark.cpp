@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/support/DemoData.h"
 #include "host/api/Constants.h"
 #include "host/desk/screen/DeskScreen.h"
 #include "host/desk/protocol/EventStream.h"
@@ -31,7 +32,7 @@ namespace {
 
 class DeskNotebook {
 public:
-    DeskNotebook(int scale, std::size_t noteLength) : directory_(copyOfDemoData()), screen_(page_) {
+    DeskNotebook(int scale, std::size_t noteLength) : directory_(bench::copyOfDemoData()), screen_(page_) {
         page_.setScale(scale);
         runtime_ = std::make_unique<host::Runtime>(host::Settings::installed(directory_.path()), clock_, screen_);
         screen_.attach(*runtime_);
@@ -87,13 +88,6 @@ public:
     }
 
 private:
-    static host::play::SessionDirectory copyOfDemoData() {
-        std::string error;
-        auto directory = host::play::SessionDirectory::copyOf(host::Settings::home() / "share/olva/demo", error);
-        if (!directory.isValid()) throw std::runtime_error("no copy of the demonstration data: " + error);
-        return directory;
-    }
-
     host::play::SessionDirectory directory_;
     host::VirtualClock clock_{0};
     host::desk::PageState page_;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BenchmarkMain.h"
+#include "bench/support/DemoData.h"
 #include "host/play/PlaySession.h"
 #include "host/play/ScriptReader.h"
 #include "host/play/SessionDirectory.h"
@@ -53,16 +54,10 @@ void runAll(host::play::PlaySession& session, const std::vector<host::play::Scri
 
 struct TemplateSession {
     explicit TemplateSession(std::ostream& output)
-        : directory(sessionDirectory()),
+        : directory(bench::copyOfDemoData()),
           session(host::Settings::installed(directory.path()), host::localMilliseconds(1994, 5, 18, 10, 20, 30), output) {
         if (!session.runLine(*host::play::readScriptLine(1, "open ovx_Base")))
             throw std::runtime_error("the template form did not open");
-    }
-    static host::play::SessionDirectory sessionDirectory() {
-        std::string error;
-        auto directory = host::play::SessionDirectory::copyOf(host::Settings::home() / "share" / "olva" / "demo", error);
-        if (!directory.isValid()) throw std::runtime_error(error);
-        return directory;
     }
     host::play::SessionDirectory directory;
     host::play::PlaySession session;

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/support/DemoData.h"
 #include "host/api/Constants.h"
 #include "host/play/ClosingForms.h"
 #include "host/play/SessionDirectory.h"
@@ -28,7 +29,7 @@ namespace {
 class Notebook {
 public:
     explicit Notebook(std::size_t noteLength)
-        : directory_(copyOfDemoData()),
+        : directory_(bench::copyOfDemoData()),
           runtime_(std::make_unique<host::Runtime>(host::Settings::installed(directory_.path()), clock_, observer_)),
           measure_(std::make_shared<host::render::CairoTextMeasure>()), painter_(1, measure_) {
         runtime_->setTextMeasure(measure_);
@@ -58,13 +59,6 @@ public:
     std::size_t layOut() const { return host::TextView(*notes_, *measure_).layout().lineCount(); }
 
 private:
-    static host::play::SessionDirectory copyOfDemoData() {
-        std::string error;
-        auto directory = host::play::SessionDirectory::copyOf(host::Settings::home() / "share/olva/demo", error);
-        if (!directory.isValid()) throw std::runtime_error("no copy of the demonstration data: " + error);
-        return directory;
-    }
-
     host::play::SessionDirectory directory_;
     host::VirtualClock clock_{0};
     host::Observer observer_;

@@ -22,6 +22,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/support/DemoData.h"
 #include "host/api/Constants.h"
 #include "host/desk/screen/FramePainter.h"
 #include "host/play/ClosingForms.h"
@@ -55,7 +56,7 @@ std::string noteOf(std::size_t length, NoteShape shape) {
 class LongNote {
 public:
     explicit LongNote(std::size_t length, NoteShape shape = NoteShape::paragraphs)
-        : directory_(copyOfDemoData()),
+        : directory_(bench::copyOfDemoData()),
           runtime_(std::make_unique<host::Runtime>(host::Settings::installed(directory_.path()), clock_, observer_)) {
         runtime_->setTextMeasure(painter_.textMeasure());
         std::string error;
@@ -92,12 +93,6 @@ public:
     }
 
 private:
-    static host::play::SessionDirectory copyOfDemoData() {
-        std::string error;
-        auto directory = host::play::SessionDirectory::copyOf(host::Settings::home() / "share/olva/demo", error);
-        if (!directory.isValid()) throw std::runtime_error("no copy of the demonstration data: " + error);
-        return directory;
-    }
     std::size_t paint() {
         const host::desk::FramePainter::Painted painted = painter_.paint(*form_, 1, true);
         std::size_t bytes = 0;

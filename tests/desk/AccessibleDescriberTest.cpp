@@ -24,16 +24,6 @@
 namespace host::desk::testing {
 namespace {
 
-std::vector<nlohmann::json> accessEvents(const std::string& text) {
-    std::vector<nlohmann::json> events;
-    constexpr std::string_view marker = "event: access\ndata: ";
-    for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1)) {
-        const std::size_t start = at + marker.size();
-        events.push_back(nlohmann::json::parse(text.substr(start, text.find('\n', start) - start)));
-    }
-    return events;
-}
-
 TEST(AccessibleDescriberTest, TheKeptDescriptionIsAFreshOneAfterEveryStep) {
     RecordedDesk desk;
     EventStream follower;

@@ -24,6 +24,7 @@
 namespace host::desk {
 namespace {
 
+using testing::accessEvents;
 using testing::accessibleTreeJson;
 using testing::accessibleTreeOf;
 using testing::applied;
@@ -325,18 +326,6 @@ INSTANTIATE_TEST_SUITE_P(Hands, ClockTest, ::testing::Values(
     ClockCase{"QuarterToFour", {85, 240}, {332, 278}, "3:45"},
     ClockCase{"HalfPastSix", {240, 395}, {214, 337}, "6:30"}),
     [](const ::testing::TestParamInfo<ClockCase>& info) { return std::string(info.param.name); });
-
-// Applies an access event's description to the objects a page holds, as the page does.
-// Each "data:" line of the access events in text.
-std::vector<nlohmann::json> accessEvents(const std::string& text) {
-    std::vector<nlohmann::json> events;
-    constexpr std::string_view marker = "event: access\ndata: ";
-    for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1)) {
-        const std::size_t start = at + marker.size();
-        events.push_back(nlohmann::json::parse(text.substr(start, text.find('\n', start) - start)));
-    }
-    return events;
-}
 
 std::shared_ptr<const AccessibleTree> treeOf(std::vector<std::string> names, std::string focus = "") {
     auto tree = std::make_shared<AccessibleTree>();

@@ -1,12 +1,15 @@
 #pragma once
-// A window's accessible description as a page that applies its patches holds it: a whole one
-// taken as it is; a patch cut to its size, each object put at its place, a textbox's value
-// spliced where the patch gives its edit (in UTF-16 units, as the page counts them).
+// The access events a page reads, and a window's accessible description as a page that applies
+// its patches holds it: a whole one taken as it is; a patch cut to its size, each object put at
+// its place, a textbox's value spliced where the patch gives its edit (in UTF-16 units, as the
+// page counts them).
 
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace host::desk::testing {
 
@@ -20,6 +23,17 @@ inline std::size_t byteOfUnit(const std::string& text, std::size_t units) {
         at += length;
     }
     return at;
+}
+
+// The descriptions of the access events in an event stream's text, one for each "data:" line.
+inline std::vector<nlohmann::json> accessEvents(const std::string& text) {
+    std::vector<nlohmann::json> events;
+    constexpr std::string_view marker = "event: access\ndata: ";
+    for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1)) {
+        const std::size_t start = at + marker.size();
+        events.push_back(nlohmann::json::parse(text.substr(start, text.find('\n', start) - start)));
+    }
+    return events;
 }
 
 inline nlohmann::json applied(nlohmann::json held, const nlohmann::json& description) {
