@@ -10,7 +10,7 @@ namespace app::check {
 namespace {
 
 using host::Object;
-namespace classes = host::classes;
+using host::ObjectClass;
 
 bool endsInTwoDigits(const std::string& name) {
     if (name.size() < 2) return false;
@@ -24,7 +24,7 @@ std::string twoDigits(int number) { return (number < 10 ? "0" : "") + std::to_st
 
 bool hasTextChild(const Object& item) {
     for (const auto& child : item.children)
-        if (child->is(classes::text)) return true;
+        if (child->is(ObjectClass::text)) return true;
     return false;
 }
 
@@ -40,7 +40,7 @@ bool isWellFormedItemName(const olva::Settings& settings, const std::string& nam
 
 bool holdsABox(const Object& box) {
     for (const auto& child : box.children)
-        if (child->is(classes::box)) return true;
+        if (child->is(ObjectClass::box)) return true;
     return false;
 }
 
@@ -52,12 +52,12 @@ public:
         const std::vector<Object*> objects = form_.objectsInContainmentOrder();
         for (std::size_t index = 0; index < objects.size(); ++index) {
             // The page is the second object of the form, and default names count from it.
-            defaultNames_[objects[index]] = "#" + objects[index]->className + std::to_string(index + 2);
+            defaultNames_[objects[index]] = "#" + std::string(objects[index]->className()) + std::to_string(index + 2);
         }
         for (const Object* object : objects) {
-            if (object->is(classes::button)) checkButton(*object);
-            if (object->is(classes::field)) checkField(*object);
-            if (!object->is(classes::bitmap) || olva::prefixPosition(settings_, object->name) == 0) continue;
+            if (object->is(ObjectClass::button)) checkButton(*object);
+            if (object->is(ObjectClass::field)) checkField(*object);
+            if (!object->is(ObjectClass::bitmap) || olva::prefixPosition(settings_, object->name) == 0) continue;
             checkItem(*object);
         }
         return std::move(breaches_);
@@ -105,7 +105,7 @@ private:
     void checkField(const Object& field) {
         // A field of a table frame's record is read out as part of its row, by its value.
         for (const Object* up = field.parent; up != nullptr; up = up->parent)
-            if (up->is(classes::record)) return;
+            if (up->is(ObjectClass::record)) return;
         if (field.field.label.find_first_not_of(' ') == std::string::npos && field.accessibleName.empty())
             add(field, "accessible-name", "the field has no label and no accessible name",
                 "give it a \"label\" (what it holds, such as \"Name\") or an \"accessibleName\"");
@@ -118,15 +118,15 @@ private:
             return;
         }
         const Object& first = *tab.children.front();
-        if (!first.is(classes::text))
-            add(tab, "tab-label", "the tab's first child " + first.name + " is a " + first.className + ", not a Text label",
+        if (!first.is(ObjectClass::text))
+            add(tab, "tab-label", "the tab's first child " + first.name + " is a " + std::string(first.className()) + ", not a Text label",
                 "make the tab's first child a Text object: the library writes the label there");
     }
 
     void checkGroup(const Object& item, bool tab) {
         const Object* group = item.parent;
-        if (group == nullptr || !group->is(classes::box)) {
-            const std::string where = group == nullptr ? std::string("nothing") : group->name + " (a " + group->className + ")";
+        if (group == nullptr || !group->is(ObjectClass::box)) {
+            const std::string where = group == nullptr ? std::string("nothing") : group->name + " (a " + std::string(group->className()) + ")";
             add(item, "group", "the item sits in " + where + ", not directly in a group box",
                 "move it into the Box that holds its group's items, as a direct child of that box");
             return;
@@ -175,7 +175,7 @@ std::vector<Breach> checkItemRules(const host::FormInstance& form, const olva::S
 std::vector<const host::Object*> itemsOf(const host::FormInstance& form, const olva::Settings& settings) {
     std::vector<const Object*> items;
     for (const Object* object : form.objectsInContainmentOrder())
-        if (object->is(classes::bitmap) && olva::readItemCode(settings, object->name) &&
+        if (object->is(ObjectClass::bitmap) && olva::readItemCode(settings, object->name) &&
             isWellFormedItemName(settings, object->name))
             items.push_back(object);
     return items;

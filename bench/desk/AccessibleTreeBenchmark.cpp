@@ -14,15 +14,15 @@
 
 namespace {
 
-host::Object& add(host::FormInstance& form, host::Object& parent, std::string_view className, std::string name,
+host::Object& add(host::FormInstance& form, host::Object& parent, host::ObjectClass objectClass, std::string name,
                   host::Rect rect, std::string label = {}) {
-    auto object = std::make_shared<host::Object>(std::string(className), std::move(name));
+    auto object = host::makeObject(objectClass, std::move(name));
     object->rect = rect;
-    object->tabStop = className == host::classes::bitmap;
+    object->tabStop = objectClass == host::ObjectClass::bitmap;
     host::Object& added = *object;
     form.adopt(parent, std::move(object));
     if (!label.empty()) {
-        auto text = std::make_shared<host::Object>(std::string(host::classes::text), added.name + "label");
+        auto text = host::makeObject(host::ObjectClass::text, added.name + "label");
         text->text = std::move(label);
         form.adopt(added, std::move(text));
     }
@@ -30,19 +30,19 @@ host::Object& add(host::FormInstance& form, host::Object& parent, std::string_vi
 }
 
 void templateLayout(host::FormInstance& form, host::FormItemState& items) {
-    host::Object& frame = add(form, form.page(), host::classes::box, "frameBox", {77, 405, 4380, 2355});
-    for (const char* page : {"backPage", "middlePage", "frontPage"}) add(form, frame, host::classes::box, page, {118, 135, 2805, 2025});
-    host::Object& side = add(form, frame, host::classes::box, "#ovxTabs_02", {2908, 330, 1260, 1455});
+    host::Object& frame = add(form, form.page(), host::ObjectClass::box, "frameBox", {77, 405, 4380, 2355});
+    for (const char* page : {"backPage", "middlePage", "frontPage"}) add(form, frame, host::ObjectClass::box, page, {118, 135, 2805, 2025});
+    host::Object& side = add(form, frame, host::ObjectClass::box, "#ovxTabs_02", {2908, 330, 1260, 1455});
     for (int index = 1; index <= 6; ++index)
-        add(form, side, host::classes::bitmap, "#ovx502_0" + std::to_string(index), {0, 240 * (index - 1), 1245, 240},
+        add(form, side, host::ObjectClass::bitmap, "#ovx502_0" + std::to_string(index), {0, 240 * (index - 1), 1245, 240},
             index <= 3 ? "sideTab #" + std::to_string(index) : "");
-    host::Object& top = add(form, form.page(), host::classes::box, "#ovxTabs_01", {138, 120, 4260, 330});
+    host::Object& top = add(form, form.page(), host::ObjectClass::box, "#ovxTabs_01", {138, 120, 4260, 330});
     for (int index = 1; index <= 4; ++index)
-        add(form, top, host::classes::bitmap, "#ovx501_0" + std::to_string(index), {15 + 1050 * (index - 1), 15, 1050, 300},
+        add(form, top, host::ObjectClass::bitmap, "#ovx501_0" + std::to_string(index), {15 + 1050 * (index - 1), 15, 1050, 300},
             std::to_string(index) + " Tab #" + std::to_string(index));
-    host::Object& buttons = add(form, form.page(), host::classes::box, "#btnBox_01", {77, 2850, 4380, 735});
+    host::Object& buttons = add(form, form.page(), host::ObjectClass::box, "#btnBox_01", {77, 2850, 4380, 735});
     for (const char* name : {"#ovx001", "#ovx002", "#ovx005", "#ovx004"})
-        add(form, buttons, host::classes::bitmap, name, {103, 75, 945, 585}).accessibleName = name;
+        add(form, buttons, host::ObjectClass::bitmap, name, {103, 75, 945, 585}).accessibleName = name;
     items.activeItems = {{"#Page2.#ovxTabs_01", "#ovx501_01"}, {"#Page2.frameBox.#ovxTabs_02", "#ovx502_01"}};
     items.linkedGroups = {{"#page2.#ovxtabs_01", "#page2.framebox.#ovxtabs_02"}};
     items.focusItem = "#ovx501_01";

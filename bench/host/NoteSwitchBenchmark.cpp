@@ -49,8 +49,8 @@ void writeNotebook(const std::filesystem::path& directory) {
 void switchNotes(benchmark::State& state, const std::shared_ptr<host::TableStore>& store,
                  const std::filesystem::path& directory, bool edited) {
     host::TableBinding tables(directory, store);
-    auto form = std::make_shared<host::Object>(std::string(host::classes::form), "#Form1");
-    host::Object& notes = form->addChild(std::make_shared<host::Object>(std::string(host::classes::field), "#notes"));
+    auto form = host::makeObject(host::ObjectClass::form, "#Form1");
+    host::Object& notes = form->addChild(host::makeObject(host::ObjectClass::field, "#notes"));
     notes.field.memo = true;
     notes.field.binding = {"NOTEBOOK.DB", "Note", "NoteNumber", host::Value(11), host::Value(11)};
     std::string error;

@@ -16,7 +16,7 @@ namespace {
 using json = nlohmann::json;
 
 json drawnCodeOf(const Object& object) {
-    if (!object.is(classes::bitmap)) return nullptr;
+    if (!object.is(ObjectClass::bitmap)) return nullptr;
     if (object.picture.isEmpty()) return "empty";
     return object.picture.tag().empty() ? json("untagged") : json(object.picture.tag());
 }
@@ -55,10 +55,10 @@ std::optional<std::string> inspectionAt(Runtime& runtime, std::uint16_t window, 
     const Rect& rect = object.rect;
     json inspection{{"window", window},
                     {"name", object.name},
-                    {"class", object.className},
+                    {"class", object.className()},
                     {"rect", {rect.x, rect.y, rect.width, rect.height}},
                     {"parent", object.parent != nullptr ? json(object.parent->name) : json(nullptr)},
-                    {"itemCode", object.is(classes::bitmap) && itemCodeOfName(object.name) ? json(*itemCodeOfName(object.name))
+                    {"itemCode", object.is(ObjectClass::bitmap) && itemCodeOfName(object.name) ? json(*itemCodeOfName(object.name))
                                                                                    : json(nullptr)},
                     {"imageCode", drawnCodeOf(object)}};
     return inspection.dump(-1, ' ', false, json::error_handler_t::replace);

@@ -10,16 +10,16 @@ namespace {
 // The text of the object's first child that is a text object: an item's or button's label.
 const std::string* labelChildText(const Object& object) {
     for (const auto& child : object.children) {
-        if (child->is(classes::text)) return &child->text;
+        if (child->is(ObjectClass::text)) return &child->text;
     }
     return nullptr;
 }
 
 bool showsText(const Object& object, std::string_view text) {
-    if (object.is(classes::text)) return object.text == text;
-    if (object.is(classes::field)) return object.field.label == text;
-    if (object.is(classes::button) && object.text == text) return true;
-    if (object.is(classes::button) || object.is(classes::bitmap)) {
+    if (object.is(ObjectClass::text)) return object.text == text;
+    if (object.is(ObjectClass::field)) return object.field.label == text;
+    if (object.is(ObjectClass::button) && object.text == text) return true;
+    if (object.is(ObjectClass::button) || object.is(ObjectClass::bitmap)) {
         const std::string* label = labelChildText(object);
         return label != nullptr && *label == text;
     }
@@ -69,8 +69,8 @@ Point aimPoint(const ObjectReference& reference, const Object& object) {
 }
 
 std::optional<std::string> textOf(const Object& object) {
-    if (object.is(classes::text)) return object.text;
-    if (object.is(classes::field)) return object.field.value.toText();
+    if (object.is(ObjectClass::text)) return object.text;
+    if (object.is(ObjectClass::field)) return object.field.value.toText();
     return std::nullopt;
 }
 

@@ -296,7 +296,7 @@ PlaySession::Problem PlaySession::showItems() {
     FormInstance* form = nullptr;
     if (auto problem = requireCurrentForm(form)) return problem;
     for (const Object* object : form->objectsInContainmentOrder()) {
-        if (object->is(classes::bitmap) && isItemName(object->name))
+        if (object->is(ObjectClass::bitmap) && isItemName(object->name))
             transcript_.write(itemLine(object->name, object->picture));
     }
     return std::nullopt;
@@ -306,7 +306,7 @@ PlaySession::Problem PlaySession::showText(std::string_view written) {
     Object* object = nullptr;
     if (auto problem = resolve(written, object)) return problem;
     auto text = textOf(*object);
-    if (!text) return std::string(written) + " is a " + object->className + " and holds no text";
+    if (!text) return std::string(written) + " is a " + std::string(object->className()) + " and holds no text";
     for (const auto& line : textLines(written, *text)) transcript_.write(line);
     return std::nullopt;
 }
@@ -324,7 +324,7 @@ PlaySession::Problem PlaySession::showState() {
 PlaySession::Problem PlaySession::showLines(std::string_view written) {
     Object* object = nullptr;
     if (auto problem = resolve(written, object)) return problem;
-    if (!object->is(classes::line)) return std::string(written) + " is a " + object->className + ", not a Line";
+    if (!object->is(ObjectClass::line)) return std::string(written) + " is a " + std::string(object->className()) + ", not a Line";
     transcript_.write(lineLine(written, object->line.start, object->line.end));
     return std::nullopt;
 }
@@ -332,7 +332,7 @@ PlaySession::Problem PlaySession::showLines(std::string_view written) {
 PlaySession::Problem PlaySession::showScroll(std::string_view written) {
     Object* object = nullptr;
     if (auto problem = resolve(written, object)) return problem;
-    if (!object->is(classes::bitmap)) return std::string(written) + " is a " + object->className + ", not a Bitmap";
+    if (!object->is(ObjectClass::bitmap)) return std::string(written) + " is a " + std::string(object->className()) + ", not a Bitmap";
     transcript_.write(scrollLine(written, object->scroll));
     return std::nullopt;
 }
@@ -340,7 +340,7 @@ PlaySession::Problem PlaySession::showScroll(std::string_view written) {
 PlaySession::Problem PlaySession::showEdit(std::string_view written) {
     Object* object = nullptr;
     if (auto problem = resolve(written, object)) return problem;
-    if (!object->is(classes::field)) return std::string(written) + " is a " + object->className + ", not a Field";
+    if (!object->is(ObjectClass::field)) return std::string(written) + " is a " + std::string(object->className()) + ", not a Field";
     const std::int32_t top = object->field.memo
                                  ? object->field.firstLine
                                  : codePointCount(std::string_view(object->text).substr(0, object->field.firstCharacter));

@@ -12,7 +12,7 @@ namespace host::render {
 
 bool isButtonHeldDown(const FormInstance& form, const Object& button) {
     const PointerState& pointer = form.pointer();
-    if (!button.is(classes::button) || !pointer.leftDown || pointer.leftCapture.lock().get() != &button) return false;
+    if (!button.is(ObjectClass::button) || !pointer.leftDown || pointer.leftCapture.lock().get() != &button) return false;
     return std::any_of(pointer.chain.begin(), pointer.chain.end(),
                        [&](const std::weak_ptr<Object>& object) { return object.lock().get() == &button; });
 }

@@ -54,7 +54,7 @@ void FormLayout::place(const Object& object, const Object* parent, Point contain
     entry.rect = object.rect;
     entry.childCount = object.children.size();
     const bool insideFrame = drawnBy != none;
-    if (object.is(classes::line)) {
+    if (object.is(ObjectClass::line)) {
         entry.kind = insideFrame ? PlacedObject::Kind::insideTableFrame : PlacedObject::Kind::line;
         entry.own = lineBounds(object, containerOrigin, scale_);
         entry.lineStart = object.line.start;
@@ -62,7 +62,7 @@ void FormLayout::place(const Object& object, const Object* parent, Point contain
         entry.lineWidth = object.line.width;
     } else {
         entry.kind = insideFrame                        ? PlacedObject::Kind::insideTableFrame
-                     : object.is(classes::tableFrame) ? PlacedObject::Kind::tableFrame
+                     : object.is(ObjectClass::tableFrame) ? PlacedObject::Kind::tableFrame
                                                       : PlacedObject::Kind::object;
         entry.own = objectPixels(object, containerOrigin, scale_);
     }
@@ -70,7 +70,7 @@ void FormLayout::place(const Object& object, const Object* parent, Point contain
     indexOf_[&object] = index;
 
     const PixelRect childClip = entry.visible;
-    const std::uint32_t childDrawnBy = insideFrame ? drawnBy : object.is(classes::tableFrame) ? index : none;
+    const std::uint32_t childDrawnBy = insideFrame ? drawnBy : object.is(ObjectClass::tableFrame) ? index : none;
     const Point origin = offsetBy(containerOrigin, object.rect);
     for (const auto& child : object.children) place(*child, &object, origin, childClip, childDrawnBy);
 }
@@ -154,7 +154,7 @@ bool FormLayout::holds(const FormInstance& form) const {
         if (entry.object != &object || entry.parent != parent || entry.rect != object.rect ||
             entry.childCount != object.children.size())
             return false;
-        if (object.is(classes::line) && (entry.lineStart != object.line.start || entry.lineEnd != object.line.end ||
+        if (object.is(ObjectClass::line) && (entry.lineStart != object.line.start || entry.lineEnd != object.line.end ||
                                          entry.lineWidth != object.line.width))
             return false;
         for (const auto& child : object.children)

@@ -28,30 +28,30 @@ bool sameLine(const LineData& a, const LineData& b) {
 // Whether the object looks as it did when its look was kept.
 bool looksAsKept(const Object& object, const LookCache::ObjectLook& kept) {
     if (&object != kept.object) return false;
-    if (object.is(classes::bitmap)) return object.picture == kept.picture && object.scroll == kept.scroll;
-    if (object.is(classes::text))
+    if (object.is(ObjectClass::bitmap)) return object.picture == kept.picture && object.scroll == kept.scroll;
+    if (object.is(ObjectClass::text))
         return object.text == kept.text && sameRuns(object.colorRuns, kept.colorRuns) && sameFont(object.font, kept.font) &&
                object.alignment == kept.alignment;
-    if (object.is(classes::box)) return object.box.fill == kept.fill && object.box.frame == kept.frame;
-    if (object.is(classes::line)) return sameLine(object.line, kept.line);
-    return object.is(classes::page);
+    if (object.is(ObjectClass::box)) return object.box.fill == kept.fill && object.box.frame == kept.frame;
+    if (object.is(ObjectClass::line)) return sameLine(object.line, kept.line);
+    return object.is(ObjectClass::page);
 }
 
 LookCache::ObjectLook lookOf(const Object& object) {
     LookCache::ObjectLook look;
     look.object = &object;
-    if (object.is(classes::bitmap)) {
+    if (object.is(ObjectClass::bitmap)) {
         look.picture = object.picture;
         look.scroll = object.scroll;
-    } else if (object.is(classes::text)) {
+    } else if (object.is(ObjectClass::text)) {
         look.text = object.text;
         look.colorRuns = object.colorRuns;
         look.font = object.font;
         look.alignment = object.alignment;
-    } else if (object.is(classes::box)) {
+    } else if (object.is(ObjectClass::box)) {
         look.fill = object.box.fill;
         look.frame = object.box.frame;
-    } else if (object.is(classes::line)) {
+    } else if (object.is(ObjectClass::line)) {
         look.line = object.line;
     }
     return look;
@@ -62,10 +62,10 @@ LookCache::ObjectLook lookOf(const Object& object) {
 bool LookCache::canKeep(const Object& object, const DrawingContext& context) {
     // A look kept is known by the object's own data, which a stand-in picture is not.
     if (&object == context.standInFor) return false;
-    if (object.is(classes::page) || object.is(classes::box) || object.is(classes::bitmap) || object.is(classes::line))
+    if (object.is(ObjectClass::page) || object.is(ObjectClass::box) || object.is(ObjectClass::bitmap) || object.is(ObjectClass::line))
         return true;
     // A text with the focus shows its cursor and selection.
-    return object.is(classes::text) && !context.hasFocus(object);
+    return object.is(ObjectClass::text) && !context.hasFocus(object);
 }
 
 std::uint64_t LookCache::keyOf(const PixelRect& area) {

@@ -37,7 +37,7 @@ private:
 
 bool isInTableFrame(const Object& object) {
     for (const Object* container = object.parent; container != nullptr; container = container->parent)
-        if (container->is(classes::tableFrame)) return true;
+        if (container->is(ObjectClass::tableFrame)) return true;
     return false;
 }
 
@@ -73,7 +73,7 @@ bool holdsNonAscii(std::string_view text) {
 
 }  // namespace
 
-bool showsRows(const Object& object) { return object.is(classes::field) && !isInTableFrame(object); }
+bool showsRows(const Object& object) { return object.is(ObjectClass::field) && !isInTableFrame(object); }
 
 ShownRows shownRowsOf(const DrawingContext& context, const Object& field, const TextMeasure& measure) {
     const TextView view(field, measure);

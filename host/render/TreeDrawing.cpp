@@ -19,14 +19,14 @@ PixelRect objectPixels(const Object& object, Point containerOrigin, int scale) {
 }
 
 void drawObjectLook(const DrawingContext& context, const Object& object, const PixelRect& rect) {
-    if (object.is(classes::page)) return drawPage(context, rect);
-    if (object.is(classes::box)) return drawBox(context, object, rect);
-    if (object.is(classes::bitmap)) return drawBitmap(context, object, rect);
-    if (object.is(classes::text)) return drawText(context, object, rect);
-    if (object.is(classes::field)) return drawField(context, object, rect);
-    if (object.is(classes::tableFrame)) return drawTableFrame(context, object, rect);
-    if (object.is(classes::record)) return drawRecord(context, rect);
-    if (object.is(classes::button)) return drawButton(context, object, rect);
+    if (object.is(ObjectClass::page)) return drawPage(context, rect);
+    if (object.is(ObjectClass::box)) return drawBox(context, object, rect);
+    if (object.is(ObjectClass::bitmap)) return drawBitmap(context, object, rect);
+    if (object.is(ObjectClass::text)) return drawText(context, object, rect);
+    if (object.is(ObjectClass::field)) return drawField(context, object, rect);
+    if (object.is(ObjectClass::tableFrame)) return drawTableFrame(context, object, rect);
+    if (object.is(ObjectClass::record)) return drawRecord(context, rect);
+    if (object.is(ObjectClass::button)) return drawButton(context, object, rect);
 }
 
 namespace {
@@ -44,7 +44,7 @@ void drawRowCopies(const DrawingContext& context, const Object& frame, const Obj
 
 void drawSubtree(const DrawingContext& context, const Object& object, Point containerOrigin, const PixelRect& visibleArea) {
     cairo_t* cairo = context.cairo;
-    if (object.is(classes::line)) {
+    if (object.is(ObjectClass::line)) {
         if (context.isWanted(lineBounds(object, containerOrigin, context.scale).intersection(visibleArea)))
             drawLine(context, object, containerOrigin);
         return;
@@ -58,7 +58,7 @@ void drawSubtree(const DrawingContext& context, const Object& object, Point cont
     clipTo(cairo, rect);
     drawObjectLook(context, object, rect);
     for (const auto& child : object.children) {
-        if (object.is(classes::tableFrame) && child->is(classes::record)) {
+        if (object.is(ObjectClass::tableFrame) && child->is(ObjectClass::record)) {
             drawRowCopies(context, object, *child, origin, visible);
         } else {
             drawSubtree(context, *child, origin, visible);

@@ -99,12 +99,12 @@ Dispatcher::MethodOwner Dispatcher::methodOwner(FormInstance& form, Object& targ
 
 Dispatcher::MethodOwner Dispatcher::findMethodOwner(const FormMethods& methods, Object& target,
                                                     const Event& event) const {
-    if (target.is(classes::form)) {
+    if (target.is(ObjectClass::form)) {
         if (const EventMethod* method = methods.eventMethod(target, event)) return {&target, method};
         return {};
     }
     const bool bubbles = event.kind() == EventKind::other ? eventBubbles(event.name()) : eventBubbles(event.kind());
-    for (Object* object = &target; object != nullptr && !object->is(classes::form); object = object->parent) {
+    for (Object* object = &target; object != nullptr && !object->is(ObjectClass::form); object = object->parent) {
         if (const EventMethod* method = methods.eventMethod(*object, event)) return {object, method};
         if (!bubbles) break;
     }

@@ -43,7 +43,7 @@ std::string hashText(const KeptEditKey& key) {
 
 bool insideTableFrame(const Object& object) {
     for (const Object* parent = object.parent; parent != nullptr; parent = parent->parent)
-        if (parent->is(classes::tableFrame)) return true;
+        if (parent->is(ObjectClass::tableFrame)) return true;
     return false;
 }
 
@@ -70,7 +70,7 @@ void syncFolder(const fs::path& folder) {
 
 // The key of a field's edit in the form of that name.
 std::optional<KeptEditKey> editKeyOf(const std::string& formName, const Object& field) {
-    if (!field.is(classes::field) || !field.field.binding.isBound() || insideTableFrame(field)) return std::nullopt;
+    if (!field.is(ObjectClass::field) || !field.field.binding.isBound() || insideTableFrame(field)) return std::nullopt;
     const FieldBinding& binding = field.field.binding;
     // A filtered field shows the row its filter finds, which the first write of an edit may make.
     std::string row = binding.table + "/" + binding.fieldName + "/";

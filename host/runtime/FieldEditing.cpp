@@ -129,7 +129,7 @@ Color colorForInsertion(const Object& object, std::size_t begin, std::size_t end
 
 // A field's value is its text once the user has edited it; the table binding writes it back.
 void noteEdit(Object& object) {
-    if (object.is(classes::field)) {
+    if (object.is(ObjectClass::field)) {
         object.field.value = Value(object.text);
         object.field.modified = true;
     }
@@ -272,7 +272,7 @@ std::string cleanInput(std::string_view input, bool keepsLines) {
     return clean;
 }
 
-bool holdsLines(const Object& object) { return !object.is(classes::field) || object.field.memo; }
+bool holdsLines(const Object& object) { return !object.is(ObjectClass::field) || object.field.memo; }
 
 bool replaceSelectionWith(Object& object, std::string_view replacement, EditHistory::Step step, bool startsWord) {
     if (replacement.empty() && !object.hasSelection()) return false;
@@ -335,8 +335,8 @@ bool moveByPage(Object& object, const TextMeasure& measure, int direction, bool 
 }  // namespace
 
 bool acceptsTyping(const Object& object) {
-    if (object.is(classes::text)) return true;
-    return object.is(classes::field) && object.field.editing && !object.field.lockedByAnother;
+    if (object.is(ObjectClass::text)) return true;
+    return object.is(ObjectClass::field) && object.field.editing && !object.field.lockedByAnother;
 }
 
 bool insertText(Object& object, std::string_view typed) {
@@ -666,7 +666,7 @@ void assignFieldValue(Object& field, const Value& value) {
 }
 
 bool enterMemoView(Object& field) {
-    if (!field.is(classes::field) || !field.field.editing) return false;
+    if (!field.is(ObjectClass::field) || !field.field.editing) return false;
     field.field.memoView = true;
     field.field.completeDisplay = true;
     field.markChanged();

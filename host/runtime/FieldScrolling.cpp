@@ -87,7 +87,7 @@ void revealSideways(Object& field, const TextView& view, Caret caret) {
 
 void revealCursor(Object& field, const TextMeasure& measure) {
     field.cursorToReveal = false;
-    if (!field.is(classes::field)) return;
+    if (!field.is(ObjectClass::field)) return;
     const TextView view(field, measure);
     const Caret caret{std::min(static_cast<std::size_t>(std::max(0, field.cursorPosition)), field.text.size()),
                       field.cursorAtLineEnd};
@@ -96,14 +96,14 @@ void revealCursor(Object& field, const TextMeasure& measure) {
 }
 
 bool scrollByLines(Object& field, const TextMeasure& measure, std::int64_t lines) {
-    if (!field.is(classes::field)) return false;
+    if (!field.is(ObjectClass::field)) return false;
     const TextView view(field, measure);
     if (!view.scrollsByLines()) return false;
     return setFirstLine(field, view, static_cast<std::int64_t>(view.firstLine()) + lines);
 }
 
 bool scrollToLine(Object& field, const TextMeasure& measure, std::int64_t firstLine) {
-    if (!field.is(classes::field)) return false;
+    if (!field.is(ObjectClass::field)) return false;
     const TextView view(field, measure);
     if (!view.scrollsByLines()) return false;
     return setFirstLine(field, view, firstLine);

@@ -44,7 +44,7 @@ bool moveFocus(Runtime& runtime, FormInstance& form, Object& destination) {
     destination.cursorToReveal = true;
     if (departed != nullptr) {
         endEditHistory(*departed);
-        if (departed->is(classes::field)) leaveMemoView(*departed);
+        if (departed->is(ObjectClass::field)) leaveMemoView(*departed);
     }
     MoveEvent arrive(runtime, EventKind::arrive);
     raiseMove(runtime, form, destination, destination, arrive);

@@ -42,8 +42,8 @@ bool hitTableRow(const Object& frame, const Object& record, Point frameOrigin, P
 void hitWithin(const Object& container, Point origin, Point point, HitResult& result) {
     for (auto child = container.children.rbegin(); child != container.children.rend(); ++child) {
         const Object& object = **child;
-        if (object.is(classes::line)) continue;  // lines are drawn, not hit
-        if (container.is(classes::tableFrame) && object.is(classes::record)) {
+        if (object.is(ObjectClass::line)) continue;  // lines are drawn, not hit
+        if (container.is(ObjectClass::tableFrame) && object.is(ObjectClass::record)) {
             if (hitTableRow(container, object, origin, point, result)) return;
             continue;
         }
@@ -58,9 +58,9 @@ void hitWithin(const Object& container, Point origin, Point point, HitResult& re
 
 FormInstance::FormInstance(std::string title, std::filesystem::path description, std::string pageName, Rect pageRect)
     : title_(std::move(title)), description_(std::move(description)), methods_(*this) {
-    root_ = std::make_shared<Object>(std::string(classes::form), "#Form1");
+    root_ = makeObject(ObjectClass::form, "#Form1");
     root_->form = this;
-    auto page = std::make_shared<Object>(std::string(classes::page), std::move(pageName));
+    auto page = makeObject(ObjectClass::page, std::move(pageName));
     page->rect = pageRect;
     page_ = page.get();
     byName_.set(root_->name, root_.get());
@@ -119,7 +119,7 @@ HitResult FormInstance::hitTest(Point pagePoint) const {
     const Object* topmost = hitIndex_.topmostAt(pagePoint);
     if (topmost == nullptr) return result;
     result.object = const_cast<Object*>(topmost);
-    if (topmost->is(classes::tableFrame)) hitWithin(*topmost, topmost->pagePosition(), pagePoint, result);
+    if (topmost->is(ObjectClass::tableFrame)) hitWithin(*topmost, topmost->pagePosition(), pagePoint, result);
     return result;
 }
 
@@ -128,7 +128,7 @@ HitResult FormInstance::hitUnderPointer() {
     if (pointer_.hitKnown) return pointer_.hit;
     const HitResult hit = hitTest(pointer_.position);
     pointer_.hit = hit;
-    pointer_.hitKnown = hit.object == nullptr || enclosing(*hit.object, classes::tableFrame) == nullptr;
+    pointer_.hitKnown = hit.object == nullptr || enclosing(*hit.object, ObjectClass::tableFrame) == nullptr;
     return hit;
 }
 

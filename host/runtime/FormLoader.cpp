@@ -37,15 +37,11 @@ struct DescriptionFault {
     throw DescriptionFault{where + ": " + reason, index, reason};
 }
 
-constexpr std::string_view describedClasses[] = {
-    classes::box, classes::bitmap, classes::text, classes::field, classes::tableFrame,
-    classes::record, classes::line, classes::button,
-};
-
-bool isDescribedClass(std::string_view className) {
-    for (std::string_view known : describedClasses)
-        if (known == className) return true;
-    return false;
+// The class a description's "class" names; none for a text that names no class an object of
+// a description can have.
+std::optional<ObjectClass> describedClass(std::string_view text) {
+    std::optional<ObjectClass> named = classNamed(text);
+    return named && isDescribable(*named) ? named : std::nullopt;
 }
 
 std::optional<json> readJson(const std::filesystem::path& file, std::string& error,
@@ -347,22 +343,28 @@ std::string shortened(const std::string& name) {
     return name.size() <= shown ? name : name.substr(0, shown) + "...";
 }
 
-std::shared_ptr<Object> readObject(const ObjectReader& reader, const std::string& className) {
-    auto object = std::make_shared<Object>(className, reader.name("name").value_or(""));
+std::shared_ptr<Object> readObject(const ObjectReader& reader, ObjectClass objectClass) {
+    auto object = makeObject(objectClass, reader.name("name").value_or(""));
     if (object->name.empty() && reader.member("name")) reader.fault("empty name");
     if (object->name.find('.') != std::string::npos) reader.fault("a name may not hold a dot: " + object->name);
     object->accessibleName = reader.text("accessibleName").value_or("");
     std::optional<Rect> rect = reader.rect("rect");
-    if (!rect && className != classes::line) reader.fault("missing rect");
+    if (!rect && objectClass != ObjectClass::line) reader.fault("missing rect");
     if (rect) object->rect = *rect;
-    object->tabStop = reader.logical("tabStop").value_or(className == classes::field || className == classes::button);
+    object->tabStop = reader.logical("tabStop").value_or(objectClass == ObjectClass::field || objectClass == ObjectClass::button);
 
-    if (className == classes::bitmap) readBitmap(reader, *object);
-    if (className == classes::text || className == classes::button) readText(reader, *object);
-    if (className == classes::box) readBox(reader, *object);
-    if (className == classes::line) readLine(reader, *object);
-    if (className == classes::field) readField(reader, *object);
-    if (className == classes::tableFrame) readTableFrame(reader, *object);
+    switch (objectClass) {
+    case ObjectClass::bitmap: readBitmap(reader, *object); break;
+    case ObjectClass::text:
+    case ObjectClass::button: readText(reader, *object); break;
+    case ObjectClass::box: readBox(reader, *object); break;
+    case ObjectClass::line: readLine(reader, *object); break;
+    case ObjectClass::field: readField(reader, *object); break;
+    case ObjectClass::tableFrame: readTableFrame(reader, *object); break;
+    case ObjectClass::form:
+    case ObjectClass::page:
+    case ObjectClass::record: break;
+    }
     return object;
 }
 
@@ -383,8 +385,9 @@ std::vector<Placed> readObjects(const json& objects, StoredPictures& pictures) {
             where += " (id " + shortened(id->get<std::string>()) + ")";
         ObjectReader reader(entry, where, pictures, static_cast<int>(index));
 
-        std::string className = reader.text("class").value_or("");
-        if (!isDescribedClass(className)) reader.fault("unknown class \"" + className + "\"");
+        const std::string classText = reader.text("class").value_or("");
+        const std::optional<ObjectClass> objectClass = describedClass(classText);
+        if (!objectClass) reader.fault("unknown class \"" + classText + "\"");
 
         int parent = -1;
         if (auto parentName = reader.name("parent")) {
@@ -396,14 +399,14 @@ std::vector<Placed> readObjects(const json& objects, StoredPictures& pictures) {
         if (depth > limits::deepestNesting)
             reader.fault("lies " + std::to_string(depth) + " objects deep, more than the " +
                          std::to_string(limits::deepestNesting) + " a form may nest");
-        std::string parentClass = parent < 0 ? std::string(classes::page) : placed[parent].object->className;
-        if (className == classes::record) {
-            if (parentClass != classes::tableFrame) reader.fault("a Record must sit in a TableFrame");
+        const ObjectClass parentClass = parent < 0 ? ObjectClass::page : placed[parent].object->objectClass();
+        if (objectClass == ObjectClass::record) {
+            if (parentClass != ObjectClass::tableFrame) reader.fault("a Record must sit in a TableFrame");
             for (int sibling : placed[parent].children)
-                if (placed[sibling].object->is(classes::record)) reader.fault("a TableFrame holds one Record");
+                if (placed[sibling].object->is(ObjectClass::record)) reader.fault("a TableFrame holds one Record");
         }
 
-        auto object = readObject(reader, className);
+        auto object = readObject(reader, *objectClass);
         object->descriptionIndex = static_cast<int>(index);
         auto id = reader.name("id");
         for (const std::string* reference : {&object->name, id ? &*id : nullptr}) {
@@ -425,7 +428,7 @@ void buildTree(FormInstance& form, std::vector<Placed>& placed) {
     auto place = [&](auto& self, Object& parent, int index) -> void {
         Placed& entry = placed[index];
         ++running;
-        if (entry.object->name.empty()) entry.object->name = "#" + entry.object->className + std::to_string(running);
+        if (entry.object->name.empty()) entry.object->name = "#" + std::string(entry.object->className()) + std::to_string(running);
         Object& object = *entry.object;
         if (!form.adopt(parent, entry.object))
             refuseObject(index, "object " + std::to_string(index + 1), "duplicate name \"" + object.name + "\"");

@@ -66,13 +66,13 @@ void HitIndex::build(const Object& page) {
 }
 
 void HitIndex::file(const Object& object, Point containerOrigin, const Rect* clip) {
-    if (object.is(classes::line)) return;  // lines are drawn, not hit
+    if (object.is(ObjectClass::line)) return;  // lines are drawn, not hit
     const Rect onPage{containerOrigin.x() + object.rect.x, containerOrigin.y() + object.rect.y, object.rect.width,
                       object.rect.height};
     const Rect visible = clip != nullptr ? intersection(onPage, *clip) : intersection(onPage, onPage);
     if (isEmpty(visible)) return;
     entries_.push_back({&object, visible});
-    if (object.is(classes::tableFrame)) return;  // its rows are found by its own walk
+    if (object.is(ObjectClass::tableFrame)) return;  // its rows are found by its own walk
     for (const auto& child : object.children) file(*child, {onPage.x, onPage.y}, &visible);
 }
 

@@ -40,7 +40,7 @@ namespace host {
 
 namespace {
 
-bool isText(const Object& object) { return object.is(classes::field) || object.is(classes::text); }
+bool isText(const Object& object) { return object.is(ObjectClass::field) || object.is(ObjectClass::text); }
 
 // The action of a key held with Ctrl (and maybe Shift); 0 for none.
 int actionOfControlKey(int vCharCode, bool shift) {
@@ -69,7 +69,7 @@ int actionOfKey(const Object& target, int vCharCode, const std::string& characte
         return actionOfControlKey(vCharCode, modifiers.shift);
     switch (vCharCode) {
     case VK_Tab: return modifiers.shift ? fieldBackward : fieldForward;
-    case VK_Return: return target.is(classes::field) && target.field.memoView ? editInsertLine : fieldForward;
+    case VK_Return: return target.is(ObjectClass::field) && target.field.memoView ? editInsertLine : fieldForward;
     case VK_Left: return moveLeft;
     case VK_Right: return moveRight;
     case VK_Up: return moveUp;
@@ -104,7 +104,7 @@ void reportTableFault(Runtime& runtime, bool succeeded, const std::string& error
 
 // Up and down move the rows of the table frame the object is in, else the lines of a text.
 void moveVertically(Runtime& runtime, Object& target, std::int32_t delta, bool extend) {
-    if (Object* frame = enclosing(target, classes::tableFrame)) {
+    if (Object* frame = enclosing(target, ObjectClass::tableFrame)) {
         std::string error;
         reportTableFault(runtime, runtime.tables().moveRow(*frame, delta, error), error);
         return;
@@ -181,7 +181,7 @@ void runActionDefault(Runtime& runtime, FormInstance& form, Object& target, int 
     case moveUp: moveVertically(runtime, target, -1, extend); return;
     case moveDown: moveVertically(runtime, target, +1, extend); return;
     case dataLockRecord:
-        if (target.is(classes::field)) {
+        if (target.is(ObjectClass::field)) {
             std::string error;
             reportTableFault(runtime, runtime.tables().lockRow(target, error), error);
         }

@@ -9,7 +9,7 @@ namespace host {
 
 Object* Object::page() {
     Object* object = this;
-    while (object != nullptr && !object->is(classes::page)) object = object->parent;
+    while (object != nullptr && !object->is(ObjectClass::page)) object = object->parent;
     return object;
 }
 
@@ -17,8 +17,8 @@ namespace {
 
 // The object whose name starts a full name: the page, or the topmost container.
 bool startsFullName(const Object& object) {
-    return object.is(classes::form) || object.is(classes::page) || object.parent == nullptr ||
-           object.parent->is(classes::form);
+    return object.is(ObjectClass::form) || object.is(ObjectClass::page) || object.parent == nullptr ||
+           object.parent->is(ObjectClass::form);
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ Point Object::pagePosition() const {
     std::int32_t x = 0;
     std::int32_t y = 0;
     // The page's own rect is its size; positions start inside it.
-    for (const Object* object = this; object != nullptr && !object->is(classes::page) && !object->is(classes::form);
+    for (const Object* object = this; object != nullptr && !object->is(ObjectClass::page) && !object->is(ObjectClass::form);
          object = object->parent) {
         x += object->rect.x;
         y += object->rect.y;
@@ -156,9 +156,9 @@ void Object::markRowsChanged(std::int32_t top, std::int32_t bottom) {
     changedRows = rows;
 }
 
-Object* enclosing(Object& object, std::string_view className) {
+Object* enclosing(Object& object, ObjectClass objectClass) {
     for (Object* candidate = &object; candidate != nullptr; candidate = candidate->parent)
-        if (candidate->is(className)) return candidate;
+        if (candidate->is(objectClass)) return candidate;
     return nullptr;
 }
 

@@ -20,25 +20,12 @@
 #include "host/api/Geometry.h"
 #include "host/api/Picture.h"
 #include "host/api/Value.h"
+#include "host/runtime/ObjectClass.h"
 
 namespace host {
 
 class FormInstance;
 class KeptLayouts;
-
-// The class names the host knows; a description names its objects' classes with these texts.
-namespace classes {
-inline constexpr std::string_view form = "Form";
-inline constexpr std::string_view page = "Page";
-inline constexpr std::string_view box = "Box";
-inline constexpr std::string_view bitmap = "Bitmap";
-inline constexpr std::string_view text = "Text";
-inline constexpr std::string_view field = "Field";
-inline constexpr std::string_view tableFrame = "TableFrame";
-inline constexpr std::string_view record = "Record";
-inline constexpr std::string_view line = "Line";
-inline constexpr std::string_view button = "Button";
-}  // namespace classes
 
 struct Font {
     std::string family = "Arial";
@@ -160,11 +147,14 @@ struct BoxData {
 
 class Object : public std::enable_shared_from_this<Object> {
 public:
-    Object(std::string className, std::string name) : className(std::move(className)), name(std::move(name)) {}
+    Object(ObjectClass objectClass, std::string name) : name(std::move(name)), objectClass_(objectClass) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    bool is(std::string_view classNameToTest) const { return className == classNameToTest; }
+    ObjectClass objectClass() const { return objectClass_; }
+    bool is(ObjectClass objectClass) const { return objectClass_ == objectClass; }
+    // The class as a description names it, for messages and for the names of unnamed objects.
+    std::string_view className() const { return classText(objectClass_); }
 
     // The tree.
     Object* page();                      // the page this object is on (itself for the page); nullptr for the form
@@ -196,7 +186,6 @@ public:
     void markRowsChanged(std::int32_t top, std::int32_t bottom);
 
     // Identity.
-    std::string className;
     std::string name;
     int descriptionIndex = -1;  // its place in the description's "objects", counted from 0; -1 for the form and the page
     FormInstance* form = nullptr;  // cleared when the form is freed
@@ -243,9 +232,15 @@ public:
     bool changed = true;
     // While changed: the rows that changed (markRowsChanged), or none when the whole object did.
     std::optional<std::pair<std::int32_t, std::int32_t>> changedRows;
+
+private:
+    ObjectClass objectClass_;
 };
 
+// A new object of the class, not yet in a tree.
+std::shared_ptr<Object> makeObject(ObjectClass objectClass, std::string name);
+
 // The nearest container (or the object itself) of the given class; nullptr when none.
-Object* enclosing(Object& object, std::string_view className);
+Object* enclosing(Object& object, ObjectClass objectClass);
 
 }  // namespace host

@@ -64,7 +64,7 @@ private:
 };
 
 void chainFrom(Object* deepest, ChainBuffer& chain) {
-    for (Object* object = deepest; object != nullptr && !object->is(classes::form); object = object->parent)
+    for (Object* object = deepest; object != nullptr && !object->is(ObjectClass::form); object = object->parent)
         chain.push(object);
 }
 
@@ -120,7 +120,7 @@ Object* underPointer(FormInstance& form, std::int32_t* tableRow = nullptr) {
 // button whose caption was pressed.
 Object* focusTargetOfPress(Object& pressed) {
     if (pressed.tabStop) return &pressed;
-    Object* button = enclosing(pressed, classes::button);
+    Object* button = enclosing(pressed, ObjectClass::button);
     return button != nullptr && button->tabStop ? button : nullptr;
 }
 
@@ -152,7 +152,7 @@ void pressText(Runtime& runtime, FormInstance& form, Object& text, bool shift) {
 void pressDefault(Runtime& runtime, FormInstance& form, Object& pressed, std::int32_t tableRow, bool shift) {
     Object* focusTarget = focusTargetOfPress(pressed);
     if (focusTarget == nullptr) return;
-    if (Object* frame = enclosing(pressed, classes::tableFrame); frame != nullptr && tableRow >= 0) {
+    if (Object* frame = enclosing(pressed, ObjectClass::tableFrame); frame != nullptr && tableRow >= 0) {
         std::string error;
         if (!runtime.tables().setCurrentRow(*frame, tableRow, error)) {
             if (!error.empty()) runtime.message(error);
@@ -181,7 +181,7 @@ void dragWithButton(Runtime& runtime, FormInstance& form) {
 // The memo field under the pointer, or the one it is in.
 Object* memoAt(Object* hit) {
     for (Object* object = hit; object != nullptr; object = object->parent)
-        if (object->is(classes::field) && object->field.memo) return object;
+        if (object->is(ObjectClass::field) && object->field.memo) return object;
     return nullptr;
 }
 
@@ -219,7 +219,7 @@ void endUnreleasedPress(Runtime& runtime, FormInstance& form, MouseButton button
 }
 
 void clickDefault(Runtime& runtime, FormInstance& form, Object& clicked) {
-    Object* button = enclosing(clicked, classes::button);
+    Object* button = enclosing(clicked, ObjectClass::button);
     if (button == nullptr) return;
     GenericEvent push(runtime, EventKind::pushButton);
     runtime.dispatcher().deliver(form, *button, push);

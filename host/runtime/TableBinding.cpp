@@ -45,20 +45,20 @@ std::vector<Object*> objectsUnder(Object& root) {
     return objects;
 }
 
-bool isTableFrame(const Object& object) { return object.is(classes::tableFrame); }
+bool isTableFrame(const Object& object) { return object.is(ObjectClass::tableFrame); }
 
 // The table frame a field belongs to as part of its row template; nullptr for a field of its own.
-Object* frameOf(Object& field) { return field.parent ? enclosing(*field.parent, classes::tableFrame) : nullptr; }
+Object* frameOf(Object& field) { return field.parent ? enclosing(*field.parent, ObjectClass::tableFrame) : nullptr; }
 
 bool isStandaloneBoundField(Object& object) {
-    return object.is(classes::field) && object.field.binding.isBound() && frameOf(object) == nullptr;
+    return object.is(ObjectClass::field) && object.field.binding.isBound() && frameOf(object) == nullptr;
 }
 
 // The bound fields of a frame's row template.
 std::vector<Object*> templateFields(Object& frame) {
     std::vector<Object*> fields;
     for (Object* object : objectsUnder(frame))
-        if (object != &frame && object->is(classes::field) && object->field.binding.isBound()) fields.push_back(object);
+        if (object != &frame && object->is(ObjectClass::field) && object->field.binding.isBound()) fields.push_back(object);
     return fields;
 }
 
@@ -432,7 +432,7 @@ bool TableBinding::bindForm(Object& form, std::string& error) {
             }
             object->tableFrame.currentRow = -1;
             loadFrame(*store_, *object, fault);
-        } else if (object->is(classes::field) && frameOf(*object) == nullptr) {
+        } else if (object->is(ObjectClass::field) && frameOf(*object) == nullptr) {
             object->field.editing = true;
             if (!object->field.binding.isBound()) continue;
             if (object->field.binding.table.empty())
@@ -490,7 +490,7 @@ bool TableBinding::empty(Object& frame, std::string& error) {
 
 bool TableBinding::setFilter(Object& field, const Value& low, const Value& high, std::string& error) {
     error.clear();
-    if (!field.is(classes::field) || !field.field.binding.isBound()) {
+    if (!field.is(ObjectClass::field) || !field.field.binding.isBound()) {
         error = field.name + " is not bound to a table";
         return false;
     }
@@ -523,7 +523,7 @@ bool TableBinding::setFilter(Object& field, const Value& low, const Value& high,
 
 bool TableBinding::writeEdit(Object& field, std::string& error) {
     error.clear();
-    if (!field.is(classes::field) || !field.field.binding.isBound()) return true;
+    if (!field.is(ObjectClass::field) || !field.field.binding.isBound()) return true;
     if (Object* frame = frameOf(field)) return writeFrameEdits(*store_, *frame, error);
     return writeOrKeep(field, error);
 }
@@ -580,7 +580,7 @@ void TableBinding::releaseLocks(Object& form) {
 
 void TableBinding::edit(Object& form) {
     for (Object* object : objectsUnder(form)) {
-        if (object->is(classes::field) && object->field.binding.isBound() && !object->field.editing) {
+        if (object->is(ObjectClass::field) && object->field.binding.isBound() && !object->field.editing) {
             object->field.editing = true;
             object->markChanged();
         }
@@ -589,7 +589,7 @@ void TableBinding::edit(Object& form) {
 
 bool TableBinding::lockRow(Object& field, std::string& error) {
     error.clear();
-    if (!field.is(classes::field) || !field.field.binding.isBound()) return true;
+    if (!field.is(ObjectClass::field) || !field.field.binding.isBound()) return true;
     if (frameOf(field) != nullptr) {
         // A table frame's row is this form's while its fields show it.
         if (field.field.rowId) field.field.lockedRowId = field.field.rowId;
@@ -601,7 +601,7 @@ bool TableBinding::lockRow(Object& field, std::string& error) {
 
 bool TableBinding::mayChange(Object& field, std::string& error) {
     error.clear();
-    if (!field.is(classes::field) || !field.field.lockedByAnother) return true;
+    if (!field.is(ObjectClass::field) || !field.field.lockedByAnother) return true;
     // The other person may have moved on since: the row is taken when it is free.
     if (!lockShownRow(*store_, field, error)) {
         if (error.empty()) error = std::string(recordLockedMessage);
@@ -625,7 +625,7 @@ Value TableBinding::cellValue(const Object& frame, std::int32_t row, const Objec
 
 Object* TableBinding::rowTemplate(const Object& frame) {
     for (const std::shared_ptr<Object>& child : frame.children)
-        if (child->is(classes::record)) return child.get();
+        if (child->is(ObjectClass::record)) return child.get();
     return nullptr;
 }
 

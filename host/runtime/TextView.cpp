@@ -22,14 +22,14 @@ Rect shiftedDown(Rect rect, std::int32_t twips) {
 // copy's offset below the template, in twips.
 std::int32_t currentRowOffset(const Object& frame, const Object& field) {
     const Object* record = field.parent;
-    while (record != nullptr && !record->is(classes::record)) record = record->parent;
+    while (record != nullptr && !record->is(ObjectClass::record)) record = record->parent;
     if (record == nullptr) return 0;
     return (frame.tableFrame.currentRow - frame.tableFrame.topRow) * record->rect.height;
 }
 
 const Object* frameOf(const Object& object) {
     for (const Object* container = object.parent; container != nullptr; container = container->parent)
-        if (container->is(classes::tableFrame)) return container;
+        if (container->is(ObjectClass::tableFrame)) return container;
     return nullptr;
 }
 
@@ -39,12 +39,12 @@ PixelRect withMargins(const PixelRect& ground) {
 
 }  // namespace
 
-bool hasTextView(const Object& object) { return object.is(classes::field) || object.is(classes::text); }
+bool hasTextView(const Object& object) { return object.is(ObjectClass::field) || object.is(ObjectClass::text); }
 
 TextView::Placement TextView::placementOf(const Object& object, const TextMeasure& measure) {
     Placement placement;
     placement.options.alignment = object.alignment;
-    if (object.is(classes::field)) {
+    if (object.is(ObjectClass::field)) {
         const Rect page = object.pageRect();
         if (const Object* frame = frameOf(object)) {
             placement.ground = framePixels(shiftedDown(page, currentRowOffset(*frame, object)), 1);
@@ -62,7 +62,7 @@ TextView::Placement TextView::placementOf(const Object& object, const TextMeasur
         placement.ground = placement.box = framePixels(object.pageRect(), 1);
         const bool holdsLines = placement.box.height >= 2 * measure.metrics(object.font).pitch;
         placement.options.wrap = holdsLines ? TextWrap::words : TextWrap::none;
-        placement.centred = object.parent != nullptr && object.parent->is(classes::button);
+        placement.centred = object.parent != nullptr && object.parent->is(ObjectClass::button);
     }
     placement.options.width = placement.box.width;
     return placement;

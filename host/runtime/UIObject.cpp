@@ -26,7 +26,7 @@ FormInstance* currentFormOf(Host* host) {
     return frame != nullptr && !frame->form->isClosed() ? frame->form : nullptr;
 }
 
-bool isText(const Object& object) { return object.is(classes::field) || object.is(classes::text) || object.is(classes::button); }
+bool isText(const Object& object) { return object.is(ObjectClass::field) || object.is(ObjectClass::text) || object.is(ObjectClass::button); }
 
 std::string nameOf(const Object* object) { return object != nullptr ? object->name : std::string(); }
 
@@ -67,7 +67,7 @@ std::string UIObject::containerName() const {
 
 std::string UIObject::className() const {
     Object* object = ObjectAccess::object(*this);
-    return object != nullptr ? object->className : std::string();
+    return object != nullptr ? std::string(object->className()) : std::string();
 }
 
 std::string UIObject::first() const {
@@ -150,7 +150,7 @@ void UIObject::setScroll(Point offset) {
 void UIObject::setText(std::string_view text) {
     Object* object = ObjectAccess::object(*this);
     if (object == nullptr) return;
-    if (object->is(classes::field)) {
+    if (object->is(ObjectClass::field)) {
         setValue(Value(std::string(text)));
         return;
     }
@@ -166,13 +166,13 @@ std::string UIObject::text() const {
 Value UIObject::value() const {
     Object* object = ObjectAccess::object(*this);
     if (object == nullptr) return {};
-    return object->is(classes::field) ? object->field.value : Value(object->text);
+    return object->is(ObjectClass::field) ? object->field.value : Value(object->text);
 }
 
 void UIObject::setValue(const Value& value) {
     Object* object = ObjectAccess::object(*this);
     if (object == nullptr) return;
-    if (!object->is(classes::field)) {
+    if (!object->is(ObjectClass::field)) {
         setText(value.toText());
         return;
     }
@@ -297,7 +297,7 @@ bool UIObject::empty() {
     Object* object = ObjectAccess::object(*this);
     Runtime* runtime = runtimeOf(host_);
     if (object == nullptr || runtime == nullptr) return false;
-    Object* frame = enclosing(*object, classes::tableFrame);
+    Object* frame = enclosing(*object, ObjectClass::tableFrame);
     if (frame == nullptr) return false;
     std::string error;
     if (runtime->tables().empty(*frame, error)) return true;
@@ -308,7 +308,7 @@ bool UIObject::empty() {
 bool UIObject::setFilter(const Value& low, const Value& high) {
     Object* object = ObjectAccess::object(*this);
     Runtime* runtime = runtimeOf(host_);
-    if (object == nullptr || runtime == nullptr || !object->is(classes::field)) return false;
+    if (object == nullptr || runtime == nullptr || !object->is(ObjectClass::field)) return false;
     std::string error;
     const bool moved = runtime->tables().setFilter(*object, low, high, error);
     if (!error.empty()) runtime->message(error);
@@ -317,12 +317,12 @@ bool UIObject::setFilter(const Value& low, const Value& high) {
 
 bool UIObject::editing() const {
     Object* object = ObjectAccess::object(*this);
-    return object != nullptr && object->is(classes::field) && object->field.editing;
+    return object != nullptr && object->is(ObjectClass::field) && object->field.editing;
 }
 
 void UIObject::setCompleteDisplay(bool complete) {
     Object* object = ObjectAccess::object(*this);
-    if (object == nullptr || !object->is(classes::field) || object->field.completeDisplay == complete) return;
+    if (object == nullptr || !object->is(ObjectClass::field) || object->field.completeDisplay == complete) return;
     object->field.completeDisplay = complete;
     object->markChanged();
 }

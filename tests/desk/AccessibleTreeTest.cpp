@@ -36,28 +36,28 @@ class AccessibleTreeTest : public ::testing::Test {
 protected:
     AccessibleTreeTest() : form_("Demo #9", "demo9.json", "#Page2", Rect{0, 0, 6000, 4000}) {
         form_.setWindowHandle(9100);
-        Object& topTabs = add(form_.page(), classes::box, "#tabs_01", {150, 150, 3000, 300});
-        label(add(topTabs, classes::bitmap, "#ovx501_01", {0, 0, 1500, 300}, true), "1 Colours");
-        label(add(topTabs, classes::bitmap, "#ovx501_02", {1500, 0, 1500, 300}, true), "2 Values");
-        Object& sideTabs = add(form_.page(), classes::box, "#tabs_02", {3300, 450, 1200, 600});
-        label(add(sideTabs, classes::bitmap, "#ovx502_01", {0, 0, 1200, 300}, true), "Red");
-        label(add(sideTabs, classes::bitmap, "#ovx502_02", {0, 300, 1200, 300}, true), "");
-        add(form_.page(), classes::bitmap, "#ovx001", {150, 3000, 900, 600}, true).accessibleName = "Ok";
-        label(add(form_.page(), classes::button, "convert", {1200, 3000, 900, 300}, true), "dec to\rhex");
-        Object& memo = add(form_.page(), classes::field, "#note", {150, 600, 3000, 1500}, true);
+        Object& topTabs = add(form_.page(), ObjectClass::box, "#tabs_01", {150, 150, 3000, 300});
+        label(add(topTabs, ObjectClass::bitmap, "#ovx501_01", {0, 0, 1500, 300}, true), "1 Colours");
+        label(add(topTabs, ObjectClass::bitmap, "#ovx501_02", {1500, 0, 1500, 300}, true), "2 Values");
+        Object& sideTabs = add(form_.page(), ObjectClass::box, "#tabs_02", {3300, 450, 1200, 600});
+        label(add(sideTabs, ObjectClass::bitmap, "#ovx502_01", {0, 0, 1200, 300}, true), "Red");
+        label(add(sideTabs, ObjectClass::bitmap, "#ovx502_02", {0, 300, 1200, 300}, true), "");
+        add(form_.page(), ObjectClass::bitmap, "#ovx001", {150, 3000, 900, 600}, true).accessibleName = "Ok";
+        label(add(form_.page(), ObjectClass::button, "convert", {1200, 3000, 900, 300}, true), "dec to\rhex");
+        Object& memo = add(form_.page(), ObjectClass::field, "#note", {150, 600, 3000, 1500}, true);
         memo.field.label = "Note:";
         memo.field.memo = true;
         memo.text = "first line\rsecond line";
-        add(form_.page(), classes::text, "#calendar", {3300, 1200, 1500, 600}).text = "  May 1994\r Mo Tu\r\r";
+        add(form_.page(), ObjectClass::text, "#calendar", {3300, 1200, 1500, 600}).text = "  May 1994\r Mo Tu\r\r";
 
-        Object& files = add(form_.page(), classes::tableFrame, "#files", {150, 2100, 3000, 750});
+        Object& files = add(form_.page(), ObjectClass::tableFrame, "#files", {150, 2100, 3000, 750});
         files.accessibleName = "Files";
         files.tableFrame.columns = {"Id", "Name"};
         files.tableFrame.rows = {{1, {Value(1.0), Value("A.FSL")}}, {2, {Value(2.0), Value("B.FSL")}},
                                  {3, {Value(3.0), Value("C.FSL")}}};
         files.tableFrame.currentRow = 1;
-        Object& row = add(files, classes::record, "row", {0, 0, 3000, 300});
-        Object& name = add(row, classes::field, "name", {0, 0, 3000, 300}, true);
+        Object& row = add(files, ObjectClass::record, "row", {0, 0, 3000, 300});
+        Object& name = add(row, ObjectClass::field, "name", {0, 0, 3000, 300}, true);
         name.field.binding.fieldName = "Name";
         fileName_ = &name;
 
@@ -65,8 +65,8 @@ protected:
         items_.linkedGroups = {{"#page2.#tabs_01", "#page2.#tabs_02"}};
     }
 
-    Object& add(Object& parent, std::string_view className, std::string name, Rect rect, bool tabStop = false) {
-        auto object = std::make_shared<Object>(std::string(className), std::move(name));
+    Object& add(Object& parent, ObjectClass objectClass, std::string name, Rect rect, bool tabStop = false) {
+        auto object = makeObject(objectClass, std::move(name));
         object->rect = rect;
         object->tabStop = tabStop;
         Object& added = *object;
@@ -75,7 +75,7 @@ protected:
     }
 
     void label(Object& item, std::string text) {
-        Object& label = add(item, classes::text, "#Text" + std::to_string(++labels_), {0, 0, 100, 100});
+        Object& label = add(item, ObjectClass::text, "#Text" + std::to_string(++labels_), {0, 0, 100, 100});
         label.text = std::move(text);
     }
 
@@ -253,12 +253,12 @@ TEST_F(AccessibleTreeTest, TheDescriptionLeavesOutWhatIsFalseOrEmpty) {
 
 TEST_F(AccessibleTreeTest, ATabListIsNamedByItsLabelOrByItsPlaceNumberedWhenTwoShareIt) {
     form_.find("#tabs_02")->accessibleName = "Colours";
-    Object& bottomTabs = add(form_.page(), classes::box, "#tabs_03", {150, 3600, 3000, 300});
-    label(add(bottomTabs, classes::bitmap, "#ovx503_01", {0, 0, 1500, 300}, true), "A");
-    label(add(bottomTabs, classes::bitmap, "#ovx503_02", {1500, 0, 1500, 300}, true), "B");
-    Object& moreTopTabs = add(form_.page(), classes::box, "#tabs_04", {3300, 150, 2000, 300});
-    label(add(moreTopTabs, classes::bitmap, "#ovx504_01", {0, 0, 1000, 300}, true), "C");
-    label(add(moreTopTabs, classes::bitmap, "#ovx504_02", {1000, 0, 1000, 300}, true), "D");
+    Object& bottomTabs = add(form_.page(), ObjectClass::box, "#tabs_03", {150, 3600, 3000, 300});
+    label(add(bottomTabs, ObjectClass::bitmap, "#ovx503_01", {0, 0, 1500, 300}, true), "A");
+    label(add(bottomTabs, ObjectClass::bitmap, "#ovx503_02", {1500, 0, 1500, 300}, true), "B");
+    Object& moreTopTabs = add(form_.page(), ObjectClass::box, "#tabs_04", {3300, 150, 2000, 300});
+    label(add(moreTopTabs, ObjectClass::bitmap, "#ovx504_01", {0, 0, 1000, 300}, true), "C");
+    label(add(moreTopTabs, ObjectClass::bitmap, "#ovx504_02", {1000, 0, 1000, 300}, true), "D");
     const AccessibleTree built = tree();
     EXPECT_EQ(find(built, "#Page2.#tabs_01").name, "Demo #9 top tabs");
     EXPECT_EQ(find(built, "#Page2.#tabs_02").name, "Colours");
@@ -268,10 +268,10 @@ TEST_F(AccessibleTreeTest, ATabListIsNamedByItsLabelOrByItsPlaceNumberedWhenTwoS
 
 TEST_F(AccessibleTreeTest, ATextThatSaysWhatAButtonBesideItSaysIsReadWithTheButtonOnly) {
     // A named picture that does nothing on a click is an img, not a button.
-    add(form_.page(), classes::bitmap, "send", {5000, 3000, 300, 300}).accessibleName = "Send values to library";
-    Object& words = add(form_.page(), classes::text, "#sendLabel", {3800, 3000, 1100, 400});
+    add(form_.page(), ObjectClass::bitmap, "send", {5000, 3000, 300, 300}).accessibleName = "Send values to library";
+    Object& words = add(form_.page(), ObjectClass::text, "#sendLabel", {3800, 3000, 1100, 400});
     words.text = "Send values\rto library";
-    add(form_.page(), classes::text, "#other", {3800, 3500, 1100, 400}).text = "Ok, then";
+    add(form_.page(), ObjectClass::text, "#other", {3800, 3500, 1100, 400}).text = "Ok, then";
     const AccessibleTree built = tree();
     EXPECT_EQ(find(built, "#Page2.#other").role, "text");
     EXPECT_EQ(find(built, "#Page2.#sendLabel").role, "text") << "an img's name is not a button's";
@@ -308,12 +308,12 @@ struct ClockCase {
 class ClockTest : public AccessibleTreeTest, public ::testing::WithParamInterface<ClockCase> {};
 
 TEST_P(ClockTest, AClockFaceReadsTheTimeItsHandsShow) {
-    Object& face = add(form_.page(), classes::bitmap, "clockFace", {4500, 150, 480, 480});
+    Object& face = add(form_.page(), ObjectClass::bitmap, "clockFace", {4500, 150, 480, 480});
     face.accessibleName = "clock";
-    Object& minutes = add(face, classes::line, "#lineMins", {0, 0, 480, 480});
+    Object& minutes = add(face, ObjectClass::line, "#lineMins", {0, 0, 480, 480});
     minutes.line.start = Point(240, 240);
     minutes.line.end = GetParam().minuteEnd;
-    Object& hours = add(face, classes::line, "#lineHrs", {0, 0, 480, 480});
+    Object& hours = add(face, ObjectClass::line, "#lineHrs", {0, 0, 480, 480});
     hours.line.start = Point(240, 240);
     hours.line.end = GetParam().hourEnd;
     EXPECT_EQ(find(tree(), "#Page2.clockFace").name, std::string("clock ") + GetParam().time);
@@ -423,12 +423,12 @@ TEST_F(AccessibleTreeTest, EachPatchBringsTheDescriptionBeforeItToTheWholeOfTheN
     Object& sideTabs = *form_.find("#tabs_02");
     Object& calendar = *form_.find("#calendar");
     Object& convert = *form_.find("convert");
-    Object& face = add(form_.page(), classes::bitmap, "clockFace", {4500, 150, 480, 480});
+    Object& face = add(form_.page(), ObjectClass::bitmap, "clockFace", {4500, 150, 480, 480});
     face.accessibleName = "clock";
-    Object& minutes = add(face, classes::line, "#lineMins", {0, 0, 480, 480});
+    Object& minutes = add(face, ObjectClass::line, "#lineMins", {0, 0, 480, 480});
     minutes.line.start = Point(240, 240);
     minutes.line.end = Point(374, 318);
-    Object& hours = add(face, classes::line, "#lineHrs", {0, 0, 480, 480});
+    Object& hours = add(face, ObjectClass::line, "#lineHrs", {0, 0, 480, 480});
     hours.line.start = Point(240, 240);
     hours.line.end = Point(163, 176);
     const std::shared_ptr<const TextMeasure> measure = evenTextMeasure();

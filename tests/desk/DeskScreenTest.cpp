@@ -13,11 +13,11 @@ class DeskScreenTest : public ::testing::Test {
 protected:
     DeskScreenTest() : form_("Demo #9", "demo9.json", "#Page2", Rect{0, 0, 300, 150}) {
         form_.setWindowHandle(9100);
-        auto box = std::make_shared<Object>(std::string(classes::box), "#box");
+        auto box = makeObject(ObjectClass::box, "#box");
         box->rect = Rect{30, 30, 60, 45};
         box_ = box.get();
         form_.adopt(form_.page(), std::move(box));
-        auto button = std::make_shared<Object>(std::string(classes::button), "#button");
+        auto button = makeObject(ObjectClass::button, "#button");
         button->rect = Rect{120, 30, 150, 90};
         button_ = button.get();
         form_.adopt(form_.page(), std::move(button));

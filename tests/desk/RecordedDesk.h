@@ -118,12 +118,12 @@ public:
             }
             command("show items");
             for (const Object* object : form->objectsInContainmentOrder()) {
-                if (object->is(classes::bitmap) && play::isItemName(object->name))
+                if (object->is(ObjectClass::bitmap) && play::isItemName(object->name))
                     transcript.write(play::itemLine(object->name, object->picture));
             }
             for (const Object* object : form->objectsInContainmentOrder()) {
                 auto text = play::textOf(*object);
-                if (!text || object->name.starts_with("#" + object->className)) continue;
+                if (!text || object->name.starts_with("#" + std::string(object->className()))) continue;
                 command("show text " + object->name);
                 for (const std::string& line : play::textLines(object->name, *text)) transcript.write(line);
             }

@@ -286,7 +286,7 @@ host::Object& EventsForm::object(std::string_view name) const {
 // its centre. "NAME:label" names the first object inside NAME.
 host::Point EventsForm::pointOn(std::string_view objectName) const {
     const host::Object& target = object(objectName);
-    if (!target.is(host::classes::bitmap)) return centreOf(target);
+    if (!target.is(host::ObjectClass::bitmap)) return centreOf(target);
     const host::Rect rect = target.pageRect();
     return host::Point(rect.x + 20, rect.y + 10);
 }

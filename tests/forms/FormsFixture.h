@@ -82,7 +82,7 @@ protected:
     // A text object's text or a field's value.
     std::string textOf(host::FormInstance& form, std::string_view name) {
         const host::Object& found = object(form, name);
-        return found.is("Field") ? found.field.value.toText() : found.text;
+        return found.is(host::ObjectClass::field) ? found.field.value.toText() : found.text;
     }
     // An item's label: the text object inside it.
     std::string labelOf(host::FormInstance& form, std::string_view item) {

@@ -75,6 +75,11 @@ json line(json extra) {
 
 const std::vector<BadDescription> badDescriptions{
     {"unknown class", json::array({{{"class", "Widget"}, {"rect", {0, 0, 10, 10}}}}), "unknown class \"Widget\""},
+    {"class named in other letter case", json::array({{{"class", "field"}, {"rect", {0, 0, 10, 10}}}}),
+     "unknown class \"field\""},
+    {"class of the form itself", json::array({{{"class", "Form"}, {"rect", {0, 0, 10, 10}}}}), "unknown class \"Form\""},
+    {"class of the page", json::array({{{"class", "Page"}, {"rect", {0, 0, 10, 10}}}}), "unknown class \"Page\""},
+    {"object without a class", json::array({{{"rect", {0, 0, 10, 10}}}}), "unknown class \"\""},
     {"duplicate name", json::array({box("#twice"), box("#twice")}), "duplicate name"},
     {"duplicate name in other letter case", json::array({box("#group_01"), box("#GROUP_01")}), "duplicate name"},
     // (An item's picture is a placeholder, which refuses nothing: LoaderPlaceholderTest.)

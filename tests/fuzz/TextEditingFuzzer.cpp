@@ -167,7 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::shared_ptr<const host::TextMeasure> measure = host::evenTextMeasure();
     ByteReader input(data, size);
     const std::uint8_t start = input.byte();
-    auto field = std::make_shared<Object>(std::string(host::classes::field), "#fuzzed");
+    auto field = makeObject(host::ObjectClass::field, "#fuzzed");
     field->field.editing = (start & 1) != 0;
     field->field.memo = (start & 2) != 0;
     // From a sliver to a wide memo, in twips.

@@ -25,7 +25,7 @@ constexpr host::Color blue = 0x0000FF;
 
 // A field in edit mode holding text, with the cursor and the marker at the given places.
 std::shared_ptr<Object> editedField(const std::string& text, std::int32_t cursor, std::int32_t marker) {
-    auto field = std::make_shared<Object>(std::string(host::classes::field), "#notes");
+    auto field = makeObject(host::ObjectClass::field, "#notes");
     field->field.editing = true;
     field->assignText(text);
     field->cursorPosition = cursor;
@@ -206,14 +206,14 @@ TEST(FieldEditingTest, TypingNeedsEditModeOnFieldsButNotOnTexts) {
     EXPECT_FALSE(field->field.modified);
     EXPECT_TRUE(host::moveCursorLeft(*field)) << "the cursor still moves in a field shown only";
 
-    auto label = std::make_shared<Object>(std::string(host::classes::text), "label");
+    auto label = makeObject(host::ObjectClass::text, "label");
     label->assignText("ab");
     label->cursorPosition = label->markerPosition = 2;
     EXPECT_TRUE(host::insertText(*label, "c"));
     EXPECT_EQ(label->text, "abc");
     EXPECT_FALSE(label->field.modified) << "a text object has no table to write to";
 
-    auto bitmap = std::make_shared<Object>(std::string(host::classes::bitmap), "#ovx001");
+    auto bitmap = makeObject(host::ObjectClass::bitmap, "#ovx001");
     EXPECT_FALSE(host::insertText(*bitmap, "x"));
     EXPECT_TRUE(bitmap->text.empty());
 }

@@ -32,7 +32,7 @@ std::string words(int count) {
 // A memo at the page's corner whose text box is 100 pixels wide and shows the given number
 // of lines: the sunken edge (2 pixels) and the margin (1) stand around it.
 std::shared_ptr<Object> memo(const std::string& text, int shownLines = 3) {
-    auto field = std::make_shared<Object>(std::string(classes::field), "#notes");
+    auto field = makeObject(ObjectClass::field, "#notes");
     field->rect = {0, 0, (100 + 6) * twipsPerPixel, (shownLines * 12 + 4) * twipsPerPixel};
     field->field.memo = true;
     field->field.editing = true;
@@ -42,7 +42,7 @@ std::shared_ptr<Object> memo(const std::string& text, int shownLines = 3) {
 
 // A one-line field whose text box is 30 pixels wide.
 std::shared_ptr<Object> oneLine(const std::string& text) {
-    auto field = std::make_shared<Object>(std::string(classes::field), "#decValue");
+    auto field = makeObject(ObjectClass::field, "#decValue");
     field->rect = {0, 0, (30 + 6) * twipsPerPixel, 20 * twipsPerPixel};
     field->field.editing = true;
     field->assignText(text);

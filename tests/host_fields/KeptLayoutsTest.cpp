@@ -82,7 +82,8 @@ TEST(KeptLayouts, AnEditedTextIsLaidOutAsAfresh) {
         {"written into the empty text", "one\rtwo"},
         {"a line break at the very end", "one\rtwo\r"},
     };
-    Object field("Field", "notes");
+    const auto made = makeObject(ObjectClass::field, "notes");
+    Object& field = *made;
     const testing::KnownMeasure measure;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -115,7 +116,8 @@ TEST(KeptLayouts, ALayoutWithinItsLinesIsNeverRefused) {
         longParagraph,
         longParagraph.substr(0, 20) + longParagraph.substr(50),  // the middle of a paragraph taken out
     };
-    Object field("Field", "notes");
+    const auto made = makeObject(ObjectClass::field, "notes");
+    Object& field = *made;
     const testing::KnownMeasure measure;
     for (std::size_t step = 0; step < texts.size(); ++step) {
         field.text = texts[step];
@@ -136,7 +138,8 @@ TEST(KeptLayouts, ALayoutWithinItsLinesIsNeverRefused) {
 }
 
 TEST(KeptLayouts, ATextShownAgainIsTheLayoutKeptForIt) {
-    Object field(std::string(classes::text), "notes");  // a text takes typing
+    const auto made = makeObject(ObjectClass::text, "notes");  // a text takes typing
+    Object& field = *made;
     const testing::KnownMeasure measure;
     field.assignText("the first note");
     const std::shared_ptr<const TextLayout> first = keptLayoutOf(field, font, wrapped, measure);
@@ -162,7 +165,8 @@ TEST(KeptLayouts, ATextShownAgainIsTheLayoutKeptForIt) {
 }
 
 TEST(KeptLayouts, ALayoutInOneMeasuresFontsIsNotGivenForAnother) {
-    Object field("Field", "notes");
+    const auto made = makeObject(ObjectClass::field, "notes");
+    Object& field = *made;
     field.text = "words in two measures";
     const testing::KnownMeasure known;
     const std::shared_ptr<const TextLayout> inKnown = keptLayoutOf(field, font, wrapped, known);

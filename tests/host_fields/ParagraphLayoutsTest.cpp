@@ -203,7 +203,8 @@ namespace {
 // key changed, ...) is laid out once.
 TEST(KeptLayouts, TheSameTextInTheSameFontAndOptionsIsLaidOutOnce) {
     const CountingMeasure measure;
-    Object field("Field", "notes");
+    const auto made = makeObject(ObjectClass::field, "notes");
+    Object& field = *made;
     field.text = "one\rtwo";
     const auto first = keptLayoutOf(field, font, wrapped, measure);
     EXPECT_EQ(keptLayoutOf(field, font, wrapped, measure), first);

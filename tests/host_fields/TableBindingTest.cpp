@@ -42,14 +42,10 @@ private:
     std::filesystem::path path_;
 };
 
-std::shared_ptr<Object> makeObject(std::string_view className, std::string name) {
-    return std::make_shared<Object>(std::string(className), std::move(name));
-}
-
 // The two kinds of bound objects the demonstration forms use: the notebook's memo, bound to
 // NOTEBOOK.DB and filtered on the note number, and the file chooser's list of FILE_DB.DB.
 struct TestForm {
-    std::shared_ptr<Object> root = makeObject(host::classes::form, "#Form1");
+    std::shared_ptr<Object> root = makeObject(host::ObjectClass::form, "#Form1");
     Object* notes = nullptr;
     Object* fileList = nullptr;
     Object* nameField = nullptr;
@@ -58,8 +54,8 @@ struct TestForm {
 
 TestForm makeForm() {
     TestForm form;
-    Object& page = form.root->addChild(makeObject(host::classes::page, "#Page2"));
-    Object& notes = page.addChild(makeObject(host::classes::field, "#notes"));
+    Object& page = form.root->addChild(makeObject(host::ObjectClass::page, "#Page2"));
+    Object& notes = page.addChild(makeObject(host::ObjectClass::field, "#notes"));
     notes.field.memo = true;
     notes.field.binding.table = "NOTEBOOK.DB";
     notes.field.binding.fieldName = "Note";
@@ -68,14 +64,14 @@ TestForm makeForm() {
     notes.field.binding.filterHigh = Value(11);
     form.notes = &notes;
 
-    Object& list = page.addChild(makeObject(host::classes::tableFrame, "#fileList"));
+    Object& list = page.addChild(makeObject(host::ObjectClass::tableFrame, "#fileList"));
     list.rect = {63, 76, 2640, 75 + 3 * 210};  // room for three rows
     list.tableFrame.table = "FILE_DB.DB";
-    Object& row = list.addChild(makeObject(host::classes::record, "#Record5"));
+    Object& row = list.addChild(makeObject(host::ObjectClass::record, "#Record5"));
     row.rect = {0, 75, 2459, 210};
-    Object& name = row.addChild(makeObject(host::classes::field, "Namex"));
+    Object& name = row.addChild(makeObject(host::ObjectClass::field, "Namex"));
     name.field.binding.fieldName = "Name";
-    Object& size = row.addChild(makeObject(host::classes::field, "Sizex"));
+    Object& size = row.addChild(makeObject(host::ObjectClass::field, "Sizex"));
     size.field.binding.fieldName = "Size";
     form.fileList = &list;
     form.nameField = &name;

@@ -18,7 +18,7 @@ constexpr int onOffsets[] = {7000, 9000};  // on without and with the focus
 
 // The item code of a bitmap named as an item ("ovx" and three digits); nothing otherwise.
 std::optional<int> itemCodeOf(const host::Object& object) {
-    if (!object.is(host::classes::bitmap)) return std::nullopt;
+    if (!object.is(host::ObjectClass::bitmap)) return std::nullopt;
     const std::size_t prefix = host::lower(object.name).find("ovx");
     if (prefix == std::string::npos || prefix + 6 > object.name.size()) return std::nullopt;
     int code = 0;

@@ -21,7 +21,7 @@ const std::array<int, 6> waits{10, 200, 500, 1000, 5000, 60000};
 
 // An item bitmap: its name holds "ovx" and three digits (the forms name their items so).
 bool looksLikeItem(const host::Object& object) {
-    if (!object.is(host::classes::bitmap)) return false;
+    if (!object.is(host::ObjectClass::bitmap)) return false;
     const std::size_t prefix = object.name.find("ovx");
     if (prefix == std::string::npos || prefix + 6 > object.name.size()) return false;
     return object.name.substr(prefix + 3, 3).find_first_not_of("0123456789") == std::string::npos;

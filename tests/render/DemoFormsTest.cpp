@@ -171,9 +171,9 @@ TEST(DemoForms, ScaleTwoDoublesEveryPixelOutsideTheTexts) {
         // Texts are drawn anew at each scale, and lines are smoothed at their own width.
         std::vector<PixelRect> drawnAnew;
         for (Object* object : form.objectsInContainmentOrder()) {
-            if (object->is(classes::text) || object->is(classes::field) || object->is(classes::tableFrame) ||
-                object->is(classes::line)) {
-                PixelRect rect = object->is(classes::line) ? framePixelsOf(*object->parent, 1) : framePixelsOf(*object, 1);
+            if (object->is(ObjectClass::text) || object->is(ObjectClass::field) || object->is(ObjectClass::tableFrame) ||
+                object->is(ObjectClass::line)) {
+                PixelRect rect = object->is(ObjectClass::line) ? framePixelsOf(*object->parent, 1) : framePixelsOf(*object, 1);
                 drawnAnew.push_back(rect);
             }
         }

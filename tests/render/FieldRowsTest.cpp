@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_P(FieldRows, OnlyTheRowsThatChangedAreDrawnAgain) {
     const auto& [change, scale] = GetParam();
     FormInCode code(4500, 3000);
-    Object& note = code.add(classes::field, {150, 150, 3000, 2400});
+    Object& note = code.add(ObjectClass::field, {150, 150, 3000, 2400});
     note.font = Font{"Liberation Sans", 8, Black, false};
     note.field.memo = true;
     note.field.editing = true;

@@ -35,12 +35,12 @@ PixelRect unionOf(const std::vector<PixelRect>& areas) {
 // A small form with something of every kind that changes.
 struct SmallForm {
     FormInCode code{3000, 1500};
-    Object& box = code.add(classes::box, {150, 150, 900, 600});
-    Object& bitmap = code.add(box, classes::bitmap, {75, 75, 300, 150});
-    Object& label = code.add(bitmap, classes::text, {15, 15, 270, 120});
-    Object& field = code.add(classes::field, {1200, 150, 1500, 430});
-    Object& hand = code.add(box, classes::line, {0, 0, 0, 0});
-    Object& button = code.add(classes::button, {1200, 900, 900, 300});
+    Object& box = code.add(ObjectClass::box, {150, 150, 900, 600});
+    Object& bitmap = code.add(box, ObjectClass::bitmap, {75, 75, 300, 150});
+    Object& label = code.add(bitmap, ObjectClass::text, {15, 15, 270, 120});
+    Object& field = code.add(ObjectClass::field, {1200, 150, 1500, 430});
+    Object& hand = code.add(box, ObjectClass::line, {0, 0, 0, 0});
+    Object& button = code.add(ObjectClass::button, {1200, 900, 900, 300});
 
     SmallForm() {
         box.box = {true, White};
@@ -197,7 +197,7 @@ TEST(FormPainter, FollowsRealInputOnTheTemplateForm) {
 // A memo with the focus, three lines long, for the rows a key changes.
 struct MemoForm {
     FormInCode code{3000, 1500};
-    Object& memo = code.add(classes::field, {150, 150, 2400, 1200});
+    Object& memo = code.add(ObjectClass::field, {150, 150, 2400, 1200});
 
     MemoForm() {
         memo.font = Font{"DejaVu Sans", 10, Black, false};

@@ -55,7 +55,7 @@ TEST_P(FormRendererTest, BoxesDrawTheirFillAndFrame) {
     };
     for (const Case& sample : cases) {
         FormInCode code(900, 600);
-        Object& box = code.add(classes::box, {150, 150, 600, 300});  // pixels 10..49 x 10..29
+        Object& box = code.add(ObjectClass::box, {150, 150, 600, 300});  // pixels 10..49 x 10..29
         box.box.frame = sample.frame;
         box.box.fill = sample.fill;
         Frame frame = renderForm(code.form(), scale());
@@ -72,7 +72,7 @@ TEST_P(FormRendererTest, BitmapsShowTheirPicturePixelForPixelFromTheirScroll) {
     const Point scrolls[] = {{0, 0}, {3, 2}, {12, 7}};
     for (Point scroll : scrolls) {
         FormInCode code(900, 600);
-        Object& bitmap = code.add(classes::bitmap, {75, 75, 150, 75});  // 10 x 5 pixels at (5, 5)
+        Object& bitmap = code.add(ObjectClass::bitmap, {75, 75, 150, 75});  // 10 x 5 pixels at (5, 5)
         bitmap.picture = testing::numberedPicture(20, 10);
         bitmap.scroll = scroll;
         Frame frame = renderForm(code.form(), scale());
@@ -99,10 +99,10 @@ TEST_P(FormRendererTest, BitmapsShowTheirPicturePixelForPixelFromTheirScroll) {
 
 TEST_P(FormRendererTest, ChildrenAreClippedToTheirParentsAndDrawnInChildOrder) {
     FormInCode code(900, 900);
-    Object& outer = code.add(classes::box, {150, 150, 300, 300});  // pixels 10..29
-    Object& first = code.add(outer, classes::box, {75, 75, 600, 600});  // from 15, past the outer box
+    Object& outer = code.add(ObjectClass::box, {150, 150, 300, 300});  // pixels 10..29
+    Object& first = code.add(outer, ObjectClass::box, {75, 75, 600, 600});  // from 15, past the outer box
     first.box.fill = Red;
-    Object& second = code.add(outer, classes::box, {150, 150, 600, 600});  // from 20
+    Object& second = code.add(outer, ObjectClass::box, {150, 150, 600, 600});  // from 20
     second.box.fill = DarkBlue;
     Frame frame = renderForm(code.form(), scale());
     EXPECT_EQ(at(frame, 16, 16), opaqueColor(Red));
@@ -114,7 +114,7 @@ TEST_P(FormRendererTest, ChildrenAreClippedToTheirParentsAndDrawnInChildOrder) {
 
 TEST_P(FormRendererTest, TextsStayInsideTheirRectangleInTheColoursOfTheirRuns) {
     FormInCode code(3000, 600);
-    Object& text = code.add(classes::text, {150, 150, 900, 240});  // 60 x 16 pixels at (10, 10)
+    Object& text = code.add(ObjectClass::text, {150, 150, 900, 240});  // 60 x 16 pixels at (10, 10)
     text.font = Font{"DejaVu Sans", 8, Black, false};
     text.assignText("MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM");  // much longer than its rectangle
     text.colorRange(0, 3, Red);
@@ -141,7 +141,7 @@ TEST_P(FormRendererTest, TextsWrapTheirWordsOnlyWhereTheirFrameHoldsMoreThanOneL
     for (const Case& sample : cases) {
         SCOPED_TRACE(sample.height);
         FormInCode code(3000, 900);
-        Object& caption = code.add(classes::text, {150, 150, 1110, sample.height});
+        Object& caption = code.add(ObjectClass::text, {150, 150, 1110, sample.height});
         caption.font = Font{"DejaVu Sans", 8, Black, false};
         caption.assignText("click on the camera");
         Frame frame = renderForm(code.form(), scale());
@@ -160,7 +160,7 @@ TEST(FormRenderer, TextsAreDrawnAtTheFramesResolution) {
     // At scale 2 a glyph is drawn anew, not its scale 1 picture doubled: some 2 x 2 block of
     // a letter holds pixels of different shades.
     FormInCode code(1500, 600);
-    Object& text = code.add(classes::text, {150, 150, 900, 240});
+    Object& text = code.add(ObjectClass::text, {150, 150, 900, 240});
     text.font = Font{"DejaVu Sans", 8, Black, false};
     text.assignText("Sharp text");
     Frame frame = renderForm(code.form(), 2);
@@ -175,7 +175,7 @@ TEST(FormRenderer, TextsAreDrawnAtTheFramesResolution) {
 
 TEST_P(FormRendererTest, SelectionAndCursorShowOnlyWhileTheTextHasTheFocus) {
     FormInCode code(1500, 600);
-    Object& text = code.add(classes::text, {150, 150, 900, 240});
+    Object& text = code.add(ObjectClass::text, {150, 150, 900, 240});
     text.font = Font{"DejaVu Sans", 8, Black, false};
     text.assignText("marked day");
     text.cursorPosition = 0;
@@ -193,7 +193,7 @@ TEST_P(FormRendererTest, SelectionAndCursorShowOnlyWhileTheTextHasTheFocus) {
 
 TEST_P(FormRendererTest, FieldsShowLabelSunkenEditRegionValueAndTheirCursorWhenFocused) {
     FormInCode code(3000, 900);
-    Object& field = code.add(classes::field, {150, 150, 1500, 430});
+    Object& field = code.add(ObjectClass::field, {150, 150, 1500, 430});
     field.font = Font{"DejaVu Sans", 8, Black, false};
     field.field.label = "dec";
     field.field.labelRect = {90, 80, 315, 240};
@@ -222,9 +222,9 @@ TEST_P(FormRendererTest, FieldsShowLabelSunkenEditRegionValueAndTheirCursorWhenF
 
 TEST_P(FormRendererTest, TableFramesShowARowCopyPerRowAndHighlightTheCurrentRow) {
     FormInCode code(3000, 1500);
-    Object& list = code.add(classes::tableFrame, {150, 150, 2400, 1200});
-    Object& record = code.add(list, classes::record, {0, 75, 2300, 210});
-    Object& cell = code.add(record, classes::field, {105, 0, 2000, 195});
+    Object& list = code.add(ObjectClass::tableFrame, {150, 150, 2400, 1200});
+    Object& record = code.add(list, ObjectClass::record, {0, 75, 2300, 210});
+    Object& cell = code.add(record, ObjectClass::field, {105, 0, 2000, 195});
     cell.font = Font{"DejaVu Sans", 8, Black, false};
     cell.field.binding.fieldName = "Name";
     list.tableFrame.columns = {"Name"};
@@ -261,8 +261,8 @@ TEST_P(FormRendererTest, TableFramesShowARowCopyPerRowAndHighlightTheCurrentRow)
 
 TEST_P(FormRendererTest, LinesRunFromStartToEndInTheirColour) {
     FormInCode code(900, 900);
-    Object& face = code.add(classes::box, {150, 150, 600, 600});  // pixels 10..49
-    Object& hand = code.add(face, classes::line, {0, 0, 0, 0});
+    Object& face = code.add(ObjectClass::box, {150, 150, 600, 600});  // pixels 10..49
+    Object& hand = code.add(face, ObjectClass::line, {0, 0, 0, 0});
     hand.line.start = {75, 300};  // from (15, 30) to (40, 30) on the page
     hand.line.end = {450, 300};
     hand.line.color = Red;
@@ -274,7 +274,7 @@ TEST_P(FormRendererTest, LinesRunFromStartToEndInTheirColour) {
 
 TEST_P(FormRendererTest, ButtonsAreRaisedAndSinkWhileHeldDownUnderThePointer) {
     FormInCode code(1500, 900);
-    Object& button = code.add(classes::button, {150, 150, 900, 450});  // pixels 10..69 x 10..39
+    Object& button = code.add(ObjectClass::button, {150, 150, 900, 450});  // pixels 10..69 x 10..39
     Frame raised = renderForm(code.form(), scale());
     EXPECT_EQ(at(raised, 10, 10), opaqueColor(palette::lightEdge));
     EXPECT_EQ(at(raised, 69, 39), opaqueColor(palette::darkEdge));
@@ -295,7 +295,7 @@ TEST_P(FormRendererTest, ButtonsAreRaisedAndSinkWhileHeldDownUnderThePointer) {
 
 TEST(PngEncoding, ReadsBackAsTheSamePixelsWholeOrInPart) {
     FormInCode code(900, 600);
-    Object& bitmap = code.add(classes::bitmap, {0, 0, 300, 150});
+    Object& bitmap = code.add(ObjectClass::bitmap, {0, 0, 300, 150});
     bitmap.picture = testing::numberedPicture(20, 10);
     Frame frame = renderForm(code.form(), 1);
     const PixelRect areas[] = {frame.bounds(), {3, 2, 10, 5}, {50, 30, 100, 100}};

@@ -79,14 +79,14 @@ public:
 
     FormInstance& form() { return *form_; }
 
-    Object& add(Object& parent, std::string_view className, Rect rect) {
-        auto object = std::make_shared<Object>(std::string(className), "#" + std::string(className) + std::to_string(++count_));
+    Object& add(Object& parent, ObjectClass objectClass, Rect rect) {
+        auto object = makeObject(objectClass, "#" + std::string(classText(objectClass)) + std::to_string(++count_));
         object->rect = rect;
         Object& added = *object;
         form_->adopt(parent, std::move(object));
         return added;
     }
-    Object& add(std::string_view className, Rect rect) { return add(form_->page(), className, rect); }
+    Object& add(ObjectClass objectClass, Rect rect) { return add(form_->page(), objectClass, rect); }
 
 private:
     std::unique_ptr<FormInstance> form_;

@@ -9,10 +9,6 @@ namespace olva::test {
 
 namespace {
 
-std::shared_ptr<host::Object> makeObject(std::string_view className, std::string name) {
-    return std::make_shared<host::Object>(std::string(className), std::move(name));
-}
-
 void check(bool succeeded, const host::SqliteDatabase& database) {
     if (!succeeded) throw std::runtime_error(database.lastError());
 }
@@ -47,20 +43,20 @@ void writeDemonstrationTables(const std::filesystem::path& directory) {
 
 BoundForm makeBoundForm() {
     BoundForm form;
-    form.root = makeObject(host::classes::form, "#Form1");
-    host::Object& page = form.root->addChild(makeObject(host::classes::page, "#Page2"));
-    host::Object& notes = page.addChild(makeObject(host::classes::field, "#notes"));
+    form.root = host::makeObject(host::ObjectClass::form, "#Form1");
+    host::Object& page = form.root->addChild(host::makeObject(host::ObjectClass::page, "#Page2"));
+    host::Object& notes = page.addChild(host::makeObject(host::ObjectClass::field, "#notes"));
     notes.field.memo = true;
     notes.field.binding = {"NOTEBOOK.DB", "Note", "Number", host::Value(11), host::Value(11)};
     form.notes = &notes;
 
-    host::Object& list = page.addChild(makeObject(host::classes::tableFrame, "#fileList"));
+    host::Object& list = page.addChild(host::makeObject(host::ObjectClass::tableFrame, "#fileList"));
     list.rect = {63, 76, 2640, 75 + 3 * 210};
     list.tableFrame.table = "FILE_DB.DB";
-    host::Object& row = list.addChild(makeObject(host::classes::record, "#Record5"));
+    host::Object& row = list.addChild(host::makeObject(host::ObjectClass::record, "#Record5"));
     row.rect = {0, 75, 2459, 210};
-    row.addChild(makeObject(host::classes::field, "Namex")).field.binding.fieldName = "Name";
-    row.addChild(makeObject(host::classes::field, "Sizex")).field.binding.fieldName = "Size";
+    row.addChild(host::makeObject(host::ObjectClass::field, "Namex")).field.binding.fieldName = "Name";
+    row.addChild(host::makeObject(host::ObjectClass::field, "Sizex")).field.binding.fieldName = "Size";
     form.fileList = &list;
     return form;
 }

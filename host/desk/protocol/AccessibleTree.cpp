@@ -24,7 +24,7 @@ constexpr std::string_view itemLibrary = "olva_Lib";
 constexpr std::string_view sideTabs = "side tabs";
 
 std::optional<int> itemCodeOf(const Object& object) {
-    if (!object.is(classes::bitmap)) return std::nullopt;
+    if (!object.is(ObjectClass::bitmap)) return std::nullopt;
     // Looked for without regard to case, in place: this runs for every object of every frame.
     const std::string_view name = object.name;
     for (std::size_t at = 0; at + itemPrefix.size() + 3 <= name.size(); ++at) {
@@ -65,7 +65,7 @@ bool isOneLineEmpty(std::string_view text) {
 // The texts inside an object, as a person reads its label.
 void collectLabel(const Object& object, std::string& label) {
     for (const auto& child : object.children) {
-        if (child->is(classes::text) && !isOneLineEmpty(child->text)) {
+        if (child->is(ObjectClass::text) && !isOneLineEmpty(child->text)) {
             if (!label.empty()) label.push_back(' ');
             appendOneLine(child->text, label);
         }
@@ -134,7 +134,7 @@ void appendTimeShownBy(const Object& face, std::string& name) {
     const LineData* hands[2] = {nullptr, nullptr};
     std::size_t count = 0;
     for (const auto& child : face.children) {
-        if (!child->is(classes::line)) continue;
+        if (!child->is(ObjectClass::line)) continue;
         if (count == 2) return;
         hands[count++] = &child->line;
     }
@@ -264,17 +264,17 @@ private:
     }
 
     void visit(const Object& object, std::size_t parent) {
-        if (object.is(classes::line)) return;
+        if (object.is(ObjectClass::line)) return;
         if (itemCodeOf(object)) return addItem(object, parent);
-        if (object.is(classes::button)) return addHostButton(object, parent);
-        if (object.is(classes::field)) return addField(object, parent);
-        if (object.is(classes::tableFrame)) return addTableFrame(object, parent);
-        if (object.is(classes::text)) return addText(object, parent);
-        if (object.is(classes::bitmap)) {
+        if (object.is(ObjectClass::button)) return addHostButton(object, parent);
+        if (object.is(ObjectClass::field)) return addField(object, parent);
+        if (object.is(ObjectClass::tableFrame)) return addTableFrame(object, parent);
+        if (object.is(ObjectClass::text)) return addText(object, parent);
+        if (object.is(ObjectClass::bitmap)) {
             if (actsOnClick(form_, object)) return addPictureButton(object, parent);
             if (!object.accessibleName.empty()) addImage(object, parent);
         }
-        if (object.is(classes::box) && holdsTabs(object)) return addTabList(object, parent);
+        if (object.is(ObjectClass::box) && holdsTabs(object)) return addTabList(object, parent);
         walk(object, parent);
     }
 
@@ -401,11 +401,11 @@ private:
         entry(list).name.assign(frame.accessibleName);
         const Object* record = nullptr;
         for (const auto& child : frame.children)
-            if (child->is(classes::record)) record = child.get();
+            if (child->is(ObjectClass::record)) record = child.get();
         if (record == nullptr) return;
         shownColumns_.clear();
         for (const auto& child : record->children) {
-            if (!child->is(classes::field)) continue;
+            if (!child->is(ObjectClass::field)) continue;
             const std::vector<std::string>& columns = frame.tableFrame.columns;
             for (std::size_t column = 0; column < columns.size(); ++column)
                 if (equalsNoCase(columns[column], child->field.binding.fieldName)) shownColumns_.push_back(column);
@@ -492,11 +492,11 @@ private:
     std::size_t entryReachedBy(const Object& object) const {
         const std::size_t own = entryOf(object);
         if (own != none) return isWrittenInPlace(own) ? own : none;
-        if (object.is(classes::line) && object.parent != nullptr) {
+        if (object.is(ObjectClass::line) && object.parent != nullptr) {
             const std::size_t face = entryOf(*object.parent);
             return face != none && tree_.objects[face].role == "img" ? face : none;
         }
-        if (!object.is(classes::text) || isOneLineEmpty(object.text)) return none;
+        if (!object.is(ObjectClass::text) || isOneLineEmpty(object.text)) return none;
         for (const Object* holder = object.parent; holder != nullptr; holder = holder->parent) {
             const std::size_t index = entryOf(*holder);
             if (index == none) continue;
@@ -516,7 +516,7 @@ private:
             if (source == nullptr || !hasCaretPlace(*source)) room_.marked[index] = 1;
         }
         const Object* focus = form_.focus();
-        if (focus == nullptr || !focus->is(classes::field) || !hasCaretPlace(*focus)) return;
+        if (focus == nullptr || !focus->is(ObjectClass::field) || !hasCaretPlace(*focus)) return;
         const std::size_t index = entryOf(*focus);
         if (index != none && !tree_.objects[index].caretPlace) room_.marked[index] = 1;
     }
@@ -568,9 +568,9 @@ private:
         count_ = index;
         if (itemCodeOf(object))
             addItem(object, none);
-        else if (object.is(classes::button))
+        else if (object.is(ObjectClass::button))
             addHostButton(object, none);
-        else if (object.is(classes::field))
+        else if (object.is(ObjectClass::field))
             addField(object, none);
         else if (image)
             addImage(object, none);
@@ -619,7 +619,7 @@ private:
             focus = form_.find(items_.focusItem);
         if (focus == nullptr) return;
         for (const Object* holder = focus; holder != nullptr; holder = holder->parent) {
-            if (!holder->is(classes::tableFrame)) continue;
+            if (!holder->is(ObjectClass::tableFrame)) continue;
             holder->writeFullName(focusId);
             if (holder->tableFrame.currentRow >= 0) {
                 focusId.push_back('/');

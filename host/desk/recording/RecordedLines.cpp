@@ -24,7 +24,7 @@ bool readsAsName(std::string_view name) {
 
 // The host's own name for an object the description leaves unnamed: "#", its class, a number.
 bool isDefaultName(const Object& object) {
-    const std::string prefix = "#" + object.className;
+    const std::string prefix = "#" + std::string(object.className());
     if (!object.name.starts_with(prefix) || object.name.size() == prefix.size()) return false;
     return object.name.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
 }
@@ -53,7 +53,7 @@ std::vector<std::string> writtenNames(const Object& object) {
     const Object* parent = object.parent;
     const bool isLabel = parent != nullptr && !parent->children.empty() && parent->children.front().get() == &object;
     if (isLabel && hasOwnName(*parent)) names.push_back(parent->name);
-    if (object.is(classes::text) && !object.text.empty() && object.text.find_first_of("\"\r\n") == std::string::npos)
+    if (object.is(ObjectClass::text) && !object.text.empty() && object.text.find_first_of("\"\r\n") == std::string::npos)
         names.push_back("\"" + object.text + "\"");
     if (isLabel && hasOwnName(*parent)) names.push_back(parent->name + ":label");
     if (readsAsName(object.name) && isDefaultName(object)) names.push_back(object.name);
@@ -115,7 +115,7 @@ RecordedLine keyLine(const play::KeyStroke& stroke) {
 
 std::string referenceAt(FormInstance& form, Point point) {
     const HitResult hit = form.hitTest(point);
-    if (hit.object == nullptr || hit.object->is(classes::field)) return pointReference(point);
+    if (hit.object == nullptr || hit.object->is(ObjectClass::field)) return pointReference(point);
     for (const std::string& written : writtenNames(*hit.object))
         if (replayAimsAtTheHit(form, written, hit)) return written;
     return pointReference(point);

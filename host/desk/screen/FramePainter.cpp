@@ -23,7 +23,7 @@ FramePainter::Painted FramePainter::paint(FormInstance& form, int scale, bool ha
                                                           });
     painter->setFormHasFocus(hasFocus);
     const Object* item = !hasFocus && unfocused != nullptr ? form.find(unfocused->item) : nullptr;
-    painter->setPictureStandIn(item != nullptr && item->is(classes::bitmap) ? item : nullptr,
+    painter->setPictureStandIn(item != nullptr && item->is(ObjectClass::bitmap) ? item : nullptr,
                                item != nullptr ? unfocused->picture : Picture());
     const std::vector<render::PixelRect>& areas = painter->paint(form);
     if (areas.empty()) return {};
