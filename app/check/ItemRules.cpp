@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "host/runtime/FieldObject.h"
 #include "library/items/ItemNames.h"
 
 namespace app::check {
@@ -56,7 +57,7 @@ public:
         }
         for (const Object* object : objects) {
             if (object->is(ObjectClass::button)) checkButton(*object);
-            if (object->is(ObjectClass::field)) checkField(*object);
+            if (const auto* field = object->as<host::FieldObject>()) checkField(*field);
             if (!object->is(ObjectClass::bitmap) || olva::prefixPosition(settings_, object->name) == 0) continue;
             checkItem(*object);
         }
@@ -102,7 +103,7 @@ private:
     }
 
     // A field is read out by its label; one without needs a name a person can hear.
-    void checkField(const Object& field) {
+    void checkField(const host::FieldObject& field) {
         // A field of a table frame's record is read out as part of its row, by its value.
         for (const Object* up = field.parent; up != nullptr; up = up->parent)
             if (up->is(ObjectClass::record)) return;

@@ -18,6 +18,7 @@
 #include "host/play/PlaySession.h"
 #include "host/play/ScriptReader.h"
 #include "host/play/SessionDirectory.h"
+#include "host/runtime/FieldObject.h"
 #include "host/runtime/Object.h"
 #include "host/runtime/Settings.h"
 #include "host/runtime/TableBinding.h"
@@ -50,7 +51,9 @@ void switchNotes(benchmark::State& state, const std::shared_ptr<host::TableStore
                  const std::filesystem::path& directory, bool edited) {
     host::TableBinding tables(directory, store);
     auto form = host::makeObject(host::ObjectClass::form, "#Form1");
-    host::Object& notes = form->addChild(host::makeObject(host::ObjectClass::field, "#notes"));
+    const auto madeNotes = host::makeObjectOf<host::FieldObject>("#notes");
+    form->addChild(madeNotes);
+    host::FieldObject& notes = *madeNotes;
     notes.field.memo = true;
     notes.field.binding = {"NOTEBOOK.DB", "Note", "NoteNumber", host::Value(11), host::Value(11)};
     std::string error;

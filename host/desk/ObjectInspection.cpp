@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/desk/protocol/PageRequests.h"
+#include "host/runtime/BitmapObject.h"
 #include "host/runtime/FormInstance.h"
 #include "host/runtime/ItemNames.h"
 #include "host/runtime/Object.h"
@@ -16,9 +17,10 @@ namespace {
 using json = nlohmann::json;
 
 json drawnCodeOf(const Object& object) {
-    if (!object.is(ObjectClass::bitmap)) return nullptr;
-    if (object.picture.isEmpty()) return "empty";
-    return object.picture.tag().empty() ? json("untagged") : json(object.picture.tag());
+    const auto* bitmap = object.as<BitmapObject>();
+    if (bitmap == nullptr) return nullptr;
+    if (bitmap->picture().isEmpty()) return "empty";
+    return bitmap->picture().tag().empty() ? json("untagged") : json(bitmap->picture().tag());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "host/play/FormObjects.h"
 
+#include "host/runtime/FieldObject.h"
 #include "host/runtime/FormInstance.h"
 #include "host/runtime/Object.h"
 
@@ -17,7 +18,7 @@ const std::string* labelChildText(const Object& object) {
 
 bool showsText(const Object& object, std::string_view text) {
     if (object.is(ObjectClass::text)) return object.text == text;
-    if (object.is(ObjectClass::field)) return object.field.label == text;
+    if (const auto* field = object.as<FieldObject>()) return field->field.label == text;
     if (object.is(ObjectClass::button) && object.text == text) return true;
     if (object.is(ObjectClass::button) || object.is(ObjectClass::bitmap)) {
         const std::string* label = labelChildText(object);
@@ -70,7 +71,7 @@ Point aimPoint(const ObjectReference& reference, const Object& object) {
 
 std::optional<std::string> textOf(const Object& object) {
     if (object.is(ObjectClass::text)) return object.text;
-    if (object.is(ObjectClass::field)) return object.field.value.toText();
+    if (const auto* field = object.as<FieldObject>()) return field->field.value.toText();
     return std::nullopt;
 }
 

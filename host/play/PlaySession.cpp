@@ -10,8 +10,11 @@
 #include "host/play/ShowLines.h"
 #include "host/play/WholeNumber.h"
 #include "host/render/CairoTextMeasure.h"
+#include "host/runtime/BitmapObject.h"
 #include "host/runtime/FieldEditing.h"
+#include "host/runtime/FieldObject.h"
 #include "host/runtime/FormInstance.h"
+#include "host/runtime/LineObject.h"
 #include "host/runtime/UnicodeText.h"
 #include "host/runtime/Object.h"
 
@@ -296,8 +299,8 @@ PlaySession::Problem PlaySession::showItems() {
     FormInstance* form = nullptr;
     if (auto problem = requireCurrentForm(form)) return problem;
     for (const Object* object : form->objectsInContainmentOrder()) {
-        if (object->is(ObjectClass::bitmap) && isItemName(object->name))
-            transcript_.write(itemLine(object->name, object->picture));
+        const auto* bitmap = object->as<BitmapObject>();
+        if (bitmap != nullptr && isItemName(bitmap->name)) transcript_.write(itemLine(bitmap->name, bitmap->picture()));
     }
     return std::nullopt;
 }
@@ -324,26 +327,29 @@ PlaySession::Problem PlaySession::showState() {
 PlaySession::Problem PlaySession::showLines(std::string_view written) {
     Object* object = nullptr;
     if (auto problem = resolve(written, object)) return problem;
-    if (!object->is(ObjectClass::line)) return std::string(written) + " is a " + std::string(object->className()) + ", not a Line";
-    transcript_.write(lineLine(written, object->line.start, object->line.end));
+    const auto* line = object->as<LineObject>();
+    if (line == nullptr) return std::string(written) + " is a " + std::string(object->className()) + ", not a Line";
+    transcript_.write(lineLine(written, line->line().start, line->line().end));
     return std::nullopt;
 }
 
 PlaySession::Problem PlaySession::showScroll(std::string_view written) {
     Object* object = nullptr;
     if (auto problem = resolve(written, object)) return problem;
-    if (!object->is(ObjectClass::bitmap)) return std::string(written) + " is a " + std::string(object->className()) + ", not a Bitmap";
-    transcript_.write(scrollLine(written, object->scroll));
+    const auto* bitmap = object->as<BitmapObject>();
+    if (bitmap == nullptr) return std::string(written) + " is a " + std::string(object->className()) + ", not a Bitmap";
+    transcript_.write(scrollLine(written, bitmap->scroll()));
     return std::nullopt;
 }
 
 PlaySession::Problem PlaySession::showEdit(std::string_view written) {
     Object* object = nullptr;
     if (auto problem = resolve(written, object)) return problem;
-    if (!object->is(ObjectClass::field)) return std::string(written) + " is a " + std::string(object->className()) + ", not a Field";
-    const std::int32_t top = object->field.memo
-                                 ? object->field.firstLine
-                                 : codePointCount(std::string_view(object->text).substr(0, object->field.firstCharacter));
+    const auto* field = object->as<FieldObject>();
+    if (field == nullptr) return std::string(written) + " is a " + std::string(object->className()) + ", not a Field";
+    const std::int32_t top = field->field.memo
+                                 ? field->field.firstLine
+                                 : codePointCount(std::string_view(field->text).substr(0, field->field.firstCharacter));
     transcript_.write(editLine(written, cursorPos(*object), markerPos(*object), top));
     return std::nullopt;
 }

@@ -2,12 +2,12 @@
 // each picture pixel a square of scale frame pixels (nearest neighbour, so pictures stay crisp).
 
 #include "host/render/ObjectDrawing.h"
-#include "host/runtime/Object.h"
+#include "host/runtime/BitmapObject.h"
 
 namespace host::render {
 
-void drawBitmap(const DrawingContext& context, const Object& bitmap, const PixelRect& rect) {
-    const Picture& picture = context.standInFor == &bitmap && context.standIn != nullptr ? *context.standIn : bitmap.picture;
+void drawBitmap(const DrawingContext& context, const BitmapObject& bitmap, const PixelRect& rect) {
+    const Picture& picture = context.standInFor == &bitmap && context.standIn != nullptr ? *context.standIn : bitmap.picture();
     std::span<const std::uint32_t> pixels = picture.pixels();
     if (picture.isEmpty() || pixels.empty()) return;
     int width = picture.width();
@@ -23,7 +23,7 @@ void drawBitmap(const DrawingContext& context, const Object& bitmap, const Pixel
     clipTo(cairo, rect);
     cairo_translate(cairo, rect.x, rect.y);
     cairo_scale(cairo, context.scale, context.scale);
-    cairo_set_source_surface(cairo, source, -bitmap.scroll.x(), -bitmap.scroll.y());
+    cairo_set_source_surface(cairo, source, -bitmap.scroll().x(), -bitmap.scroll().y());
     cairo_pattern_set_filter(cairo_get_source(cairo), CAIRO_FILTER_NEAREST);
     cairo_paint(cairo);
     cairo_restore(cairo);

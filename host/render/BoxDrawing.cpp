@@ -2,7 +2,7 @@
 
 #include "host/render/ObjectDrawing.h"
 #include "host/render/Palette.h"
-#include "host/runtime/Object.h"
+#include "host/runtime/BoxObject.h"
 
 namespace host::render {
 
@@ -10,9 +10,9 @@ void drawPage(const DrawingContext& context, const PixelRect& rect) {
     fillRect(context.cairo, rect, palette::pageBackground);
 }
 
-void drawBox(const DrawingContext& context, const Object& box, const PixelRect& rect) {
-    if (box.box.fill) fillRect(context.cairo, rect, *box.box.fill);
-    if (box.box.frame) strokeInside(context.cairo, rect, context.scale, palette::boxFrame);
+void drawBox(const DrawingContext& context, const BoxObject& box, const PixelRect& rect) {
+    if (box.box().fill) fillRect(context.cairo, rect, *box.box().fill);
+    if (box.box().frame) strokeInside(context.cairo, rect, context.scale, palette::boxFrame);
 }
 
 }  // namespace host::render

@@ -14,6 +14,7 @@
 namespace host {
 class FormInstance;
 class Object;
+class TableFrameObject;
 class TextMeasure;
 struct TableRow;
 }  // namespace host
@@ -24,7 +25,7 @@ class CairoTextMeasure;
 
 // One copy of a table frame's row template and the row of the table it shows.
 struct RowCopy {
-    const Object* frame = nullptr;
+    const TableFrameObject* frame = nullptr;
     const TableRow* row = nullptr;  // nullptr for a copy past the last row
     bool isCurrent = false;         // the frame's current row: its fields show their own text
     bool isHighlighted = false;     // drawn on the selection colour

@@ -13,7 +13,8 @@
 #include "host/render/Palette.h"
 #include "host/render/ScrollBarDrawing.h"
 #include "host/render/TextBlock.h"
-#include "host/runtime/Object.h"
+#include "host/runtime/FieldObject.h"
+#include "host/runtime/TableFrameObject.h"
 
 namespace host::render {
 
@@ -24,7 +25,7 @@ PixelRect within(const PixelRect& field, const Rect& relativeTwips, int scale) {
     return {field.x + part.x, field.y + part.y, part.width, part.height};
 }
 
-void drawLabel(const DrawingContext& context, const Object& field, const PixelRect& rect) {
+void drawLabel(const DrawingContext& context, const FieldObject& field, const PixelRect& rect) {
     if (field.field.label.empty()) return;
     TextInArea label;
     label.text = field.field.label;
@@ -42,7 +43,7 @@ bool meetsClip(cairo_t* cairo, const PixelRect& rect) {
 }
 
 // The value of a row that is not the current one: the field's column of that row.
-std::string rowValue(const Object& field, const RowCopy& copy) {
+std::string rowValue(const FieldObject& field, const RowCopy& copy) {
     if (copy.row == nullptr || copy.frame == nullptr) return {};
     const std::vector<std::string>& columns = copy.frame->tableFrame.columns;
     for (std::size_t column = 0; column < columns.size() && column < copy.row->values.size(); ++column)
@@ -65,7 +66,7 @@ void drawOwnValue(const DrawingContext& context, const Object& field, const Text
 
 // A cell of one row copy. The current row's cell that is being edited shows as a white edit
 // cell with the cursor; otherwise the row reads as a list's selection.
-void drawCell(const DrawingContext& context, const Object& field, const PixelRect& rect, const RowCopy& copy) {
+void drawCell(const DrawingContext& context, const FieldObject& field, const PixelRect& rect, const RowCopy& copy) {
     if (!copy.isCurrent) {
         const int margin = fieldTextMargin * context.scale;
         TextInArea value;
@@ -89,7 +90,7 @@ void drawCell(const DrawingContext& context, const Object& field, const PixelRec
 
 }  // namespace
 
-void drawField(const DrawingContext& context, const Object& field, const PixelRect& rect) {
+void drawField(const DrawingContext& context, const FieldObject& field, const PixelRect& rect) {
     if (context.measure == nullptr) return;
     if (context.rowCopy != nullptr) return drawCell(context, field, rect, *context.rowCopy);
     drawLabel(context, field, rect);

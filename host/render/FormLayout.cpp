@@ -5,6 +5,7 @@
 #include "host/render/ObjectDrawing.h"
 #include "host/render/TreeDrawing.h"
 #include "host/runtime/FormInstance.h"
+#include "host/runtime/LineObject.h"
 
 namespace host::render {
 
@@ -54,12 +55,12 @@ void FormLayout::place(const Object& object, const Object* parent, Point contain
     entry.rect = object.rect;
     entry.childCount = object.children.size();
     const bool insideFrame = drawnBy != none;
-    if (object.is(ObjectClass::line)) {
+    if (const auto* line = object.as<LineObject>()) {
         entry.kind = insideFrame ? PlacedObject::Kind::insideTableFrame : PlacedObject::Kind::line;
-        entry.own = lineBounds(object, containerOrigin, scale_);
-        entry.lineStart = object.line.start;
-        entry.lineEnd = object.line.end;
-        entry.lineWidth = object.line.width;
+        entry.own = lineBounds(*line, containerOrigin, scale_);
+        entry.lineStart = line->line().start;
+        entry.lineEnd = line->line().end;
+        entry.lineWidth = line->line().width;
     } else {
         entry.kind = insideFrame                        ? PlacedObject::Kind::insideTableFrame
                      : object.is(ObjectClass::tableFrame) ? PlacedObject::Kind::tableFrame
@@ -118,12 +119,12 @@ const PlacedObject& FormLayout::drawnEntry(std::uint32_t index) const {
 void FormLayout::moveLine(std::uint32_t index) {
     unfile(index);
     PlacedObject& entry = objects_[index];
-    const Object& line = *entry.object;
+    const auto& line = *entry.object->as<LineObject>();  // only a line's entry moves as a line
     entry.own = lineBounds(line, entry.containerOrigin, scale_);
     entry.visible = entry.own.intersection(entry.clip);
-    entry.lineStart = line.line.start;
-    entry.lineEnd = line.line.end;
-    entry.lineWidth = line.line.width;
+    entry.lineStart = line.line().start;
+    entry.lineEnd = line.line().end;
+    entry.lineWidth = line.line().width;
     file(index);
 }
 
@@ -154,8 +155,9 @@ bool FormLayout::holds(const FormInstance& form) const {
         if (entry.object != &object || entry.parent != parent || entry.rect != object.rect ||
             entry.childCount != object.children.size())
             return false;
-        if (object.is(ObjectClass::line) && (entry.lineStart != object.line.start || entry.lineEnd != object.line.end ||
-                                         entry.lineWidth != object.line.width))
+        if (const auto* line = object.as<LineObject>();
+            line != nullptr && (entry.lineStart != line->line().start || entry.lineEnd != line->line().end ||
+                                entry.lineWidth != line->line().width))
             return false;
         for (const auto& child : object.children)
             if (!self(self, *child, &object)) return false;

@@ -1,4 +1,6 @@
 #include "host/render/FormPainter.h"
+#include "host/runtime/FieldObject.h"
+#include "host/runtime/LineObject.h"
 
 #include <algorithm>
 
@@ -132,7 +134,7 @@ void FormPainter::paintWhole(FormInstance& form) {
     }
     if (!bounds.isEmpty()) areas_.push_back(bounds);
     for (const PlacedObject& placed : layout_.objects())
-        if (placed.object != nullptr && showsRows(*placed.object)) keepShownRows(form, *placed.object);
+        if (placed.object != nullptr && showsRows(*placed.object)) keepShownRows(form, *placed.object->as<FieldObject>());
     clearChangedMarks(form);
     lastFocus_ = focusAsDrawnOf(form, formHasFocus_);
     lastPressedButton_ = pressedButtonOf(form);
@@ -165,11 +167,11 @@ void FormPainter::addPlacesChanged(const FormLayout& before) {
         if (before.indexOf(layout_.objects()[index].object) == FormLayout::none) addArea(layout_.drawnEntry(index).visible);
 }
 
-void FormPainter::keepShownRows(const FormInstance& form, const Object& field) {
+void FormPainter::keepShownRows(const FormInstance& form, const FieldObject& field) {
     shownRows_[&field] = shownRowsOf(contextFor(form), field, *measure_);
 }
 
-void FormPainter::addFieldChanged(const FormInstance& form, const Object& field, const PixelRect& drawn) {
+void FormPainter::addFieldChanged(const FormInstance& form, const FieldObject& field, const PixelRect& drawn) {
     ShownRows now = shownRowsOf(contextFor(form), field, *measure_);
     const auto before = shownRows_.find(&field);
     std::optional<std::vector<PixelRect>> bands;
@@ -182,7 +184,7 @@ void FormPainter::addFieldChanged(const FormInstance& form, const Object& field,
 void FormPainter::collectChanges(FormInstance& form) {
     auto addObject = [&](const Object* object) {
         // Drawn again whole: its rows show what it is now.
-        if (object != nullptr && showsRows(*object)) keepShownRows(form, *object);
+        if (object != nullptr && showsRows(*object)) keepShownRows(form, *object->as<FieldObject>());
         const std::uint32_t index = layout_.indexOf(object);
         if (index != FormLayout::none) addArea(layout_.drawnEntry(index).visible);
     };
@@ -202,7 +204,7 @@ void FormPainter::collectChanges(FormInstance& form) {
             // A field's rows are compared with what they showed: that finds the changed rows
             // more closely than a mark can.
             object->changedRows.reset();
-            addFieldChanged(form, *object, drawn);
+            addFieldChanged(form, *object->as<FieldObject>(), drawn);
             continue;
         }
         if (object->changedRows && placed.kind == PlacedObject::Kind::object) {
@@ -331,7 +333,7 @@ void FormPainter::drawEntries(const FormInstance& form, const PixelRect& area) {
         switch (placed.kind) {
             case PlacedObject::Kind::line:
                 clipTo(cairo, placed.clip.intersection(area));
-                drawLine(context, *placed.object, placed.containerOrigin);
+                drawLine(context, *placed.object->as<LineObject>(), placed.containerOrigin);
                 break;
             case PlacedObject::Kind::tableFrame:
                 clipTo(cairo, area);

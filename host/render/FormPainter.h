@@ -29,6 +29,7 @@
 
 namespace host {
 class FormInstance;
+class FieldObject;
 class Object;
 }  // namespace host
 
@@ -85,8 +86,8 @@ private:
     void addArea(const PixelRect& area);
     void addPlacesChanged(const FormLayout& before);
     // The parts of a changed field to draw again: the rows that changed, or the whole field.
-    void addFieldChanged(const FormInstance& form, const Object& field, const PixelRect& drawn);
-    void keepShownRows(const FormInstance& form, const Object& field);
+    void addFieldChanged(const FormInstance& form, const FieldObject& field, const PixelRect& drawn);
+    void keepShownRows(const FormInstance& form, const FieldObject& field);
     void drawArea(const FormInstance& form, const PixelRect& area);
     // The area drawn anew over what it showed before (before_): its changed bands go out.
     void addChangedBands(const PixelRect& area);

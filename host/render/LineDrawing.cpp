@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "host/render/ObjectDrawing.h"
-#include "host/runtime/Object.h"
+#include "host/runtime/LineObject.h"
 
 namespace host::render {
 
@@ -16,8 +16,8 @@ struct LineEnds {
     double width;  // frame pixels
 };
 
-LineEnds lineEnds(const Object& line, Point containerOrigin, int scale) {
-    const LineData& data = line.line;
+LineEnds lineEnds(const LineObject& line, Point containerOrigin, int scale) {
+    const LineData& data = line.line();
     return {framePixelMiddle(containerOrigin.x() + data.start.x(), scale),
             framePixelMiddle(containerOrigin.y() + data.start.y(), scale),
             framePixelMiddle(containerOrigin.x() + data.end.x(), scale),
@@ -27,11 +27,11 @@ LineEnds lineEnds(const Object& line, Point containerOrigin, int scale) {
 
 }  // namespace
 
-void drawLine(const DrawingContext& context, const Object& line, Point containerOrigin) {
+void drawLine(const DrawingContext& context, const LineObject& line, Point containerOrigin) {
     LineEnds ends = lineEnds(line, containerOrigin, context.scale);
     cairo_t* cairo = context.cairo;
     cairo_save(cairo);
-    setSourceColor(cairo, line.line.color);
+    setSourceColor(cairo, line.line().color);
     cairo_set_line_width(cairo, ends.width);
     cairo_set_line_cap(cairo, CAIRO_LINE_CAP_ROUND);
     cairo_move_to(cairo, ends.startX, ends.startY);
@@ -40,7 +40,7 @@ void drawLine(const DrawingContext& context, const Object& line, Point container
     cairo_restore(cairo);
 }
 
-PixelRect lineBounds(const Object& line, Point containerOrigin, int scale) {
+PixelRect lineBounds(const LineObject& line, Point containerOrigin, int scale) {
     LineEnds ends = lineEnds(line, containerOrigin, scale);
     double reach = ends.width / 2 + 1;  // the round caps and the anti-aliased rim
     int left = static_cast<int>(std::floor(std::min(ends.startX, ends.endX) - reach));

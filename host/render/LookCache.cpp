@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "host/render/DrawingContext.h"
+#include "host/runtime/BitmapObject.h"
+#include "host/runtime/BoxObject.h"
+#include "host/runtime/LineObject.h"
 
 namespace host::render {
 
@@ -21,38 +24,35 @@ bool sameRuns(const std::vector<ColorRun>& a, const std::vector<ColorRun>& b) {
                       [](const ColorRun& x, const ColorRun& y) { return x.length == y.length && x.color == y.color; });
 }
 
-bool sameLine(const LineData& a, const LineData& b) {
-    return a.start == b.start && a.end == b.end && a.color == b.color && a.width == b.width;
-}
-
 // Whether the object looks as it did when its look was kept.
 bool looksAsKept(const Object& object, const LookCache::ObjectLook& kept) {
     if (&object != kept.object) return false;
-    if (object.is(ObjectClass::bitmap)) return object.picture == kept.picture && object.scroll == kept.scroll;
+    if (const auto* bitmap = object.as<BitmapObject>())
+        return bitmap->picture() == kept.picture && bitmap->scroll() == kept.scroll;
     if (object.is(ObjectClass::text))
         return object.text == kept.text && sameRuns(object.colorRuns, kept.colorRuns) && sameFont(object.font, kept.font) &&
                object.alignment == kept.alignment;
-    if (object.is(ObjectClass::box)) return object.box.fill == kept.fill && object.box.frame == kept.frame;
-    if (object.is(ObjectClass::line)) return sameLine(object.line, kept.line);
+    if (const auto* box = object.as<BoxObject>()) return box->box().fill == kept.fill && box->box().frame == kept.frame;
+    if (const auto* line = object.as<LineObject>()) return line->line() == kept.line;
     return object.is(ObjectClass::page);
 }
 
 LookCache::ObjectLook lookOf(const Object& object) {
     LookCache::ObjectLook look;
     look.object = &object;
-    if (object.is(ObjectClass::bitmap)) {
-        look.picture = object.picture;
-        look.scroll = object.scroll;
+    if (const auto* bitmap = object.as<BitmapObject>()) {
+        look.picture = bitmap->picture();
+        look.scroll = bitmap->scroll();
     } else if (object.is(ObjectClass::text)) {
         look.text = object.text;
         look.colorRuns = object.colorRuns;
         look.font = object.font;
         look.alignment = object.alignment;
-    } else if (object.is(ObjectClass::box)) {
-        look.fill = object.box.fill;
-        look.frame = object.box.frame;
-    } else if (object.is(ObjectClass::line)) {
-        look.line = object.line;
+    } else if (const auto* box = object.as<BoxObject>()) {
+        look.fill = box->box().fill;
+        look.frame = box->box().frame;
+    } else if (const auto* line = object.as<LineObject>()) {
+        look.line = line->line();
     }
     return look;
 }

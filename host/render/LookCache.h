@@ -15,6 +15,7 @@
 
 #include "host/api/Picture.h"
 #include "host/render/Frame.h"
+#include "host/runtime/LineObject.h"
 #include "host/runtime/Object.h"
 
 namespace host::render {

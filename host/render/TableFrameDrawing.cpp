@@ -4,11 +4,11 @@
 #include "host/render/Edges.h"
 #include "host/render/ObjectDrawing.h"
 #include "host/render/Palette.h"
-#include "host/runtime/Object.h"
+#include "host/runtime/TableFrameObject.h"
 
 namespace host::render {
 
-void drawTableFrame(const DrawingContext& context, const Object&, const PixelRect& rect) {
+void drawTableFrame(const DrawingContext& context, const TableFrameObject&, const PixelRect& rect) {
     fillRect(context.cairo, rect, palette::editBackground);
     drawSunkenEdge(context.cairo, rect, context.scale);
 }
@@ -19,7 +19,7 @@ void drawRecord(const DrawingContext& context, const PixelRect& rect) {
              context.rowCopy->isHighlighted ? palette::selectionBackground : palette::inactiveRowBackground);
 }
 
-std::vector<PlacedRowCopy> rowCopiesOf(const Object& frame, const Object& record, bool frameHoldsFocus) {
+std::vector<PlacedRowCopy> rowCopiesOf(const TableFrameObject& frame, const Object& record, bool frameHoldsFocus) {
     std::vector<PlacedRowCopy> copies;
     const TableFrameData& data = frame.tableFrame;
     std::int32_t rowHeight = record.rect.height;

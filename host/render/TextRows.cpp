@@ -1,4 +1,5 @@
 #include "host/render/TextRows.h"
+#include "host/runtime/FieldObject.h"
 
 #include <algorithm>
 #include <bit>
@@ -41,7 +42,7 @@ bool isInTableFrame(const Object& object) {
     return false;
 }
 
-std::uint64_t frameOf(const DrawingContext& context, const Object& field, const TextView& view) {
+std::uint64_t frameOf(const DrawingContext& context, const FieldObject& field, const TextView& view) {
     Hash hash;
     hash.add(context.scale).add(context.hasFocus(field)).add(context.formHasFocus);
     hash.add(field.pageRect()).add(field.field.editRect).add(field.field.labelRect).add(std::string_view(field.field.label));
@@ -75,7 +76,7 @@ bool holdsNonAscii(std::string_view text) {
 
 bool showsRows(const Object& object) { return object.is(ObjectClass::field) && !isInTableFrame(object); }
 
-ShownRows shownRowsOf(const DrawingContext& context, const Object& field, const TextMeasure& measure) {
+ShownRows shownRowsOf(const DrawingContext& context, const FieldObject& field, const TextMeasure& measure) {
     const TextView view(field, measure);
     const TextLayout& layout = view.layout();
     ShownRows shown;

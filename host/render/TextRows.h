@@ -12,6 +12,7 @@
 #include "host/render/PixelGeometry.h"
 
 namespace host {
+class FieldObject;
 class Object;
 class TextMeasure;
 }  // namespace host
@@ -30,7 +31,7 @@ struct ShownRows {
 // Whether the object's changes may be drawn row by row: a field of its own (not a table
 // frame's cell).
 bool showsRows(const Object& object);
-ShownRows shownRowsOf(const DrawingContext& context, const Object& field, const TextMeasure& measure);
+ShownRows shownRowsOf(const DrawingContext& context, const FieldObject& field, const TextMeasure& measure);
 // The parts of the frame that differ between two showings, none when everything did (the
 // field is drawn again whole).
 std::optional<std::vector<PixelRect>> changedBands(const ShownRows& before, const ShownRows& now);

@@ -1,7 +1,12 @@
 #include "host/render/TreeDrawing.h"
 
 #include "host/render/ObjectDrawing.h"
+#include "host/runtime/BitmapObject.h"
+#include "host/runtime/BoxObject.h"
+#include "host/runtime/FieldObject.h"
 #include "host/runtime/FormInstance.h"
+#include "host/runtime/LineObject.h"
+#include "host/runtime/TableFrameObject.h"
 
 namespace host::render {
 
@@ -19,19 +24,23 @@ PixelRect objectPixels(const Object& object, Point containerOrigin, int scale) {
 }
 
 void drawObjectLook(const DrawingContext& context, const Object& object, const PixelRect& rect) {
-    if (object.is(ObjectClass::page)) return drawPage(context, rect);
-    if (object.is(ObjectClass::box)) return drawBox(context, object, rect);
-    if (object.is(ObjectClass::bitmap)) return drawBitmap(context, object, rect);
-    if (object.is(ObjectClass::text)) return drawText(context, object, rect);
-    if (object.is(ObjectClass::field)) return drawField(context, object, rect);
-    if (object.is(ObjectClass::tableFrame)) return drawTableFrame(context, object, rect);
-    if (object.is(ObjectClass::record)) return drawRecord(context, rect);
-    if (object.is(ObjectClass::button)) return drawButton(context, object, rect);
+    switch (object.objectClass()) {
+    case ObjectClass::page: return drawPage(context, rect);
+    case ObjectClass::box: return drawBox(context, *object.as<BoxObject>(), rect);
+    case ObjectClass::bitmap: return drawBitmap(context, *object.as<BitmapObject>(), rect);
+    case ObjectClass::text: return drawText(context, object, rect);
+    case ObjectClass::field: return drawField(context, *object.as<FieldObject>(), rect);
+    case ObjectClass::tableFrame: return drawTableFrame(context, *object.as<TableFrameObject>(), rect);
+    case ObjectClass::record: return drawRecord(context, rect);
+    case ObjectClass::button: return drawButton(context, object, rect);
+    case ObjectClass::form:
+    case ObjectClass::line: return;  // the form is its page; lines are drawn over their container
+    }
 }
 
 namespace {
 
-void drawRowCopies(const DrawingContext& context, const Object& frame, const Object& record, Point frameOrigin,
+void drawRowCopies(const DrawingContext& context, const TableFrameObject& frame, const Object& record, Point frameOrigin,
                    const PixelRect& visibleArea) {
     for (const PlacedRowCopy& placed : rowCopiesOf(frame, record, context.holdsFocus(frame))) {
         DrawingContext copyContext = context;
@@ -44,9 +53,9 @@ void drawRowCopies(const DrawingContext& context, const Object& frame, const Obj
 
 void drawSubtree(const DrawingContext& context, const Object& object, Point containerOrigin, const PixelRect& visibleArea) {
     cairo_t* cairo = context.cairo;
-    if (object.is(ObjectClass::line)) {
-        if (context.isWanted(lineBounds(object, containerOrigin, context.scale).intersection(visibleArea)))
-            drawLine(context, object, containerOrigin);
+    if (const auto* line = object.as<LineObject>()) {
+        if (context.isWanted(lineBounds(*line, containerOrigin, context.scale).intersection(visibleArea)))
+            drawLine(context, *line, containerOrigin);
         return;
     }
     PixelRect rect = objectPixels(object, containerOrigin, context.scale);
@@ -57,9 +66,10 @@ void drawSubtree(const DrawingContext& context, const Object& object, Point cont
     cairo_save(cairo);
     clipTo(cairo, rect);
     drawObjectLook(context, object, rect);
+    const auto* frame = object.as<TableFrameObject>();
     for (const auto& child : object.children) {
-        if (object.is(ObjectClass::tableFrame) && child->is(ObjectClass::record)) {
-            drawRowCopies(context, object, *child, origin, visible);
+        if (frame != nullptr && child->is(ObjectClass::record)) {
+            drawRowCopies(context, *frame, *child, origin, visible);
         } else {
             drawSubtree(context, *child, origin, visible);
         }

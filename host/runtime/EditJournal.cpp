@@ -1,4 +1,5 @@
 #include "host/runtime/EditJournal.h"
+#include "host/runtime/FieldObject.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -69,8 +70,10 @@ void syncFolder(const fs::path& folder) {
 }
 
 // The key of a field's edit in the form of that name.
-std::optional<KeptEditKey> editKeyOf(const std::string& formName, const Object& field) {
-    if (!field.is(ObjectClass::field) || !field.field.binding.isBound() || insideTableFrame(field)) return std::nullopt;
+std::optional<KeptEditKey> editKeyOf(const std::string& formName, const Object& object) {
+    const FieldObject* bound = object.as<FieldObject>();
+    if (bound == nullptr || !bound->field.binding.isBound() || insideTableFrame(object)) return std::nullopt;
+    const FieldObject& field = *bound;
     const FieldBinding& binding = field.field.binding;
     // A filtered field shows the row its filter finds, which the first write of an edit may make.
     std::string row = binding.table + "/" + binding.fieldName + "/";
@@ -123,7 +126,7 @@ const EditJournal::OpenForm& EditJournal::openFormOf(FormInstance& form) {
     OpenForm& open = openForms_[&form];
     open.name = formNameOf(form);
     for (Object* object : form.objectsInContainmentOrder())
-        if (editKeyOf(open.name, *object)) open.boundFields.push_back(object);
+        if (editKeyOf(open.name, *object)) open.boundFields.push_back(object->as<FieldObject>());
     return open;
 }
 
@@ -135,7 +138,7 @@ std::vector<std::string> EditJournal::afterStep(const std::vector<FormInstance*>
         kept = std::find(forms.begin(), forms.end(), kept->first) == forms.end() ? openForms_.erase(kept) : std::next(kept);
     for (FormInstance* form : forms) {
         const OpenForm& open = openFormOf(*form);
-        for (Object* object : open.boundFields) {
+        for (FieldObject* object : open.boundFields) {
             FieldData& field = object->field;
             // A field with no edit, and nothing kept to give back: a step that typed nothing
             // costs nothing here.
@@ -181,9 +184,9 @@ void EditJournal::formClosed(FormInstance& form) {
         if (!key) continue;
         // An edit the close could not write stays kept, and waits for the next opening as
         // one kept before a crash does.
-        if (object->field.modified) {
+        if (const FieldObject* field = object->as<FieldObject>(); field->field.modified) {
             Entry& entry = entries_[*key];
-            entry.value = object->field.value;
+            entry.value = field->field.value;
             entry.onDisk = write(*key, entry.value.toText(), error);
             entry.recovered = true;
             continue;

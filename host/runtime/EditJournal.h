@@ -25,6 +25,7 @@
 namespace host {
 
 class FormInstance;
+class FieldObject;
 class Object;
 
 // What an edit is kept under: the form (its description's name), the field, and the row of the
@@ -74,7 +75,7 @@ private:
     // outside table frames, found once, as a form keeps its objects and its description.
     struct OpenForm {
         std::string name;
-        std::vector<Object*> boundFields;
+        std::vector<FieldObject*> boundFields;
     };
     const OpenForm& openFormOf(FormInstance& form);
     std::filesystem::path fileOf(const KeptEditKey& key) const;

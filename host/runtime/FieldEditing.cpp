@@ -1,4 +1,5 @@
 #include "host/runtime/FieldEditing.h"
+#include "host/runtime/FieldObject.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -129,9 +130,9 @@ Color colorForInsertion(const Object& object, std::size_t begin, std::size_t end
 
 // A field's value is its text once the user has edited it; the table binding writes it back.
 void noteEdit(Object& object) {
-    if (object.is(ObjectClass::field)) {
-        object.field.value = Value(object.text);
-        object.field.modified = true;
+    if (FieldObject* field = object.as<FieldObject>()) {
+        field->field.value = Value(object.text);
+        field->field.modified = true;
     }
     object.cursorAtLineEnd = false;
     object.cursorGoalX.reset();
@@ -272,7 +273,10 @@ std::string cleanInput(std::string_view input, bool keepsLines) {
     return clean;
 }
 
-bool holdsLines(const Object& object) { return !object.is(ObjectClass::field) || object.field.memo; }
+bool holdsLines(const Object& object) {
+    const FieldObject* field = object.as<FieldObject>();
+    return field == nullptr || field->field.memo;
+}
 
 bool replaceSelectionWith(Object& object, std::string_view replacement, EditHistory::Step step, bool startsWord) {
     if (replacement.empty() && !object.hasSelection()) return false;
@@ -336,7 +340,8 @@ bool moveByPage(Object& object, const TextMeasure& measure, int direction, bool 
 
 bool acceptsTyping(const Object& object) {
     if (object.is(ObjectClass::text)) return true;
-    return object.is(ObjectClass::field) && object.field.editing && !object.field.lockedByAnother;
+    const FieldObject* field = object.as<FieldObject>();
+    return field != nullptr && field->field.editing && !field->field.lockedByAnother;
 }
 
 bool insertText(Object& object, std::string_view typed) {
@@ -657,7 +662,7 @@ Value withValidText(Value value) {
     return Value(validUtf8(*text));
 }
 
-void assignFieldValue(Object& field, const Value& value) {
+void assignFieldValue(FieldObject& field, const Value& value) {
     field.cursorPosition = 0;
     field.markerPosition = 0;
     field.assignText(value.toText());
@@ -665,18 +670,20 @@ void assignFieldValue(Object& field, const Value& value) {
     if (field.field.binding.isBound()) field.field.modified = true;
 }
 
-bool enterMemoView(Object& field) {
-    if (!field.is(ObjectClass::field) || !field.field.editing) return false;
-    field.field.memoView = true;
-    field.field.completeDisplay = true;
-    field.markChanged();
+bool enterMemoView(Object& object) {
+    FieldObject* field = object.as<FieldObject>();
+    if (field == nullptr || !field->field.editing) return false;
+    field->field.memoView = true;
+    field->field.completeDisplay = true;
+    field->markChanged();
     return true;
 }
 
-void leaveMemoView(Object& field) {
-    if (!field.field.memoView) return;
-    field.field.memoView = false;
-    field.markChanged();
+void leaveMemoView(Object& object) {
+    FieldObject* field = object.as<FieldObject>();
+    if (field == nullptr || !field->field.memoView) return;
+    field->field.memoView = false;
+    field->markChanged();
 }
 
 std::int32_t lineStart(const Object& object, std::int32_t line) {

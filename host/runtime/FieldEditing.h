@@ -45,6 +45,7 @@
 
 namespace host {
 
+class FieldObject;
 class Object;
 
 // Whether typing and deleting change the object: text objects always, fields while editing.
@@ -136,13 +137,13 @@ Value withValidText(Value value);
 
 // A value given to a field by a method (UIObject::setValue, setText): the field shows it, the
 // cursor goes to its start, and on a bound field it is an edit to write like a typed one.
-void assignFieldValue(Object& field, const Value& value);
+void assignFieldValue(FieldObject& field, const Value& value);
 
 // Opens a memo for editing in place (the action editEnterMemoView): the field shows its whole
 // text and Enter breaks the line, until leaveMemoView (the field loses the focus). Only a
 // field in edit mode opens; false otherwise.
-bool enterMemoView(Object& field);
-void leaveMemoView(Object& field);
+bool enterMemoView(Object& object);
+void leaveMemoView(Object& object);
 
 // The offset where line (from 1) starts, clamped to the last line; the length in bytes of a
 // line without its line break.

@@ -1,4 +1,5 @@
 #include "host/runtime/FieldScrolling.h"
+#include "host/runtime/FieldObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,7 @@ namespace {
 // The caret is a form pixel wide: a caret at x shows when x is at most this far into the box.
 double roomForCaret(const TextView& view) { return std::max(0, view.box().width - 1); }
 
-bool setFirstLine(Object& field, const TextView& view, std::int64_t firstLine) {
+bool setFirstLine(FieldObject& field, const TextView& view, std::int64_t firstLine) {
     const auto first = static_cast<std::int32_t>(
         std::clamp<std::int64_t>(firstLine, 0, static_cast<std::int64_t>(view.lastFirstLine())));
     if (first == field.field.firstLine) return false;
@@ -22,7 +23,7 @@ bool setFirstLine(Object& field, const TextView& view, std::int64_t firstLine) {
     return true;
 }
 
-void revealLine(Object& field, const TextView& view, std::size_t line) {
+void revealLine(FieldObject& field, const TextView& view, std::size_t line) {
     std::size_t first = view.firstLine();
     const auto shown = static_cast<std::size_t>(view.visibleLines());
     if (line < first) first = line;
@@ -64,7 +65,7 @@ private:
     bool fromRight_ = false;
 };
 
-void revealSideways(Object& field, const TextView& view, Caret caret) {
+void revealSideways(FieldObject& field, const TextView& view, Caret caret) {
     const SidewaysLine shown(view);
     const TextLayout::Line& line = shown.line();
     std::size_t first = std::min(characterStartAtOrBefore(field.text, field.field.firstCharacter), line.end);
@@ -85,9 +86,11 @@ void revealSideways(Object& field, const TextView& view, Caret caret) {
 
 }  // namespace
 
-void revealCursor(Object& field, const TextMeasure& measure) {
-    field.cursorToReveal = false;
-    if (!field.is(ObjectClass::field)) return;
+void revealCursor(Object& object, const TextMeasure& measure) {
+    object.cursorToReveal = false;
+    FieldObject* shown = object.as<FieldObject>();
+    if (shown == nullptr) return;
+    FieldObject& field = *shown;
     const TextView view(field, measure);
     const Caret caret{std::min(static_cast<std::size_t>(std::max(0, field.cursorPosition)), field.text.size()),
                       field.cursorAtLineEnd};
@@ -95,18 +98,20 @@ void revealCursor(Object& field, const TextMeasure& measure) {
     if (view.scrollsSideways()) revealSideways(field, view, caret);
 }
 
-bool scrollByLines(Object& field, const TextMeasure& measure, std::int64_t lines) {
-    if (!field.is(ObjectClass::field)) return false;
-    const TextView view(field, measure);
+bool scrollByLines(Object& object, const TextMeasure& measure, std::int64_t lines) {
+    FieldObject* field = object.as<FieldObject>();
+    if (field == nullptr) return false;
+    const TextView view(*field, measure);
     if (!view.scrollsByLines()) return false;
-    return setFirstLine(field, view, static_cast<std::int64_t>(view.firstLine()) + lines);
+    return setFirstLine(*field, view, static_cast<std::int64_t>(view.firstLine()) + lines);
 }
 
-bool scrollToLine(Object& field, const TextMeasure& measure, std::int64_t firstLine) {
-    if (!field.is(ObjectClass::field)) return false;
-    const TextView view(field, measure);
+bool scrollToLine(Object& object, const TextMeasure& measure, std::int64_t firstLine) {
+    FieldObject* field = object.as<FieldObject>();
+    if (field == nullptr) return false;
+    const TextView view(*field, measure);
     if (!view.scrollsByLines()) return false;
-    return setFirstLine(field, view, firstLine);
+    return setFirstLine(*field, view, firstLine);
 }
 
 ScrollBarPart scrollBarPartAt(const TextView& view, double pageX, double pageY) {
@@ -135,14 +140,16 @@ bool pressScrollBar(Object& field, const TextMeasure& measure, ScrollBarPart par
     return false;
 }
 
-bool dragScrollThumb(Object& field, const TextMeasure& measure, double pageY, double grip) {
-    const TextView view(field, measure);
+bool dragScrollThumb(Object& object, const TextMeasure& measure, double pageY, double grip) {
+    FieldObject* field = object.as<FieldObject>();
+    if (field == nullptr) return false;  // only a field's memo has a scroll bar
+    const TextView view(*field, measure);
     if (!view.scrollBar()) return false;
     const ScrollBar& bar = *view.scrollBar();
     const double travel = bar.track.height - bar.thumb.height;
     if (travel <= 0) return false;
     const double along = std::clamp((pageY - grip - bar.track.y) / travel, 0.0, 1.0);
-    return setFirstLine(field, view, std::lround(along * static_cast<double>(view.lastFirstLine())));
+    return setFirstLine(*field, view, std::lround(along * static_cast<double>(view.lastFirstLine())));
 }
 
 }  // namespace host

@@ -1,6 +1,7 @@
 #include "host/runtime/FormInstance.h"
 
 #include "host/api/Text.h"
+#include "host/runtime/TableFrameObject.h"
 
 namespace host {
 
@@ -22,7 +23,7 @@ bool contains(const Object& object, Point origin, Point point) {
 
 // A table frame repeats its record downwards, one copy per row shown from the top row on.
 // A point on copy k falls on the record as the point k rows higher.
-bool hitTableRow(const Object& frame, const Object& record, Point frameOrigin, Point point, HitResult& result) {
+bool hitTableRow(const TableFrameObject& frame, const Object& record, Point frameOrigin, Point point, HitResult& result) {
     std::int32_t rowHeight = record.rect.height;
     if (rowHeight <= 0) return false;
     std::int32_t recordTop = frameOrigin.y() + record.rect.y;
@@ -43,8 +44,8 @@ void hitWithin(const Object& container, Point origin, Point point, HitResult& re
     for (auto child = container.children.rbegin(); child != container.children.rend(); ++child) {
         const Object& object = **child;
         if (object.is(ObjectClass::line)) continue;  // lines are drawn, not hit
-        if (container.is(ObjectClass::tableFrame) && object.is(ObjectClass::record)) {
-            if (hitTableRow(container, object, origin, point, result)) return;
+        if (const auto* frame = container.as<TableFrameObject>(); frame != nullptr && object.is(ObjectClass::record)) {
+            if (hitTableRow(*frame, object, origin, point, result)) return;
             continue;
         }
         if (!contains(object, origin, point)) continue;

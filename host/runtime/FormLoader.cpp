@@ -13,9 +13,14 @@
 
 #include "host/api/DynArray.h"
 #include "host/api/Text.h"
+#include "host/runtime/BitmapObject.h"
+#include "host/runtime/BoxObject.h"
 #include "host/runtime/DescriptionLimits.h"
+#include "host/runtime/FieldObject.h"
 #include "host/runtime/FormInstance.h"
 #include "host/runtime/ItemNames.h"
+#include "host/runtime/LineObject.h"
+#include "host/runtime/TableFrameObject.h"
 #include "host/services/RegularFiles.h"
 
 namespace host {
@@ -256,14 +261,14 @@ private:
     int index_;  // in "objects"; -1 for the form and the page
 };
 
-void readBitmap(const ObjectReader& reader, Object& object) {
+void readBitmap(const ObjectReader& reader, BitmapObject& object) {
     // An item shows the looks of its code from the image tables: the picture it names is a
     // placeholder, shown only where no table has a look, and a missing one refuses nothing.
     if (auto picture = reader.text("picture")) {
         const bool placeholder = itemCodeOfName(object.name).has_value();
-        if (!placeholder || reader.pictureExists(*picture)) object.picture = reader.picture(*picture);
+        if (!placeholder || reader.pictureExists(*picture)) object.setPicture(reader.picture(*picture));
     }
-    if (auto scroll = reader.point("scroll")) object.scroll = *scroll;
+    if (auto scroll = reader.point("scroll")) object.setScroll(*scroll);
 }
 
 void readText(const ObjectReader& reader, Object& object) {
@@ -281,19 +286,20 @@ void readText(const ObjectReader& reader, Object& object) {
     }
 }
 
-void readBox(const ObjectReader& reader, Object& object) {
-    object.box.frame = reader.logical("frame").value_or(false);
-    object.box.fill = reader.color("fill");
+void readBox(const ObjectReader& reader, BoxObject& object) {
+    object.setBox({reader.logical("frame").value_or(false), reader.color("fill")});
 }
 
-void readLine(const ObjectReader& reader, Object& object) {
-    object.line.start = reader.point("start").value_or(Point{});
-    object.line.end = reader.point("end").value_or(Point{});
-    if (auto color = reader.color("color")) object.line.color = *color;
-    if (auto width = reader.whole("width", Range{0, limits::largestLineWidth})) object.line.width = *width;
+void readLine(const ObjectReader& reader, LineObject& object) {
+    LineData line;
+    line.start = reader.point("start").value_or(Point{});
+    line.end = reader.point("end").value_or(Point{});
+    if (auto color = reader.color("color")) line.color = *color;
+    if (auto width = reader.whole("width", Range{0, limits::largestLineWidth})) line.width = *width;
+    object.setLine(line);
     if (!reader.member("rect")) {
-        const Point& a = object.line.start;
-        const Point& b = object.line.end;
+        const Point& a = line.start;
+        const Point& b = line.end;
         object.rect = {std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::abs(a.x() - b.x()), std::abs(a.y() - b.y())};
     }
 }
@@ -311,7 +317,7 @@ FieldBinding readBinding(const ObjectReader& reader) {
     return binding;
 }
 
-void readField(const ObjectReader& reader, Object& object) {
+void readField(const ObjectReader& reader, FieldObject& object) {
     object.font = reader.font(object.font);
     FieldData& field = object.field;
     field.label = reader.text("label").value_or("");
@@ -323,7 +329,7 @@ void readField(const ObjectReader& reader, Object& object) {
     object.assignText(field.value.toText());
 }
 
-void readTableFrame(const ObjectReader& reader, Object& object) {
+void readTableFrame(const ObjectReader& reader, TableFrameObject& object) {
     object.tableFrame.table = reader.text("table").value_or("");
     object.tableFrame.filter = readBinding(reader);
     object.tableFrame.filter.table = object.tableFrame.table;
@@ -354,13 +360,13 @@ std::shared_ptr<Object> readObject(const ObjectReader& reader, ObjectClass objec
     object->tabStop = reader.logical("tabStop").value_or(objectClass == ObjectClass::field || objectClass == ObjectClass::button);
 
     switch (objectClass) {
-    case ObjectClass::bitmap: readBitmap(reader, *object); break;
+    case ObjectClass::bitmap: readBitmap(reader, *object->as<BitmapObject>()); break;
     case ObjectClass::text:
     case ObjectClass::button: readText(reader, *object); break;
-    case ObjectClass::box: readBox(reader, *object); break;
-    case ObjectClass::line: readLine(reader, *object); break;
-    case ObjectClass::field: readField(reader, *object); break;
-    case ObjectClass::tableFrame: readTableFrame(reader, *object); break;
+    case ObjectClass::box: readBox(reader, *object->as<BoxObject>()); break;
+    case ObjectClass::line: readLine(reader, *object->as<LineObject>()); break;
+    case ObjectClass::field: readField(reader, *object->as<FieldObject>()); break;
+    case ObjectClass::tableFrame: readTableFrame(reader, *object->as<TableFrameObject>()); break;
     case ObjectClass::form:
     case ObjectClass::page:
     case ObjectClass::record: break;

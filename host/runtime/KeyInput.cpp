@@ -30,6 +30,7 @@
 #include "host/runtime/Dispatcher.h"
 #include "host/runtime/EventAccess.h"
 #include "host/runtime/FieldEditing.h"
+#include "host/runtime/FieldObject.h"
 #include "host/runtime/FocusMoves.h"
 #include "host/runtime/FormInstance.h"
 #include "host/runtime/Runtime.h"
@@ -69,7 +70,10 @@ int actionOfKey(const Object& target, int vCharCode, const std::string& characte
         return actionOfControlKey(vCharCode, modifiers.shift);
     switch (vCharCode) {
     case VK_Tab: return modifiers.shift ? fieldBackward : fieldForward;
-    case VK_Return: return target.is(ObjectClass::field) && target.field.memoView ? editInsertLine : fieldForward;
+    case VK_Return: {
+        const FieldObject* field = target.as<FieldObject>();
+        return field != nullptr && field->field.memoView ? editInsertLine : fieldForward;
+    }
     case VK_Left: return moveLeft;
     case VK_Right: return moveRight;
     case VK_Up: return moveUp;

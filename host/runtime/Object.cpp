@@ -1,4 +1,5 @@
 #include "host/runtime/Object.h"
+#include "host/runtime/FieldObject.h"
 
 #include <algorithm>
 
@@ -91,8 +92,10 @@ void Object::assignText(std::string newText) {
     cursorAtLineEnd = false;
     cursorGoalX.reset();
     // A new text shows from its start, and scrolls from there to the cursor when it has the focus.
-    field.firstLine = 0;
-    field.firstCharacter = 0;
+    if (FieldObject* field = as<FieldObject>()) {
+        field->field.firstLine = 0;
+        field->field.firstCharacter = 0;
+    }
     cursorToReveal = true;
     editHistory = {};
     markChanged();

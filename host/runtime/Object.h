@@ -18,7 +18,6 @@
 
 #include "host/api/Constants.h"
 #include "host/api/Geometry.h"
-#include "host/api/Picture.h"
 #include "host/api/Value.h"
 #include "host/runtime/ObjectClass.h"
 
@@ -86,68 +85,10 @@ struct TimerSetting {
     int runsKeepingPeriod = 0;
 };
 
-// Where a field's value lives in a table. An empty table means the field is not bound.
-struct FieldBinding {
-    std::string table;        // file in the working directory, as the description names it
-    std::string fieldName;    // column of the table
-    std::string filterField;  // column the filter applies to; empty for none
-    Value filterLow;
-    Value filterHigh;
-
-    bool isBound() const { return !fieldName.empty(); }
-    bool hasFilter() const { return !filterField.empty(); }
-};
-
-struct FieldData {
-    std::string label;
-    Rect labelRect;  // relative to the field
-    Rect editRect;   // relative to the field; the whole field when width is 0
-    bool memo = false;
-    Value value;  // what reading the field gives
-    FieldBinding binding;
-    bool editing = false;          // in edit mode (typed characters change the value)
-    bool modified = false;         // an edit not yet written to the table
-    bool completeDisplay = false;  // a memo shows its whole text rather than one line
-    std::int32_t firstLine = 0;        // a memo's first visual line in view, from 0
-    std::size_t firstCharacter = 0;    // a one-line field's first character in view (offset)
-    bool memoView = false;         // a memo opened for editing in place: Enter breaks the line
-    // The table row the field shows (a field outside a table frame); none when no row matches.
-    std::optional<std::int64_t> rowId;
-    std::optional<std::int64_t> lockedRowId;  // the row this form locked through the field
-    bool locksRows = false;        // the field has locked its row, and locks each row it shows
-    bool lockedByAnother = false;  // another person holds the row shown: it takes no typing
-};
-
-// One row of a table as a table frame holds it.
-struct TableRow {
-    std::int64_t rowId = 0;     // the table's own identity of the row
-    std::vector<Value> values;  // in the order of TableFrameData::columns
-};
-
-struct TableFrameData {
-    std::string table;                 // file in the working directory
-    std::vector<std::string> columns;  // the table's columns in table order
-    std::vector<TableRow> rows;        // the rows the frame shows, filter applied
-    std::int32_t currentRow = -1;      // index into rows; -1 when there are none
-    std::int32_t topRow = 0;           // index of the first row shown
-    FieldBinding filter;               // filter of the frame's rows (filterField, low, high)
-};
-
-struct LineData {
-    Point start;  // twips, relative to the line's container
-    Point end;
-    Color color = Black;
-    std::int32_t width = 1;  // pixels
-};
-
-struct BoxData {
-    bool frame = false;
-    std::optional<Color> fill;
-};
-
 class Object : public std::enable_shared_from_this<Object> {
 public:
     Object(ObjectClass objectClass, std::string name) : name(std::move(name)), objectClass_(objectClass) {}
+    virtual ~Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
@@ -155,6 +96,17 @@ public:
     bool is(ObjectClass objectClass) const { return objectClass_ == objectClass; }
     // The class as a description names it, for messages and for the names of unnamed objects.
     std::string_view className() const { return classText(objectClass_); }
+    // The object as one of its class (FieldObject, BitmapObject, ...), whose own state only
+    // objects of that class have; nullptr for an object of another class. A compare of kinds,
+    // so that it costs nothing on the paths of every event.
+    template <class ClassObject>
+    ClassObject* as() {
+        return is(ClassObject::ownClass) ? static_cast<ClassObject*>(this) : nullptr;
+    }
+    template <class ClassObject>
+    const ClassObject* as() const {
+        return is(ClassObject::ownClass) ? static_cast<const ClassObject*>(this) : nullptr;
+    }
 
     // The tree.
     Object* page();                      // the page this object is on (itself for the page); nullptr for the form
@@ -199,10 +151,6 @@ public:
     Rect rect;             // twips, relative to the parent
     bool tabStop = false;  // the host's focus can rest on it
 
-    // Bitmaps.
-    Picture picture;
-    Point scroll;  // pixels
-
     // Texts (also a field's shown text and a button's caption).
     std::string text;
     std::vector<ColorRun> colorRuns;
@@ -220,12 +168,6 @@ public:
     // The layouts of its text, made when first asked for and brought up to date by its edits.
     mutable std::shared_ptr<KeptLayouts> keptLayouts;
 
-    // Class-specific data.
-    BoxData box;
-    LineData line;
-    FieldData field;
-    TableFrameData tableFrame;
-
     std::optional<TimerSetting> timer;
 
     // Set by markChanged; the renderer clears it once it has drawn the object.
@@ -239,6 +181,11 @@ private:
 
 // A new object of the class, not yet in a tree.
 std::shared_ptr<Object> makeObject(ObjectClass objectClass, std::string name);
+// The same, typed as its class: makeObjectOf<FieldObject>("#notes").
+template <class ClassObject>
+std::shared_ptr<ClassObject> makeObjectOf(std::string name) {
+    return std::static_pointer_cast<ClassObject>(makeObject(ClassObject::ownClass, std::move(name)));
+}
 
 // The nearest container (or the object itself) of the given class; nullptr when none.
 Object* enclosing(Object& object, ObjectClass objectClass);

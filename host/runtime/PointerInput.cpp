@@ -33,6 +33,7 @@
 #include "host/runtime/FormInstance.h"
 #include "host/runtime/Runtime.h"
 #include "host/runtime/FieldEditing.h"
+#include "host/runtime/FieldObject.h"
 #include "host/runtime/FieldScrolling.h"
 #include "host/runtime/TableBinding.h"
 #include "host/runtime/TextView.h"
@@ -181,7 +182,7 @@ void dragWithButton(Runtime& runtime, FormInstance& form) {
 // The memo field under the pointer, or the one it is in.
 Object* memoAt(Object* hit) {
     for (Object* object = hit; object != nullptr; object = object->parent)
-        if (object->is(ObjectClass::field) && object->field.memo) return object;
+        if (const FieldObject* field = object->as<FieldObject>(); field != nullptr && field->field.memo) return object;
     return nullptr;
 }
 

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "host/runtime/FieldEditing.h"
+#include "host/runtime/FieldObject.h"
 #include "host/runtime/Object.h"
+#include "host/runtime/TableFrameObject.h"
 #include "host/services/TableStore.h"
 #include "host/services/WorkingFiles.h"
 
@@ -45,24 +47,34 @@ std::vector<Object*> objectsUnder(Object& root) {
     return objects;
 }
 
-bool isTableFrame(const Object& object) { return object.is(ObjectClass::tableFrame); }
-
 // The table frame a field belongs to as part of its row template; nullptr for a field of its own.
-Object* frameOf(Object& field) { return field.parent ? enclosing(*field.parent, ObjectClass::tableFrame) : nullptr; }
+TableFrameObject* frameOf(Object& field) {
+    for (Object* container = field.parent; container != nullptr; container = container->parent)
+        if (auto* frame = container->as<TableFrameObject>()) return frame;
+    return nullptr;
+}
 
-bool isStandaloneBoundField(Object& object) {
-    return object.is(ObjectClass::field) && object.field.binding.isBound() && frameOf(object) == nullptr;
+// The object as a bound field of its own (outside every table frame); nullptr for any other.
+FieldObject* standaloneBoundField(Object& object) {
+    FieldObject* field = object.as<FieldObject>();
+    return field != nullptr && field->field.binding.isBound() && frameOf(*field) == nullptr ? field : nullptr;
+}
+
+// The object as a bound field; nullptr for any other.
+FieldObject* boundField(Object& object) {
+    FieldObject* field = object.as<FieldObject>();
+    return field != nullptr && field->field.binding.isBound() ? field : nullptr;
 }
 
 // The bound fields of a frame's row template.
-std::vector<Object*> templateFields(Object& frame) {
-    std::vector<Object*> fields;
+std::vector<FieldObject*> templateFields(TableFrameObject& frame) {
+    std::vector<FieldObject*> fields;
     for (Object* object : objectsUnder(frame))
-        if (object != &frame && object->is(ObjectClass::field) && object->field.binding.isBound()) fields.push_back(object);
+        if (FieldObject* field = boundField(*object)) fields.push_back(field);
     return fields;
 }
 
-void showValue(Object& field, Value value) {
+void showValue(FieldObject& field, Value value) {
     field.field.value = withValidText(std::move(value));
     field.field.modified = false;
     field.field.firstLine = 0;
@@ -71,7 +83,7 @@ void showValue(Object& field, Value value) {
     field.assignText(field.field.value.toText());
 }
 
-std::optional<std::size_t> frameColumn(const Object& frame, std::string_view column) {
+std::optional<std::size_t> frameColumn(const TableFrameObject& frame, std::string_view column) {
     const std::vector<std::string>& columns = frame.tableFrame.columns;
     for (std::size_t index = 0; index < columns.size(); ++index)
         if (sameName(columns[index], column)) return index;
@@ -79,10 +91,10 @@ std::optional<std::size_t> frameColumn(const Object& frame, std::string_view col
 }
 
 // The template fields show the frame's current row.
-void showCurrentRow(Object& frame) {
+void showCurrentRow(TableFrameObject& frame) {
     const TableFrameData& data = frame.tableFrame;
     const bool hasRow = data.currentRow >= 0 && data.currentRow < static_cast<std::int32_t>(data.rows.size());
-    for (Object* field : templateFields(frame)) {
+    for (FieldObject* field : templateFields(frame)) {
         field->field.lockedRowId.reset();
         field->field.rowId.reset();
         const std::optional<std::size_t> column = frameColumn(frame, field->field.binding.fieldName);
@@ -97,7 +109,7 @@ void showCurrentRow(Object& frame) {
 }
 
 // Keeps the current row among the rows shown.
-void scrollToCurrentRow(Object& frame) {
+void scrollToCurrentRow(TableFrameObject& frame) {
     TableFrameData& data = frame.tableFrame;
     const std::int32_t visible = TableBinding::visibleRowCount(frame);
     if (data.currentRow < 0) {
@@ -111,7 +123,7 @@ void scrollToCurrentRow(Object& frame) {
 std::string fileNameOf(std::string_view table) { return std::filesystem::path(table).filename().string(); }
 
 // Reads the rows of a frame's table, filter applied, in row order.
-bool readFrameRows(TableStore& store, Object& frame, std::string& error) {
+bool readFrameRows(TableStore& store, TableFrameObject& frame, std::string& error) {
     TableFrameData& data = frame.tableFrame;
     StoredTable table;
     const TableLookup lookup = store.find(data.table, table, error);
@@ -140,7 +152,7 @@ bool readFrameRows(TableStore& store, Object& frame, std::string& error) {
 }
 
 // Loads a frame, keeping its current row by rowid where the row still exists.
-bool loadFrame(TableStore& store, Object& frame, std::string& error) {
+bool loadFrame(TableStore& store, TableFrameObject& frame, std::string& error) {
     TableFrameData& data = frame.tableFrame;
     std::optional<std::int64_t> currentRowId;
     if (data.currentRow >= 0 && data.currentRow < static_cast<std::int32_t>(data.rows.size()))
@@ -154,7 +166,7 @@ bool loadFrame(TableStore& store, Object& frame, std::string& error) {
         for (std::int32_t index = 0; index < rowCount; ++index)
             if (data.rows[static_cast<std::size_t>(index)].rowId == *currentRowId) data.currentRow = index;
     }
-    for (Object* field : templateFields(frame)) {
+    for (FieldObject* field : templateFields(frame)) {
         if (read && !data.columns.empty() && !frameColumn(frame, field->field.binding.fieldName))
             appendError(error, fileNameOf(data.table) + " has no column " + field->field.binding.fieldName);
     }
@@ -171,7 +183,7 @@ bool loadFrame(TableStore& store, Object& frame, std::string& error) {
 // theirs while they edit it. A row another person holds is shown but takes no typing.
 
 // table: the field's table when the caller has just found it, so that it is not found again.
-void releaseLock(TableStore& store, Object& field, const StoredTable* table = nullptr) {
+void releaseLock(TableStore& store, FieldObject& field, const StoredTable* table = nullptr) {
     const std::optional<std::int64_t> locked = std::exchange(field.field.lockedRowId, std::nullopt);
     if (!locked) return;
     if (table != nullptr) {
@@ -185,7 +197,7 @@ void releaseLock(TableStore& store, Object& field, const StoredTable* table = nu
 
 // Locks the row the field shows when the field locks its rows; false, with the status line's
 // words in error, when another person holds it. table as for releaseLock.
-bool lockShownRow(TableStore& store, Object& field, std::string& error, const StoredTable* table = nullptr) {
+bool lockShownRow(TableStore& store, FieldObject& field, std::string& error, const StoredTable* table = nullptr) {
     FieldData& data = field.field;
     if (data.rowId && data.lockedRowId == data.rowId) return true;
     releaseLock(store, field, table);
@@ -214,7 +226,7 @@ bool lockShownRow(TableStore& store, Object& field, std::string& error, const St
 
 // Loads a field of its own: the first row that passes its filter. The field is shown once, with
 // that row's value or blank (no such row, no table, or a fault).
-bool loadField(TableStore& store, Object& field, std::string& error) {
+bool loadField(TableStore& store, FieldObject& field, std::string& error) {
     const FieldBinding& binding = field.field.binding;
     field.field.rowId.reset();
     auto lockWhatIsShown = [&](const StoredTable* table) {
@@ -262,7 +274,7 @@ bool loadField(TableStore& store, Object& field, std::string& error) {
 
 // Shows the row a field has just taken from another person as it is stored now, the cursor
 // and the scroll where they were as far as the text still reaches.
-bool showTakenRow(TableStore& store, Object& field, std::string& error) {
+bool showTakenRow(TableStore& store, FieldObject& field, std::string& error) {
     const std::int32_t cursor = field.cursorPosition;
     const std::int32_t marker = field.markerPosition;
     const std::int32_t firstLine = field.field.firstLine;
@@ -321,16 +333,16 @@ std::optional<std::int64_t> writeRow(TableStore& store, const RowEdit& rowEdit, 
     return store.writeRow(table, rowEdit.rowId, assignments, newRowValues, error);
 }
 
-void markWritten(Object& field) {
+void markWritten(FieldObject& field) {
     field.field.modified = false;
     field.markChanged();
 }
 
 // Writes the edited template fields of a frame's current row.
-bool writeFrameEdits(TableStore& store, Object& frame, std::string& error) {
+bool writeFrameEdits(TableStore& store, TableFrameObject& frame, std::string& error) {
     TableFrameData& data = frame.tableFrame;
-    std::vector<Object*> edited;
-    for (Object* field : templateFields(frame))
+    std::vector<FieldObject*> edited;
+    for (FieldObject* field : templateFields(frame))
         if (field->field.modified) edited.push_back(field);
     if (edited.empty()) return true;
 
@@ -338,15 +350,15 @@ bool writeFrameEdits(TableStore& store, Object& frame, std::string& error) {
     rowEdit.tableName = data.table;
     const bool hasRow = data.currentRow >= 0 && data.currentRow < static_cast<std::int32_t>(data.rows.size());
     if (hasRow) rowEdit.rowId = data.rows[static_cast<std::size_t>(data.currentRow)].rowId;
-    for (Object* field : edited) rowEdit.edits.push_back({field->field.binding.fieldName, field->field.value});
+    for (FieldObject* field : edited) rowEdit.edits.push_back({field->field.binding.fieldName, field->field.value});
     if (data.filter.hasFilter()) rowEdit.newRowValues.push_back({data.filter.filterField, data.filter.filterLow});
 
     const std::optional<std::int64_t> written = writeRow(store, rowEdit, error);
     if (!written) return false;
-    for (Object* field : edited) markWritten(*field);
+    for (FieldObject* field : edited) markWritten(*field);
     if (hasRow && *written == *rowEdit.rowId) {
         TableRow& row = data.rows[static_cast<std::size_t>(data.currentRow)];
-        for (Object* field : edited) {
+        for (FieldObject* field : edited) {
             const std::optional<std::size_t> column = frameColumn(frame, field->field.binding.fieldName);
             if (column && *column < row.values.size()) row.values[*column] = field->field.value;
         }
@@ -364,7 +376,7 @@ bool writeFrameEdits(TableStore& store, Object& frame, std::string& error) {
 // else holds it. A journal of typed words would take the edit here.
 // Whether the field still holds the row it edits. A lock goes with a lost connection; when
 // another person took the row meanwhile, the edit waits until they let go of it.
-bool stillHoldsItsRow(TableStore& store, Object& field, std::string& error) {
+bool stillHoldsItsRow(TableStore& store, FieldObject& field, std::string& error) {
     const FieldData& data = field.field;
     if (!data.lockedRowId) return true;
     StoredTable table;
@@ -379,7 +391,7 @@ bool stillHoldsItsRow(TableStore& store, Object& field, std::string& error) {
     return false;
 }
 
-bool writeFieldEdit(TableStore& store, Object& field, std::string& error) {
+bool writeFieldEdit(TableStore& store, FieldObject& field, std::string& error) {
     if (!field.field.modified) return true;
     if (!stillHoldsItsRow(store, field, error)) return false;
     const FieldBinding& binding = field.field.binding;
@@ -398,7 +410,7 @@ bool writeFieldEdit(TableStore& store, Object& field, std::string& error) {
     return true;
 }
 
-bool moveFrameTo(TableStore& store, Object& frame, std::int32_t row, std::string& error) {
+bool moveFrameTo(TableStore& store, TableFrameObject& frame, std::int32_t row, std::string& error) {
     TableFrameData& data = frame.tableFrame;
     if (data.rows.empty()) return true;
     row = std::clamp(row, 0, static_cast<std::int32_t>(data.rows.size()) - 1);
@@ -425,20 +437,20 @@ bool TableBinding::bindForm(Object& form, std::string& error) {
     error.clear();
     for (Object* object : objectsUnder(form)) {
         std::string fault;
-        if (isTableFrame(*object)) {
-            for (Object* field : templateFields(*object)) {
-                field->field.binding.table = object->tableFrame.table;
+        if (auto* frame = object->as<TableFrameObject>()) {
+            for (FieldObject* field : templateFields(*frame)) {
+                field->field.binding.table = frame->tableFrame.table;
                 field->field.editing = false;
             }
-            object->tableFrame.currentRow = -1;
-            loadFrame(*store_, *object, fault);
-        } else if (object->is(ObjectClass::field) && frameOf(*object) == nullptr) {
-            object->field.editing = true;
-            if (!object->field.binding.isBound()) continue;
-            if (object->field.binding.table.empty())
-                fault = object->name + " names a column but no table";
+            frame->tableFrame.currentRow = -1;
+            loadFrame(*store_, *frame, fault);
+        } else if (auto* field = object->as<FieldObject>(); field != nullptr && frameOf(*field) == nullptr) {
+            field->field.editing = true;
+            if (!field->field.binding.isBound()) continue;
+            if (field->field.binding.table.empty())
+                fault = field->name + " names a column but no table";
             else
-                loadField(*store_, *object, fault);
+                loadField(*store_, *field, fault);
         }
         appendError(error, fault);
     }
@@ -449,31 +461,37 @@ bool TableBinding::refresh(Object& form, std::string_view table, std::string& er
     error.clear();
     for (Object* object : objectsUnder(form)) {
         std::string fault;
-        if (isTableFrame(*object) && sameTableFile(workingDirectory_, object->tableFrame.table, table)) {
-            if (writeFrameEdits(*store_, *object, fault)) loadFrame(*store_, *object, fault);
-        } else if (isStandaloneBoundField(*object) && sameTableFile(workingDirectory_, object->field.binding.table, table)) {
-            if (writeOrKeep(*object, fault)) loadField(*store_, *object, fault);
+        auto* frame = object->as<TableFrameObject>();
+        FieldObject* field = standaloneBoundField(*object);
+        if (frame != nullptr && sameTableFile(workingDirectory_, frame->tableFrame.table, table)) {
+            if (writeFrameEdits(*store_, *frame, fault)) loadFrame(*store_, *frame, fault);
+        } else if (field != nullptr && sameTableFile(workingDirectory_, field->field.binding.table, table)) {
+            if (writeOrKeep(*field, fault)) loadField(*store_, *field, fault);
         }
         appendError(error, fault);
     }
     return error.empty();
 }
 
-bool TableBinding::moveRow(Object& frame, std::int32_t delta, std::string& error) {
+bool TableBinding::moveRow(Object& object, std::int32_t delta, std::string& error) {
     error.clear();
-    if (!isTableFrame(frame)) return false;
-    return moveFrameTo(*store_, frame, frame.tableFrame.currentRow + delta, error);
+    auto* frame = object.as<TableFrameObject>();
+    if (frame == nullptr) return false;
+    return moveFrameTo(*store_, *frame, frame->tableFrame.currentRow + delta, error);
 }
 
-bool TableBinding::setCurrentRow(Object& frame, std::int32_t row, std::string& error) {
+bool TableBinding::setCurrentRow(Object& object, std::int32_t row, std::string& error) {
     error.clear();
-    if (!isTableFrame(frame)) return false;
-    return moveFrameTo(*store_, frame, row, error);
+    auto* frame = object.as<TableFrameObject>();
+    if (frame == nullptr) return false;
+    return moveFrameTo(*store_, *frame, row, error);
 }
 
-bool TableBinding::empty(Object& frame, std::string& error) {
+bool TableBinding::empty(Object& object, std::string& error) {
     error.clear();
-    if (!isTableFrame(frame)) return false;
+    auto* shown = object.as<TableFrameObject>();
+    if (shown == nullptr) return false;
+    TableFrameObject& frame = *shown;
     TableFrameData& data = frame.tableFrame;
     StoredTable table;
     const TableLookup lookup = store_->find(data.table, table, error);
@@ -488,13 +506,15 @@ bool TableBinding::empty(Object& frame, std::string& error) {
     return true;
 }
 
-bool TableBinding::setFilter(Object& field, const Value& low, const Value& high, std::string& error) {
+bool TableBinding::setFilter(Object& object, const Value& low, const Value& high, std::string& error) {
     error.clear();
-    if (!field.is(ObjectClass::field) || !field.field.binding.isBound()) {
-        error = field.name + " is not bound to a table";
+    FieldObject* bound = boundField(object);
+    if (bound == nullptr) {
+        error = object.name + " is not bound to a table";
         return false;
     }
-    if (Object* frame = frameOf(field)) {
+    FieldObject& field = *bound;
+    if (TableFrameObject* frame = frameOf(field)) {
         if (!writeFrameEdits(*store_, *frame, error)) return false;
         FieldBinding& filter = frame->tableFrame.filter;
         if (!filter.hasFilter()) filter.filterField = field.field.binding.filterField;
@@ -521,27 +541,28 @@ bool TableBinding::setFilter(Object& field, const Value& low, const Value& high,
     return field.field.lockedByAnother;
 }
 
-bool TableBinding::writeEdit(Object& field, std::string& error) {
+bool TableBinding::writeEdit(Object& object, std::string& error) {
     error.clear();
-    if (!field.is(ObjectClass::field) || !field.field.binding.isBound()) return true;
-    if (Object* frame = frameOf(field)) return writeFrameEdits(*store_, *frame, error);
-    return writeOrKeep(field, error);
+    FieldObject* field = boundField(object);
+    if (field == nullptr) return true;
+    if (TableFrameObject* frame = frameOf(*field)) return writeFrameEdits(*store_, *frame, error);
+    return writeOrKeep(*field, error);
 }
 
 bool TableBinding::writeEdits(Object& form, std::string& error) {
     error.clear();
     for (Object* object : objectsUnder(form)) {
         std::string fault;
-        if (isTableFrame(*object))
-            writeFrameEdits(*store_, *object, fault);
-        else if (isStandaloneBoundField(*object))
-            writeOrKeep(*object, fault);
+        if (auto* frame = object->as<TableFrameObject>())
+            writeFrameEdits(*store_, *frame, fault);
+        else if (FieldObject* field = standaloneBoundField(*object))
+            writeOrKeep(*field, fault);
         appendError(error, fault);
     }
     return error.empty();
 }
 
-bool TableBinding::writeOrKeep(Object& field, std::string& error) {
+bool TableBinding::writeOrKeep(FieldObject& field, std::string& error) {
     if (writeFieldEdit(*store_, field, error)) return true;
     // Kept in the field; tried again as time goes on (retryKeptEdits), as well as at the
     // field's next move. A journal of typed words would take the edit here too.
@@ -557,7 +578,8 @@ bool TableBinding::retryKeptEdits(std::int64_t now, std::string& message) {
     bool wrote = false;
     std::string error;
     for (auto kept = keptEdits_.begin(); kept != keptEdits_.end();) {
-        const std::shared_ptr<Object> field = kept->lock();
+        const std::shared_ptr<Object> object = kept->lock();
+        FieldObject* field = object != nullptr ? object->as<FieldObject>() : nullptr;
         if (field == nullptr || !field->field.modified) {
             kept = keptEdits_.erase(kept);  // closed, or written at a move meanwhile
             continue;
@@ -572,24 +594,28 @@ bool TableBinding::retryKeptEdits(std::int64_t now, std::string& message) {
 
 void TableBinding::releaseLocks(Object& form) {
     for (Object* object : objectsUnder(form)) {
-        if (!isStandaloneBoundField(*object)) continue;
-        object->field.locksRows = false;  // an edit kept for later is written without a lock
-        releaseLock(*store_, *object);
+        FieldObject* field = standaloneBoundField(*object);
+        if (field == nullptr) continue;
+        field->field.locksRows = false;  // an edit kept for later is written without a lock
+        releaseLock(*store_, *field);
     }
 }
 
 void TableBinding::edit(Object& form) {
     for (Object* object : objectsUnder(form)) {
-        if (object->is(ObjectClass::field) && object->field.binding.isBound() && !object->field.editing) {
-            object->field.editing = true;
-            object->markChanged();
+        FieldObject* field = boundField(*object);
+        if (field != nullptr && !field->field.editing) {
+            field->field.editing = true;
+            field->markChanged();
         }
     }
 }
 
-bool TableBinding::lockRow(Object& field, std::string& error) {
+bool TableBinding::lockRow(Object& object, std::string& error) {
     error.clear();
-    if (!field.is(ObjectClass::field) || !field.field.binding.isBound()) return true;
+    FieldObject* bound = boundField(object);
+    if (bound == nullptr) return true;
+    FieldObject& field = *bound;
     if (frameOf(field) != nullptr) {
         // A table frame's row is this form's while its fields show it.
         if (field.field.rowId) field.field.lockedRowId = field.field.rowId;
@@ -599,9 +625,11 @@ bool TableBinding::lockRow(Object& field, std::string& error) {
     return lockShownRow(*store_, field, error);
 }
 
-bool TableBinding::mayChange(Object& field, std::string& error) {
+bool TableBinding::mayChange(Object& object, std::string& error) {
     error.clear();
-    if (!field.is(ObjectClass::field) || !field.field.lockedByAnother) return true;
+    FieldObject* held = object.as<FieldObject>();
+    if (held == nullptr || !held->field.lockedByAnother) return true;
+    FieldObject& field = *held;
     // The other person may have moved on since: the row is taken when it is free.
     if (!lockShownRow(*store_, field, error)) {
         if (error.empty()) error = std::string(recordLockedMessage);
@@ -612,12 +640,15 @@ bool TableBinding::mayChange(Object& field, std::string& error) {
     return field.field.modified || showTakenRow(*store_, field, error);
 }
 
-Value TableBinding::cellValue(const Object& frame, std::int32_t row, const Object& templateField) {
-    const TableFrameData& data = frame.tableFrame;
+Value TableBinding::cellValue(const Object& object, std::int32_t row, const Object& templateObject) {
+    const auto* frame = object.as<TableFrameObject>();
+    const auto* templateField = templateObject.as<FieldObject>();
+    if (frame == nullptr || templateField == nullptr) return blank();
+    const TableFrameData& data = frame->tableFrame;
     if (row < 0 || row >= static_cast<std::int32_t>(data.rows.size())) return blank();
-    if (!templateField.isWithin(frame)) return blank();
-    if (row == data.currentRow) return templateField.field.value;
-    const std::optional<std::size_t> column = frameColumn(frame, templateField.field.binding.fieldName);
+    if (!templateField->isWithin(*frame)) return blank();
+    if (row == data.currentRow) return templateField->field.value;
+    const std::optional<std::size_t> column = frameColumn(*frame, templateField->field.binding.fieldName);
     const TableRow& values = data.rows[static_cast<std::size_t>(row)];
     if (!column || *column >= values.values.size()) return blank();
     return values.values[*column];

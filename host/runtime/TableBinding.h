@@ -49,6 +49,7 @@
 
 namespace host {
 
+class FieldObject;
 class Object;
 class TableStore;
 
@@ -128,7 +129,7 @@ public:
 
 private:
     // Writes the edit of a field of its own; one that cannot be written is kept for a retry.
-    bool writeOrKeep(Object& field, std::string& error);
+    bool writeOrKeep(FieldObject& field, std::string& error);
 
     std::filesystem::path workingDirectory_;
     std::shared_ptr<TableStore> store_;

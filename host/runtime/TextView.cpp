@@ -1,4 +1,6 @@
 #include "host/runtime/TextView.h"
+#include "host/runtime/TableFrameObject.h"
+#include "host/runtime/FieldObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,17 +22,28 @@ Rect shiftedDown(Rect rect, std::int32_t twips) {
 
 // A field of a table frame's row template stands in its copy for the current row: that
 // copy's offset below the template, in twips.
-std::int32_t currentRowOffset(const Object& frame, const Object& field) {
+std::int32_t currentRowOffset(const TableFrameObject& frame, const Object& field) {
     const Object* record = field.parent;
     while (record != nullptr && !record->is(ObjectClass::record)) record = record->parent;
     if (record == nullptr) return 0;
     return (frame.tableFrame.currentRow - frame.tableFrame.topRow) * record->rect.height;
 }
 
-const Object* frameOf(const Object& object) {
+const TableFrameObject* frameOf(const Object& object) {
     for (const Object* container = object.parent; container != nullptr; container = container->parent)
-        if (container->is(ObjectClass::tableFrame)) return container;
+        if (const auto* frame = container->as<TableFrameObject>()) return frame;
     return nullptr;
+}
+
+// Where a field last scrolled its text to; a text of another object shows from its start.
+std::int32_t firstLineOf(const Object& object) {
+    const FieldObject* field = object.as<FieldObject>();
+    return field != nullptr ? field->field.firstLine : 0;
+}
+
+std::size_t firstCharacterOf(const Object& object) {
+    const FieldObject* field = object.as<FieldObject>();
+    return field != nullptr ? field->field.firstCharacter : 0;
 }
 
 PixelRect withMargins(const PixelRect& ground) {
@@ -44,20 +57,20 @@ bool hasTextView(const Object& object) { return object.is(ObjectClass::field) ||
 TextView::Placement TextView::placementOf(const Object& object, const TextMeasure& measure) {
     Placement placement;
     placement.options.alignment = object.alignment;
-    if (object.is(ObjectClass::field)) {
+    if (const FieldObject* field = object.as<FieldObject>()) {
         const Rect page = object.pageRect();
-        if (const Object* frame = frameOf(object)) {
+        if (const TableFrameObject* frame = frameOf(object)) {
             placement.ground = framePixels(shiftedDown(page, currentRowOffset(*frame, object)), 1);
         } else {
-            const Rect& edit = object.field.editRect;
+            const Rect& edit = field->field.editRect;
             const Rect region = edit.width > 0 ? Rect{page.x + edit.x, page.y + edit.y, edit.width, edit.height} : page;
             placement.ground = framePixels(region, 1).shrunkBy(sunkenEdgeWidth);
         }
         placement.box = withMargins(placement.ground);
-        placement.scrollsByLines = object.field.memo;
-        placement.scrollsSideways = !object.field.memo;
-        placement.centred = !object.field.memo;
-        placement.options.wrap = object.field.memo ? TextWrap::words : TextWrap::none;
+        placement.scrollsByLines = field->field.memo;
+        placement.scrollsSideways = !field->field.memo;
+        placement.centred = !field->field.memo;
+        placement.options.wrap = field->field.memo ? TextWrap::words : TextWrap::none;
     } else {
         placement.ground = placement.box = framePixels(object.pageRect(), 1);
         const bool holdsLines = placement.box.height >= 2 * measure.metrics(object.font).pitch;
@@ -126,19 +139,20 @@ TextView::TextView(const Object& object, const TextMeasure& measure, Placement p
     : placement_(placement), layout_(layOut(object, measure, placement_)) {
     visibleLines_ = std::max(1, placement_.box.height / layout_->pitch());
     if (placement_.scrollsByLines) {
-        firstLine_ = std::min(static_cast<std::size_t>(std::max(0, object.field.firstLine)), lastFirstLine());
+        firstLine_ = std::min(static_cast<std::size_t>(std::max(0, firstLineOf(object))), lastFirstLine());
         if (static_cast<int>(layout_->lineCount()) > visibleLines_) {
             const PixelRect& ground = placement_.ground;
             const PixelRect bar{ground.right() - scrollBarWidth, ground.y, scrollBarWidth, ground.height};
             scrollBar_ = scrollBarParts(bar, firstLine_, visibleLines_, layout_->lineCount());
         }
     }
-    if (placement_.scrollsSideways && object.field.firstCharacter > 0) {
+    const std::size_t firstCharacter = firstCharacterOf(object);
+    if (placement_.scrollsSideways && firstCharacter > 0) {
         // Only a text wider than its box scrolls, and never further than its end needs. A line
         // laid out right to left starts at the right and scrolls the other way: the first
         // character in view stands at the right end.
         const TextLayout::Line line = layout_->line(0);
-        const double firstX = layout_->xOf(object.field.firstCharacter, 0);
+        const double firstX = layout_->xOf(firstCharacter, 0);
         if (line.rightToLeft && line.ordered) {
             if (line.left < 0) scrollX_ = std::min(0.0, firstX - (line.left + line.width));
         } else if (line.left + line.width - placement_.box.width > 0) {

@@ -7,7 +7,10 @@
 #include <string>
 
 #include "host/runtime/Dispatcher.h"
+#include "host/runtime/BitmapObject.h"
 #include "host/runtime/FieldEditing.h"
+#include "host/runtime/LineObject.h"
+#include "host/runtime/FieldObject.h"
 #include "host/runtime/FormInstance.h"
 #include "host/runtime/ObjectAccess.h"
 #include "host/runtime/Runtime.h"
@@ -29,6 +32,13 @@ FormInstance* currentFormOf(Host* host) {
 bool isText(const Object& object) { return object.is(ObjectClass::field) || object.is(ObjectClass::text) || object.is(ObjectClass::button); }
 
 std::string nameOf(const Object* object) { return object != nullptr ? object->name : std::string(); }
+
+// The handle's object as one of its class; nullptr when it is gone or of another class.
+template <class ClassObject>
+ClassObject* objectAs(const UIObject& handle) {
+    Object* object = ObjectAccess::object(handle);
+    return object != nullptr ? object->as<ClassObject>() : nullptr;
+}
 
 }  // namespace
 
@@ -118,33 +128,27 @@ bool UIObject::moveTo() {
 }
 
 void UIObject::setPicture(const Picture& picture) {
-    Object* object = ObjectAccess::object(*this);
-    if (object == nullptr || object->picture == picture) return;
-    object->picture = picture;
-    object->markChanged();
+    if (BitmapObject* bitmap = objectAs<BitmapObject>(*this)) bitmap->setPicture(picture);
 }
 
 Picture UIObject::picture() const {
-    Object* object = ObjectAccess::object(*this);
-    return object != nullptr ? object->picture : Picture();
+    const BitmapObject* bitmap = objectAs<BitmapObject>(*this);
+    return bitmap != nullptr ? bitmap->picture() : Picture();
 }
 
 Point UIObject::fullSize() const {
-    Object* object = ObjectAccess::object(*this);
-    if (object == nullptr || object->picture.isEmpty()) return {};
-    return {object->picture.width(), object->picture.height()};
+    const BitmapObject* bitmap = objectAs<BitmapObject>(*this);
+    if (bitmap == nullptr || bitmap->picture().isEmpty()) return {};
+    return {bitmap->picture().width(), bitmap->picture().height()};
 }
 
 Point UIObject::scroll() const {
-    Object* object = ObjectAccess::object(*this);
-    return object != nullptr ? object->scroll : Point();
+    const BitmapObject* bitmap = objectAs<BitmapObject>(*this);
+    return bitmap != nullptr ? bitmap->scroll() : Point();
 }
 
 void UIObject::setScroll(Point offset) {
-    Object* object = ObjectAccess::object(*this);
-    if (object == nullptr || object->scroll == offset) return;
-    object->scroll = offset;
-    object->markChanged();
+    if (BitmapObject* bitmap = objectAs<BitmapObject>(*this)) bitmap->setScroll(offset);
 }
 
 void UIObject::setText(std::string_view text) {
@@ -166,22 +170,24 @@ std::string UIObject::text() const {
 Value UIObject::value() const {
     Object* object = ObjectAccess::object(*this);
     if (object == nullptr) return {};
-    return object->is(ObjectClass::field) ? object->field.value : Value(object->text);
+    const FieldObject* field = object->as<FieldObject>();
+    return field != nullptr ? field->field.value : Value(object->text);
 }
 
 void UIObject::setValue(const Value& value) {
     Object* object = ObjectAccess::object(*this);
     if (object == nullptr) return;
-    if (!object->is(ObjectClass::field)) {
+    FieldObject* field = object->as<FieldObject>();
+    if (field == nullptr) {
         setText(value.toText());
         return;
     }
     // An assignment by the form's program is an edit like typing: it reaches the table.
     const Value valid = withValidText(value);
-    bool differs = !(object->field.value == valid);
-    object->field.value = valid;
-    if (differs && object->field.binding.isBound()) object->field.modified = true;
-    object->assignText(value.toText());
+    bool differs = !(field->field.value == valid);
+    field->field.value = valid;
+    if (differs && field->field.binding.isBound()) field->field.modified = true;
+    field->assignText(value.toText());
 }
 
 Color UIObject::fontColor() const {
@@ -239,27 +245,21 @@ Point UIObject::size() const {
 }
 
 Point UIObject::start() const {
-    Object* object = ObjectAccess::object(*this);
-    return object != nullptr ? object->line.start : Point();
+    const LineObject* line = objectAs<LineObject>(*this);
+    return line != nullptr ? line->line().start : Point();
 }
 
 Point UIObject::end() const {
-    Object* object = ObjectAccess::object(*this);
-    return object != nullptr ? object->line.end : Point();
+    const LineObject* line = objectAs<LineObject>(*this);
+    return line != nullptr ? line->line().end : Point();
 }
 
 void UIObject::setStart(Point point) {
-    Object* object = ObjectAccess::object(*this);
-    if (object == nullptr || object->line.start == point) return;
-    object->line.start = point;
-    object->markChanged();
+    if (LineObject* line = objectAs<LineObject>(*this)) line->setStart(point);
 }
 
 void UIObject::setEnd(Point point) {
-    Object* object = ObjectAccess::object(*this);
-    if (object == nullptr || object->line.end == point) return;
-    object->line.end = point;
-    object->markChanged();
+    if (LineObject* line = objectAs<LineObject>(*this)) line->setEnd(point);
 }
 
 void UIObject::setTimer(std::int32_t milliseconds, bool repeat) {
@@ -316,15 +316,15 @@ bool UIObject::setFilter(const Value& low, const Value& high) {
 }
 
 bool UIObject::editing() const {
-    Object* object = ObjectAccess::object(*this);
-    return object != nullptr && object->is(ObjectClass::field) && object->field.editing;
+    const FieldObject* field = objectAs<FieldObject>(*this);
+    return field != nullptr && field->field.editing;
 }
 
 void UIObject::setCompleteDisplay(bool complete) {
-    Object* object = ObjectAccess::object(*this);
-    if (object == nullptr || !object->is(ObjectClass::field) || object->field.completeDisplay == complete) return;
-    object->field.completeDisplay = complete;
-    object->markChanged();
+    FieldObject* field = objectAs<FieldObject>(*this);
+    if (field == nullptr || field->field.completeDisplay == complete) return;
+    field->field.completeDisplay = complete;
+    field->markChanged();
 }
 
 void UIObject::edit() {

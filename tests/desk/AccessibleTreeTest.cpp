@@ -20,6 +20,7 @@
 #include "host/desk/protocol/EventStream.h"
 #include "host/runtime/FormInstance.h"
 #include "host/runtime/TextMeasure.h"
+#include "support/ObjectOfClass.h"
 
 namespace host::desk {
 namespace {
@@ -36,28 +37,28 @@ class AccessibleTreeTest : public ::testing::Test {
 protected:
     AccessibleTreeTest() : form_("Demo #9", "demo9.json", "#Page2", Rect{0, 0, 6000, 4000}) {
         form_.setWindowHandle(9100);
-        Object& topTabs = add(form_.page(), ObjectClass::box, "#tabs_01", {150, 150, 3000, 300});
+        BoxObject& topTabs = add<BoxObject>(form_.page(), "#tabs_01", {150, 150, 3000, 300});
         label(add(topTabs, ObjectClass::bitmap, "#ovx501_01", {0, 0, 1500, 300}, true), "1 Colours");
         label(add(topTabs, ObjectClass::bitmap, "#ovx501_02", {1500, 0, 1500, 300}, true), "2 Values");
-        Object& sideTabs = add(form_.page(), ObjectClass::box, "#tabs_02", {3300, 450, 1200, 600});
+        BoxObject& sideTabs = add<BoxObject>(form_.page(), "#tabs_02", {3300, 450, 1200, 600});
         label(add(sideTabs, ObjectClass::bitmap, "#ovx502_01", {0, 0, 1200, 300}, true), "Red");
         label(add(sideTabs, ObjectClass::bitmap, "#ovx502_02", {0, 300, 1200, 300}, true), "");
         add(form_.page(), ObjectClass::bitmap, "#ovx001", {150, 3000, 900, 600}, true).accessibleName = "Ok";
         label(add(form_.page(), ObjectClass::button, "convert", {1200, 3000, 900, 300}, true), "dec to\rhex");
-        Object& memo = add(form_.page(), ObjectClass::field, "#note", {150, 600, 3000, 1500}, true);
+        FieldObject& memo = add<FieldObject>(form_.page(), "#note", {150, 600, 3000, 1500}, true);
         memo.field.label = "Note:";
         memo.field.memo = true;
         memo.text = "first line\rsecond line";
         add(form_.page(), ObjectClass::text, "#calendar", {3300, 1200, 1500, 600}).text = "  May 1994\r Mo Tu\r\r";
 
-        Object& files = add(form_.page(), ObjectClass::tableFrame, "#files", {150, 2100, 3000, 750});
+        TableFrameObject& files = add<TableFrameObject>(form_.page(), "#files", {150, 2100, 3000, 750});
         files.accessibleName = "Files";
         files.tableFrame.columns = {"Id", "Name"};
         files.tableFrame.rows = {{1, {Value(1.0), Value("A.FSL")}}, {2, {Value(2.0), Value("B.FSL")}},
                                  {3, {Value(3.0), Value("C.FSL")}}};
         files.tableFrame.currentRow = 1;
         Object& row = add(files, ObjectClass::record, "row", {0, 0, 3000, 300});
-        Object& name = add(row, ObjectClass::field, "name", {0, 0, 3000, 300}, true);
+        FieldObject& name = add<FieldObject>(row, "name", {0, 0, 3000, 300}, true);
         name.field.binding.fieldName = "Name";
         fileName_ = &name;
 
@@ -72,6 +73,11 @@ protected:
         Object& added = *object;
         EXPECT_TRUE(form_.adopt(parent, std::move(object)));
         return added;
+    }
+
+    template <class ClassObject>
+    ClassObject& add(Object& parent, std::string name, Rect rect, bool tabStop = false) {
+        return olva::test::objectAs<ClassObject>(add(parent, ClassObject::ownClass, std::move(name), rect, tabStop));
     }
 
     void label(Object& item, std::string text) {
@@ -253,10 +259,10 @@ TEST_F(AccessibleTreeTest, TheDescriptionLeavesOutWhatIsFalseOrEmpty) {
 
 TEST_F(AccessibleTreeTest, ATabListIsNamedByItsLabelOrByItsPlaceNumberedWhenTwoShareIt) {
     form_.find("#tabs_02")->accessibleName = "Colours";
-    Object& bottomTabs = add(form_.page(), ObjectClass::box, "#tabs_03", {150, 3600, 3000, 300});
+    BoxObject& bottomTabs = add<BoxObject>(form_.page(), "#tabs_03", {150, 3600, 3000, 300});
     label(add(bottomTabs, ObjectClass::bitmap, "#ovx503_01", {0, 0, 1500, 300}, true), "A");
     label(add(bottomTabs, ObjectClass::bitmap, "#ovx503_02", {1500, 0, 1500, 300}, true), "B");
-    Object& moreTopTabs = add(form_.page(), ObjectClass::box, "#tabs_04", {3300, 150, 2000, 300});
+    BoxObject& moreTopTabs = add<BoxObject>(form_.page(), "#tabs_04", {3300, 150, 2000, 300});
     label(add(moreTopTabs, ObjectClass::bitmap, "#ovx504_01", {0, 0, 1000, 300}, true), "C");
     label(add(moreTopTabs, ObjectClass::bitmap, "#ovx504_02", {1000, 0, 1000, 300}, true), "D");
     const AccessibleTree built = tree();
@@ -308,14 +314,14 @@ struct ClockCase {
 class ClockTest : public AccessibleTreeTest, public ::testing::WithParamInterface<ClockCase> {};
 
 TEST_P(ClockTest, AClockFaceReadsTheTimeItsHandsShow) {
-    Object& face = add(form_.page(), ObjectClass::bitmap, "clockFace", {4500, 150, 480, 480});
+    BitmapObject& face = add<BitmapObject>(form_.page(), "clockFace", {4500, 150, 480, 480});
     face.accessibleName = "clock";
-    Object& minutes = add(face, ObjectClass::line, "#lineMins", {0, 0, 480, 480});
-    minutes.line.start = Point(240, 240);
-    minutes.line.end = GetParam().minuteEnd;
-    Object& hours = add(face, ObjectClass::line, "#lineHrs", {0, 0, 480, 480});
-    hours.line.start = Point(240, 240);
-    hours.line.end = GetParam().hourEnd;
+    LineObject& minutes = add<LineObject>(face, "#lineMins", {0, 0, 480, 480});
+    minutes.setStart(Point(240, 240));
+    minutes.setEnd(GetParam().minuteEnd);
+    LineObject& hours = add<LineObject>(face, "#lineHrs", {0, 0, 480, 480});
+    hours.setStart(Point(240, 240));
+    hours.setEnd(GetParam().hourEnd);
     EXPECT_EQ(find(tree(), "#Page2.clockFace").name, std::string("clock ") + GetParam().time);
 }
 
@@ -417,20 +423,20 @@ TEST_F(AccessibleTreeTest, EachPatchBringsTheDescriptionBeforeItToTheWholeOfTheN
         bool inPlace;
     };
     Object& memo = *form_.find("#note");
-    Object& files = *form_.find("#files");
+    auto& files = olva::test::objectAs<TableFrameObject>(*form_.find("#files"));
     Object& sideTab = *form_.find("#ovx502_01");
     Object& blankTab = *form_.find("#ovx502_02");
     Object& sideTabs = *form_.find("#tabs_02");
     Object& calendar = *form_.find("#calendar");
     Object& convert = *form_.find("convert");
-    Object& face = add(form_.page(), ObjectClass::bitmap, "clockFace", {4500, 150, 480, 480});
+    BitmapObject& face = add<BitmapObject>(form_.page(), "clockFace", {4500, 150, 480, 480});
     face.accessibleName = "clock";
-    Object& minutes = add(face, ObjectClass::line, "#lineMins", {0, 0, 480, 480});
-    minutes.line.start = Point(240, 240);
-    minutes.line.end = Point(374, 318);
-    Object& hours = add(face, ObjectClass::line, "#lineHrs", {0, 0, 480, 480});
-    hours.line.start = Point(240, 240);
-    hours.line.end = Point(163, 176);
+    LineObject& minutes = add<LineObject>(face, "#lineMins", {0, 0, 480, 480});
+    minutes.setStart(Point(240, 240));
+    minutes.setEnd(Point(374, 318));
+    LineObject& hours = add<LineObject>(face, "#lineHrs", {0, 0, 480, 480});
+    hours.setStart(Point(240, 240));
+    hours.setEnd(Point(163, 176));
     const std::shared_ptr<const TextMeasure> measure = evenTextMeasure();
     const std::vector<Change> changes{
         {"nothing", [] {}, {}, true},
@@ -448,7 +454,7 @@ TEST_F(AccessibleTreeTest, EachPatchBringsTheDescriptionBeforeItToTheWholeOfTheN
         {"the focus left the composing field", [&] { form_.setFocus(&convert); }, {}, true},
         {"the focus back on it", [&] { form_.setFocus(&memo); }, {}, true},
         {"the composing over", [&] { measure_ = nullptr; }, {}, true},
-        {"the clock's hands moved", [&] { minutes.line.end = Point(240, 85); }, {&minutes}, true},
+        {"the clock's hands moved", [&] { minutes.setEnd(Point(240, 85)); }, {&minutes}, true},
         {"today marked", [&] {
              calendar.cursorPosition = 2;
              calendar.markerPosition = 5;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host/runtime/BoxObject.h"
 #include "host/desk/screen/DeskScreen.h"
 #include "host/runtime/FormInstance.h"
 
@@ -13,7 +14,7 @@ class DeskScreenTest : public ::testing::Test {
 protected:
     DeskScreenTest() : form_("Demo #9", "demo9.json", "#Page2", Rect{0, 0, 300, 150}) {
         form_.setWindowHandle(9100);
-        auto box = makeObject(ObjectClass::box, "#box");
+        auto box = makeObjectOf<BoxObject>("#box");
         box->rect = Rect{30, 30, 60, 45};
         box_ = box.get();
         form_.adopt(form_.page(), std::move(box));
@@ -31,7 +32,7 @@ protected:
     PageState page_;
     DeskScreen screen_{page_};
     FormInstance form_;
-    Object* box_ = nullptr;
+    BoxObject* box_ = nullptr;
     Object* button_ = nullptr;
 };
 
@@ -56,8 +57,7 @@ TEST_F(DeskScreenTest, LaterFramesComeOnlyWhenSomethingChangedAndCarryTheirInput
     screen_.screenChanged(form_);
     EXPECT_EQ(frameNumber(), first) << "nothing changed";
 
-    box_->box.fill = 0x00FF00;  // a change in one place travels as a patch of that place
-    box_->markChanged();
+    box_->setBox({box_->box().frame, 0x00FF00});  // a change in one place travels as a patch of that place
     screen_.beginInput({"p1", 12});
     screen_.screenChanged(form_);
     PageSnapshot snapshot = page_.snapshot();

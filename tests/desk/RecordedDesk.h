@@ -30,6 +30,7 @@
 #include "host/runtime/Object.h"
 #include "host/runtime/Runtime.h"
 #include "support/ScratchDirectory.h"
+#include "support/ObjectOfClass.h"
 
 namespace host::desk::testing {
 
@@ -119,7 +120,7 @@ public:
             command("show items");
             for (const Object* object : form->objectsInContainmentOrder()) {
                 if (object->is(ObjectClass::bitmap) && play::isItemName(object->name))
-                    transcript.write(play::itemLine(object->name, object->picture));
+                    transcript.write(play::itemLine(object->name, olva::test::objectAs<host::BitmapObject>(*object).picture()));
             }
             for (const Object* object : form->objectsInContainmentOrder()) {
                 auto text = play::textOf(*object);

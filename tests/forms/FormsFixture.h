@@ -14,6 +14,7 @@
 
 #include "host/runtime/FormInstance.h"
 #include "host/runtime/Runtime.h"
+#include "support/ObjectOfClass.h"
 #include "support/RecordingObserver.h"
 #include "support/ScratchDirectory.h"
 
@@ -77,12 +78,13 @@ protected:
 
     // The note of where an object's picture came from: an image code, "stored" or "".
     std::string pictureTag(host::FormInstance& form, std::string_view name) {
-        return object(form, name).picture.tag();
+        return olva::test::objectAs<host::BitmapObject>(object(form, name)).picture().tag();
     }
     // A text object's text or a field's value.
     std::string textOf(host::FormInstance& form, std::string_view name) {
         const host::Object& found = object(form, name);
-        return found.is(host::ObjectClass::field) ? found.field.value.toText() : found.text;
+        const auto* field = found.as<host::FieldObject>();
+        return field != nullptr ? field->field.value.toText() : found.text;
     }
     // An item's label: the text object inside it.
     std::string labelOf(host::FormInstance& form, std::string_view item) {
@@ -91,7 +93,7 @@ protected:
     }
     // The names a table frame lists, in its order.
     std::vector<std::string> listedNames(host::FormInstance& form, std::string_view tableFrame) {
-        const host::TableFrameData& frame = object(form, tableFrame).tableFrame;
+        const host::TableFrameData& frame = olva::test::objectAs<host::TableFrameObject>(object(form, tableFrame)).tableFrame;
         std::size_t nameColumn = 0;
         for (std::size_t column = 0; column < frame.columns.size(); ++column)
             if (frame.columns[column] == "Name") nameColumn = column;

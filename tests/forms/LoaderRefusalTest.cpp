@@ -12,6 +12,7 @@
 
 #include "support/PlainPicture.h"
 #include "tests/forms/FormsFixture.h"
+#include "support/ObjectOfClass.h"
 
 namespace forms::testing {
 namespace {
@@ -254,7 +255,7 @@ TEST_F(FormsFixture, APictureShownByManyBitmapsIsReadOnce) {
     std::string error;
     host::FormInstance* form = runtime_->openFormFile(file, error);
     ASSERT_NE(form, nullptr) << error;
-    EXPECT_EQ(form->find("#b1")->picture, form->find("#b2000")->picture);
+    EXPECT_EQ(olva::test::objectAs<host::BitmapObject>(*form->find("#b1")).picture(), olva::test::objectAs<host::BitmapObject>(*form->find("#b2000")).picture());
 }
 
 // An item shows the looks of its code from the image tables: the picture it names is a
@@ -269,8 +270,8 @@ TEST_F(FormsFixture, AnItemsMissingPlaceholderPictureRefusesNothing) {
     std::string error;
     host::FormInstance* form = runtime_->openFormFile(file, error);
     ASSERT_NE(form, nullptr) << error;
-    EXPECT_TRUE(form->find("#ovx502_01")->picture.isEmpty());
-    EXPECT_TRUE(form->find("#ovx001")->picture.isEmpty()) << "the prefix in any letter case";
+    EXPECT_TRUE(olva::test::objectAs<host::BitmapObject>(*form->find("#ovx502_01")).picture().isEmpty());
+    EXPECT_TRUE(olva::test::objectAs<host::BitmapObject>(*form->find("#ovx001")).picture().isEmpty()) << "the prefix in any letter case";
 }
 
 }  // namespace

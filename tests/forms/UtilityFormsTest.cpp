@@ -8,6 +8,7 @@
 #include "host/api/Constants.h"
 #include "host/api/Text.h"
 #include "tests/forms/FormsFixture.h"
+#include "support/ObjectOfClass.h"
 
 namespace forms::testing {
 namespace {
@@ -63,28 +64,28 @@ TEST_F(UtilityFormsTest, PageCornersMoveAllThreeMonths) {
 TEST_F(UtilityFormsTest, TheClockFaceSetsItsHandsOnOpeningAndEveryMinute) {
     host::FormInstance& form = open("Demo #3");
     // 10:30: the minute hand points straight down from the face's centre.
-    EXPECT_EQ(object(form, "#lineMins").line.start, host::Point(240, 240));
-    EXPECT_EQ(object(form, "#lineMins").line.end, host::Point(240, 420));
+    EXPECT_EQ(olva::test::objectAs<host::LineObject>(object(form, "#lineMins")).line().start, host::Point(240, 240));
+    EXPECT_EQ(olva::test::objectAs<host::LineObject>(object(form, "#lineMins")).line().end, host::Point(240, 420));
     runtime_->advanceTime(15 * 60 * 1000);
     // 10:45: it points left.
-    EXPECT_EQ(object(form, "#lineMins").line.end, host::Point(60, 240));
+    EXPECT_EQ(olva::test::objectAs<host::LineObject>(object(form, "#lineMins")).line().end, host::Point(60, 240));
 }
 
 TEST_F(UtilityFormsTest, ConverterTurnsDecimalIntoHexadecimalAndBack) {
     host::FormInstance& form = open("Demo #3");
-    object(form, "#decValue").field.value = host::Value("255");
+    olva::test::objectAs<host::FieldObject>(object(form, "#decValue")).field.value = host::Value("255");
     click(form, "#Button15");
     const std::string hex = textOf(form, "#hexValue");
     EXPECT_EQ(host::lower(hex), "ff");
-    object(form, "#decValue").field.value = host::Value();
+    olva::test::objectAs<host::FieldObject>(object(form, "#decValue")).field.value = host::Value();
     click(form, "#Button17");
     EXPECT_EQ(textOf(form, "#decValue"), "255");
 }
 
 TEST_F(UtilityFormsTest, ValuesSentByDemo3AreFetchedByDemo4) {
     host::FormInstance& sender = open("Demo #3");
-    object(sender, "#decValue").field.value = host::Value("26");
-    object(sender, "#hexValue").field.value = host::Value("1A");
+    olva::test::objectAs<host::FieldObject>(object(sender, "#decValue")).field.value = host::Value("26");
+    olva::test::objectAs<host::FieldObject>(object(sender, "#hexValue")).field.value = host::Value("1A");
     click(sender, "#Button19");
 
     host::FormInstance& receiver = open("Demo #4");
@@ -95,8 +96,8 @@ TEST_F(UtilityFormsTest, ValuesSentByDemo3AreFetchedByDemo4) {
 
 TEST_F(UtilityFormsTest, FetchingBeforeAnythingWasSentEmptiesBothFields) {
     host::FormInstance& form = open("Demo #4");
-    object(form, "#hexValue").field.value = host::Value("stale");
-    object(form, "#decValue").field.value = host::Value("stale");
+    olva::test::objectAs<host::FieldObject>(object(form, "#hexValue")).field.value = host::Value("stale");
+    olva::test::objectAs<host::FieldObject>(object(form, "#decValue")).field.value = host::Value("stale");
     click(form, "#Button4");
     EXPECT_EQ(textOf(form, "#hexValue"), "");
     EXPECT_EQ(textOf(form, "#decValue"), "");
@@ -108,7 +109,7 @@ TEST_F(UtilityFormsTest, TheCameraFlashesThroughItsFourFramesAndComesBack) {
     click(form, "testBit1");
     EXPECT_EQ(observer_.linesStartingWith("sleep"),
               (std::vector<std::string>{"sleep 10", "sleep 10", "sleep 10", "sleep 10"}));
-    EXPECT_EQ(object(form, "testBit1").scroll, host::Point(0, 0));
+    EXPECT_EQ(olva::test::objectAs<host::BitmapObject>(object(form, "testBit1")).scroll(), host::Point(0, 0));
 }
 
 TEST_F(UtilityFormsTest, EveryActionIsNamedInTheActionField) {
@@ -124,7 +125,7 @@ TEST_F(UtilityFormsTest, WithoutTheLibraryTheCalendarsKeepTheirStoredText) {
     EXPECT_EQ(firstLineTrimmed(textOf(oneMonth, "#calendar")), "May - 1994");
     click(oneMonth, "#Bitmap7");
     EXPECT_EQ(firstLineTrimmed(textOf(oneMonth, "#calendar")), "May - 1994");
-    EXPECT_EQ(object(oneMonth, "#lineMins").line.end, host::Point(330, 85));
+    EXPECT_EQ(olva::test::objectAs<host::LineObject>(object(oneMonth, "#lineMins")).line().end, host::Point(330, 85));
 
     host::FormInstance& threeMonths = open("Demo #4");
     EXPECT_EQ(firstLineTrimmed(textOf(threeMonths, "#calendar")), "~ 1994 ~");

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
+#include "host/runtime/FieldObject.h"
 #include "host/runtime/FieldEditing.h"
 #include "host/runtime/FieldScrolling.h"
 #include "host/runtime/Object.h"
@@ -167,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::shared_ptr<const host::TextMeasure> measure = host::evenTextMeasure();
     ByteReader input(data, size);
     const std::uint8_t start = input.byte();
-    auto field = makeObject(host::ObjectClass::field, "#fuzzed");
+    auto field = makeObjectOf<FieldObject>("#fuzzed");
     field->field.editing = (start & 1) != 0;
     field->field.memo = (start & 2) != 0;
     // From a sliver to a wide memo, in twips.

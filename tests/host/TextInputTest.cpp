@@ -9,6 +9,7 @@
 #include "host/runtime/TextSizeLimit.h"
 #include "host/runtime/TextView.h"
 #include "host_fields/KnownMeasure.h"
+#include "support/ObjectOfClass.h"
 #include "tests/host/RuntimeFixture.h"
 
 namespace host::testing {
@@ -35,10 +36,10 @@ protected:
         ASSERT_NE(form_, nullptr);
     }
 
-    Object& field(std::string_view name) { return object(*form_, name); }
+    host::FieldObject& field(std::string_view name) { return olva::test::objectAs<host::FieldObject>(object(*form_, name)); }
 
     void focusWith(std::string_view name, const std::string& text) {
-        Object& target = field(name);
+        host::FieldObject& target = field(name);
         target.assignText(text);
         ASSERT_TRUE(runtime_->moveTo(*form_, target));
     }
@@ -79,7 +80,7 @@ TEST_F(TextInputTest, ShiftWithTheMovementKeysSelectsAndTypingReplacesTheSelecti
 
 TEST_F(TextInputTest, TheClipboardKeysCopyAndPasteBetweenTwoNotes) {
     focusWith("#first", "copy these words");
-    Object& first = field("#first");
+    host::FieldObject& first = field("#first");
     first.cursorPosition = 5;
     first.markerPosition = 10;
     key('C', control, "c");
@@ -127,7 +128,7 @@ TEST_F(TextInputTest, TheHistoryEndsWhenTheFieldLosesTheFocus) {
 
 TEST_F(TextInputTest, APressPutsTheCursorThereAndADragSelects) {
     focusWith("#first", "aaa bbb\rsecond");
-    Object& first = field("#first");
+    host::FieldObject& first = field("#first");
     runtime_->pointerMove(*form_, inBox(first, 22, 5));  // just past the blank (x 21)
     runtime_->buttonDown(*form_, MouseButton::left);
     EXPECT_EQ(first.cursorPosition, 4);
@@ -162,7 +163,7 @@ TEST_F(TextInputTest, TheWheelAndTheScrollBarScrollAMemoAndTypingBringsTheCursor
     std::string long_;
     for (int word = 0; word < 40; ++word) long_ += "aaa ";
     focusWith("#first", long_);
-    Object& first = field("#first");
+    host::FieldObject& first = field("#first");
     key(VK_End, control);
     EXPECT_GT(first.field.firstLine, 0) << "the end of the text in view";
     const std::int32_t atTheEnd = first.field.firstLine;
@@ -193,7 +194,7 @@ TEST_F(TextInputTest, PageDownAndCtrlHomeInAMemo) {
     std::string long_;
     for (int word = 0; word < 40; ++word) long_ += "aaa ";  // ten lines of four words
     focusWith("#first", long_);
-    Object& first = field("#first");
+    host::FieldObject& first = field("#first");
     key(VK_Home, control);
     key(VK_PageDown);
     EXPECT_EQ(first.cursorPosition, 3 * 16);
@@ -244,7 +245,7 @@ TEST_F(TextInputTest, AnEditThatWouldPassTheSizeLimitIsRefusedWholeWithAMessage)
     for (const Case& sample : cases) {
         SCOPED_TRACE(sample.what);
         focusWith("#first", wordsOfLength(sample.length));
-        Object& note = field("#first");
+        host::FieldObject& note = field("#first");
         note.markerPosition = static_cast<std::int32_t>(sample.length - sample.selected);
         note.cursorPosition = static_cast<std::int32_t>(sample.length);
         observer_.lines.clear();

@@ -177,12 +177,13 @@ TEST_F(ClockTimerTest, AnotherTimerSeesTheFaceAsIfEveryRunHadBeenMade) {
 class ServicesTest : public RuntimeFixture {};
 
 TEST_F(ServicesTest, ScreenChangesAreShownOnceTheLastHoldIsReleased) {
-    FormInstance* form = openForm("f", timerForm());
+    // A strip of pictures scrolled: a change of what the screen shows.
+    FormInstance* form = openForm("f", json::array({{{"class", "Bitmap"}, {"name", "#strip"}, {"rect", {0, 0, 100, 100}}}}));
     observer_.screenChanges = 0;
-    UIObject slow = ObjectAccess::handle(*runtime_, &object(*form, "#slow"));
+    UIObject strip = ObjectAccess::handle(*runtime_, &object(*form, "#strip"));
     runtime_->delayScreenUpdates(true);
     runtime_->delayScreenUpdates(true);
-    slow.setScroll({1, 2});
+    strip.setScroll({1, 2});
     runtime_->delayScreenUpdates(false);
     EXPECT_EQ(observer_.screenChanges, 0) << "one hold is still in place";
     runtime_->delayScreenUpdates(false);

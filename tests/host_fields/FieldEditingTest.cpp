@@ -6,12 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "host/runtime/BitmapObject.h"
+#include "host/runtime/FieldObject.h"
 #include "host/runtime/FieldEditing.h"
 #include "host/runtime/Object.h"
 
 namespace {
 
+using host::BitmapObject;
 using host::ColorRun;
+using host::FieldObject;
+using host::makeObjectOf;
 using host::Object;
 
 constexpr host::Color red = 0xFF0000;
@@ -24,8 +29,8 @@ const host::TextMeasure& evenly() {
 constexpr host::Color blue = 0x0000FF;
 
 // A field in edit mode holding text, with the cursor and the marker at the given places.
-std::shared_ptr<Object> editedField(const std::string& text, std::int32_t cursor, std::int32_t marker) {
-    auto field = makeObject(host::ObjectClass::field, "#notes");
+std::shared_ptr<FieldObject> editedField(const std::string& text, std::int32_t cursor, std::int32_t marker) {
+    auto field = makeObjectOf<FieldObject>("#notes");
     field->field.editing = true;
     field->assignText(text);
     field->cursorPosition = cursor;
@@ -211,9 +216,9 @@ TEST(FieldEditingTest, TypingNeedsEditModeOnFieldsButNotOnTexts) {
     label->cursorPosition = label->markerPosition = 2;
     EXPECT_TRUE(host::insertText(*label, "c"));
     EXPECT_EQ(label->text, "abc");
-    EXPECT_FALSE(label->field.modified) << "a text object has no table to write to";
+    EXPECT_EQ(label->as<FieldObject>(), nullptr) << "a text object has no field state, no table to write to";
 
-    auto bitmap = makeObject(host::ObjectClass::bitmap, "#ovx001");
+    auto bitmap = makeObjectOf<BitmapObject>("#ovx001");
     EXPECT_FALSE(host::insertText(*bitmap, "x"));
     EXPECT_TRUE(bitmap->text.empty());
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/runtime/FieldObject.h"
 #include "host/runtime/FieldEditing.h"
 #include "host/runtime/FieldScrolling.h"
 #include "host/runtime/Object.h"
@@ -31,8 +32,8 @@ std::string words(int count) {
 
 // A memo at the page's corner whose text box is 100 pixels wide and shows the given number
 // of lines: the sunken edge (2 pixels) and the margin (1) stand around it.
-std::shared_ptr<Object> memo(const std::string& text, int shownLines = 3) {
-    auto field = makeObject(ObjectClass::field, "#notes");
+std::shared_ptr<FieldObject> memo(const std::string& text, int shownLines = 3) {
+    auto field = makeObjectOf<FieldObject>("#notes");
     field->rect = {0, 0, (100 + 6) * twipsPerPixel, (shownLines * 12 + 4) * twipsPerPixel};
     field->field.memo = true;
     field->field.editing = true;
@@ -41,8 +42,8 @@ std::shared_ptr<Object> memo(const std::string& text, int shownLines = 3) {
 }
 
 // A one-line field whose text box is 30 pixels wide.
-std::shared_ptr<Object> oneLine(const std::string& text) {
-    auto field = makeObject(ObjectClass::field, "#decValue");
+std::shared_ptr<FieldObject> oneLine(const std::string& text) {
+    auto field = makeObjectOf<FieldObject>("#decValue");
     field->rect = {0, 0, (30 + 6) * twipsPerPixel, 20 * twipsPerPixel};
     field->field.editing = true;
     field->assignText(text);

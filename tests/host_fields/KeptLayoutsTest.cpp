@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host_fields/KnownMeasure.h"
+#include "host/runtime/FieldObject.h"
 #include "host/runtime/FieldEditing.h"
 #include "host/runtime/KeptLayouts.h"
 #include "host/runtime/Object.h"
@@ -82,7 +83,7 @@ TEST(KeptLayouts, AnEditedTextIsLaidOutAsAfresh) {
         {"written into the empty text", "one\rtwo"},
         {"a line break at the very end", "one\rtwo\r"},
     };
-    const auto made = makeObject(ObjectClass::field, "notes");
+    const auto made = makeObjectOf<FieldObject>("notes");
     Object& field = *made;
     const testing::KnownMeasure measure;
     for (const Step& step : steps) {
@@ -116,7 +117,7 @@ TEST(KeptLayouts, ALayoutWithinItsLinesIsNeverRefused) {
         longParagraph,
         longParagraph.substr(0, 20) + longParagraph.substr(50),  // the middle of a paragraph taken out
     };
-    const auto made = makeObject(ObjectClass::field, "notes");
+    const auto made = makeObjectOf<FieldObject>("notes");
     Object& field = *made;
     const testing::KnownMeasure measure;
     for (std::size_t step = 0; step < texts.size(); ++step) {
@@ -165,7 +166,7 @@ TEST(KeptLayouts, ATextShownAgainIsTheLayoutKeptForIt) {
 }
 
 TEST(KeptLayouts, ALayoutInOneMeasuresFontsIsNotGivenForAnother) {
-    const auto made = makeObject(ObjectClass::field, "notes");
+    const auto made = makeObjectOf<FieldObject>("notes");
     Object& field = *made;
     field.text = "words in two measures";
     const testing::KnownMeasure known;

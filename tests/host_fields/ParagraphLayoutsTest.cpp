@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host_fields/KnownMeasure.h"
+#include "host/runtime/FieldObject.h"
 #include "host/runtime/KeptLayouts.h"
 #include "host/runtime/Object.h"
 #include "host/runtime/TextLayout.h"
@@ -203,7 +204,7 @@ namespace {
 // key changed, ...) is laid out once.
 TEST(KeptLayouts, TheSameTextInTheSameFontAndOptionsIsLaidOutOnce) {
     const CountingMeasure measure;
-    const auto made = makeObject(ObjectClass::field, "notes");
+    const auto made = makeObjectOf<FieldObject>("notes");
     Object& field = *made;
     field.text = "one\rtwo";
     const auto first = keptLayoutOf(field, font, wrapped, measure);

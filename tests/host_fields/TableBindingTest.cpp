@@ -13,10 +13,14 @@
 #include "host/runtime/Object.h"
 #include "host/runtime/TableBinding.h"
 #include "host/services/SqliteDatabase.h"
+#include "support/ObjectOfClass.h"
 
 namespace {
 
+using host::FieldObject;
 using host::Object;
+using host::TableFrameObject;
+using olva::test::addChildOf;
 using host::SqliteDatabase;
 using host::SqliteStatement;
 using host::TableBinding;
@@ -46,16 +50,16 @@ private:
 // NOTEBOOK.DB and filtered on the note number, and the file chooser's list of FILE_DB.DB.
 struct TestForm {
     std::shared_ptr<Object> root = makeObject(host::ObjectClass::form, "#Form1");
-    Object* notes = nullptr;
-    Object* fileList = nullptr;
-    Object* nameField = nullptr;
-    Object* sizeField = nullptr;
+    FieldObject* notes = nullptr;
+    TableFrameObject* fileList = nullptr;
+    FieldObject* nameField = nullptr;
+    FieldObject* sizeField = nullptr;
 };
 
 TestForm makeForm() {
     TestForm form;
     Object& page = form.root->addChild(makeObject(host::ObjectClass::page, "#Page2"));
-    Object& notes = page.addChild(makeObject(host::ObjectClass::field, "#notes"));
+    FieldObject& notes = addChildOf<FieldObject>(page, "#notes");
     notes.field.memo = true;
     notes.field.binding.table = "NOTEBOOK.DB";
     notes.field.binding.fieldName = "Note";
@@ -64,14 +68,14 @@ TestForm makeForm() {
     notes.field.binding.filterHigh = Value(11);
     form.notes = &notes;
 
-    Object& list = page.addChild(makeObject(host::ObjectClass::tableFrame, "#fileList"));
+    TableFrameObject& list = addChildOf<TableFrameObject>(page, "#fileList");
     list.rect = {63, 76, 2640, 75 + 3 * 210};  // room for three rows
     list.tableFrame.table = "FILE_DB.DB";
     Object& row = list.addChild(makeObject(host::ObjectClass::record, "#Record5"));
     row.rect = {0, 75, 2459, 210};
-    Object& name = row.addChild(makeObject(host::ObjectClass::field, "Namex"));
+    FieldObject& name = addChildOf<FieldObject>(row, "Namex");
     name.field.binding.fieldName = "Name";
-    Object& size = row.addChild(makeObject(host::ObjectClass::field, "Sizex"));
+    FieldObject& size = addChildOf<FieldObject>(row, "Sizex");
     size.field.binding.fieldName = "Size";
     form.fileList = &list;
     form.nameField = &name;

@@ -10,6 +10,7 @@
 #include "host/api/Text.h"
 #include "host/runtime/Dispatcher.h"
 #include "library/items/Lifecycle.h"
+#include "support/ObjectOfClass.h"
 
 namespace olva::test {
 
@@ -87,7 +88,7 @@ host::UIObject LibraryFixture::object(host::FormInstance& form, const std::strin
 std::string LibraryFixture::shownCode(host::FormInstance& form, const std::string& name) {
     host::Object* found = form.find(name);
     if (found == nullptr) return "no such object";
-    return found->picture.tag();
+    return olva::test::objectAs<host::BitmapObject>(*found).picture().tag();
 }
 
 }  // namespace olva::test

@@ -10,6 +10,7 @@
 #include "LibraryFixture.h"
 #include "library/items/Lifecycle.h"
 #include "library/items/Painting.h"
+#include "support/ObjectOfClass.h"
 
 namespace olva {
 namespace {
@@ -126,7 +127,7 @@ TEST_F(Painting, AMissingPictureIsReportedAndThePaintingGoesOn) {
     EXPECT_EQ(runtime->statusText(), "ovxLib; getBmp(..), #ovx502_01 code: 9502 not found");  // not cleared
     EXPECT_EQ(shownCode(form, "#ovx001"), "1001");
     EXPECT_EQ(shownCode(form, "#ovx002"), "7002");
-    EXPECT_TRUE(form.find("#ovx502_01")->picture.isEmpty());
+    EXPECT_TRUE(olva::test::objectAs<host::BitmapObject>(*form.find("#ovx502_01")).picture().isEmpty());
 }
 
 // A host whose journal nobody reads gets no paint line; the items show the same pictures and a
@@ -163,7 +164,7 @@ TEST_F(Painting, ABitmapWithoutThePrefixShowsAnEmptyCode) {
     paint(form);
     EXPECT_EQ(observer.take(),
               (Lines{"paint #logo=2", "beep", "status ovxLib; getBmp(..), #logo code:  not found", "sleep 500"}));
-    EXPECT_TRUE(form.find("#logo")->picture.isEmpty());
+    EXPECT_TRUE(olva::test::objectAs<host::BitmapObject>(*form.find("#logo")).picture().isEmpty());
 }
 
 // The journal line tells what was painted: an entry whose item is not on the calling form is

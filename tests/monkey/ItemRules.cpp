@@ -5,6 +5,7 @@
 
 #include "host/api/Text.h"
 #include "host/play/LibraryState.h"
+#include "host/runtime/BitmapObject.h"
 #include "host/runtime/FormInstance.h"
 #include "host/runtime/Object.h"
 #include "host/runtime/Runtime.h"
@@ -34,10 +35,16 @@ bool isItem(const host::Object* object) { return object != nullptr && itemCodeOf
 
 bool latches(const host::Object& item) { return itemCodeOf(item).value_or(0) >= firstLatchingCode; }
 
+// The tag of the picture an item shows (items are bitmaps); empty for any other object.
+std::string pictureTagOf(const host::Object& item) {
+    const auto* bitmap = item.as<host::BitmapObject>();
+    return bitmap != nullptr ? bitmap->picture().tag() : std::string();
+}
+
 // Whether the item shows one of its on pictures; its picture's tag is the image code.
 bool showsOn(const host::Object& item) {
     const std::optional<int> code = itemCodeOf(item);
-    const std::string& tag = item.picture.tag();
+    const std::string tag = pictureTagOf(item);
     if (!code || tag.empty() || tag.find_first_not_of("0123456789") != std::string::npos) return false;
     const int offset = std::stoi(tag) - *code;
     for (int on : onOffsets)
@@ -47,7 +54,7 @@ bool showsOn(const host::Object& item) {
 
 bool showsPressed(const host::Object& item) {
     const std::optional<int> code = itemCodeOf(item);
-    return code && item.picture.tag() == std::to_string(*code + 3000);
+    return code && pictureTagOf(item) == std::to_string(*code + 3000);
 }
 
 // A group box: an object whose children include items.
@@ -113,11 +120,11 @@ void ItemRules::checkForm(host::Runtime& runtime, host::FormInstance& form, std:
         if (!isTabGroup(*group)) continue;
         tabGroupsWithActiveTab.insert(host::lower(group->fullName()));
         if (!showsOn(*item) && !showsPressed(*item))
-            breaks("the active tab is shown off", "active " + groupName + " " + itemName + " " + item->picture.tag());
+            breaks("the active tab is shown off", "active " + groupName + " " + itemName + " " + pictureTagOf(*item));
         for (const host::Object* tab : itemsOf(*group))
             if (tab != item && showsOn(*tab))
                 breaks("a tab beside the active one is shown on",
-                       "active " + groupName + " " + itemName + ", on " + tab->name + " " + tab->picture.tag());
+                       "active " + groupName + " " + itemName + ", on " + tab->name + " " + pictureTagOf(*tab));
     }
 
     std::set<std::string>& setUp = setUpTabGroups_[form.windowHandle()];

@@ -53,7 +53,7 @@ protected:
 
     // A memo of 1500 x 600 twips (100 x 40 pixels) with the focus.
     Object& memo(FormInCode& code, const std::string& text) {
-        Object& field = code.add(ObjectClass::field, {150, 150, 1500, 600});
+        FieldObject& field = code.add<FieldObject>({150, 150, 1500, 600});
         field.font = noteFont;
         field.field.memo = true;
         field.field.editing = true;

@@ -35,22 +35,22 @@ PixelRect unionOf(const std::vector<PixelRect>& areas) {
 // A small form with something of every kind that changes.
 struct SmallForm {
     FormInCode code{3000, 1500};
-    Object& box = code.add(ObjectClass::box, {150, 150, 900, 600});
-    Object& bitmap = code.add(box, ObjectClass::bitmap, {75, 75, 300, 150});
+    BoxObject& box = code.add<BoxObject>({150, 150, 900, 600});
+    BitmapObject& bitmap = code.add<BitmapObject>(box, {75, 75, 300, 150});
     Object& label = code.add(bitmap, ObjectClass::text, {15, 15, 270, 120});
-    Object& field = code.add(ObjectClass::field, {1200, 150, 1500, 430});
-    Object& hand = code.add(box, ObjectClass::line, {0, 0, 0, 0});
+    FieldObject& field = code.add<FieldObject>({1200, 150, 1500, 430});
+    LineObject& hand = code.add<LineObject>(box, {0, 0, 0, 0});
     Object& button = code.add(ObjectClass::button, {1200, 900, 900, 300});
 
     SmallForm() {
-        box.box = {true, White};
-        bitmap.picture = testing::numberedPicture(20, 10);
+        box.setBox({true, White});
+        bitmap.setPicture(testing::numberedPicture(20, 10));
         label.font = field.font = Font{"DejaVu Sans", 8, Black, false};
         label.assignText("Tab");
         field.field.editRect = {480, 80, 930, 270};
         field.assignText("42");
-        hand.line.start = {450, 450};
-        hand.line.end = {600, 300};
+        hand.setStart({450, 450});
+        hand.setEnd({600, 300});
     }
 };
 
@@ -79,20 +79,17 @@ TEST(FormPainter, DrawsAgainOnlyWhereTheChangeIsAndEndsWithTheFullPicture) {
         {"a label's text", [](SmallForm& form) { form.label.assignText("Other"); },
          [&](SmallForm& form) { return around(form.label); }},
         {"a bitmap's picture", [](SmallForm& form) {
-             form.bitmap.picture = testing::plainPicture(20, 10, Red);
-             form.bitmap.markChanged();
+             form.bitmap.setPicture(testing::plainPicture(20, 10, Red));
          },
          [&](SmallForm& form) { return around(form.bitmap); }},
         {"a bitmap's scroll", [](SmallForm& form) {
-             form.bitmap.scroll = {4, 0};
-             form.bitmap.markChanged();
+             form.bitmap.setScroll({4, 0});
          },
          [&](SmallForm& form) { return around(form.bitmap); }},
         {"the focus, without a mark", [](SmallForm& form) { form.code.form().setFocus(&form.field); },
          [&](SmallForm& form) { return around(form.field); }},
         {"a moved line end", [](SmallForm& form) {
-             form.hand.line.end = {300, 600};
-             form.hand.markChanged();
+             form.hand.setEnd({300, 600});
          },
          [&](SmallForm& form) { return around(form.box); }},
         {"a moved bitmap, unmarked", [](SmallForm& form) { form.bitmap.rect.x = 450; },
@@ -162,10 +159,9 @@ TEST(FormPainter, ABitmapWithAStandInPictureIsDrawnWithItAndWithItsOwnOnceItGoes
     EXPECT_EQ(unionOf(areas).intersection(bitmap), unionOf(areas)) << "drew more than the bitmap";
     EXPECT_GT(countDifferences(painter.frame(), own, bitmap), 0);
     // The same as a full drawing of the form whose bitmap has that picture.
-    const Picture kept = small.bitmap.picture;
-    small.bitmap.picture = other;
-    EXPECT_EQ(countDifferences(painter.frame(), renderForm(form, 1), own.bounds()), 0);
-    small.bitmap.picture = kept;
+    SmallForm showingOther;
+    showingOther.bitmap.setPicture(other);
+    EXPECT_EQ(countDifferences(painter.frame(), renderForm(showingOther.code.form(), 1), own.bounds()), 0);
     EXPECT_TRUE(painter.paint(form).empty()) << "an unchanged stand-in draws nothing";
 
     // Gone: the bitmap's own picture again, though the area's looks were cached before.
@@ -197,7 +193,7 @@ TEST(FormPainter, FollowsRealInputOnTheTemplateForm) {
 // A memo with the focus, three lines long, for the rows a key changes.
 struct MemoForm {
     FormInCode code{3000, 1500};
-    Object& memo = code.add(ObjectClass::field, {150, 150, 2400, 1200});
+    FieldObject& memo = code.add<FieldObject>({150, 150, 2400, 1200});
 
     MemoForm() {
         memo.font = Font{"DejaVu Sans", 10, Black, false};

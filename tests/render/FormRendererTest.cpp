@@ -55,9 +55,8 @@ TEST_P(FormRendererTest, BoxesDrawTheirFillAndFrame) {
     };
     for (const Case& sample : cases) {
         FormInCode code(900, 600);
-        Object& box = code.add(ObjectClass::box, {150, 150, 600, 300});  // pixels 10..49 x 10..29
-        box.box.frame = sample.frame;
-        box.box.fill = sample.fill;
+        BoxObject& box = code.add<BoxObject>({150, 150, 600, 300});  // pixels 10..49 x 10..29
+        box.setBox({sample.frame, sample.fill});
         Frame frame = renderForm(code.form(), scale());
         SCOPED_TRACE(::testing::Message() << "frame " << sample.frame << " fill " << sample.fill.has_value());
         EXPECT_EQ(at(frame, 10, 20), sample.edge);
@@ -72,18 +71,18 @@ TEST_P(FormRendererTest, BitmapsShowTheirPicturePixelForPixelFromTheirScroll) {
     const Point scrolls[] = {{0, 0}, {3, 2}, {12, 7}};
     for (Point scroll : scrolls) {
         FormInCode code(900, 600);
-        Object& bitmap = code.add(ObjectClass::bitmap, {75, 75, 150, 75});  // 10 x 5 pixels at (5, 5)
-        bitmap.picture = testing::numberedPicture(20, 10);
-        bitmap.scroll = scroll;
+        BitmapObject& bitmap = code.add<BitmapObject>({75, 75, 150, 75});  // 10 x 5 pixels at (5, 5)
+        bitmap.setPicture(testing::numberedPicture(20, 10));
+        bitmap.setScroll(scroll);
         Frame frame = renderForm(code.form(), scale());
         SCOPED_TRACE(::testing::Message() << "scroll " << scroll.x() << "," << scroll.y());
-        auto pictureWidth = bitmap.picture.width();
+        auto pictureWidth = bitmap.picture().width();
         for (int y = 0; y < 5; ++y) {
             for (int x = 0; x < 10; ++x) {
                 int pictureX = scroll.x() + x;
                 int pictureY = scroll.y() + y;
                 bool onPicture = pictureX < 20 && pictureY < 10;
-                std::uint32_t expected = onPicture ? bitmap.picture.pixels()[pictureY * pictureWidth + pictureX]
+                std::uint32_t expected = onPicture ? bitmap.picture().pixels()[pictureY * pictureWidth + pictureX]
                                                    : opaqueColor(palette::pageBackground);
                 // Every frame pixel of the form pixel takes the picture pixel: nearest neighbour.
                 for (int dy = 0; dy < scale(); ++dy)
@@ -99,11 +98,11 @@ TEST_P(FormRendererTest, BitmapsShowTheirPicturePixelForPixelFromTheirScroll) {
 
 TEST_P(FormRendererTest, ChildrenAreClippedToTheirParentsAndDrawnInChildOrder) {
     FormInCode code(900, 900);
-    Object& outer = code.add(ObjectClass::box, {150, 150, 300, 300});  // pixels 10..29
-    Object& first = code.add(outer, ObjectClass::box, {75, 75, 600, 600});  // from 15, past the outer box
-    first.box.fill = Red;
-    Object& second = code.add(outer, ObjectClass::box, {150, 150, 600, 600});  // from 20
-    second.box.fill = DarkBlue;
+    BoxObject& outer = code.add<BoxObject>({150, 150, 300, 300});  // pixels 10..29
+    BoxObject& first = code.add<BoxObject>(outer, {75, 75, 600, 600});  // from 15, past the outer box
+    first.setBox({false, Red});
+    BoxObject& second = code.add<BoxObject>(outer, {150, 150, 600, 600});  // from 20
+    second.setBox({false, DarkBlue});
     Frame frame = renderForm(code.form(), scale());
     EXPECT_EQ(at(frame, 16, 16), opaqueColor(Red));
     EXPECT_EQ(at(frame, 25, 25), opaqueColor(DarkBlue));  // the later child lies on top
@@ -193,7 +192,7 @@ TEST_P(FormRendererTest, SelectionAndCursorShowOnlyWhileTheTextHasTheFocus) {
 
 TEST_P(FormRendererTest, FieldsShowLabelSunkenEditRegionValueAndTheirCursorWhenFocused) {
     FormInCode code(3000, 900);
-    Object& field = code.add(ObjectClass::field, {150, 150, 1500, 430});
+    FieldObject& field = code.add<FieldObject>({150, 150, 1500, 430});
     field.font = Font{"DejaVu Sans", 8, Black, false};
     field.field.label = "dec";
     field.field.labelRect = {90, 80, 315, 240};
@@ -222,9 +221,9 @@ TEST_P(FormRendererTest, FieldsShowLabelSunkenEditRegionValueAndTheirCursorWhenF
 
 TEST_P(FormRendererTest, TableFramesShowARowCopyPerRowAndHighlightTheCurrentRow) {
     FormInCode code(3000, 1500);
-    Object& list = code.add(ObjectClass::tableFrame, {150, 150, 2400, 1200});
+    TableFrameObject& list = code.add<TableFrameObject>({150, 150, 2400, 1200});
     Object& record = code.add(list, ObjectClass::record, {0, 75, 2300, 210});
-    Object& cell = code.add(record, ObjectClass::field, {105, 0, 2000, 195});
+    FieldObject& cell = code.add<FieldObject>(record, {105, 0, 2000, 195});
     cell.font = Font{"DejaVu Sans", 8, Black, false};
     cell.field.binding.fieldName = "Name";
     list.tableFrame.columns = {"Name"};
@@ -261,11 +260,9 @@ TEST_P(FormRendererTest, TableFramesShowARowCopyPerRowAndHighlightTheCurrentRow)
 
 TEST_P(FormRendererTest, LinesRunFromStartToEndInTheirColour) {
     FormInCode code(900, 900);
-    Object& face = code.add(ObjectClass::box, {150, 150, 600, 600});  // pixels 10..49
-    Object& hand = code.add(face, ObjectClass::line, {0, 0, 0, 0});
-    hand.line.start = {75, 300};  // from (15, 30) to (40, 30) on the page
-    hand.line.end = {450, 300};
-    hand.line.color = Red;
+    BoxObject& face = code.add<BoxObject>({150, 150, 600, 600});  // pixels 10..49
+    LineObject& hand = code.add<LineObject>(face, {0, 0, 0, 0});
+    hand.setLine({{75, 300}, {450, 300}, Red});  // from (15, 30) to (40, 30) on the page
     Frame frame = renderForm(code.form(), scale());
     for (int x = 16; x < 40; ++x) EXPECT_EQ(at(frame, x, 30), opaqueColor(Red)) << x;
     EXPECT_EQ(at(frame, 30, 28), opaqueColor(palette::pageBackground));
@@ -295,8 +292,8 @@ TEST_P(FormRendererTest, ButtonsAreRaisedAndSinkWhileHeldDownUnderThePointer) {
 
 TEST(PngEncoding, ReadsBackAsTheSamePixelsWholeOrInPart) {
     FormInCode code(900, 600);
-    Object& bitmap = code.add(ObjectClass::bitmap, {0, 0, 300, 150});
-    bitmap.picture = testing::numberedPicture(20, 10);
+    BitmapObject& bitmap = code.add<BitmapObject>({0, 0, 300, 150});
+    bitmap.setPicture(testing::numberedPicture(20, 10));
     Frame frame = renderForm(code.form(), 1);
     const PixelRect areas[] = {frame.bounds(), {3, 2, 10, 5}, {50, 30, 100, 100}};
     for (const PixelRect& area : areas) {

@@ -40,7 +40,7 @@ void PrintTo(const Direction& direction, std::ostream* out) { *out << direction.
 class MixedDirectionField : public ::testing::TestWithParam<Direction> {
 protected:
     MixedDirectionField() : code_(4500, 900) {
-        field_ = &code_.add(ObjectClass::field, {150, 150, 3600, 360});
+        field_ = &code_.add<FieldObject>({150, 150, 3600, 360});
         field_->font = fieldFont;
         field_->field.editing = true;
         field_->assignText(GetParam().text);
@@ -63,7 +63,7 @@ protected:
     std::size_t characterCount() const { return characterStarts(field_->text).size() - 1; }
 
     FormInCode code_;
-    Object* field_ = nullptr;
+    FieldObject* field_ = nullptr;
     const CairoTextMeasure measure_;
 };
 
@@ -151,7 +151,7 @@ namespace {
 
 TEST(RightToLeftNote, WrapsIntoLinesThatStartAtTheRightWithTheirBlanksHangingLeft) {
     FormInCode code(3000, 1800);
-    Object& note = code.add(ObjectClass::field, {150, 150, 1800, 1200});
+    FieldObject& note = code.add<FieldObject>({150, 150, 1800, 1200});
     note.font = fieldFont;
     note.field.memo = true;
     note.field.editing = true;
@@ -188,7 +188,7 @@ TEST(RightToLeftNote, WrapsIntoLinesThatStartAtTheRightWithTheirBlanksHangingLef
 // the caret going on to the text's end (its left) takes the text to the right with it.
 TEST(RightToLeftOneLineField, ScrollsToKeepTheCaretInView) {
     FormInCode code(4500, 900);
-    Object& field = code.add(ObjectClass::field, {150, 150, 1800, 360});
+    FieldObject& field = code.add<FieldObject>({150, 150, 1800, 360});
     field.font = fieldFont;
     field.field.editing = true;
     std::string text;
@@ -240,7 +240,7 @@ TEST(RightToLeftOneLineField, ScrollsToKeepTheCaretInView) {
 // paragraph's reading start or the previous one's reading end.
 TEST(MixedDirectionNote, EachParagraphTakesTheArrowsAsItRuns) {
     FormInCode code(4500, 1800);
-    Object& note = code.add(ObjectClass::field, {150, 150, 3600, 1200});
+    FieldObject& note = code.add<FieldObject>({150, 150, 3600, 1200});
     note.font = fieldFont;
     note.field.memo = true;
     note.field.editing = true;

@@ -11,6 +11,7 @@
 #include "host/render/PixelGeometry.h"
 #include "host/runtime/FormInstance.h"
 #include "host/runtime/Object.h"
+#include "support/ObjectOfClass.h"
 
 namespace host::render::testing {
 
@@ -87,6 +88,15 @@ public:
         return added;
     }
     Object& add(ObjectClass objectClass, Rect rect) { return add(form_->page(), objectClass, rect); }
+    // The same, typed as its class, for a test that sets the class's own state.
+    template <class ClassObject>
+    ClassObject& add(Object& parent, Rect rect) {
+        return olva::test::objectAs<ClassObject>(add(parent, ClassObject::ownClass, rect));
+    }
+    template <class ClassObject>
+    ClassObject& add(Rect rect) {
+        return add<ClassObject>(form_->page(), rect);
+    }
 
 private:
     std::unique_ptr<FormInstance> form_;

@@ -4,6 +4,7 @@
 
 #include "host/runtime/FieldEditing.h"
 #include "host/services/SqliteDatabase.h"
+#include "support/ObjectOfClass.h"
 
 namespace olva::test {
 
@@ -45,18 +46,18 @@ BoundForm makeBoundForm() {
     BoundForm form;
     form.root = host::makeObject(host::ObjectClass::form, "#Form1");
     host::Object& page = form.root->addChild(host::makeObject(host::ObjectClass::page, "#Page2"));
-    host::Object& notes = page.addChild(host::makeObject(host::ObjectClass::field, "#notes"));
+    host::FieldObject& notes = olva::test::addChildOf<host::FieldObject>(page, "#notes");
     notes.field.memo = true;
     notes.field.binding = {"NOTEBOOK.DB", "Note", "Number", host::Value(11), host::Value(11)};
     form.notes = &notes;
 
-    host::Object& list = page.addChild(host::makeObject(host::ObjectClass::tableFrame, "#fileList"));
+    host::TableFrameObject& list = olva::test::addChildOf<host::TableFrameObject>(page, "#fileList");
     list.rect = {63, 76, 2640, 75 + 3 * 210};
     list.tableFrame.table = "FILE_DB.DB";
     host::Object& row = list.addChild(host::makeObject(host::ObjectClass::record, "#Record5"));
     row.rect = {0, 75, 2459, 210};
-    row.addChild(host::makeObject(host::ObjectClass::field, "Namex")).field.binding.fieldName = "Name";
-    row.addChild(host::makeObject(host::ObjectClass::field, "Sizex")).field.binding.fieldName = "Size";
+    olva::test::addChildOf<host::FieldObject>(row, "Namex").field.binding.fieldName = "Name";
+    olva::test::addChildOf<host::FieldObject>(row, "Sizex").field.binding.fieldName = "Size";
     form.fileList = &list;
     return form;
 }

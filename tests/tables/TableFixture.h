@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "host/api/Value.h"
+#include "host/runtime/FieldObject.h"
 #include "host/runtime/Object.h"
+#include "host/runtime/TableFrameObject.h"
 #include "host/runtime/TableBinding.h"
 #include "host/services/TableStore.h"
 
@@ -21,8 +23,8 @@ void writeDemonstrationTables(const std::filesystem::path& directory);
 
 struct BoundForm {
     std::shared_ptr<host::Object> root;
-    host::Object* notes = nullptr;     // the notebook's memo on NOTEBOOK.DB, filtered on Number
-    host::Object* fileList = nullptr;  // a table frame on FILE_DB.DB, three rows high
+    host::FieldObject* notes = nullptr;     // the notebook's memo on NOTEBOOK.DB, filtered on Number
+    host::TableFrameObject* fileList = nullptr;  // a table frame on FILE_DB.DB, three rows high
 };
 BoundForm makeBoundForm();
 

@@ -112,7 +112,7 @@ TEST_F(TeamTablesTest, ANoteTakenAfterItsHolderMovesOnShowsWhatTheyWroteBeforeTa
     ASSERT_TRUE(ann->showNote(13, error)) << error;
     EXPECT_EQ(bob->form.notes->text, "note 11") << "shown as it was while Ann held it";
 
-    host::Object& notes = *bob->form.notes;
+    host::FieldObject& notes = *bob->form.notes;
     notes.cursorPosition = notes.markerPosition = 0;
     ASSERT_TRUE(bob->tables->mayChange(notes, error)) << error;
     EXPECT_EQ(notes.text, "note 11 with Ann's words");

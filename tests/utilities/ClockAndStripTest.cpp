@@ -8,6 +8,7 @@
 #include "host/runtime/ObjectAccess.h"
 #include "library/utilities/ClockAndStrip.h"
 #include "utilities/UtilityForm.h"
+#include "support/ObjectOfClass.h"
 
 namespace {
 
@@ -18,8 +19,8 @@ protected:
     host::Object& minuteHand() { return object("#minuteHand"); }
     host::Object& hourHand() { return object("#hourHand"); }
     std::string hands() {
-        return "minute " + pointText(minuteHand().line.start) + "-" + pointText(minuteHand().line.end) + " hour " +
-               pointText(hourHand().line.start) + "-" + pointText(hourHand().line.end);
+        return "minute " + pointText(olva::test::objectAs<host::LineObject>(minuteHand()).line().start) + "-" + pointText(olva::test::objectAs<host::LineObject>(minuteHand()).line().end) + " hour " +
+               pointText(olva::test::objectAs<host::LineObject>(hourHand()).line().start) + "-" + pointText(olva::test::objectAs<host::LineObject>(hourHand()).line().end);
     }
 };
 
@@ -67,7 +68,7 @@ TEST_F(ClockFace, AFaceWithoutTwoLinesIsLeftAlone) {
         const char* hand = std::string(face) == "#textFace" ? "#textFaceHand" : "#onlyHand";
         setClock(2024, 5, 6, 15, 0, 56);
         call(face, "setHands");
-        EXPECT_EQ(pointText(object(hand).line.end), "(240,60)");
+        EXPECT_EQ(pointText(olva::test::objectAs<host::LineObject>(object(hand)).line().end), "(240,60)");
         EXPECT_FALSE(object(face).timer);
     }
 }
@@ -78,7 +79,7 @@ protected:
     void watch(std::string_view stripName) {
         const std::int64_t start = clockTime();
         observer.describeMoment = [this, start, name = std::string(stripName)](std::int64_t pause) {
-            return "+" + std::to_string(clockTime() - pause - start) + " " + pointText(object(name).scroll);
+            return "+" + std::to_string(clockTime() - pause - start) + " " + pointText(olva::test::objectAs<host::BitmapObject>(object(name)).scroll());
         };
     }
 };
@@ -92,7 +93,7 @@ TEST_F(PictureStrip, ScrollsHorizontallyFrameByFrameAndBack) {
         call("#strip", "animate", {std::int16_t{4}, std::string(direction)});
         EXPECT_EQ(observer.pauses, (std::vector<std::string>{"+0 (32,0) sleep 10", "+10 (64,0) sleep 10",
                                                              "+20 (96,0) sleep 10", "+30 (128,0) sleep 10"}));
-        EXPECT_EQ(object("#strip").scroll, host::Point(0, 0));
+        EXPECT_EQ(olva::test::objectAs<host::BitmapObject>(object("#strip")).scroll(), host::Point(0, 0));
         EXPECT_EQ(clockTime() - start, 40);
     }
 }
@@ -105,17 +106,17 @@ TEST_F(PictureStrip, ScrollsVerticallyForEveryOtherDirection) {
         call("#tallStrip", "animate", {std::int16_t{4}, std::string(direction)});
         EXPECT_EQ(observer.pauses, (std::vector<std::string>{"+0 (0,32) sleep 10", "+10 (0,64) sleep 10",
                                                              "+20 (0,96) sleep 10", "+30 (0,128) sleep 10"}));
-        EXPECT_EQ(object("#tallStrip").scroll, host::Point(0, 0));
+        EXPECT_EQ(olva::test::objectAs<host::BitmapObject>(object("#tallStrip")).scroll(), host::Point(0, 0));
     }
 }
 
 TEST_F(PictureStrip, NoFramesOnlyResetsTheScrollPosition) {
     for (std::int16_t frames : {std::int16_t{0}, std::int16_t{-3}}) {
-        object("#strip").scroll = host::Point(64, 0);
+        olva::test::objectAs<host::BitmapObject>(object("#strip")).setScroll(host::Point(64, 0));
         observer.pauses.clear();
         call("#strip", "animate", {frames, std::string("x")});
         EXPECT_TRUE(observer.pauses.empty()) << frames;
-        EXPECT_EQ(object("#strip").scroll, host::Point(0, 0)) << frames;
+        EXPECT_EQ(olva::test::objectAs<host::BitmapObject>(object("#strip")).scroll(), host::Point(0, 0)) << frames;
     }
 }
 

@@ -8,8 +8,11 @@
 
 #include "host/api/Geometry.h"
 #include "host/api/Text.h"
+#include "host/runtime/FieldObject.h"
 #include "host/runtime/FormInstance.h"
+#include "host/runtime/LineObject.h"
 #include "host/runtime/Runtime.h"
+#include "host/runtime/TableFrameObject.h"
 #include "host/runtime/TextView.h"
 #include "host/services/ModuleRegistry.h"
 
@@ -134,9 +137,10 @@ void appendTimeShownBy(const Object& face, std::string& name) {
     const LineData* hands[2] = {nullptr, nullptr};
     std::size_t count = 0;
     for (const auto& child : face.children) {
-        if (!child->is(ObjectClass::line)) continue;
+        const auto* line = child->as<LineObject>();
+        if (line == nullptr) continue;
         if (count == 2) return;
-        hands[count++] = &child->line;
+        hands[count++] = &line->line();
     }
     if (count != 2 || hands[0]->start != hands[1]->start) return;
     const auto length = [](const LineData* hand) {
@@ -267,8 +271,8 @@ private:
         if (object.is(ObjectClass::line)) return;
         if (itemCodeOf(object)) return addItem(object, parent);
         if (object.is(ObjectClass::button)) return addHostButton(object, parent);
-        if (object.is(ObjectClass::field)) return addField(object, parent);
-        if (object.is(ObjectClass::tableFrame)) return addTableFrame(object, parent);
+        if (const auto* field = object.as<FieldObject>()) return addField(*field, parent);
+        if (const auto* frame = object.as<TableFrameObject>()) return addTableFrame(*frame, parent);
         if (object.is(ObjectClass::text)) return addText(object, parent);
         if (object.is(ObjectClass::bitmap)) {
             if (actsOnClick(form_, object)) return addPictureButton(object, parent);
@@ -321,7 +325,7 @@ private:
         appendTimeShownBy(picture, accessible.name);
     }
 
-    void addField(const Object& field, std::size_t parent) {
+    void addField(const FieldObject& field, std::size_t parent) {
         AccessibleObject& accessible = entry(add(field, "textbox", parent));
         if (field.field.label.empty())
             accessible.name.assign(field.accessibleName);
@@ -396,7 +400,7 @@ private:
     }
 
     // The rows of a table frame as options, named by the values its row template shows.
-    void addTableFrame(const Object& frame, std::size_t parent) {
+    void addTableFrame(const TableFrameObject& frame, std::size_t parent) {
         const std::size_t list = add(frame, "listbox", parent);
         entry(list).name.assign(frame.accessibleName);
         const Object* record = nullptr;
@@ -405,10 +409,11 @@ private:
         if (record == nullptr) return;
         shownColumns_.clear();
         for (const auto& child : record->children) {
-            if (!child->is(ObjectClass::field)) continue;
+            const auto* field = child->as<FieldObject>();
+            if (field == nullptr) continue;
             const std::vector<std::string>& columns = frame.tableFrame.columns;
             for (std::size_t column = 0; column < columns.size(); ++column)
-                if (equalsNoCase(columns[column], child->field.binding.fieldName)) shownColumns_.push_back(column);
+                if (equalsNoCase(columns[column], field->field.binding.fieldName)) shownColumns_.push_back(column);
         }
         const Rect recordRect = record->pageRect();
         const Rect frameRect = frame.pageRect();
@@ -570,8 +575,8 @@ private:
             addItem(object, none);
         else if (object.is(ObjectClass::button))
             addHostButton(object, none);
-        else if (object.is(ObjectClass::field))
-            addField(object, none);
+        else if (const auto* field = object.as<FieldObject>())
+            addField(*field, none);
         else if (image)
             addImage(object, none);
         else
@@ -619,11 +624,12 @@ private:
             focus = form_.find(items_.focusItem);
         if (focus == nullptr) return;
         for (const Object* holder = focus; holder != nullptr; holder = holder->parent) {
-            if (!holder->is(ObjectClass::tableFrame)) continue;
-            holder->writeFullName(focusId);
-            if (holder->tableFrame.currentRow >= 0) {
+            const auto* frame = holder->as<TableFrameObject>();
+            if (frame == nullptr) continue;
+            frame->writeFullName(focusId);
+            if (frame->tableFrame.currentRow >= 0) {
                 focusId.push_back('/');
-                appendNumber(static_cast<std::size_t>(holder->tableFrame.currentRow), focusId);
+                appendNumber(static_cast<std::size_t>(frame->tableFrame.currentRow), focusId);
             }
             return;
         }
