@@ -1,0 +1,186 @@
+// The object model: classes as kinds read from one table, objects that hold only their own
+// class's state, and setters that mark an object for repaint exactly when they change it.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/runtime/BitmapObject.h"
+#include "host/runtime/BoxObject.h"
+#include "host/runtime/FieldObject.h"
+#include "host/runtime/FormInstance.h"
+#include "host/runtime/LineObject.h"
+#include "host/runtime/Object.h"
+#include "host/runtime/TableFrameObject.h"
+
+namespace host {
+namespace {
+
+struct ClassCase {
+    const char* name;
+    ObjectClass objectClass;
+    std::string_view text;
+    friend void PrintTo(const ClassCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const ClassCase classCases[] = {
+    {"Form", ObjectClass::form, "Form"},       {"Page", ObjectClass::page, "Page"},
+    {"Box", ObjectClass::box, "Box"},          {"Bitmap", ObjectClass::bitmap, "Bitmap"},
+    {"Text", ObjectClass::text, "Text"},       {"Field", ObjectClass::field, "Field"},
+    {"TableFrame", ObjectClass::tableFrame, "TableFrame"}, {"Record", ObjectClass::record, "Record"},
+    {"Line", ObjectClass::line, "Line"},       {"Button", ObjectClass::button, "Button"},
+};
+
+class ObjectClasses : public ::testing::TestWithParam<ClassCase> {};
+
+TEST_P(ObjectClasses, TheClassAndItsTextNameEachOther) {
+    EXPECT_EQ(classText(GetParam().objectClass), GetParam().text);
+    EXPECT_EQ(classNamed(GetParam().text), GetParam().objectClass);
+}
+
+TEST_P(ObjectClasses, AMadeObjectIsOfItsClassAndOnlyOfIt) {
+    const auto object = makeObject(GetParam().objectClass, "#made");
+    EXPECT_EQ(object->objectClass(), GetParam().objectClass);
+    EXPECT_EQ(object->className(), GetParam().text);
+    const ObjectClass own = GetParam().objectClass;
+    EXPECT_EQ(object->as<BoxObject>() != nullptr, own == ObjectClass::box);
+    EXPECT_EQ(object->as<BitmapObject>() != nullptr, own == ObjectClass::bitmap);
+    EXPECT_EQ(object->as<FieldObject>() != nullptr, own == ObjectClass::field);
+    EXPECT_EQ(object->as<TableFrameObject>() != nullptr, own == ObjectClass::tableFrame);
+    EXPECT_EQ(object->as<LineObject>() != nullptr, own == ObjectClass::line);
+}
+
+INSTANTIATE_TEST_SUITE_P(Every, ObjectClasses, ::testing::ValuesIn(classCases),
+                         [](const ::testing::TestParamInfo<ClassCase>& info) { return std::string(info.param.name); });
+
+TEST(ObjectClassNames, ATextThatNamesNoClassExactlyNamesNone) {
+    for (std::string_view text : {"", "field", "FIELD", "Field ", "Widget", "Tableframe"})
+        EXPECT_FALSE(classNamed(text).has_value()) << '"' << text << '"';
+}
+
+TEST(ObjectClassNames, AFieldOnABoxIsNothing) {
+    const auto box = makeObject(ObjectClass::box, "#box");
+    EXPECT_EQ(box->as<FieldObject>(), nullptr);
+    const Object& seen = *box;
+    EXPECT_EQ(seen.as<FieldObject>(), nullptr);
+    EXPECT_EQ(seen.as<BoxObject>(), box.get());
+}
+
+// The object of the form of that name, as its class.
+template <class ClassObject>
+ClassObject& in(FormInstance& form, std::string_view name) {
+    return *form.find(name)->as<ClassObject>();
+}
+
+struct SetterCase {
+    const char* name;
+    std::function<Object&(FormInstance&)> change;
+    bool changes;
+    friend void PrintTo(const SetterCase& c, std::ostream* os) { *os << c.name; }
+};
+
+// A form holding one object of each class whose state has setters, drawn: no marks left.
+class SetterMarks : public ::testing::TestWithParam<SetterCase> {
+protected:
+    SetterMarks() : form_("Setters", "setters.json", "#Page2", Rect{0, 0, 3000, 3000}) {
+        add(makeObjectOf<BitmapObject>("#bitmap"));
+        add(makeObjectOf<BoxObject>("#box"));
+        add(makeObjectOf<LineObject>("#line"));
+        add(makeObjectOf<FieldObject>("#field"));
+    }
+
+    void add(std::shared_ptr<Object> object) { form_.adopt(form_.page(), std::move(object)); }
+
+    // What a painter does once it has drawn the whole form.
+    void draw() {
+        for (Object* object : form_.objectsInContainmentOrder()) object->changed = false;
+        form_.changedObjects().clear();
+        form_.changed = false;
+    }
+
+    FormInstance form_;
+};
+
+const Picture stripPicture = Picture::fromPixels(4, 2, std::vector<std::uint32_t>(8, 0xFF336699));
+
+const SetterCase setterCases[] = {
+    {"APictureAsItWas", [](FormInstance& f) -> Object& {
+         auto& bitmap = in<BitmapObject>(f, "#bitmap");
+         bitmap.setPicture(Picture());
+         return bitmap;
+     }, false},
+    {"AnotherPicture", [](FormInstance& f) -> Object& {
+         auto& bitmap = in<BitmapObject>(f, "#bitmap");
+         bitmap.setPicture(stripPicture);
+         return bitmap;
+     }, true},
+    {"TheScrollAsItWas", [](FormInstance& f) -> Object& {
+         auto& bitmap = in<BitmapObject>(f, "#bitmap");
+         bitmap.setScroll({0, 0});
+         return bitmap;
+     }, false},
+    {"AnotherScroll", [](FormInstance& f) -> Object& {
+         auto& bitmap = in<BitmapObject>(f, "#bitmap");
+         bitmap.setScroll({0, 16});
+         return bitmap;
+     }, true},
+    {"TheBoxAsItWas", [](FormInstance& f) -> Object& {
+         auto& box = in<BoxObject>(f, "#box");
+         box.setBox(BoxData{});
+         return box;
+     }, false},
+    {"ABoxFilled", [](FormInstance& f) -> Object& {
+         auto& box = in<BoxObject>(f, "#box");
+         box.setBox({false, Red});
+         return box;
+     }, true},
+    {"ABoxFramed", [](FormInstance& f) -> Object& {
+         auto& box = in<BoxObject>(f, "#box");
+         box.setBox({true, std::nullopt});
+         return box;
+     }, true},
+    {"TheLineStartAsItWas", [](FormInstance& f) -> Object& {
+         auto& line = in<LineObject>(f, "#line");
+         line.setStart({0, 0});
+         return line;
+     }, false},
+    {"TheLineEndMoved", [](FormInstance& f) -> Object& {
+         auto& line = in<LineObject>(f, "#line");
+         line.setEnd({240, 60});
+         return line;
+     }, true},
+    {"TheLineAsItWas", [](FormInstance& f) -> Object& {
+         auto& line = in<LineObject>(f, "#line");
+         line.setLine(LineData{});
+         return line;
+     }, false},
+    {"TheLineRecoloured", [](FormInstance& f) -> Object& {
+         auto& line = in<LineObject>(f, "#line");
+         line.setLine({{0, 0}, {0, 0}, Red, 1});
+         return line;
+     }, true},
+    {"TheLineWidened", [](FormInstance& f) -> Object& {
+         auto& line = in<LineObject>(f, "#line");
+         line.setLine({{0, 0}, {0, 0}, Black, 3});
+         return line;
+     }, true},
+};
+
+TEST_P(SetterMarks, MarksTheObjectForRepaintExactlyWhenItChangesIt) {
+    draw();
+    Object& object = GetParam().change(form_);
+    EXPECT_EQ(object.changed, GetParam().changes);
+    EXPECT_EQ(form_.changed, GetParam().changes) << "the form is told to draw a frame";
+    EXPECT_EQ(form_.changedObjects().size(), GetParam().changes ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Every, SetterMarks, ::testing::ValuesIn(setterCases),
+                         [](const ::testing::TestParamInfo<SetterCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace host
