@@ -62,11 +62,11 @@ void switchNotes(benchmark::State& state, const std::shared_ptr<host::TableStore
     for (auto _ : state) {
         number = number == 11 ? 12 : 11;
         if (edited) {
-            notes.field.value = host::Value(std::string(120, static_cast<char>('a' + number % 26)));
+            notes.showValue(host::Value(std::string(120, static_cast<char>('a' + number % 26))));
             notes.field.modified = true;
         }
         if (!tables.setFilter(notes, host::Value(number), host::Value(number), error)) state.SkipWithError(error.c_str());
-        benchmark::DoNotOptimize(notes.field.value);
+        benchmark::DoNotOptimize(notes.value());
     }
     tables.releaseLocks(*form);
 }

@@ -71,7 +71,7 @@ Point aimPoint(const ObjectReference& reference, const Object& object) {
 
 std::optional<std::string> textOf(const Object& object) {
     if (object.is(ObjectClass::text)) return object.text;
-    if (const auto* field = object.as<FieldObject>()) return field->field.value.toText();
+    if (const auto* field = object.as<FieldObject>()) return field->value().toText();
     return std::nullopt;
 }
 

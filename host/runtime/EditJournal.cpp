@@ -90,6 +90,19 @@ std::optional<KeptEditKey> keptEditKeyOf(const FormInstance& form, const Object&
     return editKeyOf(formNameOf(form), field);
 }
 
+bool EditJournal::Entry::isCurrentFor(const FieldObject& field) const {
+    // Owners compared, not pointers: the weak reference keeps its field's identity from being
+    // taken by another object while it lives.
+    const std::weak_ptr<const Object> of = field.weak_from_this();
+    return notedVersion == field.valueVersion() && !notedFrom.owner_before(of) && !of.owner_before(notedFrom);
+}
+
+void EditJournal::Entry::note(const FieldObject& field) {
+    value = field.value();
+    notedFrom = field.weak_from_this();
+    notedVersion = field.valueVersion();
+}
+
 EditJournal::EditJournal(fs::path workingDirectory) : folder_(std::move(workingDirectory) / journalFolder) {}
 
 fs::path EditJournal::fileOf(const KeptEditKey& key) const {
@@ -113,7 +126,7 @@ void EditJournal::readKeptOf(const FormInstance& form) {
             continue;
         const KeptEditKey key{name, kept.value("field", ""), kept.value("row", "")};
         if (fileOf(key) != entry->path()) continue;
-        entries_.try_emplace(key, Entry{Value(kept["text"].get<std::string>()), true, true});
+        entries_.try_emplace(key, Entry{Value(kept["text"].get<std::string>()), true, true, {}, 0});
     }
 }
 
@@ -148,9 +161,9 @@ std::vector<std::string> EditJournal::afterStep(const std::vector<FormInstance*>
             auto found = entries_.find(*key);
             if (!field.modified && found != entries_.end() && found->second.recovered) {
                 // Back as the unsaved edit it was: written to the table as any edit is.
-                field.value = found->second.value;
                 field.modified = true;
-                object->assignText(field.value.toText());
+                object->showValue(found->second.value);
+                found->second.note(*object);  // what the journal holds already
                 found->second.recovered = false;
                 restored.push_back(object->name);
             }
@@ -158,8 +171,8 @@ std::vector<std::string> EditJournal::afterStep(const std::vector<FormInstance*>
             editing.insert(*key);
             Entry& entry = entries_[*key];
             entry.recovered = false;
-            if (entry.onDisk && field.value.isCopyOf(entry.value)) continue;
-            entry.value = field.value;
+            if (entry.onDisk && entry.isCurrentFor(*object)) continue;
+            entry.note(*object);
             entry.onDisk = false;
             if (!due_) due_ = now + keepDelay;
         }
@@ -186,7 +199,7 @@ void EditJournal::formClosed(FormInstance& form) {
         // one kept before a crash does.
         if (const FieldObject* field = object->as<FieldObject>(); field->field.modified) {
             Entry& entry = entries_[*key];
-            entry.value = field->field.value;
+            entry.note(*field);
             entry.onDisk = write(*key, entry.value.toText(), error);
             entry.recovered = true;
             continue;

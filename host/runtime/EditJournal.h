@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,12 +63,17 @@ public:
 
 private:
     struct Entry {
-        // The edit as the field's value held it when it was noted: the value's text is shared
-        // with the field, so that a step compares and copies no text, and a value made by an
-        // edit since is another value.
+        // The edit as the field's value held it when it was noted.
         Value value;
         bool onDisk = false;    // the file holds text
         bool recovered = false; // read from a file left by an earlier run, not given back yet
+        // The field and the version of its value the edit was noted from: a step that finds
+        // the same version of the same field compares and copies no text.
+        std::weak_ptr<const Object> notedFrom;
+        std::uint64_t notedVersion = 0;
+
+        bool isCurrentFor(const FieldObject& field) const;
+        void note(const FieldObject& field);
     };
 
     void readKeptOf(const FormInstance& form);

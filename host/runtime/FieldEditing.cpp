@@ -131,7 +131,7 @@ Color colorForInsertion(const Object& object, std::size_t begin, std::size_t end
 // A field's value is its text once the user has edited it; the table binding writes it back.
 void noteEdit(Object& object) {
     if (FieldObject* field = object.as<FieldObject>()) {
-        field->field.value = Value(object.text);
+        field->takeShownTextAsValue();
         field->field.modified = true;
     }
     object.cursorAtLineEnd = false;
@@ -665,8 +665,7 @@ Value withValidText(Value value) {
 void assignFieldValue(FieldObject& field, const Value& value) {
     field.cursorPosition = 0;
     field.markerPosition = 0;
-    field.assignText(value.toText());
-    field.field.value = withValidText(value);
+    field.showValue(value);
     if (field.field.binding.isBound()) field.field.modified = true;
 }
 

@@ -29,7 +29,6 @@ struct FieldData {
     Rect labelRect;  // relative to the field
     Rect editRect;   // relative to the field; the whole field when width is 0
     bool memo = false;
-    Value value;  // what reading the field gives
     FieldBinding binding;
     bool editing = false;          // in edit mode (typed characters change the value)
     bool modified = false;         // an edit not yet written to the table
@@ -50,6 +49,23 @@ public:
     explicit FieldObject(std::string name) : Object(ownClass, std::move(name)) {}
 
     FieldData field;
+
+    // What reading the field gives. The shown text is its one home: a text value is the shown
+    // text itself, and any other value (blank, a number, a date, ...) is kept here with its
+    // formatted text shown. Typing or a text assigned (assignText) makes the text the value.
+    Value value() const { return valueIsShownText_ ? Value(text) : otherValue_; }
+    // Shows value as the field shows values (assignText of its text, broken UTF-8 repaired).
+    void showValue(const Value& value);
+    // The shown text became the value: it was typed, or assigned as a text.
+    void takeShownTextAsValue();
+    // Changes with every change of the value, so that a copy of it taken earlier is known to be
+    // current without comparing texts.
+    std::uint64_t valueVersion() const { return valueVersion_; }
+
+private:
+    Value otherValue_;  // the value while it is no text; blank otherwise
+    bool valueIsShownText_ = false;  // a new field is blank
+    std::uint64_t valueVersion_ = 0;
 };
 
 }  // namespace host

@@ -324,9 +324,10 @@ void readField(const ObjectReader& reader, FieldObject& object) {
     field.labelRect = reader.rect("labelRect").value_or(Rect{});
     field.editRect = reader.rect("editRect").value_or(Rect{});
     field.memo = reader.logical("memo").value_or(false);
-    if (const json* value = reader.member("value")) field.value = reader.value(*value);
+
     field.binding = readBinding(reader);
-    object.assignText(field.value.toText());
+    const json* value = reader.member("value");
+    object.showValue(value != nullptr ? reader.value(*value) : Value());
 }
 
 void readTableFrame(const ObjectReader& reader, TableFrameObject& object) {

@@ -95,6 +95,7 @@ void Object::assignText(std::string newText) {
     if (FieldObject* field = as<FieldObject>()) {
         field->field.firstLine = 0;
         field->field.firstCharacter = 0;
+        field->takeShownTextAsValue();
     }
     cursorToReveal = true;
     editHistory = {};

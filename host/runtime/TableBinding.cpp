@@ -74,13 +74,12 @@ std::vector<FieldObject*> templateFields(TableFrameObject& frame) {
     return fields;
 }
 
-void showValue(FieldObject& field, Value value) {
-    field.field.value = withValidText(std::move(value));
+void showValue(FieldObject& field, const Value& value) {
     field.field.modified = false;
     field.field.firstLine = 0;
     field.cursorPosition = 0;
     field.markerPosition = 0;
-    field.assignText(field.field.value.toText());
+    field.showValue(value);
 }
 
 std::optional<std::size_t> frameColumn(const TableFrameObject& frame, std::string_view column) {
@@ -350,7 +349,7 @@ bool writeFrameEdits(TableStore& store, TableFrameObject& frame, std::string& er
     rowEdit.tableName = data.table;
     const bool hasRow = data.currentRow >= 0 && data.currentRow < static_cast<std::int32_t>(data.rows.size());
     if (hasRow) rowEdit.rowId = data.rows[static_cast<std::size_t>(data.currentRow)].rowId;
-    for (FieldObject* field : edited) rowEdit.edits.push_back({field->field.binding.fieldName, field->field.value});
+    for (FieldObject* field : edited) rowEdit.edits.push_back({field->field.binding.fieldName, field->value()});
     if (data.filter.hasFilter()) rowEdit.newRowValues.push_back({data.filter.filterField, data.filter.filterLow});
 
     const std::optional<std::int64_t> written = writeRow(store, rowEdit, error);
@@ -360,7 +359,7 @@ bool writeFrameEdits(TableStore& store, TableFrameObject& frame, std::string& er
         TableRow& row = data.rows[static_cast<std::size_t>(data.currentRow)];
         for (FieldObject* field : edited) {
             const std::optional<std::size_t> column = frameColumn(frame, field->field.binding.fieldName);
-            if (column && *column < row.values.size()) row.values[*column] = field->field.value;
+            if (column && *column < row.values.size()) row.values[*column] = field->value();
         }
         return true;
     }
@@ -398,7 +397,7 @@ bool writeFieldEdit(TableStore& store, FieldObject& field, std::string& error) {
     RowEdit rowEdit;
     rowEdit.tableName = binding.table;
     rowEdit.rowId = field.field.rowId;
-    rowEdit.edits.push_back({binding.fieldName, field.field.value});
+    rowEdit.edits.push_back({binding.fieldName, field.value()});
     if (binding.hasFilter()) rowEdit.newRowValues.push_back({binding.filterField, binding.filterLow});
     const std::optional<std::int64_t> written = writeRow(store, rowEdit, error);
     if (!written) return false;
@@ -647,7 +646,7 @@ Value TableBinding::cellValue(const Object& object, std::int32_t row, const Obje
     const TableFrameData& data = frame->tableFrame;
     if (row < 0 || row >= static_cast<std::int32_t>(data.rows.size())) return blank();
     if (!templateField->isWithin(*frame)) return blank();
-    if (row == data.currentRow) return templateField->field.value;
+    if (row == data.currentRow) return templateField->value();
     const std::optional<std::size_t> column = frameColumn(*frame, templateField->field.binding.fieldName);
     const TableRow& values = data.rows[static_cast<std::size_t>(row)];
     if (!column || *column >= values.values.size()) return blank();

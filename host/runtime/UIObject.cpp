@@ -171,7 +171,7 @@ Value UIObject::value() const {
     Object* object = ObjectAccess::object(*this);
     if (object == nullptr) return {};
     const FieldObject* field = object->as<FieldObject>();
-    return field != nullptr ? field->field.value : Value(object->text);
+    return field != nullptr ? field->value() : Value(object->text);
 }
 
 void UIObject::setValue(const Value& value) {
@@ -183,11 +183,9 @@ void UIObject::setValue(const Value& value) {
         return;
     }
     // An assignment by the form's program is an edit like typing: it reaches the table.
-    const Value valid = withValidText(value);
-    bool differs = !(field->field.value == valid);
-    field->field.value = valid;
+    const bool differs = !(field->value() == withValidText(value));
+    field->showValue(value);
     if (differs && field->field.binding.isBound()) field->field.modified = true;
-    field->assignText(value.toText());
 }
 
 Color UIObject::fontColor() const {

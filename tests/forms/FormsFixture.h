@@ -84,7 +84,7 @@ protected:
     std::string textOf(host::FormInstance& form, std::string_view name) {
         const host::Object& found = object(form, name);
         const auto* field = found.as<host::FieldObject>();
-        return field != nullptr ? field->field.value.toText() : found.text;
+        return field != nullptr ? field->value().toText() : found.text;
     }
     // An item's label: the text object inside it.
     std::string labelOf(host::FormInstance& form, std::string_view item) {

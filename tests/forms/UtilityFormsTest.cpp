@@ -73,19 +73,19 @@ TEST_F(UtilityFormsTest, TheClockFaceSetsItsHandsOnOpeningAndEveryMinute) {
 
 TEST_F(UtilityFormsTest, ConverterTurnsDecimalIntoHexadecimalAndBack) {
     host::FormInstance& form = open("Demo #3");
-    olva::test::objectAs<host::FieldObject>(object(form, "#decValue")).field.value = host::Value("255");
+    olva::test::objectAs<host::FieldObject>(object(form, "#decValue")).showValue(host::Value("255"));
     click(form, "#Button15");
     const std::string hex = textOf(form, "#hexValue");
     EXPECT_EQ(host::lower(hex), "ff");
-    olva::test::objectAs<host::FieldObject>(object(form, "#decValue")).field.value = host::Value();
+    olva::test::objectAs<host::FieldObject>(object(form, "#decValue")).showValue(host::Value());
     click(form, "#Button17");
     EXPECT_EQ(textOf(form, "#decValue"), "255");
 }
 
 TEST_F(UtilityFormsTest, ValuesSentByDemo3AreFetchedByDemo4) {
     host::FormInstance& sender = open("Demo #3");
-    olva::test::objectAs<host::FieldObject>(object(sender, "#decValue")).field.value = host::Value("26");
-    olva::test::objectAs<host::FieldObject>(object(sender, "#hexValue")).field.value = host::Value("1A");
+    olva::test::objectAs<host::FieldObject>(object(sender, "#decValue")).showValue(host::Value("26"));
+    olva::test::objectAs<host::FieldObject>(object(sender, "#hexValue")).showValue(host::Value("1A"));
     click(sender, "#Button19");
 
     host::FormInstance& receiver = open("Demo #4");
@@ -96,8 +96,8 @@ TEST_F(UtilityFormsTest, ValuesSentByDemo3AreFetchedByDemo4) {
 
 TEST_F(UtilityFormsTest, FetchingBeforeAnythingWasSentEmptiesBothFields) {
     host::FormInstance& form = open("Demo #4");
-    olva::test::objectAs<host::FieldObject>(object(form, "#hexValue")).field.value = host::Value("stale");
-    olva::test::objectAs<host::FieldObject>(object(form, "#decValue")).field.value = host::Value("stale");
+    olva::test::objectAs<host::FieldObject>(object(form, "#hexValue")).showValue(host::Value("stale"));
+    olva::test::objectAs<host::FieldObject>(object(form, "#decValue")).showValue(host::Value("stale"));
     click(form, "#Button4");
     EXPECT_EQ(textOf(form, "#hexValue"), "");
     EXPECT_EQ(textOf(form, "#decValue"), "");

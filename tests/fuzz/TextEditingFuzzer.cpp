@@ -159,7 +159,7 @@ void requireWhole(const Object& field) {
     std::size_t covered = 0;
     for (const host::ColorRun& run : field.colorRuns) covered += run.length;
     require(covered == text.size(), "the colour runs cover the text exactly");
-    if (field.field.modified) require(field.field.value.toText() == field.text, "an edited field's value is its text");
+    if (field.field.modified) require(field.value().toText() == field.text, "an edited field's value is its text");
 }
 
 }  // namespace

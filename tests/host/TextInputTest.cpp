@@ -91,7 +91,7 @@ TEST_F(TextInputTest, TheClipboardKeysCopyAndPasteBetweenTwoNotes) {
     key(VK_End, control);
     key('V', control, "v");
     EXPECT_EQ(field("#second").text, "into: these");
-    EXPECT_EQ(field("#second").field.value, Value(std::string("into: these")));
+    EXPECT_EQ(field("#second").value(), Value(std::string("into: these")));
 
     ASSERT_TRUE(runtime_->moveTo(*form_, first));
     first.cursorPosition = 0;

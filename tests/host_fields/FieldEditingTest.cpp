@@ -83,7 +83,7 @@ TEST(FieldEditingTest, EditsChangeTextCursorAndMarkerAsTheirTableSays) {
         EXPECT_EQ(field->markerPosition, c.expectedMarker);
         EXPECT_EQ(field->field.modified, c.changes);
         if (c.changes) {
-            EXPECT_EQ(field->field.value, host::Value(c.expectedText));
+            EXPECT_EQ(field->value(), host::Value(c.expectedText));
         }
     }
 }
@@ -362,7 +362,7 @@ TEST(FieldEditingTest, MovesAndDeletionsTakeWholeCharacters) {
         auto deleted = editedField(text, 1, 1);
         EXPECT_TRUE(host::deleteRight(*deleted));
         EXPECT_EQ(deleted->text, "ab");
-        EXPECT_EQ(deleted->field.value, host::Value(std::string("ab")));
+        EXPECT_EQ(deleted->value(), host::Value(std::string("ab")));
     }
 }
 
@@ -372,7 +372,7 @@ TEST(FieldEditingTest, TypingIntoTheMiddleOfACharacterTypesBeforeIt) {
     auto field = editedField("\xC3\xA9", 1, 1);
     EXPECT_TRUE(host::insertText(*field, "x"));
     EXPECT_EQ(field->text, "x\xC3\xA9");
-    EXPECT_EQ(field->field.value.toText(), "x\xC3\xA9");
+    EXPECT_EQ(field->value().toText(), "x\xC3\xA9");
     EXPECT_EQ(host::cursorPos(*field), 1) << "places count in code points";
 
     auto typedAfterMoving = editedField("", 0, 0);
@@ -483,7 +483,7 @@ TEST(FieldEditingTest, UndoAndRedoGoStepByStep) {
     EXPECT_EQ(field->selectionBegin(), 0u);
     EXPECT_EQ(field->selectionEnd(), 2u);
     EXPECT_TRUE(field->field.modified) << "an undo is an edit for the table too";
-    EXPECT_EQ(field->field.value, host::Value(std::string("ab cd")));
+    EXPECT_EQ(field->value(), host::Value(std::string("ab cd")));
 
     // A new edit drops what could be redone; a value from outside drops the history.
     host::insertText(*field, "Q");

@@ -153,15 +153,15 @@ TEST_F(TableBindingTest, OpeningAFormShowsTheRowsItsObjectsAreBoundTo) {
     TestForm form = makeForm();
     bind(form);
     EXPECT_EQ(form.notes->text, "note 11");
-    EXPECT_EQ(form.notes->field.value, Value("note 11"));
+    EXPECT_EQ(form.notes->value(), Value("note 11"));
     EXPECT_TRUE(form.notes->field.rowId.has_value());
 
     const host::TableFrameData& list = form.fileList->tableFrame;
     ASSERT_EQ(list.rows.size(), 5u);
     EXPECT_EQ(list.currentRow, 0);
     EXPECT_EQ(list.columns, (std::vector<std::string>{"Name", "Size", "Modified"}));
-    EXPECT_EQ(form.nameField->field.value, Value("alpha.fsl")) << "rowid order, not name order";
-    EXPECT_EQ(form.sizeField->field.value, Value(100));
+    EXPECT_EQ(form.nameField->value(), Value("alpha.fsl")) << "rowid order, not name order";
+    EXPECT_EQ(form.sizeField->value(), Value(100));
     EXPECT_EQ(TableBinding::cellValue(*form.fileList, 3, *form.nameField), Value("delta.fsl"));
     EXPECT_EQ(TableBinding::cellValue(*form.fileList, 5, *form.nameField), host::blank());
     EXPECT_EQ(TableBinding::visibleRowCount(*form.fileList), 3);
@@ -197,7 +197,7 @@ TEST_F(TableBindingTest, AFilterShowsTheFirstMatchingRow) {
         std::string error;
         ASSERT_TRUE(tables.setFilter(*form.notes, c.low, c.high, error)) << error;
         EXPECT_EQ(form.notes->text, c.shown);
-        EXPECT_EQ(form.notes->field.value.isAssigned(), !c.shown.empty());
+        EXPECT_EQ(form.notes->value().isAssigned(), !c.shown.empty());
         EXPECT_EQ(form.notes->field.rowId.has_value(), !c.shown.empty());
     }
 }
@@ -412,7 +412,7 @@ TEST_F(TableBindingTest, EmptyingAFrameDeletesEveryRowOfItsTable) {
     EXPECT_TRUE(form.fileList->tableFrame.rows.empty());
     EXPECT_EQ(form.fileList->tableFrame.currentRow, -1);
     EXPECT_EQ(form.nameField->text, "");
-    EXPECT_FALSE(form.nameField->field.value.isAssigned());
+    EXPECT_FALSE(form.nameField->value().isAssigned());
     EXPECT_TRUE(tables.moveRow(*form.fileList, +1, error)) << "moving in an empty frame does nothing";
     EXPECT_EQ(form.fileList->tableFrame.currentRow, -1);
 }
