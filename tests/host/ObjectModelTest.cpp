@@ -17,6 +17,7 @@
 #include "host/runtime/LineObject.h"
 #include "host/runtime/Object.h"
 #include "host/runtime/TableFrameObject.h"
+#include "support/ValuePrinting.h"
 
 namespace host {
 namespace {
@@ -181,6 +182,55 @@ TEST_P(SetterMarks, MarksTheObjectForRepaintExactlyWhenItChangesIt) {
 
 INSTANTIATE_TEST_SUITE_P(Every, SetterMarks, ::testing::ValuesIn(setterCases),
                          [](const ::testing::TestParamInfo<SetterCase>& info) { return std::string(info.param.name); });
+
+// A field's value and its shown text have one home, so that they cannot disagree.
+struct ValueCase {
+    const char* name;
+    Value shown;
+    std::string text;  // what the field shows
+    friend void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const ValueCase valueCases[] = {
+    {"Blank", Value(), ""},
+    {"EmptyText", Value(std::string()), ""},
+    {"Text", Value("note 11"), "note 11"},
+    {"WholeNumber", Value(255), "255"},
+    {"Fraction", Value(2.5), "2.5"},
+    {"Logical", Value(true), "True"},
+    {"BrokenUtf8Repaired", Value(std::string("a\xFF")), "a\xC3\xBF"},  // a stray byte read as Latin-1
+};
+
+class FieldValues : public ::testing::TestWithParam<ValueCase> {
+protected:
+    std::shared_ptr<FieldObject> field_ = makeObjectOf<FieldObject>("#decValue");
+};
+
+TEST_P(FieldValues, AValueShownReadsBackAsItselfWithItsTextShown) {
+    field_->showValue(GetParam().shown);
+    EXPECT_EQ(field_->text, GetParam().text);
+    const Value read = field_->value();
+    EXPECT_EQ(read.isAssigned(), GetParam().shown.isAssigned());
+    if (GetParam().shown.isText())
+        EXPECT_EQ(read, Value(GetParam().text)) << "a text value is the text shown";
+    else
+        EXPECT_EQ(read, GetParam().shown) << "any other value is kept as it is";
+}
+
+TEST_P(FieldValues, ATextAssignedOverAnyValueIsTheValue) {
+    field_->showValue(GetParam().shown);
+    const std::uint64_t before = field_->valueVersion();
+    field_->assignText("typed over");
+    EXPECT_EQ(field_->value(), Value("typed over"));
+    EXPECT_NE(field_->valueVersion(), before) << "a copy of the value taken before is no longer current";
+}
+
+INSTANTIATE_TEST_SUITE_P(Every, FieldValues, ::testing::ValuesIn(valueCases),
+                         [](const ::testing::TestParamInfo<ValueCase>& info) { return std::string(info.param.name); });
+
+TEST(FieldValue, ANewFieldIsBlank) {
+    EXPECT_FALSE(makeObjectOf<FieldObject>("#new")->value().isAssigned());
+}
 
 }  // namespace
 }  // namespace host
