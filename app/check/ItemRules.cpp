@@ -24,7 +24,7 @@ int lastTwoDigits(const std::string& name) { return std::stoi(name.substr(name.s
 std::string twoDigits(int number) { return (number < 10 ? "0" : "") + std::to_string(number); }
 
 bool hasTextChild(const Object& item) {
-    for (const auto& child : item.children)
+    for (const auto& child : item.children())
         if (child->is(ObjectClass::text)) return true;
     return false;
 }
@@ -40,7 +40,7 @@ bool isWellFormedItemName(const olva::Settings& settings, const std::string& nam
 }
 
 bool holdsABox(const Object& box) {
-    for (const auto& child : box.children)
+    for (const auto& child : box.children())
         if (child->is(ObjectClass::box)) return true;
     return false;
 }
@@ -105,7 +105,7 @@ private:
     // A field is read out by its label; one without needs a name a person can hear.
     void checkField(const host::FieldObject& field) {
         // A field of a table frame's record is read out as part of its row, by its value.
-        for (const Object* up = field.parent; up != nullptr; up = up->parent)
+        for (const Object* up = field.parent(); up != nullptr; up = up->parent())
             if (up->is(ObjectClass::record)) return;
         if (field.field.label.find_first_not_of(' ') == std::string::npos && field.accessibleName.empty())
             add(field, "accessible-name", "the field has no label and no accessible name",
@@ -113,19 +113,19 @@ private:
     }
 
     void checkLabel(const Object& tab) {
-        if (tab.children.empty()) {
+        if (tab.children().empty()) {
             add(tab, "tab-label", "the tab has no label",
                 "give it a Text object as its first child, on top of its picture (its text may be empty)");
             return;
         }
-        const Object& first = *tab.children.front();
+        const Object& first = *tab.children().front();
         if (!first.is(ObjectClass::text))
             add(tab, "tab-label", "the tab's first child " + first.name + " is a " + std::string(first.className()) + ", not a Text label",
                 "make the tab's first child a Text object: the library writes the label there");
     }
 
     void checkGroup(const Object& item, bool tab) {
-        const Object* group = item.parent;
+        const Object* group = item.parent();
         if (group == nullptr || !group->is(ObjectClass::box)) {
             const std::string where = group == nullptr ? std::string("nothing") : group->name + " (a " + std::string(group->className()) + ")";
             add(item, "group", "the item sits in " + where + ", not directly in a group box",

@@ -59,7 +59,7 @@ std::optional<std::string> inspectionAt(Runtime& runtime, std::uint16_t window, 
                     {"name", object.name},
                     {"class", object.className()},
                     {"rect", {rect.x, rect.y, rect.width, rect.height}},
-                    {"parent", object.parent != nullptr ? json(object.parent->name) : json(nullptr)},
+                    {"parent", object.parent() != nullptr ? json(object.parent()->name) : json(nullptr)},
                     {"itemCode", object.is(ObjectClass::bitmap) && itemCodeOfName(object.name) ? json(*itemCodeOfName(object.name))
                                                                                    : json(nullptr)},
                     {"imageCode", drawnCodeOf(object)}};

@@ -10,7 +10,7 @@ namespace {
 
 // The text of the object's first child that is a text object: an item's or button's label.
 const std::string* labelChildText(const Object& object) {
-    for (const auto& child : object.children) {
+    for (const auto& child : object.children()) {
         if (child->is(ObjectClass::text)) return &child->text;
     }
     return nullptr;
@@ -41,11 +41,11 @@ Object* findObject(FormInstance& form, const ObjectReference& reference, std::st
     if (const auto* label = std::get_if<FirstChildOf>(&reference)) {
         Object* object = named(form, label->path, problem);
         if (object == nullptr) return nullptr;
-        if (object->children.empty()) {
+        if (object->children().empty()) {
             problem = label->path + " holds no label";
             return nullptr;
         }
-        return object->children.front().get();
+        return object->children().front().get();
     }
 
     if (const auto* text = std::get_if<ObjectWithText>(&reference)) {

@@ -53,7 +53,7 @@ void FormLayout::place(const Object& object, const Object* parent, Point contain
     entry.clip = clip;
     entry.drawnBy = drawnBy;
     entry.rect = object.rect;
-    entry.childCount = object.children.size();
+    entry.childCount = object.children().size();
     const bool insideFrame = drawnBy != none;
     if (const auto* line = object.as<LineObject>()) {
         entry.kind = insideFrame ? PlacedObject::Kind::insideTableFrame : PlacedObject::Kind::line;
@@ -73,7 +73,7 @@ void FormLayout::place(const Object& object, const Object* parent, Point contain
     const PixelRect childClip = entry.visible;
     const std::uint32_t childDrawnBy = insideFrame ? drawnBy : object.is(ObjectClass::tableFrame) ? index : none;
     const Point origin = offsetBy(containerOrigin, object.rect);
-    for (const auto& child : object.children) place(*child, &object, origin, childClip, childDrawnBy);
+    for (const auto& child : object.children()) place(*child, &object, origin, childClip, childDrawnBy);
 }
 
 template <class Layout, class Visit>
@@ -153,13 +153,13 @@ bool FormLayout::holds(const FormInstance& form) const {
         if (index >= objects_.size()) return false;
         const PlacedObject& entry = objects_[index++];
         if (entry.object != &object || entry.parent != parent || entry.rect != object.rect ||
-            entry.childCount != object.children.size())
+            entry.childCount != object.children().size())
             return false;
         if (const auto* line = object.as<LineObject>();
             line != nullptr && (entry.lineStart != line->line().start || entry.lineEnd != line->line().end ||
                                 entry.lineWidth != line->line().width))
             return false;
-        for (const auto& child : object.children)
+        for (const auto& child : object.children())
             if (!self(self, *child, &object)) return false;
         return true;
     };

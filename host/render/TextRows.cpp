@@ -37,7 +37,7 @@ private:
 };
 
 bool isInTableFrame(const Object& object) {
-    for (const Object* container = object.parent; container != nullptr; container = container->parent)
+    for (const Object* container = object.parent(); container != nullptr; container = container->parent())
         if (container->is(ObjectClass::tableFrame)) return true;
     return false;
 }

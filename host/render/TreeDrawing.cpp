@@ -67,7 +67,7 @@ void drawSubtree(const DrawingContext& context, const Object& object, Point cont
     clipTo(cairo, rect);
     drawObjectLook(context, object, rect);
     const auto* frame = object.as<TableFrameObject>();
-    for (const auto& child : object.children) {
+    for (const auto& child : object.children()) {
         if (frame != nullptr && child->is(ObjectClass::record)) {
             drawRowCopies(context, *frame, *child, origin, visible);
         } else {

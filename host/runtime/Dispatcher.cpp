@@ -12,7 +12,7 @@ namespace host {
 
 namespace {
 
-bool isOpen(const FormInstance& form, const Object& object) { return !form.isClosed() && object.form != nullptr; }
+bool isOpen(const FormInstance& form, const Object& object) { return !form.isClosed() && object.form() != nullptr; }
 
 // Pops what a scope pushed, also when a method throws.
 template <class Stack>
@@ -104,7 +104,7 @@ Dispatcher::MethodOwner Dispatcher::findMethodOwner(const FormMethods& methods, 
         return {};
     }
     const bool bubbles = event.kind() == EventKind::other ? eventBubbles(event.name()) : eventBubbles(event.kind());
-    for (Object* object = &target; object != nullptr && !object->is(ObjectClass::form); object = object->parent) {
+    for (Object* object = &target; object != nullptr && !object->is(ObjectClass::form); object = object->parent()) {
         if (const EventMethod* method = methods.eventMethod(*object, event)) return {object, method};
         if (!bubbles) break;
     }
@@ -124,7 +124,7 @@ void Dispatcher::runEventMethod(FormInstance& form, Object& owner, const EventMe
 }
 
 bool Dispatcher::callCustom(Object& subject, std::string_view methodName, Arguments& arguments) {
-    FormInstance* form = subject.form;
+    FormInstance* form = subject.form();
     if (form == nullptr || form->isClosed()) return false;
     const FormMethods::CustomOwner owner = customOwner(*form, subject, methodName);
     if (owner.object == nullptr) return false;
@@ -142,7 +142,7 @@ FormMethods::CustomOwner Dispatcher::customOwner(FormInstance& form, Object& sub
     FormMethods& methods = form.methods();
     if (const FormMethods::CustomOwner* known = methods.knownCustomOwner(subject, methodName)) return *known;
     FormMethods::CustomOwner owner;
-    for (Object* candidate = &subject; candidate != nullptr; candidate = candidate->parent) {
+    for (Object* candidate = &subject; candidate != nullptr; candidate = candidate->parent()) {
         if (const CustomMethod* method = methods.customMethod(*candidate, methodName)) {
             owner = {candidate, method};
             break;

@@ -43,7 +43,7 @@ std::string hashText(const KeptEditKey& key) {
 }
 
 bool insideTableFrame(const Object& object) {
-    for (const Object* parent = object.parent; parent != nullptr; parent = parent->parent)
+    for (const Object* parent = object.parent(); parent != nullptr; parent = parent->parent())
         if (parent->is(ObjectClass::tableFrame)) return true;
     return false;
 }

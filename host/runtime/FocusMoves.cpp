@@ -21,7 +21,7 @@ void raiseMove(Runtime& runtime, FormInstance& form, Object& target, Object& des
 }  // namespace
 
 bool moveFocus(Runtime& runtime, FormInstance& form, Object& destination) {
-    if (form.isClosed() || destination.form != &form) return false;
+    if (form.isClosed() || destination.form() != &form) return false;
     if (form.focus() == &destination) return true;
 
     if (Object* departing = form.focus()) {

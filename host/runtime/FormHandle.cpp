@@ -15,7 +15,7 @@ namespace {
 
 FormInstance* formBehind(const Form& handle) {
     Object* root = ObjectAccess::formRoot(handle);
-    return root != nullptr ? root->form : nullptr;
+    return root != nullptr ? root->form() : nullptr;
 }
 
 FormInstance* runningForm(Runtime& runtime) {

@@ -7,11 +7,6 @@ namespace host {
 
 namespace {
 
-void forgetForm(Object& object) {
-    object.form = nullptr;
-    for (auto& child : object.children) forgetForm(*child);
-}
-
 // The deepest, last-in-order object under the point inside container, whose top left corner
 // is at origin on the page.
 void hitWithin(const Object& container, Point origin, Point point, HitResult& result);
@@ -41,7 +36,7 @@ bool hitTableRow(const TableFrameObject& frame, const Object& record, Point fram
 }
 
 void hitWithin(const Object& container, Point origin, Point point, HitResult& result) {
-    for (auto child = container.children.rbegin(); child != container.children.rend(); ++child) {
+    for (auto child = container.children().rbegin(); child != container.children().rend(); ++child) {
         const Object& object = **child;
         if (object.is(ObjectClass::line)) continue;  // lines are drawn, not hit
         if (const auto* frame = container.as<TableFrameObject>(); frame != nullptr && object.is(ObjectClass::record)) {
@@ -60,7 +55,7 @@ void hitWithin(const Object& container, Point origin, Point point, HitResult& re
 FormInstance::FormInstance(std::string title, std::filesystem::path description, std::string pageName, Rect pageRect)
     : title_(std::move(title)), description_(std::move(description)), methods_(*this) {
     root_ = makeObject(ObjectClass::form, "#Form1");
-    root_->form = this;
+    root_->setForm(this);
     auto page = makeObject(ObjectClass::page, std::move(pageName));
     page->rect = pageRect;
     page_ = page.get();
@@ -71,7 +66,7 @@ FormInstance::FormInstance(std::string title, std::filesystem::path description,
 
 FormInstance::~FormInstance() {
     // Handles may keep single objects alive a little longer; they must not reach a freed form.
-    forgetForm(*root_);
+    root_->setForm(nullptr);
 }
 
 bool FormInstance::adopt(Object& parent, std::shared_ptr<Object> child) {
@@ -89,20 +84,20 @@ Object* FormInstance::find(std::string_view nameOrPath) const {
     const std::string_view name = dot == std::string_view::npos ? nameOrPath : nameOrPath.substr(dot + 1);
     Object* const* found = byName_.find(name);
     if (found == nullptr) return nullptr;
-    Object* container = (*found)->parent;
+    Object* container = (*found)->parent();
     while (dot != std::string_view::npos) {
         const std::string_view path = nameOrPath.substr(0, dot);
         dot = path.rfind('.');
         const std::string_view containerName = dot == std::string_view::npos ? path : path.substr(dot + 1);
         if (container == nullptr || !equalsNoCase(container->name, containerName)) return nullptr;
-        container = container->parent;
+        container = container->parent();
     }
     return *found;
 }
 
 void FormInstance::collect(const Object& object, std::vector<Object*>& into) const {
     into.push_back(const_cast<Object*>(&object));
-    for (const auto& child : object.children) collect(*child, into);
+    for (const auto& child : object.children()) collect(*child, into);
 }
 
 std::vector<Object*> FormInstance::objectsInContainmentOrder() const {

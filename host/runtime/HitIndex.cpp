@@ -31,7 +31,7 @@ void HitIndex::build(const Object& page) {
     cells_.clear();
     // A page without a size holds every point, and clips nothing.
     const bool pageClips = !(page.rect.width == 0 && page.rect.height == 0);
-    for (const auto& child : page.children) file(*child, {0, 0}, pageClips ? &page.rect : nullptr);
+    for (const auto& child : page.children()) file(*child, {0, 0}, pageClips ? &page.rect : nullptr);
 
     std::int64_t left = 0, top = 0, right = 0, bottom = 0;
     bool first = true;
@@ -73,7 +73,7 @@ void HitIndex::file(const Object& object, Point containerOrigin, const Rect* cli
     if (isEmpty(visible)) return;
     entries_.push_back({&object, visible});
     if (object.is(ObjectClass::tableFrame)) return;  // its rows are found by its own walk
-    for (const auto& child : object.children) file(*child, {onPage.x, onPage.y}, &visible);
+    for (const auto& child : object.children()) file(*child, {onPage.x, onPage.y}, &visible);
 }
 
 const std::vector<std::uint32_t>* HitIndex::cellAt(std::int64_t x, std::int64_t y) const {

@@ -10,7 +10,7 @@ namespace host {
 
 Object* Object::page() {
     Object* object = this;
-    while (object != nullptr && !object->is(ObjectClass::page)) object = object->parent;
+    while (object != nullptr && !object->is(ObjectClass::page)) object = object->parent();
     return object;
 }
 
@@ -18,8 +18,8 @@ namespace {
 
 // The object whose name starts a full name: the page, or the topmost container.
 bool startsFullName(const Object& object) {
-    return object.is(ObjectClass::form) || object.is(ObjectClass::page) || object.parent == nullptr ||
-           object.parent->is(ObjectClass::form);
+    return object.is(ObjectClass::form) || object.is(ObjectClass::page) || object.parent() == nullptr ||
+           object.parent()->is(ObjectClass::form);
 }
 
 }  // namespace
@@ -33,11 +33,11 @@ std::string Object::fullName() const {
 void Object::writeFullName(std::string& joined) const {
     // Measured first and then filled in from the end, so that the text is made in one piece.
     std::size_t length = name.size();
-    for (const Object* object = this; !startsFullName(*object); object = object->parent)
-        length += 1 + object->parent->name.size();
+    for (const Object* object = this; !startsFullName(*object); object = object->parent())
+        length += 1 + object->parent()->name.size();
     joined.assign(length, '.');
     std::size_t end = length;
-    for (const Object* object = this;; object = object->parent) {
+    for (const Object* object = this;; object = object->parent()) {
         end -= object->name.size();
         std::copy(object->name.begin(), object->name.end(), joined.begin() + static_cast<std::ptrdiff_t>(end));
         if (startsFullName(*object)) break;
@@ -46,16 +46,32 @@ void Object::writeFullName(std::string& joined) const {
 }
 
 bool Object::isWithin(const Object& container) const {
-    for (const Object* object = this; object != nullptr; object = object->parent)
+    for (const Object* object = this; object != nullptr; object = object->parent())
         if (object == &container) return true;
     return false;
 }
 
 Object& Object::addChild(std::shared_ptr<Object> child) {
-    child->parent = this;
-    child->form = form;
-    children.push_back(std::move(child));
-    return *children.back();
+    child->parent_ = this;
+    child->setForm(form_);
+    children_.push_back(std::move(child));
+    return *children_.back();
+}
+
+std::shared_ptr<Object> Object::takeChild(Object& child) {
+    const auto found = std::find_if(children_.begin(), children_.end(),
+                                    [&](const std::shared_ptr<Object>& held) { return held.get() == &child; });
+    if (found == children_.end()) return nullptr;
+    std::shared_ptr<Object> taken = std::move(*found);
+    children_.erase(found);
+    taken->parent_ = nullptr;
+    taken->setForm(nullptr);
+    return taken;
+}
+
+void Object::setForm(FormInstance* form) {
+    form_ = form;
+    for (const auto& child : children_) child->setForm(form);
 }
 
 Point Object::pagePosition() const {
@@ -63,7 +79,7 @@ Point Object::pagePosition() const {
     std::int32_t y = 0;
     // The page's own rect is its size; positions start inside it.
     for (const Object* object = this; object != nullptr && !object->is(ObjectClass::page) && !object->is(ObjectClass::form);
-         object = object->parent) {
+         object = object->parent()) {
         x += object->rect.x;
         y += object->rect.y;
     }
@@ -76,8 +92,8 @@ Rect Object::pageRect() const {
 }
 
 std::size_t Object::indexInParent() const {
-    if (parent == nullptr) return 0;
-    const auto& siblings = parent->children;
+    if (parent_ == nullptr) return 0;
+    const auto& siblings = parent_->children_;
     for (std::size_t index = 0; index < siblings.size(); ++index)
         if (siblings[index].get() == this) return index;
     return 0;
@@ -138,20 +154,20 @@ std::size_t Object::selectionEnd() const {
 
 void Object::markChanged() {
     changedRows.reset();
-    if (form == nullptr) {
+    if (form_ == nullptr) {
         changed = true;
         return;
     }
     // Listed once until the mark is cleared: a painter then finds what changed without a walk.
-    if (!changed) form->noteChanged(*this);
+    if (!changed) form_->noteChanged(*this);
     changed = true;
-    form->changed = true;
+    form_->changed = true;
 }
 
 void Object::markRowsChanged(std::int32_t top, std::int32_t bottom) {
     if (bottom <= top) return;
     if (changed && !changedRows) {
-        if (form != nullptr) form->changed = true;
+        if (form_ != nullptr) form_->changed = true;
         return;  // already changed as a whole
     }
     const auto rows = changedRows ? std::pair{std::min(top, changedRows->first), std::max(bottom, changedRows->second)}
@@ -161,7 +177,7 @@ void Object::markRowsChanged(std::int32_t top, std::int32_t bottom) {
 }
 
 Object* enclosing(Object& object, ObjectClass objectClass) {
-    for (Object* candidate = &object; candidate != nullptr; candidate = candidate->parent)
+    for (Object* candidate = &object; candidate != nullptr; candidate = candidate->parent())
         if (candidate->is(objectClass)) return candidate;
     return nullptr;
 }

@@ -113,7 +113,14 @@ public:
     std::string fullName() const;        // names from the page down, joined by dots
     void writeFullName(std::string& into) const;  // the same into a string kept for it
     bool isWithin(const Object& container) const;  // container itself, or inside it
+    // The tree's links, changed only by the tree itself: addChild, takeChild, and the form
+    // that holds the tree (FormInstance).
+    FormInstance* form() const { return form_; }  // nullptr once the form is freed
+    Object* parent() const { return parent_; }
+    const std::vector<std::shared_ptr<Object>>& children() const { return children_; }  // in child order
     Object& addChild(std::shared_ptr<Object> child);
+    // Takes the child out of the tree; its own children go with it.
+    std::shared_ptr<Object> takeChild(Object& child);
     // The position of the object's top left corner on the page, in twips.
     Point pagePosition() const;
     Rect pageRect() const;
@@ -140,9 +147,6 @@ public:
     // Identity.
     std::string name;
     int descriptionIndex = -1;  // its place in the description's "objects", counted from 0; -1 for the form and the page
-    FormInstance* form = nullptr;  // cleared when the form is freed
-    Object* parent = nullptr;
-    std::vector<std::shared_ptr<Object>> children;  // in child order
     // What the object is called for a person who cannot see it (a picture-only push button's
     // "Ok"); empty when the description gives none.
     std::string accessibleName;
@@ -176,7 +180,13 @@ public:
     std::optional<std::pair<std::int32_t, std::int32_t>> changedRows;
 
 private:
+    friend class FormInstance;  // sets and clears form_ for the whole tree
+    void setForm(FormInstance* form);
+
     ObjectClass objectClass_;
+    FormInstance* form_ = nullptr;
+    Object* parent_ = nullptr;
+    std::vector<std::shared_ptr<Object>> children_;
 };
 
 // A new object of the class, not yet in a tree.

@@ -11,7 +11,7 @@
 namespace host {
 
 // An object is reachable while its form is open.
-inline bool isReachable(const Object& object) { return object.form != nullptr && !object.form->isClosed(); }
+inline bool isReachable(const Object& object) { return object.form() != nullptr && !object.form()->isClosed(); }
 
 class ObjectAccess {
 public:

@@ -65,7 +65,7 @@ private:
 };
 
 void chainFrom(Object* deepest, ChainBuffer& chain) {
-    for (Object* object = deepest; object != nullptr && !object->is(ObjectClass::form); object = object->parent)
+    for (Object* object = deepest; object != nullptr && !object->is(ObjectClass::form); object = object->parent())
         chain.push(object);
 }
 
@@ -181,7 +181,7 @@ void dragWithButton(Runtime& runtime, FormInstance& form) {
 
 // The memo field under the pointer, or the one it is in.
 Object* memoAt(Object* hit) {
-    for (Object* object = hit; object != nullptr; object = object->parent)
+    for (Object* object = hit; object != nullptr; object = object->parent())
         if (const FieldObject* field = object->as<FieldObject>(); field != nullptr && field->field.memo) return object;
     return nullptr;
 }
@@ -202,7 +202,7 @@ std::shared_ptr<Object> endPress(FormInstance& form, MouseButton button, bool& c
         pointer.selecting.reset();
         pointer.thumbDrag.reset();
     }
-    if (captured == nullptr || captured->form != &form) return nullptr;
+    if (captured == nullptr || captured->form() != &form) return nullptr;
     return captured;
 }
 

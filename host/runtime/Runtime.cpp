@@ -290,7 +290,7 @@ void Runtime::runDueTimers() {
     while (Object* object = state_->timers.takeDue(clock_.now())) {
         const std::int64_t ranAt = clock_.now();
         const std::optional<TimerSetting> before = object->timer;  // none for a one-shot timer
-        FormInstance* form = object->form;
+        FormInstance* form = object->form();
         TimerEvent timer(*this, EventKind::timer);
         dispatcher().deliver(*form, *object, timer);
         // A repeating timer, re-armed by its method or moved on by the host: did it keep its period?
@@ -312,7 +312,7 @@ void Runtime::advanceTime(std::int64_t milliseconds) {
     }
     const std::int64_t until = virtualClock->now() + std::max<std::int64_t>(milliseconds, 0);
     const auto onlyShowsTime = [](const Object& object) {
-        return object.form != nullptr && object.form->methods().timerOnlyShowsTheTime(object);
+        return object.form() != nullptr && object.form()->methods().timerOnlyShowsTheTime(object);
     };
     while (std::optional<std::int64_t> due = state_->timers.nextDue()) {
         if (*due > until) break;

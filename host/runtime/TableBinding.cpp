@@ -38,7 +38,7 @@ bool sameTableFile(const std::filesystem::path& directory, std::string_view left
 
 void collectObjects(Object& object, std::vector<Object*>& into) {
     into.push_back(&object);
-    for (const std::shared_ptr<Object>& child : object.children) collectObjects(*child, into);
+    for (const std::shared_ptr<Object>& child : object.children()) collectObjects(*child, into);
 }
 
 std::vector<Object*> objectsUnder(Object& root) {
@@ -49,7 +49,7 @@ std::vector<Object*> objectsUnder(Object& root) {
 
 // The table frame a field belongs to as part of its row template; nullptr for a field of its own.
 TableFrameObject* frameOf(Object& field) {
-    for (Object* container = field.parent; container != nullptr; container = container->parent)
+    for (Object* container = field.parent(); container != nullptr; container = container->parent())
         if (auto* frame = container->as<TableFrameObject>()) return frame;
     return nullptr;
 }
@@ -654,7 +654,7 @@ Value TableBinding::cellValue(const Object& object, std::int32_t row, const Obje
 }
 
 Object* TableBinding::rowTemplate(const Object& frame) {
-    for (const std::shared_ptr<Object>& child : frame.children)
+    for (const std::shared_ptr<Object>& child : frame.children())
         if (child->is(ObjectClass::record)) return child.get();
     return nullptr;
 }

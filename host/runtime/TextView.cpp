@@ -23,14 +23,14 @@ Rect shiftedDown(Rect rect, std::int32_t twips) {
 // A field of a table frame's row template stands in its copy for the current row: that
 // copy's offset below the template, in twips.
 std::int32_t currentRowOffset(const TableFrameObject& frame, const Object& field) {
-    const Object* record = field.parent;
-    while (record != nullptr && !record->is(ObjectClass::record)) record = record->parent;
+    const Object* record = field.parent();
+    while (record != nullptr && !record->is(ObjectClass::record)) record = record->parent();
     if (record == nullptr) return 0;
     return (frame.tableFrame.currentRow - frame.tableFrame.topRow) * record->rect.height;
 }
 
 const TableFrameObject* frameOf(const Object& object) {
-    for (const Object* container = object.parent; container != nullptr; container = container->parent)
+    for (const Object* container = object.parent(); container != nullptr; container = container->parent())
         if (const auto* frame = container->as<TableFrameObject>()) return frame;
     return nullptr;
 }
@@ -75,7 +75,7 @@ TextView::Placement TextView::placementOf(const Object& object, const TextMeasur
         placement.ground = placement.box = framePixels(object.pageRect(), 1);
         const bool holdsLines = placement.box.height >= 2 * measure.metrics(object.font).pitch;
         placement.options.wrap = holdsLines ? TextWrap::words : TextWrap::none;
-        placement.centred = object.parent != nullptr && object.parent->is(ObjectClass::button);
+        placement.centred = object.parent() != nullptr && object.parent()->is(ObjectClass::button);
     }
     placement.options.width = placement.box.width;
     return placement;

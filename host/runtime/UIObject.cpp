@@ -72,7 +72,7 @@ std::string UIObject::fullName() const {
 
 std::string UIObject::containerName() const {
     Object* object = ObjectAccess::object(*this);
-    return object != nullptr && object->parent != nullptr ? object->parent->fullName() : std::string();
+    return object != nullptr && object->parent() != nullptr ? object->parent()->fullName() : std::string();
 }
 
 std::string UIObject::className() const {
@@ -82,22 +82,22 @@ std::string UIObject::className() const {
 
 std::string UIObject::first() const {
     Object* object = ObjectAccess::object(*this);
-    return object != nullptr && !object->children.empty() ? object->children.front()->name : std::string();
+    return object != nullptr && !object->children().empty() ? object->children().front()->name : std::string();
 }
 
 std::string UIObject::next() const {
     Object* object = ObjectAccess::object(*this);
-    if (object == nullptr || object->parent == nullptr) return {};
+    if (object == nullptr || object->parent() == nullptr) return {};
     std::size_t index = object->indexInParent() + 1;
-    const auto& siblings = object->parent->children;
+    const auto& siblings = object->parent()->children();
     return index < siblings.size() ? siblings[index]->name : std::string();
 }
 
 std::string UIObject::prev() const {
     Object* object = ObjectAccess::object(*this);
-    if (object == nullptr || object->parent == nullptr) return {};
+    if (object == nullptr || object->parent() == nullptr) return {};
     std::size_t index = object->indexInParent();
-    return index > 0 ? object->parent->children[index - 1]->name : std::string();
+    return index > 0 ? object->parent()->children()[index - 1]->name : std::string();
 }
 
 bool UIObject::sameObject(const UIObject& other) const {
@@ -111,20 +111,20 @@ UIObject UIObject::container() const {
     Object* object = ObjectAccess::object(*this);
     UIObject result;
     result.host_ = host_;
-    ObjectAccess::bind(result, object != nullptr ? object->parent : nullptr);
+    ObjectAccess::bind(result, object != nullptr ? object->parent() : nullptr);
     return result;
 }
 
 std::uint16_t UIObject::windowHandle() const {
     Object* object = ObjectAccess::object(*this);
-    return object != nullptr ? object->form->windowHandle() : 0;
+    return object != nullptr ? object->form()->windowHandle() : 0;
 }
 
 bool UIObject::moveTo() {
     Object* object = ObjectAccess::object(*this);
     Runtime* runtime = runtimeOf(host_);
     if (object == nullptr || runtime == nullptr) return false;
-    return runtime->moveTo(*object->form, *object);
+    return runtime->moveTo(*object->form(), *object);
 }
 
 void UIObject::setPicture(const Picture& picture) {
@@ -288,7 +288,7 @@ bool UIObject::call(std::string_view method) {
 void UIObject::action(int command) {
     Object* object = ObjectAccess::object(*this);
     Runtime* runtime = runtimeOf(host_);
-    if (object != nullptr && runtime != nullptr) runtime->raiseAction(*object->form, *object, command);
+    if (object != nullptr && runtime != nullptr) runtime->raiseAction(*object->form(), *object, command);
 }
 
 bool UIObject::empty() {
@@ -327,7 +327,7 @@ void UIObject::setCompleteDisplay(bool complete) {
 
 void UIObject::edit() {
     Object* object = ObjectAccess::object(*this);
-    if (object != nullptr) TableBinding::edit(object->form->root());
+    if (object != nullptr) TableBinding::edit(object->form()->root());
 }
 
 }  // namespace host

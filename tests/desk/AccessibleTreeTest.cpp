@@ -442,7 +442,7 @@ TEST_F(AccessibleTreeTest, EachPatchBringsTheDescriptionBeforeItToTheWholeOfTheN
         {"nothing", [] {}, {}, true},
         {"a note typed", [&] { memo.text += " and a third"; }, {&memo}, true},
         {"another tab on", [&] { items_.activeItems[0].second = "#ovx501_01"; }, {}, true},
-        {"a tab relabelled", [&] { sideTab.children.front()->text = "Crimson"; }, {sideTab.children.front().get()}, true},
+        {"a tab relabelled", [&] { sideTab.children().front()->text = "Crimson"; }, {sideTab.children().front().get()}, true},
         {"the focus moved", [&] { form_.setFocus(&memo); }, {}, true},
         {"a selection made", [&] { memo.markerPosition = 3; }, {&memo}, true},
         {"the cursor moved", [&] { memo.cursorPosition = memo.markerPosition = 5; }, {&memo}, true},
@@ -459,12 +459,12 @@ TEST_F(AccessibleTreeTest, EachPatchBringsTheDescriptionBeforeItToTheWholeOfTheN
              calendar.cursorPosition = 2;
              calendar.markerPosition = 5;
          }, {&calendar}, false},
-        {"a blank tab labelled", [&] { blankTab.children.front()->text = "Green"; }, {blankTab.children.front().get()}, false},
-        {"a tab's label emptied", [&] { blankTab.children.front()->text = ""; }, {blankTab.children.front().get()}, false},
+        {"a blank tab labelled", [&] { blankTab.children().front()->text = "Green"; }, {blankTab.children().front().get()}, false},
+        {"a tab's label emptied", [&] { blankTab.children().front()->text = ""; }, {blankTab.children().front().get()}, false},
         {"a tab list named", [&] { sideTabs.accessibleName = "Colours"; }, {&sideTabs}, false},
-        {"a button renamed as the text beside it reads", [&] { convert.children.front()->text = "May 1994 Mo Tu"; },
-         {convert.children.front().get()}, false},
-        {"the button's name back", [&] { convert.children.front()->text = "dec to\rhex"; }, {convert.children.front().get()},
+        {"a button renamed as the text beside it reads", [&] { convert.children().front()->text = "May 1994 Mo Tu"; },
+         {convert.children().front().get()}, false},
+        {"the button's name back", [&] { convert.children().front()->text = "dec to\rhex"; }, {convert.children().front().get()},
          false},
         {"a row more", [&] { files.tableFrame.rows.push_back({4, {Value(4.0), Value("D.FSL")}}); }, {&files}, false},
         {"rows fewer, another current", [&] {

@@ -274,8 +274,8 @@ host::Object& EventsForm::object(std::string_view name) const {
     constexpr std::string_view labelSuffix = ":label";
     if (name.size() > labelSuffix.size() && name.substr(name.size() - labelSuffix.size()) == labelSuffix) {
         host::Object& item = object(name.substr(0, name.size() - labelSuffix.size()));
-        if (item.children.empty()) throw std::runtime_error("no label in " + std::string(name));
-        return *item.children.front();
+        if (item.children().empty()) throw std::runtime_error("no label in " + std::string(name));
+        return *item.children().front();
     }
     host::Object* found = form->find(name);
     if (!found) throw std::runtime_error("no object " + std::string(name) + " on the test form");

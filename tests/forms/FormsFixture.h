@@ -89,7 +89,7 @@ protected:
     // An item's label: the text object inside it.
     std::string labelOf(host::FormInstance& form, std::string_view item) {
         const host::Object& found = object(form, item);
-        return found.children.empty() ? std::string("(no label)") : found.children.front()->text;
+        return found.children().empty() ? std::string("(no label)") : found.children().front()->text;
     }
     // The names a table frame lists, in its order.
     std::vector<std::string> listedNames(host::FormInstance& form, std::string_view tableFrame) {

@@ -31,7 +31,7 @@ protected:
         return *read;
     }
     // The label of an item: the text object inside it, which has no name of its own.
-    host::Object& labelOf(std::string_view item) { return *object(form, item).children.front(); }
+    host::Object& labelOf(std::string_view item) { return *object(form, item).children().front(); }
     void pressAt(host::Point point) { press(form, point); }
     void release() { runtime_->buttonUp(form, host::MouseButton::left); }
     std::vector<std::string> topTabLooks() {

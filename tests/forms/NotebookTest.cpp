@@ -91,7 +91,7 @@ TEST_F(NotebookTest, EachClickShowsTheNoteOfTheTopTabAndSideTabThatAreOn) {
 }
 
 TEST_F(NotebookTest, OperatingASideTabLeavesTheLabelsAsTheyAre) {
-    object(form, "#ovx502_02").children.front()->assignText("changed by hand");
+    object(form, "#ovx502_02").children().front()->assignText("changed by hand");
     click(form, "#ovx502_03");
     EXPECT_EQ(labelOf(form, "#ovx502_02"), "changed by hand");
 }

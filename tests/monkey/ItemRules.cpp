@@ -60,7 +60,7 @@ bool showsPressed(const host::Object& item) {
 // A group box: an object whose children include items.
 std::vector<const host::Object*> itemsOf(const host::Object& group) {
     std::vector<const host::Object*> items;
-    for (const auto& child : group.children)
+    for (const auto& child : group.children())
         if (isItem(child.get())) items.push_back(child.get());
     return items;
 }
@@ -113,7 +113,7 @@ void ItemRules::checkForm(host::Runtime& runtime, host::FormInstance& form, std:
             continue;
         }
         const host::Object* item = form.find(itemName);
-        if (!isItem(item) || item->parent != group) {
+        if (!isItem(item) || item->parent() != group) {
             breaks("an active entry names no item of its group", "active " + groupName + " " + itemName);
             continue;
         }

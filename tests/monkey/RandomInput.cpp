@@ -98,7 +98,7 @@ std::string RandomInput::someTarget(host::FormInstance& form) {
         case 0: return pick(items)->name;
         case 1: {
             const host::Object* item = pick(items);
-            return item->children.empty() ? item->name : item->name + ":label";
+            return item->children().empty() ? item->name : item->name + ":label";
         }
         case 2: return pick(others)->name;
         default: return somePoint(form);

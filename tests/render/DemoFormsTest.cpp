@@ -71,7 +71,7 @@ TEST(DemoForms, ItemsShowTheirImageTablePictureAfterTheirGroupIsSetUp) {
         Frame frame = renderForm(form, 1);
         PixelRect rect = framePixelsOf(*item, 1);
         std::vector<PixelRect> labels;
-        for (const auto& child : item->children) labels.push_back(framePixelsOf(*child, 1));
+        for (const auto& child : item->children()) labels.push_back(framePixelsOf(*child, 1));
         int compared = 0;
         for (int y = 0; y < std::min(rect.height, expected.height()); ++y) {
             for (int x = 0; x < std::min(rect.width, expected.width()); ++x) {
@@ -104,8 +104,8 @@ TEST(DemoForms, LabelsAreDrawnOnTheirItemsAndNowhereElse) {
         FormInstance& form = demo.open(sample.form);
         Object* item = form.find(sample.item);
         ASSERT_NE(item, nullptr);
-        ASSERT_FALSE(item->children.empty());
-        Object& label = *item->children.front();
+        ASSERT_FALSE(item->children().empty());
+        Object& label = *item->children().front();
         ASSERT_FALSE(label.text.empty());
         Frame withLabel = renderForm(form, 1);
         label.assignText("");
@@ -173,7 +173,7 @@ TEST(DemoForms, ScaleTwoDoublesEveryPixelOutsideTheTexts) {
         for (Object* object : form.objectsInContainmentOrder()) {
             if (object->is(ObjectClass::text) || object->is(ObjectClass::field) || object->is(ObjectClass::tableFrame) ||
                 object->is(ObjectClass::line)) {
-                PixelRect rect = object->is(ObjectClass::line) ? framePixelsOf(*object->parent, 1) : framePixelsOf(*object, 1);
+                PixelRect rect = object->is(ObjectClass::line) ? framePixelsOf(*object->parent(), 1) : framePixelsOf(*object, 1);
                 drawnAnew.push_back(rect);
             }
         }

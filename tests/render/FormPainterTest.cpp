@@ -101,7 +101,7 @@ TEST(FormPainter, DrawsAgainOnlyWhereTheChangeIsAndEndsWithTheFullPicture) {
              pointer.chain = {form.button.shared_from_this()};
          },
          [&](SmallForm& form) { return around(form.button); }},
-        {"an object taken away", [](SmallForm& form) { form.bitmap.children.clear(); },
+        {"an object taken away", [](SmallForm& form) { form.bitmap.takeChild(form.label); },
          [&](SmallForm& form) { return around(form.bitmap); }},
     };
     for (const Case& sample : cases) {

@@ -158,7 +158,7 @@ TEST_P(TableStoreTest, ValuesAndNamesGoAsParametersAndQuotedIdentifiers) {
 TEST_P(TableStoreTest, AFrameShowsItsRowsMovesAndEmpties) {
     BoundForm form = boundForm();
     ASSERT_EQ(form.fileList->tableFrame.rows.size(), 5u);
-    EXPECT_EQ(TableBinding::cellValue(*form.fileList, 3, *TableBinding::rowTemplate(*form.fileList)->children[0]),
+    EXPECT_EQ(TableBinding::cellValue(*form.fileList, 3, *TableBinding::rowTemplate(*form.fileList)->children()[0]),
               Value("delta.fsl"));
     std::string error;
     ASSERT_TRUE(tables().moveRow(*form.fileList, +1, error)) << error;

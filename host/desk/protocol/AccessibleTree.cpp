@@ -67,7 +67,7 @@ bool isOneLineEmpty(std::string_view text) {
 
 // The texts inside an object, as a person reads its label.
 void collectLabel(const Object& object, std::string& label) {
-    for (const auto& child : object.children) {
+    for (const auto& child : object.children()) {
         if (child->is(ObjectClass::text) && !isOneLineEmpty(child->text)) {
             if (!label.empty()) label.push_back(' ');
             appendOneLine(child->text, label);
@@ -136,7 +136,7 @@ double turnsOf(const LineData& hand) {
 void appendTimeShownBy(const Object& face, std::string& name) {
     const LineData* hands[2] = {nullptr, nullptr};
     std::size_t count = 0;
-    for (const auto& child : face.children) {
+    for (const auto& child : face.children()) {
         const auto* line = child->as<LineObject>();
         if (line == nullptr) continue;
         if (count == 2) return;
@@ -162,7 +162,7 @@ void appendTimeShownBy(const Object& face, std::string& name) {
 std::string_view placeOfGroup(const Object& box, const Object& page) {
     const Object* first = nullptr;
     const Object* second = nullptr;
-    for (const auto& child : box.children) {
+    for (const auto& child : box.children()) {
         if (!latches(*child)) continue;
         (first == nullptr ? first : second) = child.get();
         if (second != nullptr) break;
@@ -264,7 +264,7 @@ private:
     AccessibleObject& entry(std::size_t index) { return tree_.objects[index]; }
 
     void walk(const Object& container, std::size_t parent) {
-        for (const auto& child : container.children) visit(*child, parent);
+        for (const auto& child : container.children()) visit(*child, parent);
     }
 
     void visit(const Object& object, std::size_t parent) {
@@ -283,7 +283,7 @@ private:
     }
 
     static bool holdsTabs(const Object& box) {
-        for (const auto& child : box.children)
+        for (const auto& child : box.children())
             if (latches(*child)) return true;
         return false;
     }
@@ -404,11 +404,11 @@ private:
         const std::size_t list = add(frame, "listbox", parent);
         entry(list).name.assign(frame.accessibleName);
         const Object* record = nullptr;
-        for (const auto& child : frame.children)
+        for (const auto& child : frame.children())
             if (child->is(ObjectClass::record)) record = child.get();
         if (record == nullptr) return;
         shownColumns_.clear();
-        for (const auto& child : record->children) {
+        for (const auto& child : record->children()) {
             const auto* field = child->as<FieldObject>();
             if (field == nullptr) continue;
             const std::vector<std::string>& columns = frame.tableFrame.columns;
@@ -486,8 +486,8 @@ private:
     }
 
     static std::size_t objectsBelow(const Object& container) {
-        std::size_t count = container.children.size();
-        for (const auto& child : container.children) count += objectsBelow(*child);
+        std::size_t count = container.children().size();
+        for (const auto& child : container.children()) count += objectsBelow(*child);
         return count;
     }
 
@@ -497,12 +497,12 @@ private:
     std::size_t entryReachedBy(const Object& object) const {
         const std::size_t own = entryOf(object);
         if (own != none) return isWrittenInPlace(own) ? own : none;
-        if (object.is(ObjectClass::line) && object.parent != nullptr) {
-            const std::size_t face = entryOf(*object.parent);
+        if (object.is(ObjectClass::line) && object.parent() != nullptr) {
+            const std::size_t face = entryOf(*object.parent());
             return face != none && tree_.objects[face].role == "img" ? face : none;
         }
         if (!object.is(ObjectClass::text) || isOneLineEmpty(object.text)) return none;
-        for (const Object* holder = object.parent; holder != nullptr; holder = holder->parent) {
+        for (const Object* holder = object.parent(); holder != nullptr; holder = holder->parent()) {
             const std::size_t index = entryOf(*holder);
             if (index == none) continue;
             // A picture's own texts are entries beside it, not its name.
@@ -589,7 +589,7 @@ private:
     // The library takes an item out of the tab stops by its name or by its group's.
     bool isOffTabStops(const Object& item) {
         if (items_.offTabStops.empty()) return false;
-        for (const Object* holder = &item; holder != nullptr && holder->parent != nullptr; holder = holder->parent) {
+        for (const Object* holder = &item; holder != nullptr && holder->parent() != nullptr; holder = holder->parent()) {
             holder->writeFullName(scratch_);
             for (const std::string& off : items_.offTabStops)
                 if (equalsNoCase(off, scratch_)) return true;
@@ -609,8 +609,8 @@ private:
     }
 
     bool isActive(const Object& item) {
-        if (item.parent == nullptr) return false;
-        item.parent->writeFullName(scratch_);
+        if (item.parent() == nullptr) return false;
+        item.parent()->writeFullName(scratch_);
         const std::string* active = activeNameOf(scratch_);
         return active != nullptr && equalsNoCase(*active, item.name);
     }
@@ -623,7 +623,7 @@ private:
         if ((focus == nullptr || itemCodeOf(*focus)) && !items_.focusItem.empty())
             focus = form_.find(items_.focusItem);
         if (focus == nullptr) return;
-        for (const Object* holder = focus; holder != nullptr; holder = holder->parent) {
+        for (const Object* holder = focus; holder != nullptr; holder = holder->parent()) {
             const auto* frame = holder->as<TableFrameObject>();
             if (frame == nullptr) continue;
             frame->writeFullName(focusId);

@@ -50,8 +50,8 @@ bool hasOwnName(const Object& object) { return readsAsName(object.name) && !isDe
 std::vector<std::string> writtenNames(const Object& object) {
     std::vector<std::string> names;
     if (hasOwnName(object)) names.push_back(object.name);
-    const Object* parent = object.parent;
-    const bool isLabel = parent != nullptr && !parent->children.empty() && parent->children.front().get() == &object;
+    const Object* parent = object.parent();
+    const bool isLabel = parent != nullptr && !parent->children().empty() && parent->children().front().get() == &object;
     if (isLabel && hasOwnName(*parent)) names.push_back(parent->name);
     if (object.is(ObjectClass::text) && !object.text.empty() && object.text.find_first_of("\"\r\n") == std::string::npos)
         names.push_back("\"" + object.text + "\"");
