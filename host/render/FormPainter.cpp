@@ -27,11 +27,8 @@ const Object* focusAsDrawnOf(const FormInstance& form, bool formHasFocus) {
 }
 
 void clearChangedMarks(FormInstance& form) {
-    form.root().changed = false;
-    for (Object* object : form.objectsInContainmentOrder()) {
-        object->changed = false;
-        object->changedRows.reset();
-    }
+    form.root().clearChanged();
+    for (Object* object : form.objectsInContainmentOrder()) object->clearChanged();
     form.changedObjects().clear();
 }
 
@@ -190,7 +187,8 @@ void FormPainter::collectChanges(FormInstance& form) {
     };
     std::vector<Object*>& changed = form.changedObjects();
     for (Object* object : changed) {
-        object->changed = false;
+        const auto changedRows = object->changedRows();
+        object->clearChanged();
         const std::uint32_t index = layout_.indexOf(object);
         if (index == FormLayout::none) continue;  // the form itself: what it shows, its objects show
         const PlacedObject& placed = layout_.objects()[index];
@@ -203,21 +201,19 @@ void FormPainter::collectChanges(FormInstance& form) {
         if (showsRows(*object)) {
             // A field's rows are compared with what they showed: that finds the changed rows
             // more closely than a mark can.
-            object->changedRows.reset();
             addFieldChanged(form, *object->as<FieldObject>(), drawn);
             continue;
         }
-        if (object->changedRows && placed.kind == PlacedObject::Kind::object) {
-            const auto [top, bottom] = *object->changedRows;
+        if (changedRows && placed.kind == PlacedObject::Kind::object) {
+            const auto [top, bottom] = *changedRows;
             const PixelRect rows{drawn.x, placed.own.y + top * scale_, drawn.width, (bottom - top) * scale_};
             addArea(rows.intersection(drawn));
         } else {
             addArea(drawn);
         }
-        object->changedRows.reset();
     }
     changed.clear();
-    form.root().changed = false;
+    form.root().clearChanged();
 
     const Object* focus = focusAsDrawnOf(form, formHasFocus_);
     if (focus != lastFocus_) {

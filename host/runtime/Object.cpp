@@ -153,27 +153,27 @@ std::size_t Object::selectionEnd() const {
 }
 
 void Object::markChanged() {
-    changedRows.reset();
+    changedRows_.reset();
     if (form_ == nullptr) {
-        changed = true;
+        changed_ = true;
         return;
     }
     // Listed once until the mark is cleared: a painter then finds what changed without a walk.
-    if (!changed) form_->noteChanged(*this);
-    changed = true;
+    if (!changed_) form_->noteChanged(*this);
+    changed_ = true;
     form_->changed = true;
 }
 
 void Object::markRowsChanged(std::int32_t top, std::int32_t bottom) {
     if (bottom <= top) return;
-    if (changed && !changedRows) {
+    if (changed_ && !changedRows_) {
         if (form_ != nullptr) form_->changed = true;
         return;  // already changed as a whole
     }
-    const auto rows = changedRows ? std::pair{std::min(top, changedRows->first), std::max(bottom, changedRows->second)}
+    const auto rows = changedRows_ ? std::pair{std::min(top, changedRows_->first), std::max(bottom, changedRows_->second)}
                                   : std::pair{top, bottom};
     markChanged();
-    changedRows = rows;
+    changedRows_ = rows;
 }
 
 Object* enclosing(Object& object, ObjectClass objectClass) {

@@ -143,6 +143,15 @@ public:
     // included) show something new: a text that knows which of its lines an edit changed
     // says so, and the picture is drawn again there alone. A mark of the whole object wins.
     void markRowsChanged(std::int32_t top, std::int32_t bottom);
+    // The mark, set by markChanged (a new object is marked: it was never drawn); the painter
+    // clears it once it has drawn the object.
+    bool isChanged() const { return changed_; }
+    // While changed: the rows that changed (markRowsChanged), or none when the whole object did.
+    const std::optional<std::pair<std::int32_t, std::int32_t>>& changedRows() const { return changedRows_; }
+    void clearChanged() {
+        changed_ = false;
+        changedRows_.reset();
+    }
 
     // Identity.
     std::string name;
@@ -174,16 +183,13 @@ public:
 
     std::optional<TimerSetting> timer;
 
-    // Set by markChanged; the renderer clears it once it has drawn the object.
-    bool changed = true;
-    // While changed: the rows that changed (markRowsChanged), or none when the whole object did.
-    std::optional<std::pair<std::int32_t, std::int32_t>> changedRows;
-
 private:
     friend class FormInstance;  // sets and clears form_ for the whole tree
     void setForm(FormInstance* form);
 
     ObjectClass objectClass_;
+    bool changed_ = true;
+    std::optional<std::pair<std::int32_t, std::int32_t>> changedRows_;
     FormInstance* form_ = nullptr;
     Object* parent_ = nullptr;
     std::vector<std::shared_ptr<Object>> children_;

@@ -99,7 +99,7 @@ protected:
 
     // What a painter does once it has drawn the whole form.
     void draw() {
-        for (Object* object : form_.objectsInContainmentOrder()) object->changed = false;
+        for (Object* object : form_.objectsInContainmentOrder()) object->clearChanged();
         form_.changedObjects().clear();
         form_.changed = false;
     }
@@ -175,7 +175,7 @@ const SetterCase setterCases[] = {
 TEST_P(SetterMarks, MarksTheObjectForRepaintExactlyWhenItChangesIt) {
     draw();
     Object& object = GetParam().change(form_);
-    EXPECT_EQ(object.changed, GetParam().changes);
+    EXPECT_EQ(object.isChanged(), GetParam().changes);
     EXPECT_EQ(form_.changed, GetParam().changes) << "the form is told to draw a frame";
     EXPECT_EQ(form_.changedObjects().size(), GetParam().changes ? 1u : 0u);
 }

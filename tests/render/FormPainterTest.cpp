@@ -63,7 +63,7 @@ TEST(FormPainter, FirstPaintDrawsEverythingAndAnUnchangedFormNothing) {
         EXPECT_EQ(first.front(), renderForm(small.code.form(), scale).bounds());
         expectSameAsFullDrawing(painter, small.code.form());
         EXPECT_TRUE(painter.paint(small.code.form()).empty());
-        EXPECT_FALSE(small.label.changed) << "the painter clears the marks it has drawn";
+        EXPECT_FALSE(small.label.isChanged()) << "the painter clears the marks it has drawn";
     }
 }
 
@@ -285,7 +285,7 @@ TEST(FormPainter, AnObjectMarkedInRowsIsDrawnAgainInThoseRows) {
             EXPECT_EQ(changed, rows);
         else
             EXPECT_EQ(changed, label);
-        EXPECT_FALSE(small.label.changedRows) << "the painter clears the rows with the mark";
+        EXPECT_FALSE(small.label.changedRows()) << "the painter clears the rows with the mark";
     }
 }
 
