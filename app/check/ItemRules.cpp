@@ -107,7 +107,7 @@ private:
         // A field of a table frame's record is read out as part of its row, by its value.
         for (const Object* up = field.parent(); up != nullptr; up = up->parent())
             if (up->is(ObjectClass::record)) return;
-        if (field.field.label.find_first_not_of(' ') == std::string::npos && field.accessibleName.empty())
+        if (field.field().label.find_first_not_of(' ') == std::string::npos && field.accessibleName.empty())
             add(field, "accessible-name", "the field has no label and no accessible name",
                 "give it a \"label\" (what it holds, such as \"Name\") or an \"accessibleName\"");
     }

@@ -54,8 +54,8 @@ void switchNotes(benchmark::State& state, const std::shared_ptr<host::TableStore
     const auto madeNotes = host::makeObjectOf<host::FieldObject>("#notes");
     form->addChild(madeNotes);
     host::FieldObject& notes = *madeNotes;
-    notes.field.memo = true;
-    notes.field.binding = {"NOTEBOOK.DB", "Note", "NoteNumber", host::Value(11), host::Value(11)};
+    notes.setMemo(true);
+    notes.tableState.binding = {"NOTEBOOK.DB", "Note", "NoteNumber", host::Value(11), host::Value(11)};
     std::string error;
     if (!tables.bindForm(*form, error) || !tables.lockRow(notes, error)) state.SkipWithError(error.c_str());
     int number = 11;
@@ -63,7 +63,7 @@ void switchNotes(benchmark::State& state, const std::shared_ptr<host::TableStore
         number = number == 11 ? 12 : 11;
         if (edited) {
             notes.showValue(host::Value(std::string(120, static_cast<char>('a' + number % 26))));
-            notes.field.modified = true;
+            notes.tableState.modified = true;
         }
         if (!tables.setFilter(notes, host::Value(number), host::Value(number), error)) state.SkipWithError(error.c_str());
         benchmark::DoNotOptimize(notes.value());

@@ -18,7 +18,7 @@ const std::string* labelChildText(const Object& object) {
 
 bool showsText(const Object& object, std::string_view text) {
     if (object.is(ObjectClass::text)) return object.text == text;
-    if (const auto* field = object.as<FieldObject>()) return field->field.label == text;
+    if (const auto* field = object.as<FieldObject>()) return field->field().label == text;
     if (object.is(ObjectClass::button) && object.text == text) return true;
     if (object.is(ObjectClass::button) || object.is(ObjectClass::bitmap)) {
         const std::string* label = labelChildText(object);

@@ -347,9 +347,9 @@ PlaySession::Problem PlaySession::showEdit(std::string_view written) {
     if (auto problem = resolve(written, object)) return problem;
     const auto* field = object->as<FieldObject>();
     if (field == nullptr) return std::string(written) + " is a " + std::string(object->className()) + ", not a Field";
-    const std::int32_t top = field->field.memo
-                                 ? field->field.firstLine
-                                 : codePointCount(std::string_view(field->text).substr(0, field->field.firstCharacter));
+    const std::int32_t top = field->field().memo
+                                 ? field->field().firstLine
+                                 : codePointCount(std::string_view(field->text).substr(0, field->field().firstCharacter));
     transcript_.write(editLine(written, cursorPos(*object), markerPos(*object), top));
     return std::nullopt;
 }

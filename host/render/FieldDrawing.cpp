@@ -26,12 +26,12 @@ PixelRect within(const PixelRect& field, const Rect& relativeTwips, int scale) {
 }
 
 void drawLabel(const DrawingContext& context, const FieldObject& field, const PixelRect& rect) {
-    if (field.field.label.empty()) return;
+    if (field.field().label.empty()) return;
     TextInArea label;
-    label.text = field.field.label;
+    label.text = field.field().label;
     label.font = field.font;
     label.centredVertically = true;
-    drawTextInArea(context, within(rect, field.field.labelRect, context.scale), label);
+    drawTextInArea(context, within(rect, field.field().labelRect, context.scale), label);
 }
 
 // Whether any of rect lies in the clip the drawing is held to: a row of a note drawn again
@@ -47,7 +47,7 @@ std::string rowValue(const FieldObject& field, const RowCopy& copy) {
     if (copy.row == nullptr || copy.frame == nullptr) return {};
     const std::vector<std::string>& columns = copy.frame->tableFrame.columns;
     for (std::size_t column = 0; column < columns.size() && column < copy.row->values.size(); ++column)
-        if (equalsNoCase(columns[column], field.field.binding.fieldName)) return copy.row->values[column].toText();
+        if (equalsNoCase(columns[column], field.tableState.binding.fieldName)) return copy.row->values[column].toText();
     return {};
 }
 
@@ -74,12 +74,12 @@ void drawCell(const DrawingContext& context, const FieldObject& field, const Pix
         value.text = text;
         value.font = field.font;
         value.alignment = field.alignment;
-        value.centredVertically = !field.field.memo;
+        value.centredVertically = !field.field().memo;
         drawTextInArea(context, {rect.x + margin, rect.y, rect.width - 2 * margin, rect.height}, value);
         return;
     }
     const TextView view(field, *context.measure);
-    if (context.hasFocus(field) && field.field.editing) {
+    if (context.hasFocus(field) && field.field().editing) {
         fillRect(context.cairo, rect, palette::editBackground);
         drawOwnValue(context, field, view, true);
         return;

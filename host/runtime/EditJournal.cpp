@@ -72,15 +72,15 @@ void syncFolder(const fs::path& folder) {
 // The key of a field's edit in the form of that name.
 std::optional<KeptEditKey> editKeyOf(const std::string& formName, const Object& object) {
     const FieldObject* bound = object.as<FieldObject>();
-    if (bound == nullptr || !bound->field.binding.isBound() || insideTableFrame(object)) return std::nullopt;
+    if (bound == nullptr || !bound->tableState.binding.isBound() || insideTableFrame(object)) return std::nullopt;
     const FieldObject& field = *bound;
-    const FieldBinding& binding = field.field.binding;
+    const FieldBinding& binding = field.tableState.binding;
     // A filtered field shows the row its filter finds, which the first write of an edit may make.
     std::string row = binding.table + "/" + binding.fieldName + "/";
     if (binding.hasFilter())
         row += binding.filterField + "=" + binding.filterLow.toText() + ".." + binding.filterHigh.toText();
-    else if (field.field.rowId)
-        row += "row " + std::to_string(*field.field.rowId);
+    else if (field.tableState.rowId)
+        row += "row " + std::to_string(*field.tableState.rowId);
     return KeptEditKey{formName, field.name, row};
 }
 
@@ -152,7 +152,7 @@ std::vector<std::string> EditJournal::afterStep(const std::vector<FormInstance*>
     for (FormInstance* form : forms) {
         const OpenForm& open = openFormOf(*form);
         for (FieldObject* object : open.boundFields) {
-            FieldData& field = object->field;
+            FieldTableState& field = object->tableState;
             // A field with no edit, and nothing kept to give back: a step that typed nothing
             // costs nothing here.
             if (!field.modified && entries_.empty()) continue;
@@ -197,7 +197,7 @@ void EditJournal::formClosed(FormInstance& form) {
         if (!key) continue;
         // An edit the close could not write stays kept, and waits for the next opening as
         // one kept before a crash does.
-        if (const FieldObject* field = object->as<FieldObject>(); field->field.modified) {
+        if (const FieldObject* field = object->as<FieldObject>(); field->tableState.modified) {
             Entry& entry = entries_[*key];
             entry.note(*field);
             entry.onDisk = write(*key, entry.value.toText(), error);

@@ -132,7 +132,7 @@ Color colorForInsertion(const Object& object, std::size_t begin, std::size_t end
 void noteEdit(Object& object) {
     if (FieldObject* field = object.as<FieldObject>()) {
         field->takeShownTextAsValue();
-        field->field.modified = true;
+        field->tableState.modified = true;
     }
     object.cursorAtLineEnd = false;
     object.cursorGoalX.reset();
@@ -275,7 +275,7 @@ std::string cleanInput(std::string_view input, bool keepsLines) {
 
 bool holdsLines(const Object& object) {
     const FieldObject* field = object.as<FieldObject>();
-    return field == nullptr || field->field.memo;
+    return field == nullptr || field->field().memo;
 }
 
 bool replaceSelectionWith(Object& object, std::string_view replacement, EditHistory::Step step, bool startsWord) {
@@ -341,7 +341,7 @@ bool moveByPage(Object& object, const TextMeasure& measure, int direction, bool 
 bool acceptsTyping(const Object& object) {
     if (object.is(ObjectClass::text)) return true;
     const FieldObject* field = object.as<FieldObject>();
-    return field != nullptr && field->field.editing && !field->field.lockedByAnother;
+    return field != nullptr && field->field().editing && !field->field().lockedByAnother;
 }
 
 bool insertText(Object& object, std::string_view typed) {
@@ -666,23 +666,22 @@ void assignFieldValue(FieldObject& field, const Value& value) {
     field.cursorPosition = 0;
     field.markerPosition = 0;
     field.showValue(value);
-    if (field.field.binding.isBound()) field.field.modified = true;
+    if (field.tableState.binding.isBound()) field.tableState.modified = true;
 }
 
 bool enterMemoView(Object& object) {
     FieldObject* field = object.as<FieldObject>();
-    if (field == nullptr || !field->field.editing) return false;
-    field->field.memoView = true;
-    field->field.completeDisplay = true;
+    if (field == nullptr || !field->field().editing) return false;
+    field->setMemoView(true);
+    field->setCompleteDisplay(true);
     field->markChanged();
     return true;
 }
 
 void leaveMemoView(Object& object) {
     FieldObject* field = object.as<FieldObject>();
-    if (field == nullptr || !field->field.memoView) return;
-    field->field.memoView = false;
-    field->markChanged();
+    if (field == nullptr || !field->field().memoView) return;
+    field->setMemoView(false);
 }
 
 std::int32_t lineStart(const Object& object, std::int32_t line) {

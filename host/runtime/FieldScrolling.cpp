@@ -17,9 +17,8 @@ double roomForCaret(const TextView& view) { return std::max(0, view.box().width 
 bool setFirstLine(FieldObject& field, const TextView& view, std::int64_t firstLine) {
     const auto first = static_cast<std::int32_t>(
         std::clamp<std::int64_t>(firstLine, 0, static_cast<std::int64_t>(view.lastFirstLine())));
-    if (first == field.field.firstLine) return false;
-    field.field.firstLine = first;
-    field.markChanged();
+    if (first == field.field().firstLine) return false;
+    field.setFirstLine(first);
     return true;
 }
 
@@ -68,7 +67,7 @@ private:
 void revealSideways(FieldObject& field, const TextView& view, Caret caret) {
     const SidewaysLine shown(view);
     const TextLayout::Line& line = shown.line();
-    std::size_t first = std::min(characterStartAtOrBefore(field.text, field.field.firstCharacter), line.end);
+    std::size_t first = std::min(characterStartAtOrBefore(field.text, field.field().firstCharacter), line.end);
     if (shown.farEnd() <= shown.room()) {
         first = 0;
     } else {
@@ -79,9 +78,8 @@ void revealSideways(FieldObject& field, const TextView& view, Caret caret) {
         const std::size_t filling = shown.firstStartWithin(field.text, line.begin, shown.farEnd());
         first = std::min(first, std::max(filling, line.begin));
     }
-    if (first == field.field.firstCharacter) return;
-    field.field.firstCharacter = first;
-    field.markChanged();
+    if (first == field.field().firstCharacter) return;
+    field.setFirstCharacter(first);
 }
 
 }  // namespace

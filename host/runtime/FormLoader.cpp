@@ -319,13 +319,11 @@ FieldBinding readBinding(const ObjectReader& reader) {
 
 void readField(const ObjectReader& reader, FieldObject& object) {
     object.font = reader.font(object.font);
-    FieldData& field = object.field;
-    field.label = reader.text("label").value_or("");
-    field.labelRect = reader.rect("labelRect").value_or(Rect{});
-    field.editRect = reader.rect("editRect").value_or(Rect{});
-    field.memo = reader.logical("memo").value_or(false);
-
-    field.binding = readBinding(reader);
+    object.setLabel(reader.text("label").value_or(""));
+    object.setLabelRect(reader.rect("labelRect").value_or(Rect{}));
+    object.setEditRect(reader.rect("editRect").value_or(Rect{}));
+    object.setMemo(reader.logical("memo").value_or(false));
+    object.tableState.binding = readBinding(reader);
     const json* value = reader.member("value");
     object.showValue(value != nullptr ? reader.value(*value) : Value());
 }

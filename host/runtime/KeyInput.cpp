@@ -72,7 +72,7 @@ int actionOfKey(const Object& target, int vCharCode, const std::string& characte
     case VK_Tab: return modifiers.shift ? fieldBackward : fieldForward;
     case VK_Return: {
         const FieldObject* field = target.as<FieldObject>();
-        return field != nullptr && field->field.memoView ? editInsertLine : fieldForward;
+        return field != nullptr && field->field().memoView ? editInsertLine : fieldForward;
     }
     case VK_Left: return moveLeft;
     case VK_Right: return moveRight;

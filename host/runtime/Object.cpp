@@ -109,8 +109,8 @@ void Object::assignText(std::string newText) {
     cursorGoalX.reset();
     // A new text shows from its start, and scrolls from there to the cursor when it has the focus.
     if (FieldObject* field = as<FieldObject>()) {
-        field->field.firstLine = 0;
-        field->field.firstCharacter = 0;
+        field->setFirstLine(0);
+        field->setFirstCharacter(0);
         field->takeShownTextAsValue();
     }
     cursorToReveal = true;

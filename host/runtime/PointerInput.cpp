@@ -182,7 +182,7 @@ void dragWithButton(Runtime& runtime, FormInstance& form) {
 // The memo field under the pointer, or the one it is in.
 Object* memoAt(Object* hit) {
     for (Object* object = hit; object != nullptr; object = object->parent())
-        if (const FieldObject* field = object->as<FieldObject>(); field != nullptr && field->field.memo) return object;
+        if (const FieldObject* field = object->as<FieldObject>(); field != nullptr && field->field().memo) return object;
     return nullptr;
 }
 

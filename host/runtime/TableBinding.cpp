@@ -57,13 +57,13 @@ TableFrameObject* frameOf(Object& field) {
 // The object as a bound field of its own (outside every table frame); nullptr for any other.
 FieldObject* standaloneBoundField(Object& object) {
     FieldObject* field = object.as<FieldObject>();
-    return field != nullptr && field->field.binding.isBound() && frameOf(*field) == nullptr ? field : nullptr;
+    return field != nullptr && field->tableState.binding.isBound() && frameOf(*field) == nullptr ? field : nullptr;
 }
 
 // The object as a bound field; nullptr for any other.
 FieldObject* boundField(Object& object) {
     FieldObject* field = object.as<FieldObject>();
-    return field != nullptr && field->field.binding.isBound() ? field : nullptr;
+    return field != nullptr && field->tableState.binding.isBound() ? field : nullptr;
 }
 
 // The bound fields of a frame's row template.
@@ -75,8 +75,8 @@ std::vector<FieldObject*> templateFields(TableFrameObject& frame) {
 }
 
 void showValue(FieldObject& field, const Value& value) {
-    field.field.modified = false;
-    field.field.firstLine = 0;
+    field.tableState.modified = false;
+    field.setFirstLine(0);
     field.cursorPosition = 0;
     field.markerPosition = 0;
     field.showValue(value);
@@ -94,15 +94,15 @@ void showCurrentRow(TableFrameObject& frame) {
     const TableFrameData& data = frame.tableFrame;
     const bool hasRow = data.currentRow >= 0 && data.currentRow < static_cast<std::int32_t>(data.rows.size());
     for (FieldObject* field : templateFields(frame)) {
-        field->field.lockedRowId.reset();
-        field->field.rowId.reset();
-        const std::optional<std::size_t> column = frameColumn(frame, field->field.binding.fieldName);
+        field->tableState.lockedRowId.reset();
+        field->tableState.rowId.reset();
+        const std::optional<std::size_t> column = frameColumn(frame, field->tableState.binding.fieldName);
         if (!hasRow || !column) {
             showValue(*field, blank());
             continue;
         }
         const TableRow& row = data.rows[static_cast<std::size_t>(data.currentRow)];
-        field->field.rowId = row.rowId;
+        field->tableState.rowId = row.rowId;
         showValue(*field, *column < row.values.size() ? row.values[*column] : blank());
     }
 }
@@ -166,8 +166,8 @@ bool loadFrame(TableStore& store, TableFrameObject& frame, std::string& error) {
             if (data.rows[static_cast<std::size_t>(index)].rowId == *currentRowId) data.currentRow = index;
     }
     for (FieldObject* field : templateFields(frame)) {
-        if (read && !data.columns.empty() && !frameColumn(frame, field->field.binding.fieldName))
-            appendError(error, fileNameOf(data.table) + " has no column " + field->field.binding.fieldName);
+        if (read && !data.columns.empty() && !frameColumn(frame, field->tableState.binding.fieldName))
+            appendError(error, fileNameOf(data.table) + " has no column " + field->tableState.binding.fieldName);
     }
     showCurrentRow(frame);
     scrollToCurrentRow(frame);
@@ -183,7 +183,7 @@ bool loadFrame(TableStore& store, TableFrameObject& frame, std::string& error) {
 
 // table: the field's table when the caller has just found it, so that it is not found again.
 void releaseLock(TableStore& store, FieldObject& field, const StoredTable* table = nullptr) {
-    const std::optional<std::int64_t> locked = std::exchange(field.field.lockedRowId, std::nullopt);
+    const std::optional<std::int64_t> locked = std::exchange(field.tableState.lockedRowId, std::nullopt);
     if (!locked) return;
     if (table != nullptr) {
         store.unlockRow(*table, *locked);
@@ -191,43 +191,43 @@ void releaseLock(TableStore& store, FieldObject& field, const StoredTable* table
     }
     StoredTable found;
     std::string ignored;
-    if (store.find(field.field.binding.table, found, ignored) == TableLookup::found) store.unlockRow(found, *locked);
+    if (store.find(field.tableState.binding.table, found, ignored) == TableLookup::found) store.unlockRow(found, *locked);
 }
 
 // Locks the row the field shows when the field locks its rows; false, with the status line's
 // words in error, when another person holds it. table as for releaseLock.
 bool lockShownRow(TableStore& store, FieldObject& field, std::string& error, const StoredTable* table = nullptr) {
-    FieldData& data = field.field;
+    FieldTableState& data = field.tableState;
     if (data.rowId && data.lockedRowId == data.rowId) return true;
     releaseLock(store, field, table);
-    const bool wasLocked = data.lockedByAnother;
-    data.lockedByAnother = false;
     if (!data.locksRows || !data.rowId) {
-        if (wasLocked) field.markChanged();
+        field.setLockedByAnother(false);
         return true;
     }
     StoredTable found;
-    if (table == nullptr) {
-        if (store.find(data.binding.table, found, error) != TableLookup::found) return false;
-        table = &found;
+    if (table == nullptr && store.find(data.binding.table, found, error) != TableLookup::found) {
+        field.setLockedByAnother(false);
+        return false;
     }
+    if (table == nullptr) table = &found;
+    bool heldByAnother = false;
     switch (store.lockRow(*table, *data.rowId, error)) {
         case RowLock::held: data.lockedRowId = data.rowId; break;
         case RowLock::heldByAnother:
-            data.lockedByAnother = true;
+            heldByAnother = true;
             error = std::string(recordLockedMessage);
             break;
         case RowLock::failed: break;
     }
-    if (wasLocked != data.lockedByAnother) field.markChanged();
+    field.setLockedByAnother(heldByAnother);
     return data.lockedRowId.has_value();
 }
 
 // Loads a field of its own: the first row that passes its filter. The field is shown once, with
 // that row's value or blank (no such row, no table, or a fault).
 bool loadField(TableStore& store, FieldObject& field, std::string& error) {
-    const FieldBinding& binding = field.field.binding;
-    field.field.rowId.reset();
+    const FieldBinding& binding = field.tableState.binding;
+    field.tableState.rowId.reset();
     auto lockWhatIsShown = [&](const StoredTable* table) {
         std::string lockError;
         const bool locked = lockShownRow(store, field, lockError, table);
@@ -265,7 +265,7 @@ bool loadField(TableStore& store, FieldObject& field, std::string& error) {
     if (rows.empty()) {
         showBlank();
     } else {
-        field.field.rowId = rows.front().rowId;
+        field.tableState.rowId = rows.front().rowId;
         showValue(field, rows.front().values.empty() ? blank() : std::move(rows.front().values.front()));
     }
     return lockWhatIsShown(&table);
@@ -276,7 +276,7 @@ bool loadField(TableStore& store, FieldObject& field, std::string& error) {
 bool showTakenRow(TableStore& store, FieldObject& field, std::string& error) {
     const std::int32_t cursor = field.cursorPosition;
     const std::int32_t marker = field.markerPosition;
-    const std::int32_t firstLine = field.field.firstLine;
+    const std::int32_t firstLine = field.field().firstLine;
     if (!loadField(store, field, error)) return false;
     // At a character start of the text as it is now.
     auto within = [&field](std::int32_t offset) {
@@ -286,7 +286,7 @@ bool showTakenRow(TableStore& store, FieldObject& field, std::string& error) {
     };
     field.cursorPosition = within(cursor);
     field.markerPosition = within(marker);
-    field.field.firstLine = firstLine;
+    field.setFirstLine(firstLine);
     field.cursorToReveal = true;
     field.markChanged();
     return true;
@@ -333,7 +333,7 @@ std::optional<std::int64_t> writeRow(TableStore& store, const RowEdit& rowEdit, 
 }
 
 void markWritten(FieldObject& field) {
-    field.field.modified = false;
+    field.tableState.modified = false;
     field.markChanged();
 }
 
@@ -342,14 +342,14 @@ bool writeFrameEdits(TableStore& store, TableFrameObject& frame, std::string& er
     TableFrameData& data = frame.tableFrame;
     std::vector<FieldObject*> edited;
     for (FieldObject* field : templateFields(frame))
-        if (field->field.modified) edited.push_back(field);
+        if (field->tableState.modified) edited.push_back(field);
     if (edited.empty()) return true;
 
     RowEdit rowEdit;
     rowEdit.tableName = data.table;
     const bool hasRow = data.currentRow >= 0 && data.currentRow < static_cast<std::int32_t>(data.rows.size());
     if (hasRow) rowEdit.rowId = data.rows[static_cast<std::size_t>(data.currentRow)].rowId;
-    for (FieldObject* field : edited) rowEdit.edits.push_back({field->field.binding.fieldName, field->value()});
+    for (FieldObject* field : edited) rowEdit.edits.push_back({field->tableState.binding.fieldName, field->value()});
     if (data.filter.hasFilter()) rowEdit.newRowValues.push_back({data.filter.filterField, data.filter.filterLow});
 
     const std::optional<std::int64_t> written = writeRow(store, rowEdit, error);
@@ -358,7 +358,7 @@ bool writeFrameEdits(TableStore& store, TableFrameObject& frame, std::string& er
     if (hasRow && *written == *rowEdit.rowId) {
         TableRow& row = data.rows[static_cast<std::size_t>(data.currentRow)];
         for (FieldObject* field : edited) {
-            const std::optional<std::size_t> column = frameColumn(frame, field->field.binding.fieldName);
+            const std::optional<std::size_t> column = frameColumn(frame, field->tableState.binding.fieldName);
             if (column && *column < row.values.size()) row.values[*column] = field->value();
         }
         return true;
@@ -376,7 +376,7 @@ bool writeFrameEdits(TableStore& store, TableFrameObject& frame, std::string& er
 // Whether the field still holds the row it edits. A lock goes with a lost connection; when
 // another person took the row meanwhile, the edit waits until they let go of it.
 bool stillHoldsItsRow(TableStore& store, FieldObject& field, std::string& error) {
-    const FieldData& data = field.field;
+    const FieldTableState& data = field.tableState;
     if (!data.lockedRowId) return true;
     StoredTable table;
     if (store.find(data.binding.table, table, error) != TableLookup::found) return true;  // the write says why
@@ -391,17 +391,17 @@ bool stillHoldsItsRow(TableStore& store, FieldObject& field, std::string& error)
 }
 
 bool writeFieldEdit(TableStore& store, FieldObject& field, std::string& error) {
-    if (!field.field.modified) return true;
+    if (!field.tableState.modified) return true;
     if (!stillHoldsItsRow(store, field, error)) return false;
-    const FieldBinding& binding = field.field.binding;
+    const FieldBinding& binding = field.tableState.binding;
     RowEdit rowEdit;
     rowEdit.tableName = binding.table;
-    rowEdit.rowId = field.field.rowId;
+    rowEdit.rowId = field.tableState.rowId;
     rowEdit.edits.push_back({binding.fieldName, field.value()});
     if (binding.hasFilter()) rowEdit.newRowValues.push_back({binding.filterField, binding.filterLow});
     const std::optional<std::int64_t> written = writeRow(store, rowEdit, error);
     if (!written) return false;
-    field.field.rowId = written;
+    field.tableState.rowId = written;
     markWritten(field);
     // A row the edit made is the row the field now edits: it locks it as it locks every row.
     std::string lockError;
@@ -438,15 +438,15 @@ bool TableBinding::bindForm(Object& form, std::string& error) {
         std::string fault;
         if (auto* frame = object->as<TableFrameObject>()) {
             for (FieldObject* field : templateFields(*frame)) {
-                field->field.binding.table = frame->tableFrame.table;
-                field->field.editing = false;
+                field->tableState.binding.table = frame->tableFrame.table;
+                field->setEditing(false);
             }
             frame->tableFrame.currentRow = -1;
             loadFrame(*store_, *frame, fault);
         } else if (auto* field = object->as<FieldObject>(); field != nullptr && frameOf(*field) == nullptr) {
-            field->field.editing = true;
-            if (!field->field.binding.isBound()) continue;
-            if (field->field.binding.table.empty())
+            field->setEditing(true);
+            if (!field->tableState.binding.isBound()) continue;
+            if (field->tableState.binding.table.empty())
                 fault = field->name + " names a column but no table";
             else
                 loadField(*store_, *field, fault);
@@ -464,7 +464,7 @@ bool TableBinding::refresh(Object& form, std::string_view table, std::string& er
         FieldObject* field = standaloneBoundField(*object);
         if (frame != nullptr && sameTableFile(workingDirectory_, frame->tableFrame.table, table)) {
             if (writeFrameEdits(*store_, *frame, fault)) loadFrame(*store_, *frame, fault);
-        } else if (field != nullptr && sameTableFile(workingDirectory_, field->field.binding.table, table)) {
+        } else if (field != nullptr && sameTableFile(workingDirectory_, field->tableState.binding.table, table)) {
             if (writeOrKeep(*field, fault)) loadField(*store_, *field, fault);
         }
         appendError(error, fault);
@@ -516,7 +516,7 @@ bool TableBinding::setFilter(Object& object, const Value& low, const Value& high
     if (TableFrameObject* frame = frameOf(field)) {
         if (!writeFrameEdits(*store_, *frame, error)) return false;
         FieldBinding& filter = frame->tableFrame.filter;
-        if (!filter.hasFilter()) filter.filterField = field.field.binding.filterField;
+        if (!filter.hasFilter()) filter.filterField = field.tableState.binding.filterField;
         if (!filter.hasFilter()) {
             error = field.name + " has no filter field";
             return false;
@@ -526,7 +526,7 @@ bool TableBinding::setFilter(Object& object, const Value& low, const Value& high
         frame->tableFrame.currentRow = -1;
         return loadFrame(*store_, *frame, error);
     }
-    FieldBinding& binding = field.field.binding;
+    FieldBinding& binding = field.tableState.binding;
     if (!binding.hasFilter()) {
         error = field.name + " has no filter field";
         return false;
@@ -537,7 +537,7 @@ bool TableBinding::setFilter(Object& object, const Value& low, const Value& high
     if (loadField(*store_, field, error)) return true;
     // A row another person holds is shown all the same: the move happened, the status line
     // says why the note takes no typing.
-    return field.field.lockedByAnother;
+    return field.field().lockedByAnother;
 }
 
 bool TableBinding::writeEdit(Object& object, std::string& error) {
@@ -579,7 +579,7 @@ bool TableBinding::retryKeptEdits(std::int64_t now, std::string& message) {
     for (auto kept = keptEdits_.begin(); kept != keptEdits_.end();) {
         const std::shared_ptr<Object> object = kept->lock();
         FieldObject* field = object != nullptr ? object->as<FieldObject>() : nullptr;
-        if (field == nullptr || !field->field.modified) {
+        if (field == nullptr || !field->tableState.modified) {
             kept = keptEdits_.erase(kept);  // closed, or written at a move meanwhile
             continue;
         }
@@ -595,18 +595,14 @@ void TableBinding::releaseLocks(Object& form) {
     for (Object* object : objectsUnder(form)) {
         FieldObject* field = standaloneBoundField(*object);
         if (field == nullptr) continue;
-        field->field.locksRows = false;  // an edit kept for later is written without a lock
+        field->tableState.locksRows = false;  // an edit kept for later is written without a lock
         releaseLock(*store_, *field);
     }
 }
 
 void TableBinding::edit(Object& form) {
     for (Object* object : objectsUnder(form)) {
-        FieldObject* field = boundField(*object);
-        if (field != nullptr && !field->field.editing) {
-            field->field.editing = true;
-            field->markChanged();
-        }
+        if (FieldObject* field = boundField(*object)) field->setEditing(true);
     }
 }
 
@@ -617,17 +613,17 @@ bool TableBinding::lockRow(Object& object, std::string& error) {
     FieldObject& field = *bound;
     if (frameOf(field) != nullptr) {
         // A table frame's row is this form's while its fields show it.
-        if (field.field.rowId) field.field.lockedRowId = field.field.rowId;
+        if (field.tableState.rowId) field.tableState.lockedRowId = field.tableState.rowId;
         return true;
     }
-    field.field.locksRows = true;
+    field.tableState.locksRows = true;
     return lockShownRow(*store_, field, error);
 }
 
 bool TableBinding::mayChange(Object& object, std::string& error) {
     error.clear();
     FieldObject* held = object.as<FieldObject>();
-    if (held == nullptr || !held->field.lockedByAnother) return true;
+    if (held == nullptr || !held->field().lockedByAnother) return true;
     FieldObject& field = *held;
     // The other person may have moved on since: the row is taken when it is free.
     if (!lockShownRow(*store_, field, error)) {
@@ -636,7 +632,7 @@ bool TableBinding::mayChange(Object& object, std::string& error) {
     }
     // They may have written the row as they moved on: typing goes on from what they left, not
     // from what the field showed while they held it, which a write would put back over theirs.
-    return field.field.modified || showTakenRow(*store_, field, error);
+    return field.tableState.modified || showTakenRow(*store_, field, error);
 }
 
 Value TableBinding::cellValue(const Object& object, std::int32_t row, const Object& templateObject) {
@@ -647,7 +643,7 @@ Value TableBinding::cellValue(const Object& object, std::int32_t row, const Obje
     if (row < 0 || row >= static_cast<std::int32_t>(data.rows.size())) return blank();
     if (!templateField->isWithin(*frame)) return blank();
     if (row == data.currentRow) return templateField->value();
-    const std::optional<std::size_t> column = frameColumn(*frame, templateField->field.binding.fieldName);
+    const std::optional<std::size_t> column = frameColumn(*frame, templateField->tableState.binding.fieldName);
     const TableRow& values = data.rows[static_cast<std::size_t>(row)];
     if (!column || *column >= values.values.size()) return blank();
     return values.values[*column];

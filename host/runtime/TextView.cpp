@@ -38,12 +38,12 @@ const TableFrameObject* frameOf(const Object& object) {
 // Where a field last scrolled its text to; a text of another object shows from its start.
 std::int32_t firstLineOf(const Object& object) {
     const FieldObject* field = object.as<FieldObject>();
-    return field != nullptr ? field->field.firstLine : 0;
+    return field != nullptr ? field->field().firstLine : 0;
 }
 
 std::size_t firstCharacterOf(const Object& object) {
     const FieldObject* field = object.as<FieldObject>();
-    return field != nullptr ? field->field.firstCharacter : 0;
+    return field != nullptr ? field->field().firstCharacter : 0;
 }
 
 PixelRect withMargins(const PixelRect& ground) {
@@ -62,15 +62,15 @@ TextView::Placement TextView::placementOf(const Object& object, const TextMeasur
         if (const TableFrameObject* frame = frameOf(object)) {
             placement.ground = framePixels(shiftedDown(page, currentRowOffset(*frame, object)), 1);
         } else {
-            const Rect& edit = field->field.editRect;
+            const Rect& edit = field->field().editRect;
             const Rect region = edit.width > 0 ? Rect{page.x + edit.x, page.y + edit.y, edit.width, edit.height} : page;
             placement.ground = framePixels(region, 1).shrunkBy(sunkenEdgeWidth);
         }
         placement.box = withMargins(placement.ground);
-        placement.scrollsByLines = field->field.memo;
-        placement.scrollsSideways = !field->field.memo;
-        placement.centred = !field->field.memo;
-        placement.options.wrap = field->field.memo ? TextWrap::words : TextWrap::none;
+        placement.scrollsByLines = field->field().memo;
+        placement.scrollsSideways = !field->field().memo;
+        placement.centred = !field->field().memo;
+        placement.options.wrap = field->field().memo ? TextWrap::words : TextWrap::none;
     } else {
         placement.ground = placement.box = framePixels(object.pageRect(), 1);
         const bool holdsLines = placement.box.height >= 2 * measure.metrics(object.font).pitch;

@@ -185,7 +185,7 @@ void UIObject::setValue(const Value& value) {
     // An assignment by the form's program is an edit like typing: it reaches the table.
     const bool differs = !(field->value() == withValidText(value));
     field->showValue(value);
-    if (differs && field->field.binding.isBound()) field->field.modified = true;
+    if (differs && field->tableState.binding.isBound()) field->tableState.modified = true;
 }
 
 Color UIObject::fontColor() const {
@@ -315,14 +315,13 @@ bool UIObject::setFilter(const Value& low, const Value& high) {
 
 bool UIObject::editing() const {
     const FieldObject* field = objectAs<FieldObject>(*this);
-    return field != nullptr && field->field.editing;
+    return field != nullptr && field->field().editing;
 }
 
 void UIObject::setCompleteDisplay(bool complete) {
     FieldObject* field = objectAs<FieldObject>(*this);
-    if (field == nullptr || field->field.completeDisplay == complete) return;
-    field->field.completeDisplay = complete;
-    field->markChanged();
+    if (field == nullptr || field->field().completeDisplay == complete) return;
+    field->setCompleteDisplay(complete);
 }
 
 void UIObject::edit() {

@@ -46,8 +46,8 @@ protected:
         add(form_.page(), ObjectClass::bitmap, "#ovx001", {150, 3000, 900, 600}, true).accessibleName = "Ok";
         label(add(form_.page(), ObjectClass::button, "convert", {1200, 3000, 900, 300}, true), "dec to\rhex");
         FieldObject& memo = add<FieldObject>(form_.page(), "#note", {150, 600, 3000, 1500}, true);
-        memo.field.label = "Note:";
-        memo.field.memo = true;
+        memo.setLabel("Note:");
+        memo.setMemo(true);
         memo.text = "first line\rsecond line";
         add(form_.page(), ObjectClass::text, "#calendar", {3300, 1200, 1500, 600}).text = "  May 1994\r Mo Tu\r\r";
 
@@ -59,7 +59,7 @@ protected:
         files.tableFrame.currentRow = 1;
         Object& row = add(files, ObjectClass::record, "row", {0, 0, 3000, 300});
         FieldObject& name = add<FieldObject>(row, "name", {0, 0, 3000, 300}, true);
-        name.field.binding.fieldName = "Name";
+        name.tableState.binding.fieldName = "Name";
         fileName_ = &name;
 
         items_.activeItems = {{"#Page2.#tabs_01", "#ovx501_02"}, {"#Page2.#tabs_02", "#ovx502_01"}};

@@ -188,7 +188,7 @@ TEST_F(NotebookTest, TypedWordsAreKeptWithinASecondAndComeBackAfterACrash) {
     EXPECT_NE(textOf(notebook, "#notes"), edited) << "note 11 shows, not the note of the edit";
     click(notebook, "#ovx502_02");
     EXPECT_EQ(textOf(notebook, "#notes"), edited);
-    EXPECT_TRUE(olva::test::objectAs<host::FieldObject>(object(notebook, "#notes")).field.modified);
+    EXPECT_TRUE(olva::test::objectAs<host::FieldObject>(object(notebook, "#notes")).tableState.modified);
     const auto lines = observer_.take();
     EXPECT_NE(std::find(lines.begin(), lines.end(),
                         "status #notes: the unsaved words kept for it are back, not yet saved"),

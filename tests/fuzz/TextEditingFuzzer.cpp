@@ -159,7 +159,7 @@ void requireWhole(const Object& field) {
     std::size_t covered = 0;
     for (const host::ColorRun& run : field.colorRuns) covered += run.length;
     require(covered == text.size(), "the colour runs cover the text exactly");
-    if (field.field.modified) require(field.value().toText() == field.text, "an edited field's value is its text");
+    if (field.tableState.modified) require(field.value().toText() == field.text, "an edited field's value is its text");
 }
 
 }  // namespace
@@ -169,8 +169,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ByteReader input(data, size);
     const std::uint8_t start = input.byte();
     auto field = makeObjectOf<FieldObject>("#fuzzed");
-    field->field.editing = (start & 1) != 0;
-    field->field.memo = (start & 2) != 0;
+    field->setEditing((start & 1) != 0);
+    field->setMemo((start & 2) != 0);
     // From a sliver to a wide memo, in twips.
     field->rect = host::Rect{0, 0, 15 + (start >> 2) * 120, 15 + (start >> 5) * 600};
     while (!input.empty()) {

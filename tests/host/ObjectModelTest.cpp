@@ -170,6 +170,38 @@ const SetterCase setterCases[] = {
          line.setLine({{0, 0}, {0, 0}, Black, 3});
          return line;
      }, true},
+    {"AFieldLeftAsItWas", [](FormInstance& f) -> Object& {
+         auto& field = in<FieldObject>(f, "#field");
+         field.setEditing(false);
+         field.setFirstLine(0);
+         field.setLabel("");
+         return field;
+     }, false},
+    {"AFieldInEditMode", [](FormInstance& f) -> Object& {
+         auto& field = in<FieldObject>(f, "#field");
+         field.setEditing(true);
+         return field;
+     }, true},
+    {"AMemoScrolled", [](FormInstance& f) -> Object& {
+         auto& field = in<FieldObject>(f, "#field");
+         field.setFirstLine(3);
+         return field;
+     }, true},
+    {"AFieldLabelled", [](FormInstance& f) -> Object& {
+         auto& field = in<FieldObject>(f, "#field");
+         field.setLabel("Note:");
+         return field;
+     }, true},
+    {"AFieldsRowHeldByAnother", [](FormInstance& f) -> Object& {
+         auto& field = in<FieldObject>(f, "#field");
+         field.setLockedByAnother(true);
+         return field;
+     }, true},
+    {"OnlyTheTableBookkeepingChanged", [](FormInstance& f) -> Object& {
+         auto& field = in<FieldObject>(f, "#field");
+         field.tableState.modified = true;  // the table's bookkeeping: nothing drawn changes
+         return field;
+     }, false},
 };
 
 TEST_P(SetterMarks, MarksTheObjectForRepaintExactlyWhenItChangesIt) {

@@ -165,14 +165,14 @@ TEST_F(TextInputTest, TheWheelAndTheScrollBarScrollAMemoAndTypingBringsTheCursor
     focusWith("#first", long_);
     host::FieldObject& first = field("#first");
     key(VK_End, control);
-    EXPECT_GT(first.field.firstLine, 0) << "the end of the text in view";
-    const std::int32_t atTheEnd = first.field.firstLine;
+    EXPECT_GT(first.field().firstLine, 0) << "the end of the text in view";
+    const std::int32_t atTheEnd = first.field().firstLine;
 
     runtime_->wheel(*form_, inBox(first, 10, 10), -2 * Runtime::wheelLinesPerNotch);
-    EXPECT_EQ(first.field.firstLine, atTheEnd - 6);
+    EXPECT_EQ(first.field().firstLine, atTheEnd - 6);
     EXPECT_EQ(first.cursorPosition, static_cast<std::int32_t>(long_.size())) << "the cursor stays";
     runtime_->keyPress(*form_, 'X', "X", shift);
-    EXPECT_EQ(first.field.firstLine, atTheEnd + 1) << "typing brings the cursor into view, on a new line";
+    EXPECT_EQ(first.field().firstLine, atTheEnd + 1) << "typing brings the cursor into view, on a new line";
 
     // A press on the scroll bar's up arrow scrolls a line and leaves the cursor alone.
     const TextView view(first, runtime_->textMeasure());
@@ -181,13 +181,13 @@ TEST_F(TextInputTest, TheWheelAndTheScrollBarScrollAMemoAndTypingBringsTheCursor
     runtime_->pointerMove(*form_, {(up.x + 4) * twipsPerPixel, (up.y + 4) * twipsPerPixel});
     runtime_->buttonDown(*form_, MouseButton::left);
     runtime_->buttonUp(*form_, MouseButton::left);
-    EXPECT_EQ(first.field.firstLine, atTheEnd);
+    EXPECT_EQ(first.field().firstLine, atTheEnd);
     EXPECT_EQ(first.cursorPosition, static_cast<std::int32_t>(long_.size()) + 1);
 
     // The wheel over another memo scrolls that one, focus or not.
     field("#second").assignText(long_);
     runtime_->wheel(*form_, inBox(field("#second"), 10, 10), 3);
-    EXPECT_EQ(field("#second").field.firstLine, 3);
+    EXPECT_EQ(field("#second").field().firstLine, 3);
 }
 
 TEST_F(TextInputTest, PageDownAndCtrlHomeInAMemo) {
@@ -198,22 +198,22 @@ TEST_F(TextInputTest, PageDownAndCtrlHomeInAMemo) {
     key(VK_Home, control);
     key(VK_PageDown);
     EXPECT_EQ(first.cursorPosition, 3 * 16);
-    EXPECT_EQ(first.field.firstLine, 3);
+    EXPECT_EQ(first.field().firstLine, 3);
     key(VK_PageDown, shift);
     EXPECT_EQ(first.cursorPosition, 6 * 16);
     EXPECT_EQ(first.markerPosition, 3 * 16);
     key(VK_Home, control);
     EXPECT_EQ(first.cursorPosition, 0);
-    EXPECT_EQ(first.field.firstLine, 0);
+    EXPECT_EQ(first.field().firstLine, 0);
 }
 
 TEST_F(TextInputTest, AOneLineFieldKeepsALongNumberInView) {
     focusWith("#number", "");
     for (const char* digit : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"}) runtime_->keyPress(*form_, 0, digit);
     // Ten digits are 60 pixels in a box of 30.
-    EXPECT_EQ(field("#number").field.firstCharacter, 6u);
+    EXPECT_EQ(field("#number").field().firstCharacter, 6u);
     key(VK_Home);
-    EXPECT_EQ(field("#number").field.firstCharacter, 0u);
+    EXPECT_EQ(field("#number").field().firstCharacter, 0u);
 }
 
 // Typing and pasting stop at the size limit of a text: an edit that would pass it is refused

@@ -31,7 +31,7 @@ constexpr host::Color blue = 0x0000FF;
 // A field in edit mode holding text, with the cursor and the marker at the given places.
 std::shared_ptr<FieldObject> editedField(const std::string& text, std::int32_t cursor, std::int32_t marker) {
     auto field = makeObjectOf<FieldObject>("#notes");
-    field->field.editing = true;
+    field->setEditing(true);
     field->assignText(text);
     field->cursorPosition = cursor;
     field->markerPosition = marker;
@@ -81,7 +81,7 @@ TEST(FieldEditingTest, EditsChangeTextCursorAndMarkerAsTheirTableSays) {
         EXPECT_EQ(field->text, c.expectedText);
         EXPECT_EQ(field->cursorPosition, c.expectedCursor);
         EXPECT_EQ(field->markerPosition, c.expectedMarker);
-        EXPECT_EQ(field->field.modified, c.changes);
+        EXPECT_EQ(field->tableState.modified, c.changes);
         if (c.changes) {
             EXPECT_EQ(field->value(), host::Value(c.expectedText));
         }
@@ -146,7 +146,7 @@ TEST(FieldEditingTest, CursorMovesAcrossLines) {
         EXPECT_EQ(field->cursorPosition, c.expectedCursor);
         EXPECT_EQ(field->markerPosition, c.expectedMarker);
         EXPECT_EQ(field->text, c.text) << "a move never edits";
-        EXPECT_FALSE(field->field.modified);
+        EXPECT_FALSE(field->tableState.modified);
     }
 }
 
@@ -203,12 +203,12 @@ TEST(FieldEditingTest, PlacingTheCursorClampsToTheText) {
 
 TEST(FieldEditingTest, TypingNeedsEditModeOnFieldsButNotOnTexts) {
     auto field = editedField("note", 4, 4);
-    field->field.editing = false;
+    field->setEditing(false);
     EXPECT_FALSE(host::insertText(*field, "s"));
     EXPECT_FALSE(host::deleteLeft(*field));
     EXPECT_FALSE(host::deleteRight(*field));
     EXPECT_EQ(field->text, "note");
-    EXPECT_FALSE(field->field.modified);
+    EXPECT_FALSE(field->tableState.modified);
     EXPECT_TRUE(host::moveCursorLeft(*field)) << "the cursor still moves in a field shown only";
 
     auto label = makeObject(host::ObjectClass::text, "label");
@@ -311,16 +311,16 @@ TEST(FieldEditingTest, RunsThatNoLongerCoverTheTextAreMendedBeforeAnEdit) {
 
 TEST(FieldEditingTest, MemoViewOpensOnlyInEditMode) {
     auto field = editedField("note", 0, 0);
-    field->field.editing = false;
+    field->setEditing(false);
     EXPECT_FALSE(host::enterMemoView(*field));
-    EXPECT_FALSE(field->field.memoView);
-    field->field.editing = true;
+    EXPECT_FALSE(field->field().memoView);
+    field->setEditing(true);
     EXPECT_TRUE(host::enterMemoView(*field));
-    EXPECT_TRUE(field->field.memoView);
-    EXPECT_TRUE(field->field.completeDisplay);
+    EXPECT_TRUE(field->field().memoView);
+    EXPECT_TRUE(field->field().completeDisplay);
     host::leaveMemoView(*field);
-    EXPECT_FALSE(field->field.memoView);
-    EXPECT_TRUE(field->field.completeDisplay) << "the whole text stays shown";
+    EXPECT_FALSE(field->field().memoView);
+    EXPECT_TRUE(field->field().completeDisplay) << "the whole text stays shown";
 }
 
 TEST(FieldEditingTest, LinesOfTheText) {
@@ -436,7 +436,7 @@ TEST(FieldEditingTest, TypedAndPastedTextIsCleanedOnTheWayIn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto field = editedField("", 0, 0);
-        field->field.memo = c.memo;
+        field->setMemo(c.memo);
         if (c.paste)
             host::pasteText(*field, c.given);
         else
@@ -482,7 +482,7 @@ TEST(FieldEditingTest, UndoAndRedoGoStepByStep) {
     EXPECT_EQ(field->text, "ab cd");
     EXPECT_EQ(field->selectionBegin(), 0u);
     EXPECT_EQ(field->selectionEnd(), 2u);
-    EXPECT_TRUE(field->field.modified) << "an undo is an edit for the table too";
+    EXPECT_TRUE(field->tableState.modified) << "an undo is an edit for the table too";
     EXPECT_EQ(field->value(), host::Value(std::string("ab cd")));
 
     // A new edit drops what could be redone; a value from outside drops the history.
@@ -597,7 +597,7 @@ TEST(FieldEditingTest, TheEditHistoryHoldsNoMoreThanItsBound) {
 TEST(FieldEditingTest, AFieldShownOnlyHasNothingToUndo) {
     auto field = editedField("", 0, 0);
     host::insertText(*field, "a");
-    field->field.editing = false;
+    field->setEditing(false);
     EXPECT_FALSE(host::undoEdit(*field));
     EXPECT_EQ(field->text, "a");
 }

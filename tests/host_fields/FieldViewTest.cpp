@@ -35,8 +35,8 @@ std::string words(int count) {
 std::shared_ptr<FieldObject> memo(const std::string& text, int shownLines = 3) {
     auto field = makeObjectOf<FieldObject>("#notes");
     field->rect = {0, 0, (100 + 6) * twipsPerPixel, (shownLines * 12 + 4) * twipsPerPixel};
-    field->field.memo = true;
-    field->field.editing = true;
+    field->setMemo(true);
+    field->setEditing(true);
     field->assignText(text);
     return field;
 }
@@ -45,7 +45,7 @@ std::shared_ptr<FieldObject> memo(const std::string& text, int shownLines = 3) {
 std::shared_ptr<FieldObject> oneLine(const std::string& text) {
     auto field = makeObjectOf<FieldObject>("#decValue");
     field->rect = {0, 0, (30 + 6) * twipsPerPixel, 20 * twipsPerPixel};
-    field->field.editing = true;
+    field->setEditing(true);
     field->assignText(text);
     return field;
 }
@@ -75,28 +75,28 @@ TEST(FieldViewTest, TheCursorIsKeptInViewAndTheWheelScrollsWithoutIt) {
     const auto field = memo(words(20));  // five lines, three shown
     placeCursor(*field, static_cast<std::int32_t>(field->text.size()));
     revealCursor(*field, measure);
-    EXPECT_EQ(field->field.firstLine, 2) << "the last line at the bottom";
+    EXPECT_EQ(field->field().firstLine, 2) << "the last line at the bottom";
 
     moveCursorToBegin(*field);
     revealCursor(*field, measure);
-    EXPECT_EQ(field->field.firstLine, 0);
+    EXPECT_EQ(field->field().firstLine, 0);
 
     placeCursor(*field, 4 * 4 * 3 + 1);  // on the fourth line
     revealCursor(*field, measure);
-    EXPECT_EQ(field->field.firstLine, 1) << "scrolled as little as it takes";
+    EXPECT_EQ(field->field().firstLine, 1) << "scrolled as little as it takes";
 
     EXPECT_TRUE(scrollByLines(*field, measure, 10));
-    EXPECT_EQ(field->field.firstLine, 2) << "never past the last line";
+    EXPECT_EQ(field->field().firstLine, 2) << "never past the last line";
     EXPECT_FALSE(scrollByLines(*field, measure, 1));
     EXPECT_TRUE(scrollByLines(*field, measure, -5));
-    EXPECT_EQ(field->field.firstLine, 0);
+    EXPECT_EQ(field->field().firstLine, 0);
     EXPECT_EQ(field->cursorPosition, 4 * 4 * 3 + 1) << "the wheel leaves the cursor where it is";
 
     // Text that loses lines takes the scroll back with it.
-    field->field.firstLine = 2;
+    field->setFirstLine(2);
     field->assignText(words(4));
     revealCursor(*field, measure);
-    EXPECT_EQ(field->field.firstLine, 0);
+    EXPECT_EQ(field->field().firstLine, 0);
 }
 
 const std::string threeLines = "aaa aaa aaa aaa aaa bb\raaa aaa aaa";
@@ -144,7 +144,7 @@ TEST(FieldViewTest, PagesMoveTheCursorAndTheTextByTheLinesInView) {
     placeCursor(*field, 1);
     EXPECT_TRUE(moveCursorPageDown(*field, measure));
     EXPECT_EQ(field->cursorPosition, 3 * 16 + 1);
-    EXPECT_EQ(field->field.firstLine, 2);
+    EXPECT_EQ(field->field().firstLine, 2);
     EXPECT_TRUE(moveCursorPageDown(*field, measure));
     EXPECT_EQ(field->cursorPosition, 4 * 16 + 1) << "the last line";
     EXPECT_TRUE(moveCursorPageDown(*field, measure));
@@ -176,7 +176,7 @@ TEST(FieldViewTest, APressPutsTheCursorAtTheNearestGapAndADoubleClickTakesTheWor
 
     // Scrolled, the point falls on a later line.
     const auto scrolled = memo(words(20));
-    scrolled->field.firstLine = 2;
+    scrolled->setFirstLine(2);
     placeCursorAt(*scrolled, measure, 3, 2 + 5);
     EXPECT_EQ(scrolled->cursorPosition, 2 * 16);
 }
@@ -186,28 +186,28 @@ TEST(FieldViewTest, AOneLineFieldScrollsSidewaysByWholeCharacters) {
     const auto field = oneLine("abcdefghjk");
     placeCursor(*field, 10);
     revealCursor(*field, measure);
-    EXPECT_EQ(field->field.firstCharacter, 6u);
+    EXPECT_EQ(field->field().firstCharacter, 6u);
     const TextView scrolled(*field, measure);
     EXPECT_EQ(scrolled.scrollX(), 36);
     EXPECT_EQ(scrolled.caretX({10, false}), scrolled.box().x + 24);
 
     moveCursorToBegin(*field);
     revealCursor(*field, measure);
-    EXPECT_EQ(field->field.firstCharacter, 0u);
+    EXPECT_EQ(field->field().firstCharacter, 0u);
 
     placeCursor(*field, 5);  // x 30: one pixel too far
     revealCursor(*field, measure);
-    EXPECT_EQ(field->field.firstCharacter, 1u);
+    EXPECT_EQ(field->field().firstCharacter, 1u);
 
     // Deleting from the end scrolls back to fill the box, and not at all once the text fits.
     placeCursor(*field, 10);
     revealCursor(*field, measure);
     for (int deleted = 0; deleted < 5; ++deleted) deleteLeft(*field);
     revealCursor(*field, measure);
-    EXPECT_EQ(field->field.firstCharacter, 1u) << "\"abcde\" is 30 pixels";
+    EXPECT_EQ(field->field().firstCharacter, 1u) << "\"abcde\" is 30 pixels";
     deleteLeft(*field);
     revealCursor(*field, measure);
-    EXPECT_EQ(field->field.firstCharacter, 0u);
+    EXPECT_EQ(field->field().firstCharacter, 0u);
 }
 
 TEST(FieldViewTest, TheScrollBarShowsThePartInViewAndScrollsByLinePageAndThumb) {
@@ -228,19 +228,19 @@ TEST(FieldViewTest, TheScrollBarShowsThePartInViewAndScrollsByLinePageAndThumb) 
     EXPECT_EQ(scrollBarPartAt(view, bar.bar.x - 1, 20), ScrollBarPart::none);
 
     EXPECT_TRUE(pressScrollBar(*field, measure, ScrollBarPart::downArrow));
-    EXPECT_EQ(field->field.firstLine, 1);
+    EXPECT_EQ(field->field().firstLine, 1);
     EXPECT_TRUE(pressScrollBar(*field, measure, ScrollBarPart::trackBelow));
-    EXPECT_EQ(field->field.firstLine, 7);
+    EXPECT_EQ(field->field().firstLine, 7);
     EXPECT_EQ(TextView(*field, measure).scrollBar()->thumb.y, 18 + 12) << "30 pixels of travel for 18 lines";
     EXPECT_FALSE(pressScrollBar(*field, measure, ScrollBarPart::thumb)) << "the thumb is dragged, not pressed";
 
     // The thumb held 4 pixels below its top follows the pointer.
     EXPECT_TRUE(dragScrollThumb(*field, measure, 18 + 4 + 30, 4));
-    EXPECT_EQ(field->field.firstLine, 18);
+    EXPECT_EQ(field->field().firstLine, 18);
     EXPECT_TRUE(dragScrollThumb(*field, measure, 0, 4));
-    EXPECT_EQ(field->field.firstLine, 0);
+    EXPECT_EQ(field->field().firstLine, 0);
     EXPECT_TRUE(dragScrollThumb(*field, measure, 18 + 4 + 15, 4));
-    EXPECT_EQ(field->field.firstLine, 9);
+    EXPECT_EQ(field->field().firstLine, 9);
 }
 
 // A measure that counts the paragraph windows it measures: one for each layout made.

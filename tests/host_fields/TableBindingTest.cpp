@@ -60,12 +60,12 @@ TestForm makeForm() {
     TestForm form;
     Object& page = form.root->addChild(makeObject(host::ObjectClass::page, "#Page2"));
     FieldObject& notes = addChildOf<FieldObject>(page, "#notes");
-    notes.field.memo = true;
-    notes.field.binding.table = "NOTEBOOK.DB";
-    notes.field.binding.fieldName = "Note";
-    notes.field.binding.filterField = "Number";
-    notes.field.binding.filterLow = Value(11);
-    notes.field.binding.filterHigh = Value(11);
+    notes.setMemo(true);
+    notes.tableState.binding.table = "NOTEBOOK.DB";
+    notes.tableState.binding.fieldName = "Note";
+    notes.tableState.binding.filterField = "Number";
+    notes.tableState.binding.filterLow = Value(11);
+    notes.tableState.binding.filterHigh = Value(11);
     form.notes = &notes;
 
     TableFrameObject& list = addChildOf<TableFrameObject>(page, "#fileList");
@@ -74,9 +74,9 @@ TestForm makeForm() {
     Object& row = list.addChild(makeObject(host::ObjectClass::record, "#Record5"));
     row.rect = {0, 75, 2459, 210};
     FieldObject& name = addChildOf<FieldObject>(row, "Namex");
-    name.field.binding.fieldName = "Name";
+    name.tableState.binding.fieldName = "Name";
     FieldObject& size = addChildOf<FieldObject>(row, "Sizex");
-    size.field.binding.fieldName = "Size";
+    size.tableState.binding.fieldName = "Size";
     form.fileList = &list;
     form.nameField = &name;
     form.sizeField = &size;
@@ -154,7 +154,7 @@ TEST_F(TableBindingTest, OpeningAFormShowsTheRowsItsObjectsAreBoundTo) {
     bind(form);
     EXPECT_EQ(form.notes->text, "note 11");
     EXPECT_EQ(form.notes->value(), Value("note 11"));
-    EXPECT_TRUE(form.notes->field.rowId.has_value());
+    EXPECT_TRUE(form.notes->tableState.rowId.has_value());
 
     const host::TableFrameData& list = form.fileList->tableFrame;
     ASSERT_EQ(list.rows.size(), 5u);
@@ -170,11 +170,11 @@ TEST_F(TableBindingTest, OpeningAFormShowsTheRowsItsObjectsAreBoundTo) {
 TEST_F(TableBindingTest, FieldsOfTheirOwnTakeTypingAtOnceAndListRowsAfterEdit) {
     TestForm form = makeForm();
     bind(form);
-    EXPECT_TRUE(form.notes->field.editing);
-    EXPECT_FALSE(form.nameField->field.editing);
+    EXPECT_TRUE(form.notes->field().editing);
+    EXPECT_FALSE(form.nameField->field().editing);
     EXPECT_FALSE(host::insertText(*form.nameField, "x")) << "the file list only shows names";
     TableBinding::edit(*form.root);
-    EXPECT_TRUE(form.nameField->field.editing);
+    EXPECT_TRUE(form.nameField->field().editing);
 }
 
 TEST_F(TableBindingTest, AFilterShowsTheFirstMatchingRow) {
@@ -198,7 +198,7 @@ TEST_F(TableBindingTest, AFilterShowsTheFirstMatchingRow) {
         ASSERT_TRUE(tables.setFilter(*form.notes, c.low, c.high, error)) << error;
         EXPECT_EQ(form.notes->text, c.shown);
         EXPECT_EQ(form.notes->value().isAssigned(), !c.shown.empty());
-        EXPECT_EQ(form.notes->field.rowId.has_value(), !c.shown.empty());
+        EXPECT_EQ(form.notes->tableState.rowId.has_value(), !c.shown.empty());
     }
 }
 
@@ -207,14 +207,14 @@ TEST_F(TableBindingTest, AnEditIsWrittenWhenTheFieldMovesToAnotherFilter) {
     bind(form);
     host::moveCursorToEnd(*form.notes);
     ASSERT_TRUE(host::insertText(*form.notes, "\rsecond line"));
-    EXPECT_TRUE(form.notes->field.modified);
+    EXPECT_TRUE(form.notes->tableState.modified);
     EXPECT_EQ(storedNotes(11), std::vector<std::string>{"note 11"}) << "not written while typing";
 
     std::string error;
     ASSERT_TRUE(tables.setFilter(*form.notes, Value(12), Value(12), error)) << error;
     EXPECT_EQ(storedNotes(11), std::vector<std::string>{"note 11\rsecond line"});
     EXPECT_EQ(form.notes->text, "note 12");
-    EXPECT_FALSE(form.notes->field.modified);
+    EXPECT_FALSE(form.notes->tableState.modified);
 
     ASSERT_TRUE(tables.setFilter(*form.notes, Value(11), Value(11), error)) << error;
     EXPECT_EQ(form.notes->text, "note 11\rsecond line");
@@ -227,7 +227,7 @@ TEST_F(TableBindingTest, AnEditIsWrittenWhenTheFormClosesAndReadBackOnReopening)
         retype(*form.notes, "it's \"quoted\"; DROP TABLE notebook; --");
         std::string error;
         ASSERT_TRUE(tables.writeEdits(*form.root, error)) << error;
-        EXPECT_FALSE(form.notes->field.modified);
+        EXPECT_FALSE(form.notes->tableState.modified);
     }
     TestForm reopened = makeForm();
     bind(reopened);
@@ -314,8 +314,8 @@ TEST_F(TableBindingTest, AFailedWriteKeepsTheEditAndTheRow) {
     EXPECT_NE(error.find("NOTEBOOK.DB"), std::string::npos) << error;
     EXPECT_NE(error.find("the disk is full"), std::string::npos) << error;
     EXPECT_EQ(form.notes->text, "keep me");
-    EXPECT_TRUE(form.notes->field.modified);
-    EXPECT_EQ(form.notes->field.binding.filterLow, Value(11)) << "the field stays on its note";
+    EXPECT_TRUE(form.notes->tableState.modified);
+    EXPECT_EQ(form.notes->tableState.binding.filterLow, Value(11)) << "the field stays on its note";
     EXPECT_FALSE(tables.writeEdits(*form.root, error)) << "closing reports it too";
     EXPECT_EQ(storedNotes(11), std::vector<std::string>{"note 11"}) << "nothing half-written";
 
@@ -340,7 +340,7 @@ TEST_F(TableBindingTest, AReadOnlyTableFileKeepsTheEdit) {
     EXPECT_FALSE(tables.writeEdits(*form.root, error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(form.notes->text, "keep me");
-    EXPECT_TRUE(form.notes->field.modified);
+    EXPECT_TRUE(form.notes->tableState.modified);
 }
 
 TEST_F(TableBindingTest, MovingRowsInAFrameMovesItsFields) {
@@ -399,7 +399,7 @@ TEST_F(TableBindingTest, AFrameWhoseEditCannotBeWrittenStaysOnItsRow) {
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(form.fileList->tableFrame.currentRow, 0);
     EXPECT_EQ(form.nameField->text, "renamed.fsl");
-    EXPECT_TRUE(form.nameField->field.modified);
+    EXPECT_TRUE(form.nameField->tableState.modified);
 }
 
 TEST_F(TableBindingTest, EmptyingAFrameDeletesEveryRowOfItsTable) {
@@ -459,13 +459,13 @@ TEST_F(TableBindingTest, BindingFaultsNameTheFileAndTheColumn) {
         std::string fault;
     };
     const Case cases[] = {
-        {"a column the table lacks", [](TestForm& f) { f.notes->field.binding.fieldName = "Text"; },
+        {"a column the table lacks", [](TestForm& f) { f.notes->tableState.binding.fieldName = "Text"; },
          "NOTEBOOK.DB has no column Text"},
-        {"a filter column the table lacks", [](TestForm& f) { f.notes->field.binding.filterField = "Page"; },
+        {"a filter column the table lacks", [](TestForm& f) { f.notes->tableState.binding.filterField = "Page"; },
          "NOTEBOOK.DB has no column Page"},
-        {"a list column the table lacks", [](TestForm& f) { f.nameField->field.binding.fieldName = "Title"; },
+        {"a list column the table lacks", [](TestForm& f) { f.nameField->tableState.binding.fieldName = "Title"; },
          "FILE_DB.DB has no column Title"},
-        {"a table name that leaves the directory", [](TestForm& f) { f.notes->field.binding.table = "../NOTEBOOK.DB"; },
+        {"a table name that leaves the directory", [](TestForm& f) { f.notes->tableState.binding.table = "../NOTEBOOK.DB"; },
          "../NOTEBOOK.DB"},
     };
     for (const Case& c : cases) {
@@ -497,14 +497,14 @@ TEST_F(TableBindingTest, NamesFromADescriptionAreQuotedAsIdentifiers) {
         ASSERT_TRUE(odd.execute("INSERT INTO \"my \"\"table\"\"\" VALUES ('odd one', 7)"));
     }
     TestForm form = makeForm();
-    form.notes->field.binding = {"ODD.DB", "Note \"x\"; --", "select", Value(7), Value(7)};
+    form.notes->tableState.binding = {"ODD.DB", "Note \"x\"; --", "select", Value(7), Value(7)};
     bind(form);
     EXPECT_EQ(form.notes->text, "odd one");
     retype(*form.notes, "still odd");
     std::string error;
     ASSERT_TRUE(tables.writeEdits(*form.root, error)) << error;
     TestForm reopened = makeForm();
-    reopened.notes->field.binding = form.notes->field.binding;
+    reopened.notes->tableState.binding = form.notes->tableState.binding;
     bind(reopened);
     EXPECT_EQ(reopened.notes->text, "still odd");
 }
@@ -514,11 +514,11 @@ TEST_F(TableBindingTest, ALockFollowsTheFieldFromRowToRow) {
     bind(form);
     std::string error;
     ASSERT_TRUE(tables.lockRow(*form.notes, error)) << error;
-    const std::optional<std::int64_t> first = form.notes->field.rowId;
-    EXPECT_EQ(form.notes->field.lockedRowId, first);
+    const std::optional<std::int64_t> first = form.notes->tableState.rowId;
+    EXPECT_EQ(form.notes->tableState.lockedRowId, first);
     ASSERT_TRUE(tables.setFilter(*form.notes, Value(12), Value(12), error)) << error;
-    EXPECT_NE(form.notes->field.lockedRowId, first) << "the row left is let go";
-    EXPECT_EQ(form.notes->field.lockedRowId, form.notes->field.rowId) << "the row shown is the one edited";
+    EXPECT_NE(form.notes->tableState.lockedRowId, first) << "the row left is let go";
+    EXPECT_EQ(form.notes->tableState.lockedRowId, form.notes->tableState.rowId) << "the row shown is the one edited";
 }
 
 }  // namespace
@@ -565,7 +565,7 @@ TEST_F(TableFileChangesTest, ANoteSwitchReadsTheTableFileThatIsThereNow) {
     std::filesystem::remove(directory.path() / "NOTEBOOK.DB");
     std::filesystem::remove(directory.path() / "notebook.db");
     EXPECT_EQ(shownFor(form, 13), "") << "no file: nothing shown";
-    EXPECT_FALSE(form.notes->field.rowId.has_value());
+    EXPECT_FALSE(form.notes->tableState.rowId.has_value());
 }
 
 }  // namespace

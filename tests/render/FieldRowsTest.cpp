@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                           Change{"TheCursorToAnotherRow", [](Object& note) { toLine(note, 6); }, false, {1, 2, 4, 7, 10}},
                           // Glyphs of a fallback font may reach into the rows beside.
                           Change{"AChineseLetterTyped", [](Object& note) { insertText(note, "\xE4\xB8\xAD"); }, false, {1, 5, 10}},
-                          Change{"TheNoteScrolled", [](Object& note) { olva::test::objectAs<FieldObject>(note).field.firstLine = 1; note.markChanged(); }, true, {}},
+                          Change{"TheNoteScrolled", [](Object& note) { olva::test::objectAs<FieldObject>(note).setFirstLine(1); note.markChanged(); }, true, {}},
                           Change{"TheFontChanged", [](Object& note) { note.font.size = 10; note.markChanged(); }, true, {}}),
         ::testing::Values(1, 2)),
     [](const ::testing::TestParamInfo<std::tuple<Change, int>>& info) {
@@ -68,8 +68,8 @@ TEST_P(FieldRows, OnlyTheRowsThatChangedAreDrawnAgain) {
     FormInCode code(4500, 3000);
     FieldObject& note = code.add<FieldObject>({150, 150, 3000, 2400});
     note.font = Font{"Liberation Sans", 8, Black, false};
-    note.field.memo = true;
-    note.field.editing = true;
+    note.setMemo(true);
+    note.setEditing(true);
     std::string text;
     for (int line = 1; line <= 30; ++line) text += "line " + std::to_string(line) + "\r";
     note.assignText(text);

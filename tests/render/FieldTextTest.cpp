@@ -55,8 +55,8 @@ protected:
     Object& memo(FormInCode& code, const std::string& text) {
         FieldObject& field = code.add<FieldObject>({150, 150, 1500, 600});
         field.font = noteFont;
-        field.field.memo = true;
-        field.field.editing = true;
+        field.setMemo(true);
+        field.setEditing(true);
         field.assignText(text);
         code.form().setFocus(&field);
         return field;

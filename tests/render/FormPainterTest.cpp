@@ -47,7 +47,7 @@ struct SmallForm {
         bitmap.setPicture(testing::numberedPicture(20, 10));
         label.font = field.font = Font{"DejaVu Sans", 8, Black, false};
         label.assignText("Tab");
-        field.field.editRect = {480, 80, 930, 270};
+        field.setEditRect({480, 80, 930, 270});
         field.assignText("42");
         hand.setStart({450, 450});
         hand.setEnd({600, 300});
@@ -197,8 +197,8 @@ struct MemoForm {
 
     MemoForm() {
         memo.font = Font{"DejaVu Sans", 10, Black, false};
-        memo.field.memo = true;
-        memo.field.editing = true;
+        memo.setMemo(true);
+        memo.setEditing(true);
         memo.assignText("first line\rsecond line\rthird line");
         code.form().setFocus(&memo);
     }

@@ -194,9 +194,9 @@ TEST_P(FormRendererTest, FieldsShowLabelSunkenEditRegionValueAndTheirCursorWhenF
     FormInCode code(3000, 900);
     FieldObject& field = code.add<FieldObject>({150, 150, 1500, 430});
     field.font = Font{"DejaVu Sans", 8, Black, false};
-    field.field.label = "dec";
-    field.field.labelRect = {90, 80, 315, 240};
-    field.field.editRect = {480, 80, 930, 270};
+    field.setLabel("dec");
+    field.setLabelRect({90, 80, 315, 240});
+    field.setEditRect({480, 80, 930, 270});
     field.assignText("255");
     field.cursorPosition = field.markerPosition = 0;
     PixelRect fieldRect = framePixelsOf(field, scale());
@@ -225,7 +225,7 @@ TEST_P(FormRendererTest, TableFramesShowARowCopyPerRowAndHighlightTheCurrentRow)
     Object& record = code.add(list, ObjectClass::record, {0, 75, 2300, 210});
     FieldObject& cell = code.add<FieldObject>(record, {105, 0, 2000, 195});
     cell.font = Font{"DejaVu Sans", 8, Black, false};
-    cell.field.binding.fieldName = "Name";
+    cell.tableState.binding.fieldName = "Name";
     list.tableFrame.columns = {"Name"};
     for (const char* name : {"ALPHA.FSL", "BETA.FSL", "GAMMA.FSL"})
         list.tableFrame.rows.push_back({static_cast<std::int64_t>(list.tableFrame.rows.size() + 1), {Value(name)}});

@@ -42,7 +42,7 @@ protected:
     MixedDirectionField() : code_(4500, 900) {
         field_ = &code_.add<FieldObject>({150, 150, 3600, 360});
         field_->font = fieldFont;
-        field_->field.editing = true;
+        field_->setEditing(true);
         field_->assignText(GetParam().text);
         code_.form().setFocus(field_);
     }
@@ -153,8 +153,8 @@ TEST(RightToLeftNote, WrapsIntoLinesThatStartAtTheRightWithTheirBlanksHangingLef
     FormInCode code(3000, 1800);
     FieldObject& note = code.add<FieldObject>({150, 150, 1800, 1200});
     note.font = fieldFont;
-    note.field.memo = true;
-    note.field.editing = true;
+    note.setMemo(true);
+    note.setEditing(true);
     std::string text;
     for (int word = 0; word < 12; ++word) text += hebrew + " " + otherHebrew + " ";
     note.assignText(text);
@@ -190,7 +190,7 @@ TEST(RightToLeftOneLineField, ScrollsToKeepTheCaretInView) {
     FormInCode code(4500, 900);
     FieldObject& field = code.add<FieldObject>({150, 150, 1800, 360});
     field.font = fieldFont;
-    field.field.editing = true;
+    field.setEditing(true);
     std::string text;
     for (int word = 0; word < 10; ++word) text += hebrew + " " + otherHebrew + " ";
     field.assignText(text);
@@ -205,14 +205,14 @@ TEST(RightToLeftOneLineField, ScrollsToKeepTheCaretInView) {
     ASSERT_LT(TextView(field, measure).layout().line(0).left, 0) << "wider than the field";
     moveCursorToBegin(field);
     revealCursor(field, measure);
-    EXPECT_EQ(field.field.firstCharacter, 0u);
+    EXPECT_EQ(field.field().firstCharacter, 0u);
     EXPECT_TRUE(caretShows());
     EXPECT_NEAR(TextView(field, measure).caretX({0, false}), TextView(field, measure).box().right(), 1.0)
         << "the text starts at the right";
 
     moveCursorToEnd(field);
     revealCursor(field, measure);
-    EXPECT_GT(field.field.firstCharacter, 0u);
+    EXPECT_GT(field.field().firstCharacter, 0u);
     EXPECT_TRUE(caretShows()) << "at the end";
     // The text's end stands at the left of the box, within a letter of its edge (the text
     // scrolls by whole characters), not past it.
@@ -232,7 +232,7 @@ TEST(RightToLeftOneLineField, ScrollsToKeepTheCaretInView) {
         EXPECT_TRUE(caretShows()) << "at " << field.cursorPosition;
     }
     EXPECT_EQ(field.cursorPosition, 0);
-    EXPECT_EQ(field.field.firstCharacter, 0u);
+    EXPECT_EQ(field.field().firstCharacter, 0u);
 }
 
 // A note of paragraphs of both directions: the arrows move through each paragraph as it
@@ -242,8 +242,8 @@ TEST(MixedDirectionNote, EachParagraphTakesTheArrowsAsItRuns) {
     FormInCode code(4500, 1800);
     FieldObject& note = code.add<FieldObject>({150, 150, 3600, 1200});
     note.font = fieldFont;
-    note.field.memo = true;
-    note.field.editing = true;
+    note.setMemo(true);
+    note.setEditing(true);
     const std::string text = "ab\r" + hebrew + "\rcd";  // the Hebrew paragraph is bytes 3 to 9
     note.assignText(text);
     code.form().setFocus(&note);

@@ -47,8 +47,8 @@ BoundForm makeBoundForm() {
     form.root = host::makeObject(host::ObjectClass::form, "#Form1");
     host::Object& page = form.root->addChild(host::makeObject(host::ObjectClass::page, "#Page2"));
     host::FieldObject& notes = olva::test::addChildOf<host::FieldObject>(page, "#notes");
-    notes.field.memo = true;
-    notes.field.binding = {"NOTEBOOK.DB", "Note", "Number", host::Value(11), host::Value(11)};
+    notes.setMemo(true);
+    notes.tableState.binding = {"NOTEBOOK.DB", "Note", "Number", host::Value(11), host::Value(11)};
     form.notes = &notes;
 
     host::TableFrameObject& list = olva::test::addChildOf<host::TableFrameObject>(page, "#fileList");
@@ -56,8 +56,8 @@ BoundForm makeBoundForm() {
     list.tableFrame.table = "FILE_DB.DB";
     host::Object& row = list.addChild(host::makeObject(host::ObjectClass::record, "#Record5"));
     row.rect = {0, 75, 2459, 210};
-    olva::test::addChildOf<host::FieldObject>(row, "Namex").field.binding.fieldName = "Name";
-    olva::test::addChildOf<host::FieldObject>(row, "Sizex").field.binding.fieldName = "Size";
+    olva::test::addChildOf<host::FieldObject>(row, "Namex").tableState.binding.fieldName = "Name";
+    olva::test::addChildOf<host::FieldObject>(row, "Sizex").tableState.binding.fieldName = "Size";
     form.fileList = &list;
     return form;
 }

@@ -94,7 +94,7 @@ TEST_P(TableStoreTest, AnEditForANumberWithoutANoteIsKeptUnderThatNumber) {
     std::string error;
     ASSERT_TRUE(tables().setFilter(*form.notes, Value(99), Value(99), error)) << error;
     EXPECT_EQ(form.notes->text, "");
-    EXPECT_FALSE(form.notes->field.rowId.has_value());
+    EXPECT_FALSE(form.notes->tableState.rowId.has_value());
     ASSERT_TRUE(retype(*form.notes, "new note"));
     ASSERT_TRUE(tables().setFilter(*form.notes, Value(11), Value(11), error)) << error;
     EXPECT_EQ(storedNotes(99), std::vector<std::string>{"new note"});
@@ -179,8 +179,8 @@ TEST_P(TableStoreTest, ARefusedWriteKeepsTheEditAndTheNoteAndWritesNothing) {
     EXPECT_FALSE(tables().setFilter(*form.notes, Value(12), Value(12), error));
     EXPECT_NE(error.find("Cannot save the edit in NOTEBOOK.DB"), std::string::npos) << error;
     EXPECT_EQ(form.notes->text, "far longer than ten characters");
-    EXPECT_TRUE(form.notes->field.modified);
-    EXPECT_EQ(form.notes->field.binding.filterLow, Value(11)) << "the field stays on its note";
+    EXPECT_TRUE(form.notes->tableState.modified);
+    EXPECT_EQ(form.notes->tableState.binding.filterLow, Value(11)) << "the field stays on its note";
     EXPECT_EQ(storedNotes(11), std::vector<std::string>{"note 11"});
 
     ASSERT_TRUE(retype(*form.notes, "short"));
@@ -190,14 +190,14 @@ TEST_P(TableStoreTest, ARefusedWriteKeepsTheEditAndTheNoteAndWritesNothing) {
 
 TEST_P(TableStoreTest, AMissingTableShowsEmptyAndAnEditToItIsRefused) {
     BoundForm form = olva::test::makeBoundForm();
-    form.notes->field.binding.table = "NOTHING.DB";
+    form.notes->tableState.binding.table = "NOTHING.DB";
     std::string error;
     ASSERT_TRUE(tables().bindForm(*form.root, error)) << error;
     EXPECT_EQ(form.notes->text, "");
     ASSERT_TRUE(retype(*form.notes, "nowhere to go"));
     EXPECT_FALSE(tables().writeEdits(*form.root, error));
     EXPECT_NE(error.find("NOTHING.DB does not exist"), std::string::npos) << error;
-    EXPECT_TRUE(form.notes->field.modified) << "the edit stays in the field";
+    EXPECT_TRUE(form.notes->tableState.modified) << "the edit stays in the field";
 }
 
 TEST_P(TableStoreTest, AFileListingAddsItsRowsToTheTableAndMakesAMissingOne) {

@@ -81,22 +81,22 @@ TEST_F(TeamTablesTest, ANoteOnePersonEditsIsReadOnlyForAnotherUntilTheyMoveOn) {
     EXPECT_EQ(error, host::recordLockedMessage);
 
     ASSERT_TRUE(bob->showNote(12, error)) << error;
-    EXPECT_FALSE(bob->form.notes->field.lockedByAnother) << "Bob's other notes stay editable";
+    EXPECT_FALSE(bob->form.notes->field().lockedByAnother) << "Bob's other notes stay editable";
     EXPECT_TRUE(retype(*bob->form.notes, "Bob on twelve"));
     ASSERT_TRUE(bob->showNote(11, error));
     EXPECT_EQ(error, host::recordLockedMessage) << "the switch to a held note says so on the status line";
-    EXPECT_TRUE(bob->form.notes->field.lockedByAnother);
+    EXPECT_TRUE(bob->form.notes->field().lockedByAnother);
 
     ASSERT_TRUE(ann->showNote(13, error)) << error;  // Ann moves on: her words are written, note 11 is free
     EXPECT_TRUE(bob->tables->mayChange(*bob->form.notes, error)) << error;
-    EXPECT_FALSE(bob->form.notes->field.lockedByAnother);
+    EXPECT_FALSE(bob->form.notes->field().lockedByAnother);
     EXPECT_TRUE(retype(*bob->form.notes, "Bob after Ann"));
     ASSERT_TRUE(bob->closeForm(error)) << error;
     EXPECT_EQ(storedNotes(11), std::vector<std::string>{"Bob after Ann"});
     EXPECT_EQ(storedNotes(12), std::vector<std::string>{"Bob on twelve"});
 
     ASSERT_TRUE(ann->showNote(11, error)) << error;
-    EXPECT_FALSE(ann->form.notes->field.lockedByAnother) << "a closed form holds nothing";
+    EXPECT_FALSE(ann->form.notes->field().lockedByAnother) << "a closed form holds nothing";
     EXPECT_EQ(ann->form.notes->text, "Bob after Ann");
 }
 
@@ -116,7 +116,7 @@ TEST_F(TeamTablesTest, ANoteTakenAfterItsHolderMovesOnShowsWhatTheyWroteBeforeTa
     notes.cursorPosition = notes.markerPosition = 0;
     ASSERT_TRUE(bob->tables->mayChange(notes, error)) << error;
     EXPECT_EQ(notes.text, "note 11 with Ann's words");
-    EXPECT_FALSE(notes.field.modified);
+    EXPECT_FALSE(notes.tableState.modified);
     EXPECT_EQ(notes.cursorPosition, 0) << "the cursor stays where Bob had it";
     ASSERT_TRUE(host::insertText(notes, "Bob: "));
     ASSERT_TRUE(bob->closeForm(error)) << error;
@@ -203,7 +203,7 @@ TEST_F(TeamTablesTest, ALostConnectionKeepsTheEditAndWritesItWhenTheConnectionIs
     EXPECT_NE(error.find("edits are kept"), std::string::npos) << error;
     EXPECT_EQ(error.find_first_of("\n\t"), std::string::npos) << "one line for the status line: " << error;
     EXPECT_EQ(ann->form.notes->text, "typed before the loss");
-    EXPECT_EQ(ann->form.notes->field.binding.filterLow, Value(11));
+    EXPECT_EQ(ann->form.notes->tableState.binding.filterLow, Value(11));
 
     ASSERT_TRUE(ann->showNote(12, error)) << error;  // the next try connects again
     EXPECT_EQ(storedNotes(11), std::vector<std::string>{"typed before the loss"});
@@ -254,9 +254,9 @@ TEST_F(TeamTablesTest, AnEditWhoseLockWentWithTheConnectionWaitsForWhoeverTookTh
     EXPECT_EQ(storedNotes(11), std::vector<std::string>{"Bob's edit"});
     ASSERT_TRUE(ann->showNote(12, error)) << "Bob moved on: " << error;
     EXPECT_EQ(storedNotes(11), std::vector<std::string>{"Ann's edit"}) << "written after Bob's, not over it unseen";
-    EXPECT_TRUE(ann->form.notes->field.lockedByAnother) << "Bob is on note 12";
+    EXPECT_TRUE(ann->form.notes->field().lockedByAnother) << "Bob is on note 12";
     ASSERT_TRUE(bob->showNote(11, error)) << error;
-    EXPECT_FALSE(bob->form.notes->field.lockedByAnother) << "Ann let go of note 11 as she left it";
+    EXPECT_FALSE(bob->form.notes->field().lockedByAnother) << "Ann let go of note 11 as she left it";
 }
 
 TEST_F(TeamTablesTest, AServerStoppedAndStartedAgainWhileANoteIsEditedLosesNothing) {
@@ -280,7 +280,7 @@ TEST_F(TeamTablesTest, AServerStoppedAndStartedAgainWhileANoteIsEditedLosesNothi
     EXPECT_FALSE(ann.showNote(12, error)) << "still away";
     EXPECT_NE(error.find("postgresql:///" ), std::string::npos) << "the message names the server: " << error;
     EXPECT_EQ(ann.form.notes->text, "typed while the server went");
-    EXPECT_TRUE(ann.form.notes->field.modified);
+    EXPECT_TRUE(ann.form.notes->tableState.modified);
 
     ASSERT_TRUE(olva::test::controlServer("resume", state));
     ASSERT_TRUE(ann.showNote(12, error)) << error;

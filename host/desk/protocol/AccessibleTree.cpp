@@ -327,12 +327,12 @@ private:
 
     void addField(const FieldObject& field, std::size_t parent) {
         AccessibleObject& accessible = entry(add(field, "textbox", parent));
-        if (field.field.label.empty())
+        if (field.field().label.empty())
             accessible.name.assign(field.accessibleName);
         else
-            appendOneLine(field.field.label, accessible.name);
+            appendOneLine(field.field().label, accessible.name);
         writeTextboxValue(field.text, accessible.value);
-        accessible.multiline = field.field.memo;
+        accessible.multiline = field.field().memo;
         accessible.cursor = utf16Length(field.text, field.cursorPosition);
         accessible.marker = field.markerPosition == field.cursorPosition ? accessible.cursor
                                                                           : utf16Length(field.text, field.markerPosition);
@@ -413,7 +413,7 @@ private:
             if (field == nullptr) continue;
             const std::vector<std::string>& columns = frame.tableFrame.columns;
             for (std::size_t column = 0; column < columns.size(); ++column)
-                if (equalsNoCase(columns[column], field->field.binding.fieldName)) shownColumns_.push_back(column);
+                if (equalsNoCase(columns[column], field->tableState.binding.fieldName)) shownColumns_.push_back(column);
         }
         const Rect recordRect = record->pageRect();
         const Rect frameRect = frame.pageRect();
