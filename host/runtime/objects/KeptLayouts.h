@@ -23,6 +23,8 @@
 
 namespace host {
 
+class Object;
+
 class KeptLayouts {
 public:
     // The layout of text in font and options as measure lays it out.

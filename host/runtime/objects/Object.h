@@ -20,6 +20,7 @@
 #include "host/api/Geometry.h"
 #include "host/api/Picture.h"
 #include "host/api/Value.h"
+#include "host/runtime/text/Font.h"
 
 namespace host {
 
@@ -39,15 +40,6 @@ inline constexpr std::string_view record = "Record";
 inline constexpr std::string_view line = "Line";
 inline constexpr std::string_view button = "Button";
 }  // namespace classes
-
-struct Font {
-    std::string family = "Arial";
-    double size = 8;  // points
-    Color color = Black;
-    bool bold = false;
-};
-
-enum class TextAlignment { left, center, right };
 
 // A run of characters of a text that share one colour; the runs of a text cover it exactly.
 struct ColorRun {

@@ -42,7 +42,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "host/runtime/objects/Object.h"
+#include "host/runtime/text/Font.h"
 #include "host/runtime/text/TextMeasure.h"
 
 namespace host {

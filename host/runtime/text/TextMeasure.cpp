@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "host/api/Geometry.h"
 #include "host/runtime/text/TextLayout.h"
 #include "host/runtime/text/UnicodeText.h"
 

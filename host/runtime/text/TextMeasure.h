@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/runtime/objects/Object.h"
+#include "host/runtime/text/Font.h"
 
 namespace host {
 
