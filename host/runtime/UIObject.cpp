@@ -13,6 +13,7 @@
 #include "host/runtime/Runtime.h"
 #include "host/runtime/data/TableBinding.h"
 #include "host/runtime/Timers.h"
+#include "host/runtime/text/ValidText.h"
 
 namespace host {
 

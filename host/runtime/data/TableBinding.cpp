@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "host/runtime/input/FieldEditing.h"
 #include "host/runtime/objects/Object.h"
+#include "host/runtime/text/ValidText.h"
 #include "host/services/TableStore.h"
 #include "host/services/WorkingFiles.h"
 

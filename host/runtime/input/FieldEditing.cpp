@@ -9,6 +9,7 @@
 #include "host/runtime/text/TextDirection.h"
 #include "host/runtime/objects/TextView.h"
 #include "host/runtime/text/UnicodeText.h"
+#include "host/runtime/text/ValidText.h"
 
 namespace host {
 
@@ -649,12 +650,6 @@ void setTextColor(Object& object, Color color) {
     object.font.color = color;
     object.colorRuns.assign(1, ColorRun{object.text.size(), color});
     object.markChanged();
-}
-
-Value withValidText(Value value) {
-    const std::string* text = value.asText();
-    if (text == nullptr || isValidUtf8(*text)) return value;
-    return Value(validUtf8(*text));
 }
 
 void assignFieldValue(Object& field, const Value& value) {

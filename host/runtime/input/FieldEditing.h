@@ -130,10 +130,6 @@ void selectWholeText(Object& object);
 // and the font colour stays as it was.
 void setTextColor(Object& object, Color color);
 
-// A value as a field keeps it: a text repaired to valid UTF-8 (a table may hold broken bytes),
-// any other value as it is.
-Value withValidText(Value value);
-
 // A value given to a field by a method (UIObject::setValue, setText): the field shows it, the
 // cursor goes to its start, and on a bound field it is an edit to write like a typed one.
 void assignFieldValue(Object& field, const Value& value);
