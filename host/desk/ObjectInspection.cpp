@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "host/desk/protocol/PageRequests.h"
-#include "host/runtime/FormInstance.h"
-#include "host/runtime/ItemNames.h"
-#include "host/runtime/Object.h"
+#include "host/runtime/objects/FormInstance.h"
+#include "host/runtime/modules/ItemNames.h"
+#include "host/runtime/objects/Object.h"
 
 namespace host::desk {
 

@@ -1,6 +1,6 @@
 #include "host/desk/PageCommands.h"
 
-#include "host/runtime/FormInstance.h"
+#include "host/runtime/objects/FormInstance.h"
 
 namespace host::desk {
 

@@ -1,7 +1,7 @@
 #include "host/play/FormObjects.h"
 
-#include "host/runtime/FormInstance.h"
-#include "host/runtime/Object.h"
+#include "host/runtime/objects/FormInstance.h"
+#include "host/runtime/objects/Object.h"
 
 namespace host::play {
 

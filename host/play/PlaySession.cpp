@@ -10,10 +10,10 @@
 #include "host/play/ShowLines.h"
 #include "host/play/WholeNumber.h"
 #include "host/render/CairoTextMeasure.h"
-#include "host/runtime/FieldEditing.h"
-#include "host/runtime/FormInstance.h"
-#include "host/runtime/UnicodeText.h"
-#include "host/runtime/Object.h"
+#include "host/runtime/input/FieldEditing.h"
+#include "host/runtime/objects/FormInstance.h"
+#include "host/runtime/text/UnicodeText.h"
+#include "host/runtime/objects/Object.h"
 
 namespace host::play {
 

@@ -2,7 +2,7 @@
 
 #include "host/render/ObjectDrawing.h"
 #include "host/render/Palette.h"
-#include "host/runtime/Object.h"
+#include "host/runtime/objects/Object.h"
 
 namespace host::render {
 

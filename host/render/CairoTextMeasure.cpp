@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "host/api/Geometry.h"
-#include "host/runtime/TextDirection.h"
-#include "host/runtime/UnicodeText.h"
+#include "host/runtime/text/TextDirection.h"
+#include "host/runtime/text/UnicodeText.h"
 
 namespace host::render {
 

@@ -21,7 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "host/runtime/TextMeasure.h"
+#include "host/runtime/text/TextMeasure.h"
 
 // Pango's own types, named without its header, which the users of a measure need not see.
 using PangoFontMap = struct _PangoFontMap;

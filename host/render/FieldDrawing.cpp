@@ -1,5 +1,5 @@
 // Fields: the label, the edit region (white and sunken) and the value in it as the field's
-// text view lays it out (runtime/TextView.h): a memo wrapped and scrolled by lines, with its
+// text view lays it out (runtime/objects/TextView.h): a memo wrapped and scrolled by lines, with its
 // scroll bar while it has more lines than it shows, a one-line field scrolled sideways; the
 // selection and the text cursor while the field has the focus. A field of a table frame's
 // row template is drawn as a cell of the row: no edit region, the row's value, and the
@@ -13,7 +13,7 @@
 #include "host/render/Palette.h"
 #include "host/render/ScrollBarDrawing.h"
 #include "host/render/TextBlock.h"
-#include "host/runtime/Object.h"
+#include "host/runtime/objects/Object.h"
 
 namespace host::render {
 

@@ -4,7 +4,7 @@
 
 #include "host/render/ObjectDrawing.h"
 #include "host/render/TreeDrawing.h"
-#include "host/runtime/FormInstance.h"
+#include "host/runtime/objects/FormInstance.h"
 
 namespace host::render {
 

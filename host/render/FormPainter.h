@@ -25,7 +25,7 @@
 #include "host/render/FormLayout.h"
 #include "host/render/LookCache.h"
 #include "host/render/TextRows.h"
-#include "host/runtime/TextMeasure.h"
+#include "host/runtime/text/TextMeasure.h"
 
 namespace host {
 class FormInstance;

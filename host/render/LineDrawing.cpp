@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "host/render/ObjectDrawing.h"
-#include "host/runtime/Object.h"
+#include "host/runtime/objects/Object.h"
 
 namespace host::render {
 

@@ -15,7 +15,7 @@
 
 #include "host/api/Picture.h"
 #include "host/render/Frame.h"
-#include "host/runtime/Object.h"
+#include "host/runtime/objects/Object.h"
 
 namespace host::render {
 

@@ -8,7 +8,7 @@
 
 #include "host/render/CairoTextMeasure.h"
 #include "host/render/Palette.h"
-#include "host/runtime/UnicodeText.h"
+#include "host/runtime/text/UnicodeText.h"
 
 namespace host::render {
 

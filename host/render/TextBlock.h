@@ -1,5 +1,5 @@
 #pragma once
-// Drawing a text as the host lays it out (runtime/TextLayout.h): each line at its place,
+// Drawing a text as the host lays it out (runtime/text/TextLayout.h): each line at its place,
 // shaped as a whole by the fonts that measured it (CairoTextMeasure.h), each character in the
 // colour of its run, the selection on the selection colours and the text cursor. Glyphs are
 // drawn at the frame's resolution, at the layout's positions multiplied by the scale, so that
@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "host/render/DrawingContext.h"
-#include "host/runtime/Object.h"
-#include "host/runtime/TextLayout.h"
-#include "host/runtime/TextView.h"
+#include "host/runtime/objects/Object.h"
+#include "host/runtime/text/TextLayout.h"
+#include "host/runtime/objects/TextView.h"
 
 namespace host::render {
 

@@ -1,11 +1,11 @@
 // Text objects: their text in their font and colours, as their text view lays it out
-// (runtime/TextView.h). The selection and the cursor show only while the text has the focus,
+// (runtime/objects/TextView.h). The selection and the cursor show only while the text has the focus,
 // as a desktop shows them; so the marked day of a calendar reads as red digits on the
 // calendar's own background. A text whose frame holds more than one line wraps its words in it.
 
 #include "host/render/ObjectDrawing.h"
 #include "host/render/TextBlock.h"
-#include "host/runtime/Object.h"
+#include "host/runtime/objects/Object.h"
 
 namespace host::render {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "host/render/DrawingContext.h"
-#include "host/runtime/Object.h"
-#include "host/runtime/TextView.h"
+#include "host/runtime/objects/Object.h"
+#include "host/runtime/objects/TextView.h"
 
 namespace host::render {
 

@@ -1,7 +1,7 @@
 #include "host/render/TreeDrawing.h"
 
 #include "host/render/ObjectDrawing.h"
-#include "host/runtime/FormInstance.h"
+#include "host/runtime/objects/FormInstance.h"
 
 namespace host::render {
 

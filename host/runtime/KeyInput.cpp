@@ -27,14 +27,14 @@
 #include <memory>
 #include <string>
 
-#include "host/runtime/Dispatcher.h"
-#include "host/runtime/EventAccess.h"
-#include "host/runtime/FieldEditing.h"
+#include "host/runtime/input/Dispatcher.h"
+#include "host/runtime/input/EventAccess.h"
+#include "host/runtime/input/FieldEditing.h"
 #include "host/runtime/FocusMoves.h"
-#include "host/runtime/FormInstance.h"
+#include "host/runtime/objects/FormInstance.h"
 #include "host/runtime/Runtime.h"
-#include "host/runtime/TableBinding.h"
-#include "host/runtime/TextSizeLimit.h"
+#include "host/runtime/data/TableBinding.h"
+#include "host/runtime/input/TextSizeLimit.h"
 
 namespace host {
 

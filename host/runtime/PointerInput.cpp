@@ -28,14 +28,14 @@
 #include <string>
 #include <vector>
 
-#include "host/runtime/Dispatcher.h"
-#include "host/runtime/EventAccess.h"
-#include "host/runtime/FormInstance.h"
+#include "host/runtime/input/Dispatcher.h"
+#include "host/runtime/input/EventAccess.h"
+#include "host/runtime/objects/FormInstance.h"
 #include "host/runtime/Runtime.h"
-#include "host/runtime/FieldEditing.h"
-#include "host/runtime/FieldScrolling.h"
-#include "host/runtime/TableBinding.h"
-#include "host/runtime/TextView.h"
+#include "host/runtime/input/FieldEditing.h"
+#include "host/runtime/input/FieldScrolling.h"
+#include "host/runtime/data/TableBinding.h"
+#include "host/runtime/objects/TextView.h"
 
 namespace host {
 

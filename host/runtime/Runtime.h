@@ -17,8 +17,8 @@
 #include "host/api/Host.h"
 #include "host/runtime/Clock.h"
 #include "host/runtime/Observer.h"
-#include "host/runtime/Settings.h"
-#include "host/runtime/TextMeasure.h"
+#include "host/runtime/modules/Settings.h"
+#include "host/runtime/text/TextMeasure.h"
 
 namespace host {
 

@@ -6,13 +6,14 @@
 
 #include <string>
 
-#include "host/runtime/Dispatcher.h"
-#include "host/runtime/FieldEditing.h"
-#include "host/runtime/FormInstance.h"
-#include "host/runtime/ObjectAccess.h"
+#include "host/runtime/input/Dispatcher.h"
+#include "host/runtime/input/FieldEditing.h"
+#include "host/runtime/objects/FormInstance.h"
+#include "host/runtime/objects/ObjectAccess.h"
 #include "host/runtime/Runtime.h"
-#include "host/runtime/TableBinding.h"
+#include "host/runtime/data/TableBinding.h"
 #include "host/runtime/Timers.h"
+#include "host/runtime/text/ValidText.h"
 
 namespace host {
 

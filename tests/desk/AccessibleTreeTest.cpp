@@ -18,8 +18,8 @@
 #include "host/desk/AccessibleRequests.h"
 #include "host/desk/protocol/AccessibleTree.h"
 #include "host/desk/protocol/EventStream.h"
-#include "host/runtime/FormInstance.h"
-#include "host/runtime/TextMeasure.h"
+#include "host/runtime/objects/FormInstance.h"
+#include "host/runtime/text/TextMeasure.h"
 
 namespace host::desk {
 namespace {

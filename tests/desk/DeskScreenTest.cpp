@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "host/desk/screen/DeskScreen.h"
-#include "host/runtime/FormInstance.h"
+#include "host/runtime/objects/FormInstance.h"
 
 namespace host::desk {
 namespace {

@@ -16,7 +16,7 @@
 #include "host/desk/DeskServer.h"
 #include "host/desk/protocol/PageKeys.h"
 #include "host/play/SessionDirectory.h"
-#include "host/runtime/FormInstance.h"
+#include "host/runtime/objects/FormInstance.h"
 
 namespace host::desk {
 namespace {

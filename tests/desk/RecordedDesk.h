@@ -26,8 +26,8 @@
 #include "host/play/LibraryState.h"
 #include "host/play/ShowLines.h"
 #include "host/play/Transcript.h"
-#include "host/runtime/FormInstance.h"
-#include "host/runtime/Object.h"
+#include "host/runtime/objects/FormInstance.h"
+#include "host/runtime/objects/Object.h"
 #include "host/runtime/Runtime.h"
 #include "support/ScratchDirectory.h"
 

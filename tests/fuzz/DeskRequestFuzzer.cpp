@@ -20,7 +20,7 @@
 #include "host/desk/protocol/PageKeys.h"
 #include "host/desk/protocol/PageRequests.h"
 #include "host/desk/http/RequestGuard.h"
-#include "host/runtime/UnicodeText.h"
+#include "host/runtime/text/UnicodeText.h"
 
 namespace {
 

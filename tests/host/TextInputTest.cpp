@@ -5,9 +5,9 @@
 // measured with known advances (letters 6 pixels, blanks 3, lines 12 apart).
 
 #include "host/api/Constants.h"
-#include "host/runtime/FieldEditing.h"
-#include "host/runtime/TextSizeLimit.h"
-#include "host/runtime/TextView.h"
+#include "host/runtime/input/FieldEditing.h"
+#include "host/runtime/input/TextSizeLimit.h"
+#include "host/runtime/objects/TextView.h"
 #include "host_fields/KnownMeasure.h"
 #include "tests/host/RuntimeFixture.h"
 

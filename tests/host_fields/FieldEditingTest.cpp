@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/runtime/FieldEditing.h"
-#include "host/runtime/Object.h"
+#include "host/runtime/input/FieldEditing.h"
+#include "host/runtime/objects/Object.h"
 
 namespace {
 

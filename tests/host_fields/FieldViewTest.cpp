@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "host/runtime/FieldEditing.h"
-#include "host/runtime/FieldScrolling.h"
-#include "host/runtime/Object.h"
-#include "host/runtime/TextView.h"
+#include "host/runtime/input/FieldEditing.h"
+#include "host/runtime/input/FieldScrolling.h"
+#include "host/runtime/objects/Object.h"
+#include "host/runtime/objects/TextView.h"
 #include "host_fields/KnownMeasure.h"
 
 namespace host {

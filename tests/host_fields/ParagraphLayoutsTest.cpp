@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "host_fields/KnownMeasure.h"
-#include "host/runtime/KeptLayouts.h"
-#include "host/runtime/Object.h"
-#include "host/runtime/TextLayout.h"
+#include "host/runtime/objects/KeptLayouts.h"
+#include "host/runtime/objects/Object.h"
+#include "host/runtime/text/TextLayout.h"
 
 namespace host {
 namespace {

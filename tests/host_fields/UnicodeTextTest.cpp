@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/runtime/UnicodeText.h"
+#include "host/runtime/text/UnicodeText.h"
 
 namespace host {
 namespace {

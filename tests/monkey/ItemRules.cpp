@@ -5,8 +5,8 @@
 
 #include "host/api/Text.h"
 #include "host/play/LibraryState.h"
-#include "host/runtime/FormInstance.h"
-#include "host/runtime/Object.h"
+#include "host/runtime/objects/FormInstance.h"
+#include "host/runtime/objects/Object.h"
 #include "host/runtime/Runtime.h"
 
 namespace monkey {

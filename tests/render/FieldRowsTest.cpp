@@ -11,8 +11,8 @@
 #include "host/render/CairoTextMeasure.h"
 #include "host/render/FormPainter.h"
 #include "host/render/FormRenderer.h"
-#include "host/runtime/FieldEditing.h"
-#include "host/runtime/TextView.h"
+#include "host/runtime/input/FieldEditing.h"
+#include "host/runtime/objects/TextView.h"
 #include "render/PixelChecks.h"
 
 namespace host::render {

@@ -13,8 +13,8 @@
 #include "host/render/FormRenderer.h"
 #include "host/render/Palette.h"
 #include "host/render/TextBlock.h"
-#include "host/runtime/TextView.h"
-#include "host/runtime/UnicodeText.h"
+#include "host/runtime/objects/TextView.h"
+#include "host/runtime/text/UnicodeText.h"
 #include "render/PixelChecks.h"
 
 namespace host::render {

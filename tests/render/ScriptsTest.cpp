@@ -14,8 +14,8 @@
 #include "host/render/CairoTextMeasure.h"
 #include "host/render/FrameSurface.h"
 #include "host/render/TextBlock.h"
-#include "host/runtime/TextLayout.h"
-#include "host/runtime/UnicodeText.h"
+#include "host/runtime/text/TextLayout.h"
+#include "host/runtime/text/UnicodeText.h"
 #include "render/PixelChecks.h"
 
 namespace host::render {

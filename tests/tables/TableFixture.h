@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "host/api/Value.h"
-#include "host/runtime/Object.h"
-#include "host/runtime/TableBinding.h"
+#include "host/runtime/objects/Object.h"
+#include "host/runtime/data/TableBinding.h"
 #include "host/services/TableStore.h"
 
 namespace olva::test {

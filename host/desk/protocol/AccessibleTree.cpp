@@ -8,9 +8,9 @@
 
 #include "host/api/Geometry.h"
 #include "host/api/Text.h"
-#include "host/runtime/FormInstance.h"
+#include "host/runtime/objects/FormInstance.h"
 #include "host/runtime/Runtime.h"
-#include "host/runtime/TextView.h"
+#include "host/runtime/objects/TextView.h"
 #include "host/services/ModuleRegistry.h"
 
 namespace host::desk {

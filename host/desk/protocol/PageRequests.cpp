@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/desk/protocol/PageKeys.h"
-#include "host/runtime/UnicodeText.h"
+#include "host/runtime/text/UnicodeText.h"
 
 namespace host::desk {
 

@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "host/desk/protocol/AccessibleJson.h"
-#include "host/runtime/FormInstance.h"
+#include "host/runtime/objects/FormInstance.h"
 #include "host/runtime/Runtime.h"
 
 namespace host::desk {

@@ -1,0 +1,189 @@
+#include "host/runtime/objects/TextView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "host/runtime/objects/KeptLayouts.h"
+
+namespace host {
+
+namespace {
+
+// The shortest a scroll bar's thumb gets, in form pixels, so that it can still be grasped.
+constexpr int shortestThumb = 8;
+
+Rect shiftedDown(Rect rect, std::int32_t twips) {
+    rect.y += twips;
+    return rect;
+}
+
+// A field of a table frame's row template stands in its copy for the current row: that
+// copy's offset below the template, in twips.
+std::int32_t currentRowOffset(const Object& frame, const Object& field) {
+    const Object* record = field.parent;
+    while (record != nullptr && !record->is(classes::record)) record = record->parent;
+    if (record == nullptr) return 0;
+    return (frame.tableFrame.currentRow - frame.tableFrame.topRow) * record->rect.height;
+}
+
+const Object* frameOf(const Object& object) {
+    for (const Object* container = object.parent; container != nullptr; container = container->parent)
+        if (container->is(classes::tableFrame)) return container;
+    return nullptr;
+}
+
+PixelRect withMargins(const PixelRect& ground) {
+    return {ground.x + fieldTextMargin, ground.y, ground.width - 2 * fieldTextMargin, ground.height};
+}
+
+}  // namespace
+
+bool hasTextView(const Object& object) { return object.is(classes::field) || object.is(classes::text); }
+
+TextView::Placement TextView::placementOf(const Object& object, const TextMeasure& measure) {
+    Placement placement;
+    placement.options.alignment = object.alignment;
+    if (object.is(classes::field)) {
+        const Rect page = object.pageRect();
+        if (const Object* frame = frameOf(object)) {
+            placement.ground = framePixels(shiftedDown(page, currentRowOffset(*frame, object)), 1);
+        } else {
+            const Rect& edit = object.field.editRect;
+            const Rect region = edit.width > 0 ? Rect{page.x + edit.x, page.y + edit.y, edit.width, edit.height} : page;
+            placement.ground = framePixels(region, 1).shrunkBy(sunkenEdgeWidth);
+        }
+        placement.box = withMargins(placement.ground);
+        placement.scrollsByLines = object.field.memo;
+        placement.scrollsSideways = !object.field.memo;
+        placement.centred = !object.field.memo;
+        placement.options.wrap = object.field.memo ? TextWrap::words : TextWrap::none;
+    } else {
+        placement.ground = placement.box = framePixels(object.pageRect(), 1);
+        const bool holdsLines = placement.box.height >= 2 * measure.metrics(object.font).pitch;
+        placement.options.wrap = holdsLines ? TextWrap::words : TextWrap::none;
+        placement.centred = object.parent != nullptr && object.parent->is(classes::button);
+    }
+    placement.options.width = placement.box.width;
+    return placement;
+}
+
+namespace {
+
+// Whether a text has more lines than count however wide its box: one more than its line
+// breaks, and a break holds one "\r" or one "\n" or both. Counting stops there, so that a long
+// note of many paragraphs is not read to its end.
+bool holdsAtLeast(std::string_view text, char character, std::size_t count) {
+    std::size_t found = 0;
+    for (const char* at = text.data(), *end = text.data() + text.size();
+         found < count && (at = static_cast<const char*>(std::memchr(at, character, static_cast<std::size_t>(end - at)))) != nullptr;
+         ++at)
+        ++found;
+    return found >= count;
+}
+
+bool hasMoreLinesThan(std::string_view text, std::size_t count) {
+    return holdsAtLeast(text, '\r', count) || holdsAtLeast(text, '\n', count);
+}
+
+}  // namespace
+
+std::shared_ptr<const TextLayout> TextView::layOut(const Object& object, const TextMeasure& measure, Placement& placement) {
+    if (placement.scrollsByLines && placement.box.width > scrollBarWidth) {
+        // A memo with more lines than it shows takes its scroll bar and wraps beside it. It is
+        // laid out once: beside the bar where its paragraphs alone are more than it shows, or
+        // where the layout kept for its text before the edit tells that its lines without the
+        // bar are; else without the bar, and beside it only where that proves too long.
+        const int shown = std::max(1, placement.box.height / std::max(1, measure.metrics(object.font).pitch));
+        const auto shownLines = static_cast<std::size_t>(shown);
+        if (!hasMoreLinesThan(object.text, shownLines)) {
+            std::shared_ptr<const TextLayout> withoutBar =
+                keptLayoutWithin(object, object.font, placement.options, measure, shownLines);
+            if (withoutBar != nullptr && withoutBar->lineCount() <= shownLines) return withoutBar;
+        }
+        placement.box.width -= scrollBarWidth;
+        placement.options.width = placement.box.width;
+        return keptLayoutOf(object, object.font, placement.options, measure);
+    }
+    std::shared_ptr<const TextLayout> laidOut = keptLayoutOf(object, object.font, placement.options, measure);
+    const TextLayout& layout = *laidOut;
+    if (placement.scrollsByLines) return laidOut;  // too narrow for a scroll bar
+    if (placement.scrollsSideways && placement.options.alignment != TextAlignment::left) {
+        bool tooWide = false;
+        for (std::size_t line = 0; line < layout.lineCount() && !tooWide; ++line)
+            tooWide = layout.line(line).width > placement.box.width;
+        if (!tooWide) return laidOut;
+        placement.options.alignment = TextAlignment::left;
+        return keptLayoutOf(object, object.font, placement.options, measure);
+    }
+    return laidOut;
+}
+
+TextView::TextView(const Object& object, const TextMeasure& measure)
+    : TextView(object, measure, placementOf(object, measure)) {}
+
+TextView::TextView(const Object& object, const TextMeasure& measure, Placement placement)
+    : placement_(placement), layout_(layOut(object, measure, placement_)) {
+    visibleLines_ = std::max(1, placement_.box.height / layout_->pitch());
+    if (placement_.scrollsByLines) {
+        firstLine_ = std::min(static_cast<std::size_t>(std::max(0, object.field.firstLine)), lastFirstLine());
+        if (static_cast<int>(layout_->lineCount()) > visibleLines_) {
+            const PixelRect& ground = placement_.ground;
+            const PixelRect bar{ground.right() - scrollBarWidth, ground.y, scrollBarWidth, ground.height};
+            scrollBar_ = scrollBarParts(bar, firstLine_, visibleLines_, layout_->lineCount());
+        }
+    }
+    if (placement_.scrollsSideways && object.field.firstCharacter > 0) {
+        // Only a text wider than its box scrolls, and never further than its end needs. A line
+        // laid out right to left starts at the right and scrolls the other way: the first
+        // character in view stands at the right end.
+        const TextLayout::Line line = layout_->line(0);
+        const double firstX = layout_->xOf(object.field.firstCharacter, 0);
+        if (line.rightToLeft && line.ordered) {
+            if (line.left < 0) scrollX_ = std::min(0.0, firstX - (line.left + line.width));
+        } else if (line.left + line.width - placement_.box.width > 0) {
+            scrollX_ = std::max(0.0, firstX - line.left);
+        }
+    }
+}
+
+std::size_t TextView::lastFirstLine() const {
+    const auto shown = static_cast<std::size_t>(visibleLines_);
+    return layout_->lineCount() > shown ? layout_->lineCount() - shown : 0;
+}
+
+double TextView::lineTop(std::size_t line) const {
+    double top = placement_.box.y;
+    if (placement_.centred) top += (placement_.box.height - layout_->height()) / 2;
+    if (placement_.scrollsByLines) top -= static_cast<double>(firstLine_) * layout_->pitch();
+    return top + static_cast<double>(line) * layout_->pitch();
+}
+
+Caret TextView::caretAt(double pageX, double pageY) const {
+    return layout_->caretAt(pageX - placement_.box.x + scrollX_, pageY - lineTop(0));
+}
+
+std::size_t TextView::characterAt(double pageX, double pageY) const {
+    return layout_->characterAt(pageX - placement_.box.x + scrollX_, pageY - lineTop(0));
+}
+
+ScrollBar scrollBarParts(const PixelRect& bar, std::size_t firstLine, int visibleLines, std::size_t lineCount) {
+    ScrollBar parts;
+    parts.bar = bar;
+    const int arrow = std::min(bar.width, bar.height / 2);
+    parts.upArrow = {bar.x, bar.y, bar.width, arrow};
+    parts.downArrow = {bar.x, bar.bottom() - arrow, bar.width, arrow};
+    parts.track = {bar.x, bar.y + arrow, bar.width, bar.height - 2 * arrow};
+    const auto shown = static_cast<std::size_t>(std::max(1, visibleLines));
+    if (lineCount <= shown || parts.track.height <= 0) return parts;
+    const int track = parts.track.height;
+    const int length = std::clamp(static_cast<int>(std::lround(static_cast<double>(track) * static_cast<double>(shown) /
+                                                               static_cast<double>(lineCount))),
+                                  std::min(shortestThumb, track), track);
+    const double travel = track - length;
+    const double along = static_cast<double>(std::min(firstLine, lineCount - shown)) / static_cast<double>(lineCount - shown);
+    parts.thumb = {bar.x, parts.track.y + static_cast<int>(std::lround(travel * along)), bar.width, length};
+    return parts;
+}
+
+}  // namespace host
