@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "host/api/Value.h"
+#include "host/services/Durability.h"
 
 namespace host {
 
@@ -109,8 +110,10 @@ public:
 // The status line's words for a row another person edits.
 inline constexpr std::string_view recordLockedMessage = "Record is locked by another user";
 
-// The embedded store over the ".db" files of workingDirectory.
-std::unique_ptr<TableStore> makeSqliteTableStore(std::filesystem::path workingDirectory);
+// The embedded store over the ".db" files of workingDirectory, each row written as far as
+// durability says (Durability.h) before writeRow returns.
+std::unique_ptr<TableStore> makeSqliteTableStore(std::filesystem::path workingDirectory,
+                                                 Durability durability = Durability::onDisk);
 
 // The store on the server that uri names (a libpq connection URI or key=value string).
 // Tables the server lacks are made, at their first use, from the table file of the same name
