@@ -119,7 +119,8 @@ std::unique_ptr<TableStore> makeSqliteTableStore(std::filesystem::path workingDi
 // Tables the server lacks are made, at their first use, from the table file of the same name
 // in seedDirectory (the demonstration data), so that an empty database starts as an empty
 // data directory does. Nothing, with error naming the server (password removed) and what to
-// try, when the server cannot be reached.
+// try, when the server cannot be reached. The store and libpq are loaded from their module at the
+// first call (PostgresStoreModule.h).
 std::unique_ptr<TableStore> makePostgresTableStore(const std::string& uri, std::filesystem::path seedDirectory,
                                                    std::string& error);
 
