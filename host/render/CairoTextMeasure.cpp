@@ -79,19 +79,26 @@ std::vector<std::size_t> visualOrderOf(PangoLayout* layout, std::span<const std:
 
 }  // namespace
 
-CairoTextMeasure::CairoTextMeasure() : fontMap_(pango_cairo_font_map_new()) {
-    for (int scale = 1; scale <= 2; ++scale) {
-        contexts_[0][scale - 1] = contextOf(fontMap_, PANGO_DIRECTION_LTR, scale);
-        contexts_[1][scale - 1] = contextOf(fontMap_, PANGO_DIRECTION_RTL, scale);
-    }
-}
+CairoTextMeasure::CairoTextMeasure() = default;
 
 CairoTextMeasure::~CairoTextMeasure() {
     for (auto& [key, layout] : drawnLines_) g_object_unref(layout);
     for (KnownFont& entry : fonts_) pango_font_description_free(entry.description);
+    if (fontMap_ == nullptr) return;
     for (auto& byScale : contexts_)
         for (PangoContext* context : byScale) g_object_unref(context);
     g_object_unref(fontMap_);
+}
+
+PangoContext* CairoTextMeasure::context(bool rightToLeft, int scale) const {
+    if (fontMap_ == nullptr) {
+        fontMap_ = pango_cairo_font_map_new();
+        for (int each = 1; each <= 2; ++each) {
+            contexts_[0][each - 1] = contextOf(fontMap_, PANGO_DIRECTION_LTR, each);
+            contexts_[1][each - 1] = contextOf(fontMap_, PANGO_DIRECTION_RTL, each);
+        }
+    }
+    return contexts_[rightToLeft ? 1 : 0][std::clamp(scale, 1, 2) - 1];
 }
 
 CairoTextMeasure::KnownFont& CairoTextMeasure::known(const Font& font) const {
@@ -108,7 +115,8 @@ CairoTextMeasure::KnownFont& CairoTextMeasure::known(const Font& font) const {
     const double points = font.size > 0 ? font.size : 8;
     pango_font_description_set_absolute_size(entry.description, points * twipsPerPoint / twipsPerPixel * PANGO_SCALE);
     // The line layout of the font the family names, not of a fallback.
-    if (PangoFont* loaded = pango_font_map_load_font(fontMap_, contexts_[0][0], entry.description)) {
+    PangoContext* atScaleOne = context(false, 1);
+    if (PangoFont* loaded = pango_font_map_load_font(fontMap_, atScaleOne, entry.description)) {
         cairo_font_extents_t extents;
         cairo_scaled_font_extents(pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(loaded)), &extents);
         entry.metrics = {static_cast<int>(std::lround(extents.ascent)), std::max(1, static_cast<int>(std::lround(extents.height)))};
@@ -119,7 +127,7 @@ CairoTextMeasure::KnownFont& CairoTextMeasure::known(const Font& font) const {
 
 PangoLayout* CairoTextMeasure::lineLayout(const Font& font, int scale, std::string_view line, bool rightToLeft,
                                           PangoAttrList* attributes) const {
-    PangoLayout* layout = pango_layout_new(contexts_[rightToLeft ? 1 : 0][std::clamp(scale, 1, 2) - 1]);
+    PangoLayout* layout = pango_layout_new(context(rightToLeft, scale));
     pango_layout_set_auto_dir(layout, FALSE);
     pango_layout_set_font_description(layout, known(font).description);
     const std::string valid = isValidUtf8(line) ? std::string(line) : validUtf8(line);

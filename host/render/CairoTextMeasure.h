@@ -87,9 +87,13 @@ private:
     static constexpr std::size_t drawnLinesKept = 512;
     mutable std::unordered_map<std::string, PangoLayout*> drawnLines_;
 
-    PangoFontMap* fontMap_;
+    // The context of a direction and scale (1 or 2), the font map made at the first text
+    // measured or drawn: making it starts fontconfig, which reads its configuration and maps
+    // its caches, and a session that measures no text pays for none of that.
+    PangoContext* context(bool rightToLeft, int scale) const;
+    mutable PangoFontMap* fontMap_ = nullptr;
     // By direction (left to right, right to left) and scale (1, 2).
-    PangoContext* contexts_[2][2];
+    mutable PangoContext* contexts_[2][2] = {};
     mutable std::deque<KnownFont> fonts_;  // a form uses few fonts; entries stay where they are
 };
 

@@ -44,8 +44,9 @@ struct Runtime::State {
           modules(settings.modulePath, runtime),
           dispatcher(runtime),
           tables(settings.workingDirectory,
-                 settings.tableStore ? settings.tableStore : makeSqliteTableStore(settings.workingDirectory)),
-          edits(settings.workingDirectory) {}
+                 settings.tableStore ? settings.tableStore
+                                     : makeSqliteTableStore(settings.workingDirectory, settings.durability)),
+          edits(settings.workingDirectory, settings.durability) {}
 
     FormModules formModules;
     ModuleRegistry modules;

@@ -87,7 +87,8 @@ std::optional<KeptEditKey> keptEditKeyOf(const FormInstance& form, const Object&
     return editKeyOf(formNameOf(form), field);
 }
 
-EditJournal::EditJournal(fs::path workingDirectory) : folder_(std::move(workingDirectory) / journalFolder) {}
+EditJournal::EditJournal(fs::path workingDirectory, Durability durability)
+    : folder_(std::move(workingDirectory) / journalFolder), durability_(durability) {}
 
 fs::path EditJournal::fileOf(const KeptEditKey& key) const {
     std::string form = key.form.substr(0, 64);
@@ -217,7 +218,7 @@ bool EditJournal::write(const KeptEditKey& key, const std::string& text, std::st
         nlohmann::json{{"form", key.form}, {"field", key.field}, {"row", key.row}, {"text", text}}.dump(-1, ' ', false,
                                                                                                          nlohmann::json::error_handler_t::replace);
     const int descriptor = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    bool written = descriptor >= 0 && writeAll(descriptor, content) && ::fsync(descriptor) == 0;
+    bool written = descriptor >= 0 && writeAll(descriptor, content) && (!synced() || ::fsync(descriptor) == 0);
     const int why = errno;
     if (descriptor >= 0) ::close(descriptor);
     written = written && ::rename(partial.c_str(), file.c_str()) == 0;
@@ -226,13 +227,13 @@ bool EditJournal::write(const KeptEditKey& key, const std::string& text, std::st
         ::unlink(partial.c_str());
         return false;
     }
-    syncFolder(folder_);
+    if (synced()) syncFolder(folder_);
     return true;
 }
 
 void EditJournal::remove(const KeptEditKey& key) {
     std::error_code failure;
-    if (fs::remove(fileOf(key), failure)) syncFolder(folder_);
+    if (fs::remove(fileOf(key), failure) && synced()) syncFolder(folder_);
 }
 
 }  // namespace host

@@ -12,6 +12,11 @@
 // The journal knows a field only by what identifies its edit: the form, the field and the row
 // (KeptEditKey); the runtime hands it the fields of its open forms after each step. A table
 // store that cannot write for a while keeps its edits here the same way.
+//
+// Durability (Durability.h): on the disk, every kept file and the removal of one is synced, so
+// a power cut loses at most the last keepDelay of typing. In the kernel (a session's own copy
+// of the data), nothing is synced: a crash of the program still loses nothing kept, since what
+// has been written reaches the disk without the program; a power cut may lose any of it.
 
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +26,7 @@
 #include <vector>
 
 #include "host/api/Value.h"
+#include "host/services/Durability.h"
 
 namespace host {
 
@@ -41,7 +47,7 @@ public:
     // How soon after a change the edit is on disk.
     static constexpr std::int64_t keepDelay = 1000;
 
-    explicit EditJournal(std::filesystem::path workingDirectory);
+    explicit EditJournal(std::filesystem::path workingDirectory, Durability durability = Durability::onDisk);
 
     // After a step, at now: every bound field of forms with an edit is due to be kept by
     // now + keepDelay if it changed; a field whose edit has gone to its table (no edit at the
@@ -80,8 +86,10 @@ private:
     std::filesystem::path fileOf(const KeptEditKey& key) const;
     bool write(const KeptEditKey& key, const std::string& text, std::string& error);
     void remove(const KeptEditKey& key);
+    bool synced() const { return durability_ == Durability::onDisk; }
 
     std::filesystem::path folder_;
+    Durability durability_;
     std::map<KeptEditKey, Entry> entries_;
     std::vector<std::string> formsRead_;  // forms whose kept files have been read
     std::map<const FormInstance*, OpenForm> openForms_;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "host/services/Durability.h"
 #include "host/services/SearchPath.h"
 
 namespace host {
@@ -17,6 +18,9 @@ struct Settings {
     std::filesystem::path workingDirectory;  // tables and files the forms use
     // Where the forms' tables live; the ".db" files of workingDirectory when none.
     std::shared_ptr<TableStore> tableStore{};
+    // How far the tables of workingDirectory and the kept edits are written before a write
+    // counts as done: on the disk unless the directory does not outlive the session.
+    Durability durability = Durability::onDisk;
 
     // The installed layout around home(): share/olva/forms, lib/olva; OLVA_FORM_PATH and
     // OLVA_MODULE_PATH (folders separated by ":") replace either. Folders of forms of one's own,
