@@ -20,7 +20,7 @@
 #include "host/play/PlaySession.h"
 #include "host/play/SessionDirectory.h"
 #include "host/play/StartTime.h"
-#include "host/runtime/Settings.h"
+#include "host/runtime/modules/Settings.h"
 #include "host/services/SqliteDatabase.h"
 
 namespace {

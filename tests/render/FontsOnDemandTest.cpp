@@ -10,7 +10,7 @@
 
 #include "host/api/Constants.h"
 #include "host/render/CairoTextMeasure.h"
-#include "host/runtime/Object.h"
+#include "host/runtime/objects/Object.h"
 
 namespace {
 
