@@ -99,6 +99,42 @@ TEST_F(CompositionTest, EndsWhenInputReachesTheFormOrTheFocusMovesOn) {
     }
 }
 
+// Each change of the composition travels as patches of the rows it changed: the picture they
+// make is the one drawn whole, however far the composition wraps.
+TEST_F(CompositionTest, TheRowsPatchedForEachChangeMakeThePictureDrawnWhole) {
+    std::string longWords;
+    for (int word = 0; word < 30; ++word) longWords += "words ";
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"a word", "wxyz"},
+        {"grown past the line's end", longWords},
+        {"shrunk back into the line", "wx"},
+        {"in another script", kana},
+    };
+    desk_.click(notebook, "#notes");
+    desk_.key(notebook, "Home");
+    for (const Case& entry : cases) {
+        desk_.compose(notebook, entry.text, entry.text.size());
+        const std::shared_ptr<const render::Frame> patched = picture().pixels;
+        desk_.repaint();
+        EXPECT_TRUE(samePixels(*patched, *picture().pixels)) << entry.name;
+    }
+    desk_.compose(notebook, "", 0);
+    const std::shared_ptr<const render::Frame> dropped = picture().pixels;
+    desk_.repaint();
+    EXPECT_TRUE(samePixels(*dropped, *picture().pixels)) << "dropped";
+    // Committed, the same letters stand in the same place, no longer underlined.
+    desk_.compose(notebook, "wx", 2);
+    desk_.text(notebook, "wx");
+    desk_.compose(notebook, "", 0);
+    const std::shared_ptr<const render::Frame> committed = picture().pixels;
+    desk_.repaint();
+    EXPECT_TRUE(samePixels(*committed, *picture().pixels)) << "committed";
+}
+
 TEST_F(CompositionTest, ShowsNothingWhereTypingGoesNowhere) {
     struct Case {
         const char* name;

@@ -191,6 +191,9 @@ public:
         run(composingTask(ComposingRequest{window(title), text, cursor}, screen_));
     }
 
+    // Every window drawn anew, whole.
+    void repaint() { run(repaintTask(screen_)); }
+
 private:
     void run(const EventThread::Task& task) {
         recorder_.beforeTask(*runtime_);
