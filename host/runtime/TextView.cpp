@@ -194,7 +194,7 @@ TextView::TextView(const Object& object, const TextMeasure& measure, Placement p
         const TextLayout::Line line = layout_->line(0);
         // Counted in the text that was shown when it scrolled: the value, or the value with a
         // composition in it.
-        const std::size_t first = characterStartAtOrBefore(text(), std::min(object.field.firstCharacter, text().size()));
+        const std::size_t first = characterStartAtOrBefore(text(), object.field.firstCharacter);
         const double firstX = layout_->xOf(first, 0);
         if (line.rightToLeft && line.ordered) {
             if (line.left < 0) scrollX_ = std::min(0.0, firstX - (line.left + line.width));
