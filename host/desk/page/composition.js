@@ -32,24 +32,37 @@ function startComposition(view, target) {
   view.composition = { start, text: '', sent: null };
 }
 
+// The text as it changes; it goes to the desk once the element holds it (the input event
+// after), with the input method's cursor in it: sent before, with a cursor of its own making,
+// it would scroll a field to a place the cursor then leaves.
 function updateComposition(view, target, text) {
   if (!view.composition) startComposition(view, target);
   view.composition.text = text;
-  sendComposition(view, text, text.length);
 }
 
-// Once the element holds the composition, its cursor is the input method's.
-function followCompositionCursor(view, target) {
+// The element holds the composition: its cursor is the input method's. An emptied composition
+// shows nothing until the input method composes again.
+function compositionChanged(view, target) {
   const composition = view.composition;
-  if (!composition || composition.text === '' || target.selectionEnd == null) return;
-  const cursor = Math.max(0, Math.min(composition.text.length, target.selectionEnd - composition.start));
+  if (!composition) return;
+  if (composition.text === '') {
+    withdrawComposition(view);
+    return;
+  }
+  const end = target.selectionEnd ?? composition.start + composition.text.length;
+  const cursor = Math.max(0, Math.min(composition.text.length, end - composition.start));
   sendComposition(view, composition.text, cursor);
+}
+
+function withdrawComposition(view) {
+  if (view.composition.sent && isConnected()) send('/api/composing', { window: view.handle });
+  view.composition.sent = null;
 }
 
 // Committed (the text arrives as typed text, sent before this) or dropped: the desk shows no
 // composition any more.
 function endComposition(view) {
-  if (view.composition && view.composition.sent && isConnected()) send('/api/composing', { window: view.handle });
+  if (view.composition) withdrawComposition(view);
   view.composition = null;
 }
 
@@ -58,7 +71,7 @@ export function listenToComposition(view, target) {
   target.addEventListener('compositionstart', (event) => startComposition(view, event.target));
   target.addEventListener('compositionupdate', (event) => updateComposition(view, event.target, event.data || ''));
   target.addEventListener('input', (event) => {
-    if (event.isComposing || event.inputType === 'insertCompositionText') followCompositionCursor(view, event.target);
+    if (event.isComposing || event.inputType === 'insertCompositionText') compositionChanged(view, event.target);
   });
   target.addEventListener('compositionend', () => endComposition(view));
 }
