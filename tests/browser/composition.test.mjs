@@ -178,3 +178,44 @@ for (const scale of [1, 2]) {
     await page.close();
   });
 }
+
+// In a one-line field the composition scrolls as typed text does: with the input method's
+// cursor inside a composition longer than the field, the field shows what it shows when the
+// same text is typed and the cursor moved there with the keys.
+const converter = formPlaces('sample_3');
+
+for (const scale of [1, 2]) {
+  test(`a one-line field scrolls a composition as it scrolls typed text (scale ${scale})`, async (t) => {
+    const desk = await startDesk({ directory: await freshDataDirectory(), forms: [converter.title] });
+    t.after(desk.stop);
+    const page = await DeskPage.open(browser, desk, { deviceScaleFactor: scale });
+    await page.waitForWindow(converter.title);
+    await page.settle(converter.title);
+    const field = converter.rect('#decValue');
+    await page.click(converter.title, { x: field.x + field.width / 2, y: field.y + field.height / 2 });
+    await page.settle(converter.title);
+    // The field's upper half, above the composition's underline.
+    const canvas = await page.canvasOf(converter.title).boundingBox();
+    const upperHalf = {
+      x: canvas.x + field.x / twipsPerPixel + 2, y: canvas.y + field.y / twipsPerPixel + 2,
+      width: field.width / twipsPerPixel - 4, height: field.height / twipsPerPixel / 2 - 2,
+    };
+    const digits = '012345678901234567890123456789012345';
+    const cursor = 30;
+
+    const devtools = await page.page.context().newCDPSession(page.page);
+    await devtools.send('Input.imeSetComposition', { text: digits, selectionStart: cursor, selectionEnd: cursor });
+    await page.settle(converter.title);
+    const composing = await shown(page, upperHalf);
+    await devtools.send('Input.imeSetComposition', { text: '', selectionStart: 0, selectionEnd: 0 });
+    await page.settle(converter.title);
+
+    await devtools.send('Input.insertText', { text: digits });
+    await page.press(converter.title, 'Home');
+    for (let step = 0; step < cursor; ++step) await page.press(converter.title, 'ArrowRight');
+    await page.settle(converter.title);
+    assert.deepEqual(await shown(page, upperHalf), composing, 'the composition scrolled the field elsewhere');
+    await devtools.detach();
+    await page.close();
+  });
+}
