@@ -50,16 +50,12 @@ std::string rowValue(const Object& field, const RowCopy& copy) {
     return {};
 }
 
-// The field's own text in its view; with marks, the selection and the cursor show.
+// The field's own text in its view; with marks, the selection and the cursor show, or the
+// composition the field shows.
 void drawOwnValue(const DrawingContext& context, const Object& field, const TextView& view, bool marks,
                   std::optional<Color> colorOverride = std::nullopt) {
-    TextLook look = textLookOf(field);
+    TextLook look = viewLookOf(field, view, marks);
     look.colorOverride = colorOverride;
-    if (marks) {
-        look.selectionBegin = field.selectionBegin();
-        look.selectionEnd = field.selectionEnd();
-        look.cursor = Caret{static_cast<std::size_t>(std::max(0, field.cursorPosition)), field.cursorAtLineEnd};
-    }
     drawTextView(context, field, view, look);
 }
 
@@ -77,7 +73,7 @@ void drawCell(const DrawingContext& context, const Object& field, const PixelRec
         drawTextInArea(context, {rect.x + margin, rect.y, rect.width - 2 * margin, rect.height}, value);
         return;
     }
-    const TextView view(field, *context.measure);
+    const TextView view = TextView::asShown(field, *context.measure);
     if (context.hasFocus(field) && field.field.editing) {
         fillRect(context.cairo, rect, palette::editBackground);
         drawOwnValue(context, field, view, true);
@@ -93,7 +89,7 @@ void drawField(const DrawingContext& context, const Object& field, const PixelRe
     if (context.measure == nullptr) return;
     if (context.rowCopy != nullptr) return drawCell(context, field, rect, *context.rowCopy);
     drawLabel(context, field, rect);
-    const TextView view(field, *context.measure);
+    const TextView view = TextView::asShown(field, *context.measure);
     const PixelRect region = view.ground().shrunkBy(-sunkenEdgeWidth).scaledBy(context.scale);
     fillRect(context.cairo, region, palette::editBackground);
     drawSunkenEdge(context.cairo, region, context.scale);

@@ -81,8 +81,27 @@ void drawSelectionGround(const LineDrawing& drawing, std::span<const TextLayout:
     cairo_fill(cairo);
 }
 
+// A composition's underline, a pixel below the baseline, in the colour of its characters.
+void drawUnderline(const LineDrawing& drawing, std::span<const TextLayout::Stop> stops, double baseline) {
+    const TextLook& look = drawing.look;
+    if (look.underlineEnd <= look.underlineBegin) return;
+    cairo_t* cairo = drawing.context.cairo;
+    const int scale = drawing.context.scale;
+    const CharacterColors colors(look);
+    const double top = std::round(baseline) + scale;
+    for (std::size_t index = 0; index + 1 < stops.size(); ++index) {
+        const std::size_t position = stops[index].position;
+        if (position < look.underlineBegin || position >= look.underlineEnd) continue;
+        const double from = std::floor(drawing.left + stops[index].left * scale);
+        const double to = std::ceil(drawing.left + stops[index].right * scale);
+        setSourceColor(cairo, colors.at(position));
+        cairo_rectangle(cairo, from, top, to - from, scale);
+        cairo_fill(cairo);
+    }
+}
+
 // One line on its top: the selection's ground, then the line's glyphs shaped as one, each
-// character in its colour.
+// character in its colour, and the underline of a composition in it.
 void drawLine(const LineDrawing& drawing, std::size_t lineIndex, double top) {
     cairo_t* cairo = drawing.context.cairo;
     const int scale = drawing.context.scale;
@@ -102,6 +121,7 @@ void drawLine(const LineDrawing& drawing, std::size_t lineIndex, double top) {
         pango_cairo_show_layout_line(cairo, pango_layout_get_line_readonly(glyphs, 0));
         cairo_restore(cairo);
     }
+    drawUnderline(drawing, stops, baseline);
     // A selected line break shows as a selected blank after the line.
     if (line.next > line.end && isSelected(drawing.look, line.end)) {
         const double width = std::max(1.0, std::round(drawing.layout.pitch() / 3.0)) * scale;
@@ -153,7 +173,7 @@ void drawTextView(const DrawingContext& context, const Object& object, const Tex
     place.left = drawn.x - view.scrollX() * scale;
     place.top = drawn.y + (view.lineTop(0) - view.box().y) * scale;
     place.clip = drawn;
-    drawLaidOutText(context, object.text, object.font, view.layout(), place, look);
+    drawLaidOutText(context, view.text(), object.font, view.layout(), place, look);
 }
 
 void drawTextInArea(const DrawingContext& context, const PixelRect& area, const TextInArea& text) {
@@ -177,6 +197,19 @@ TextLook textLookOf(const Object& object) {
     TextLook look;
     look.colorRuns = &object.colorRuns;
     look.fontColor = object.font.color;
+    return look;
+}
+
+TextLook viewLookOf(const Object& object, const TextView& view, bool marks) {
+    TextLook look = textLookOf(object);
+    look.colorRuns = &view.colorRuns();
+    if (!marks) return look;
+    const TextMarks shown = view.marks(object);
+    look.selectionBegin = shown.selectionBegin;
+    look.selectionEnd = shown.selectionEnd;
+    look.cursor = shown.cursor;
+    look.underlineBegin = shown.underlineBegin;
+    look.underlineEnd = shown.underlineEnd;
     return look;
 }
 

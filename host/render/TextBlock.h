@@ -27,6 +27,9 @@ struct TextLook {
     std::size_t selectionBegin = 0;
     std::size_t selectionEnd = 0;
     std::optional<Caret> cursor;
+    // The characters [begin, end) underlined: a composition not yet committed.
+    std::size_t underlineBegin = 0;
+    std::size_t underlineEnd = 0;
 };
 
 // Where a laid-out text goes in the frame: the left edge its lines' x count from and the top
@@ -59,5 +62,8 @@ void drawTextInArea(const DrawingContext& context, const PixelRect& area, const 
 
 // The look of an object's own text: its runs and font colour, no marks.
 TextLook textLookOf(const Object& object);
+// The look of an object's text in its view (TextView::asShown): the runs of the text it shows
+// and, with marks, the marks shown there.
+TextLook viewLookOf(const Object& object, const TextView& view, bool marks);
 
 }  // namespace host::render

@@ -11,13 +11,8 @@ namespace host::render {
 
 void drawText(const DrawingContext& context, const Object& text, const PixelRect& rect) {
     if (context.measure == nullptr) return;
-    const TextView view(text, *context.measure);
-    TextLook look = textLookOf(text);
-    if (context.hasFocus(text)) {
-        look.selectionBegin = text.selectionBegin();
-        look.selectionEnd = text.selectionEnd();
-        look.cursor = Caret{static_cast<std::size_t>(std::max(0, text.cursorPosition)), text.cursorAtLineEnd};
-    }
+    const TextView view = TextView::asShown(text, *context.measure);
+    const TextLook look = viewLookOf(text, view, context.hasFocus(text));
     drawTextView(context, text, view, look, rect);
 }
 

@@ -52,6 +52,16 @@ void requireCarried(const host::desk::PageInput& input) {
     require(input.tag.page.size() <= 32, "a page name is short");
 }
 
+void requireComposable(const host::desk::ComposingRequest& composing) {
+    const std::string& text = composing.text;
+    require(host::isValidUtf8(text), "a composition is valid UTF-8");
+    for (char byte : text)
+        require(static_cast<unsigned char>(byte) >= 0x20 && byte != 0x7F, "a composition holds no control character");
+    require(composing.cursor <= text.size() &&
+                (composing.cursor == text.size() || (static_cast<unsigned char>(text[composing.cursor]) & 0xC0) != 0x80),
+            "a composition's cursor stands at a character's start within it");
+}
+
 // The names the desk on 127.0.0.1:8080 answers to, in any letter case.
 bool isDeskHost(std::string_view host) {
     std::string lower(host);
@@ -97,7 +107,12 @@ void readRequest(std::uint8_t choice, std::string_view body) {
     }
     case 7: requireAnswer(host::desk::readActiveRequest(body, error), error); return;
     case 8: requireAnswer(host::desk::readRecordRequest(body, error), error); return;
-    case 9: requireAnswer(host::desk::readComposingRequest(body, error), error); return;
+    case 9: {
+        const auto composing = host::desk::readComposingRequest(body, error);
+        requireAnswer(composing, error);
+        if (composing) requireComposable(*composing);
+        return;
+    }
     default: {
         constexpr std::string_view token = "token-of-the-desk";
         const host::desk::RequestGuard guard(std::string(token), 8080, "127.0.0.1");

@@ -343,9 +343,9 @@ private:
     bool hasCaretPlace(const Object& field) const { return measure_ != nullptr && &field == form_.focus(); }
 
     void writeCaretPlace(const Object& field, AccessibleObject::CaretPlace& place) const {
-        const TextView view(field, *measure_);
-        const Caret caret{std::min(field.text.size(), static_cast<std::size_t>(std::max(0, field.cursorPosition))),
-                          field.cursorAtLineEnd};
+        // Where the cursor shows: in a composition, the input method's, where its candidates open.
+        const TextView view = TextView::asShown(field, *measure_);
+        const Caret caret = view.marks(field).cursor;
         place.x = view.caretX(caret);
         place.y = view.lineTop(view.layout().lineOf(caret));
         place.height = view.layout().pitch();

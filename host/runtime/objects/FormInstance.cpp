@@ -1,6 +1,7 @@
 #include "host/runtime/objects/FormInstance.h"
 
 #include "host/api/Text.h"
+#include "host/runtime/text/UnicodeText.h"
 
 namespace host {
 
@@ -97,6 +98,25 @@ Object* FormInstance::find(std::string_view nameOrPath) const {
         container = container->parent;
     }
     return *found;
+}
+
+void FormInstance::setPreEdit(std::string text, std::size_t cursor) {
+    if (focus_ == nullptr) return;
+    if (!preEdit_) preEdit_ = PreEdit{{}, 0, focus_->field.firstLine, focus_->field.firstCharacter};
+    preEdit_->text = isValidUtf8(text) ? std::move(text) : validUtf8(text);
+    preEdit_->cursor = characterStartAtOrBefore(preEdit_->text, std::min(cursor, preEdit_->text.size()));
+    focus_->cursorToReveal = true;
+    focus_->markChanged();
+}
+
+void FormInstance::dropPreEdit() {
+    if (!preEdit_) return;
+    if (focus_ != nullptr) {
+        focus_->field.firstLine = preEdit_->firstLine;
+        focus_->field.firstCharacter = preEdit_->firstCharacter;
+        focus_->markChanged();
+    }
+    preEdit_.reset();
 }
 
 void FormInstance::collect(const Object& object, std::vector<Object*>& into) const {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,19 @@ struct PointerState {
     HitResult hit;
 };
 
+// The text an input method is composing in the focus field, shown there at the cursor until
+// it is committed (it then arrives as typed text) or dropped. It is no part of the field's
+// value: the form's methods, the field's undo history, its table row and the edit journal
+// never see it.
+struct PreEdit {
+    std::string text;        // valid UTF-8
+    std::size_t cursor = 0;  // the input method's cursor in text: a byte offset at a character start
+    // How the field stood scrolled as the composition began: dropping it scrolls back there,
+    // so that a composition given up leaves the field as it was.
+    std::int32_t firstLine = 0;
+    std::size_t firstCharacter = 0;
+};
+
 class FormInstance {
 public:
     FormInstance(std::string title, std::filesystem::path description, std::string pageName, Rect pageRect);
@@ -88,7 +102,17 @@ public:
     HitResult hitUnderPointer();
 
     Object* focus() const { return focus_; }
-    void setFocus(Object* object) { focus_ = object; }
+    // A composition shown in the focus field goes with the focus.
+    void setFocus(Object* object) {
+        if (object != focus_) dropPreEdit();
+        focus_ = object;
+    }
+    // The composition shown in the focus field; none while nothing is composed there.
+    const std::optional<PreEdit>& preEdit() const { return preEdit_; }
+    // Shows text composed in the focus field (there must be one), or shows it changed.
+    void setPreEdit(std::string text, std::size_t cursor);
+    // The focus field shows no composition, scrolled as it was before one began.
+    void dropPreEdit();
     PointerState& pointer() { return pointer_; }
     const PointerState& pointer() const { return pointer_; }
 
@@ -124,6 +148,7 @@ private:
     mutable HitIndex hitIndex_;
     std::vector<Object*> changedObjects_;
     Object* focus_ = nullptr;
+    std::optional<PreEdit> preEdit_;
     PointerState pointer_;
     // The methods capture the program: declared after it, they are destroyed before it.
     std::unique_ptr<FormProgram> program_;

@@ -67,5 +67,11 @@ std::shared_ptr<const TextLayout> keptLayoutOf(const Object& object, const Font&
 // The same, unless it is known to have more than lines lines (KeptLayouts::layoutWithin).
 std::shared_ptr<const TextLayout> keptLayoutWithin(const Object& object, const Font& font, LayoutOptions options,
                                                    const TextMeasure& measure, std::size_t lines);
+// The same two for a text shown in the object in place of its own (its value with a
+// composition in it), kept with the layouts of its own text.
+std::shared_ptr<const TextLayout> keptLayoutOf(const Object& object, std::string_view text, const Font& font,
+                                               LayoutOptions options, const TextMeasure& measure);
+std::shared_ptr<const TextLayout> keptLayoutWithin(const Object& object, std::string_view text, const Font& font,
+                                                   LayoutOptions options, const TextMeasure& measure, std::size_t lines);
 
 }  // namespace host

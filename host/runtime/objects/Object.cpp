@@ -83,6 +83,8 @@ std::size_t Object::indexInParent() const {
 }
 
 void Object::assignText(std::string newText) {
+    // A text given anew ends what an input method was composing in it.
+    if (form != nullptr && form->focus() == this) form->dropPreEdit();
     text = isValidUtf8(newText) ? std::move(newText) : validUtf8(newText);
     colorRuns.assign(1, ColorRun{text.size(), font.color});
     const auto kept = static_cast<std::size_t>(std::clamp(cursorPosition, 0, static_cast<std::int32_t>(text.size())));

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "host/runtime/objects/KeptLayouts.h"
+#include "host/runtime/objects/FormInstance.h"
+#include "host/runtime/text/UnicodeText.h"
 
 namespace host {
 
@@ -88,7 +90,8 @@ bool hasMoreLinesThan(std::string_view text, std::size_t count) {
 
 }  // namespace
 
-std::shared_ptr<const TextLayout> TextView::layOut(const Object& object, const TextMeasure& measure, Placement& placement) {
+std::shared_ptr<const TextLayout> TextView::layOut(const Object& object, std::string_view text, const TextMeasure& measure,
+                                                   Placement& placement) {
     if (placement.scrollsByLines && placement.box.width > scrollBarWidth) {
         // A memo with more lines than it shows takes its scroll bar and wraps beside it. It is
         // laid out once: beside the bar where its paragraphs alone are more than it shows, or
@@ -96,16 +99,16 @@ std::shared_ptr<const TextLayout> TextView::layOut(const Object& object, const T
         // bar are; else without the bar, and beside it only where that proves too long.
         const int shown = std::max(1, placement.box.height / std::max(1, measure.metrics(object.font).pitch));
         const auto shownLines = static_cast<std::size_t>(shown);
-        if (!hasMoreLinesThan(object.text, shownLines)) {
+        if (!hasMoreLinesThan(text, shownLines)) {
             std::shared_ptr<const TextLayout> withoutBar =
-                keptLayoutWithin(object, object.font, placement.options, measure, shownLines);
+                keptLayoutWithin(object, text, object.font, placement.options, measure, shownLines);
             if (withoutBar != nullptr && withoutBar->lineCount() <= shownLines) return withoutBar;
         }
         placement.box.width -= scrollBarWidth;
         placement.options.width = placement.box.width;
-        return keptLayoutOf(object, object.font, placement.options, measure);
+        return keptLayoutOf(object, text, object.font, placement.options, measure);
     }
-    std::shared_ptr<const TextLayout> laidOut = keptLayoutOf(object, object.font, placement.options, measure);
+    std::shared_ptr<const TextLayout> laidOut = keptLayoutOf(object, text, object.font, placement.options, measure);
     const TextLayout& layout = *laidOut;
     if (placement.scrollsByLines) return laidOut;  // too narrow for a scroll bar
     if (placement.scrollsSideways && placement.options.alignment != TextAlignment::left) {
@@ -114,16 +117,67 @@ std::shared_ptr<const TextLayout> TextView::layOut(const Object& object, const T
             tooWide = layout.line(line).width > placement.box.width;
         if (!tooWide) return laidOut;
         placement.options.alignment = TextAlignment::left;
-        return keptLayoutOf(object, object.font, placement.options, measure);
+        return keptLayoutOf(object, text, object.font, placement.options, measure);
     }
     return laidOut;
 }
 
 TextView::TextView(const Object& object, const TextMeasure& measure)
-    : TextView(object, measure, placementOf(object, measure)) {}
+    : TextView(object, measure, placementOf(object, measure), nullptr) {}
 
-TextView::TextView(const Object& object, const TextMeasure& measure, Placement placement)
-    : placement_(placement), layout_(layOut(object, measure, placement_)) {
+TextView TextView::asShown(const Object& object, const TextMeasure& measure) {
+    const PreEdit* preEdit = nullptr;
+    if (object.form != nullptr && object.form->focus() == &object && object.form->preEdit())
+        preEdit = &*object.form->preEdit();
+    return TextView(object, measure, placementOf(object, measure), preEdit);
+}
+
+namespace {
+
+// The colour runs of a text after [from, to) gave way to inserted bytes in one colour.
+std::vector<ColorRun> runsAround(const std::vector<ColorRun>& runs, std::size_t from, std::size_t to,
+                                 std::size_t inserted, Color color) {
+    std::vector<ColorRun> around;
+    auto keep = [&](std::size_t length, Color runColor) {
+        if (length == 0) return;
+        if (!around.empty() && around.back().color == runColor) around.back().length += length;
+        else around.push_back({length, runColor});
+    };
+    std::size_t runStart = 0;
+    bool insertedYet = false;
+    for (const ColorRun& run : runs) {
+        const std::size_t runEnd = runStart + run.length;
+        keep(std::min(runEnd, from) - std::min(runStart, from), run.color);
+        if (!insertedYet && runEnd >= from) {
+            keep(inserted, color);
+            insertedYet = true;
+        }
+        keep(std::max(runEnd, to) - std::max(runStart, to), run.color);
+        runStart = runEnd;
+    }
+    if (!insertedYet) keep(inserted, color);
+    return around;
+}
+
+}  // namespace
+
+void TextView::insertPreEdit(const Object& object, const PreEdit& preEdit) {
+    // In place of the selection, where the composition goes once committed.
+    const std::string& value = object.text;
+    const std::size_t from = std::min(object.selectionBegin(), value.size());
+    const std::size_t to = std::clamp(object.selectionEnd(), from, value.size());
+    shownText_.reserve(value.size() - (to - from) + preEdit.text.size());
+    shownText_.assign(value, 0, from);
+    shownText_.append(preEdit.text);
+    shownText_.append(value, to);
+    shownRuns_ = runsAround(object.colorRuns, from, to, preEdit.text.size(), object.font.color);
+    preEdit_ = ShownPreEdit{from, from + preEdit.text.size(), Caret{from + preEdit.cursor, false}};
+}
+
+TextView::TextView(const Object& object, const TextMeasure& measure, Placement placement, const PreEdit* preEdit)
+    : valueText_(&object.text), valueRuns_(&object.colorRuns), placement_(placement) {
+    if (preEdit != nullptr) insertPreEdit(object, *preEdit);
+    layout_ = layOut(object, text(), measure, placement_);
     visibleLines_ = std::max(1, placement_.box.height / layout_->pitch());
     if (placement_.scrollsByLines) {
         firstLine_ = std::min(static_cast<std::size_t>(std::max(0, object.field.firstLine)), lastFirstLine());
@@ -138,13 +192,26 @@ TextView::TextView(const Object& object, const TextMeasure& measure, Placement p
         // laid out right to left starts at the right and scrolls the other way: the first
         // character in view stands at the right end.
         const TextLayout::Line line = layout_->line(0);
-        const double firstX = layout_->xOf(object.field.firstCharacter, 0);
+        // Counted in the text that was shown when it scrolled: the value, or the value with a
+        // composition in it.
+        const std::size_t first = characterStartAtOrBefore(text(), object.field.firstCharacter);
+        const double firstX = layout_->xOf(first, 0);
         if (line.rightToLeft && line.ordered) {
             if (line.left < 0) scrollX_ = std::min(0.0, firstX - (line.left + line.width));
         } else if (line.left + line.width - placement_.box.width > 0) {
             scrollX_ = std::max(0.0, firstX - line.left);
         }
     }
+}
+
+TextMarks TextView::marks(const Object& object) const {
+    if (preEdit_) return {0, 0, preEdit_->cursor, preEdit_->begin, preEdit_->end};
+    TextMarks marks;
+    marks.selectionBegin = object.selectionBegin();
+    marks.selectionEnd = object.selectionEnd();
+    marks.cursor = Caret{std::min(static_cast<std::size_t>(std::max(0, object.cursorPosition)), object.text.size()),
+                         object.cursorAtLineEnd};
+    return marks;
 }
 
 std::size_t TextView::lastFirstLine() const {

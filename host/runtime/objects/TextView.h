@@ -15,6 +15,11 @@
 // - A text object: its whole rectangle; it wraps its words where the rectangle holds more
 //   than one line. A push button's caption stands in the middle of the face.
 //
+// A view made asShown lays out the text as the person sees it: where the object is its form's
+// focus and an input method composes there (FormInstance.h: PreEdit), the composition stands
+// in the text at the cursor, in place of the selection it will replace. Editing works on the
+// value alone, in a view made without it.
+//
 // A view reads the object as it is and holds no reference to its text beyond the layout's
 // offsets: make one for each question, after the text has changed. Making one is cheap: the
 // layout is the one the object keeps (KeptLayouts.h), laid out again only where the text
@@ -23,6 +28,9 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "host/runtime/objects/Object.h"
 #include "host/runtime/objects/PixelGeometry.h"
@@ -30,6 +38,8 @@
 #include "host/runtime/text/TextMeasure.h"
 
 namespace host {
+
+struct PreEdit;
 
 // The width of the sunken edge around an edit region, in form pixels.
 inline constexpr int sunkenEdgeWidth = 2;
@@ -48,9 +58,38 @@ struct ScrollBar {
     PixelRect thumb;
 };
 
+// A composition shown in a view's text: where it stands in the shown text, and the input
+// method's cursor in it.
+struct ShownPreEdit {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    Caret cursor;
+};
+
+// What a text shows of its marks while it has the focus, as offsets of the shown text: the
+// selection and the cursor; while a composition shows, the composition underlined and the
+// input method's cursor in it, and no selection.
+struct TextMarks {
+    std::size_t selectionBegin = 0;
+    std::size_t selectionEnd = 0;
+    Caret cursor;
+    std::size_t underlineBegin = 0;
+    std::size_t underlineEnd = 0;
+};
+
 class TextView {
 public:
+    // The value as it stands.
     TextView(const Object& object, const TextMeasure& measure);
+    // The text as it is drawn, with the composition in it where one shows.
+    static TextView asShown(const Object& object, const TextMeasure& measure);
+
+    // The text laid out, and the colours of its characters (runs that cover it).
+    std::string_view text() const { return preEdit_ ? std::string_view(shownText_) : std::string_view(*valueText_); }
+    const std::vector<ColorRun>& colorRuns() const { return preEdit_ ? shownRuns_ : *valueRuns_; }
+    const std::optional<ShownPreEdit>& preEdit() const { return preEdit_; }
+    // The object's marks as they show in this view's text.
+    TextMarks marks(const Object& object) const;
 
     const TextLayout& layout() const { return *layout_; }
     // Where the text stands; nothing of it shows outside.
@@ -92,9 +131,17 @@ private:
 
     static Placement placementOf(const Object& object, const TextMeasure& measure);
     // The layout in the placement; a memo that needs its scroll bar narrows its box for it.
-    static std::shared_ptr<const TextLayout> layOut(const Object& object, const TextMeasure& measure, Placement& placement);
-    TextView(const Object& object, const TextMeasure& measure, Placement placement);
+    static std::shared_ptr<const TextLayout> layOut(const Object& object, std::string_view text, const TextMeasure& measure,
+                                                    Placement& placement);
+    TextView(const Object& object, const TextMeasure& measure, Placement placement, const PreEdit* preEdit);
+    // The value with the composition in it, and its colours.
+    void insertPreEdit(const Object& object, const PreEdit& preEdit);
 
+    const std::string* valueText_;
+    const std::vector<ColorRun>* valueRuns_;
+    std::optional<ShownPreEdit> preEdit_;
+    std::string shownText_;
+    std::vector<ColorRun> shownRuns_;
     Placement placement_;
     std::shared_ptr<const TextLayout> layout_;
     int visibleLines_ = 1;
