@@ -7,15 +7,13 @@
 #include <string_view>
 
 #include "host/render/DrawingContext.h"
+#include "host/render/TextBlock.h"
 #include "host/runtime/Object.h"
 #include "host/runtime/TextView.h"
 
 namespace host::render {
 
 namespace {
-
-// Pixels above and below a row that its glyphs may reach (descenders, accents).
-constexpr int glyphOverhang = 3;
 
 class Hash {
 public:
@@ -67,10 +65,6 @@ void addColours(Hash& hash, const Object& field, std::size_t begin, std::size_t 
     }
 }
 
-bool holdsNonAscii(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; });
-}
-
 }  // namespace
 
 bool showsRows(const Object& object) { return object.is(classes::field) && !isInTableFrame(object); }
@@ -103,7 +97,7 @@ ShownRows shownRowsOf(const DrawingContext& context, const Object& field, const 
                     hash.add(static_cast<std::uint64_t>(from - shownLine.begin)).add(static_cast<std::uint64_t>(to - shownLine.begin));
                 if (line == caretLine) hash.add(layout.xOf(caret));
             }
-            tall = holdsNonAscii(text);
+            tall = mayReachPastItsRow(text);
         } else {
             hash.add(std::string_view("no line"));
         }
