@@ -35,17 +35,20 @@ const std::uint32_t* rowOf(const render::Frame& frame, int y, int x) {
 
 // How few channels say every pixel of the part: 1 where every pixel is an opaque grey (black
 // text on a white ground, as most of a form's rows are), 3 where every one is opaque, else 4.
+// Every pixel is looked at, without a branch, so that the loop runs several pixels a step.
 std::size_t channelsOf(const render::Frame& frame, const render::PixelRect& part) {
-    bool grey = true;
+    constexpr std::uint32_t opaque = 0xFF000000u;
+    std::uint32_t alphas = opaque;  // every pixel's alpha, anded
+    std::uint32_t unlike = 0;       // a pixel's green against its blue and its red against its green, ored
     for (int y = part.y; y < part.bottom(); ++y) {
         const std::uint32_t* row = rowOf(frame, y, part.x);
         for (int x = 0; x < part.width; ++x) {
-            const std::uint32_t argb = row[x];
-            if (argb >> 24 != 0xFF) return 4;
-            grey = grey && ((argb >> 16) & 0xFF) == (argb & 0xFF) && ((argb >> 8) & 0xFF) == (argb & 0xFF);
+            alphas &= row[x];
+            unlike |= (row[x] ^ (row[x] >> 8)) & 0xFFFFu;
         }
     }
-    return grey ? 1 : 3;
+    if ((alphas & opaque) != opaque) return 4;
+    return unlike == 0 ? 1 : 3;
 }
 
 // The PNG colour type of so many channels: grey, red-green-blue, or with alpha.
@@ -101,12 +104,11 @@ void PatchEncoder::writeFilteredRows(const render::Frame& frame, const render::P
         const std::uint32_t* row = rowOf(frame, y, part.x);
         *out++ = 1;  // the Sub filter
         if (channels == 1) {
-            std::uint8_t left = 0;
-            for (int x = 0; x < part.width; ++x) {
-                const auto grey = static_cast<std::uint8_t>(row[x]);
-                *out++ = static_cast<std::uint8_t>(grey - left);
-                left = grey;
-            }
+            // Each grey less its left neighbour's, both read from the frame: no value is carried
+            // from pixel to pixel, and the loop runs several a step.
+            if (part.width > 0) out[0] = static_cast<std::uint8_t>(row[0]);
+            for (int x = 1; x < part.width; ++x) out[x] = static_cast<std::uint8_t>(row[x] - row[x - 1]);
+            out += part.width;
             continue;
         }
         if (channels == 3) {
