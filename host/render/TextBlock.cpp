@@ -92,14 +92,13 @@ void drawLine(const LineDrawing& drawing, std::size_t lineIndex, double top) {
     const TextLayout::Line line = drawing.layout.line(lineIndex);
     drawSelectionGround(drawing, stops, top);
     if (line.end > line.begin) {
-        PangoLayout* glyphs = drawing.context.fonts->drawnLine(
+        const CairoTextMeasure::DrawnLine& glyphs = drawing.context.fonts->drawnLine(
             drawing.font, scale, drawing.text.substr(line.begin, line.end - line.begin), line.rightToLeft,
             coloursOf(drawing, stops));
         cairo_save(cairo);
         cairo_translate(cairo, drawing.left + line.origin * scale, baseline);
         cairo_scale(cairo, scale, scale);
-        cairo_move_to(cairo, 0, 0);
-        pango_cairo_show_layout_line(cairo, pango_layout_get_line_readonly(glyphs, 0));
+        CairoTextMeasure::show(cairo, glyphs);
         cairo_restore(cairo);
     }
     // A selected line break shows as a selected blank after the line.
