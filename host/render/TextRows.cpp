@@ -74,6 +74,7 @@ ShownRows shownRowsOf(const DrawingContext& context, const Object& field, const 
     const TextLayout& layout = view.layout();
     ShownRows shown;
     shown.frame = frameOf(context, field, view);
+    shown.ground = view.ground().shrunkBy(-sunkenEdgeWidth).scaledBy(context.scale);
     const bool marks = context.hasFocus(field);
     const Caret caret{static_cast<std::size_t>(std::max(0, field.cursorPosition)), field.cursorAtLineEnd};
     const std::size_t caretLine = layout.lineOf(caret);
