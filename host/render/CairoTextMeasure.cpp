@@ -193,14 +193,13 @@ std::uint32_t colourOf(const PangoGlyphItem& run) {
 // font with its features), split where the colours change; false where another font takes
 // part (a character the form's font lacks), for the layout to draw.
 bool shapePlainLine(PangoContext* context, const PangoFontDescription* description, std::string_view line,
-                    std::span<const CairoTextMeasure::ColourRun> colours, CairoTextMeasure::DrawnLine& drawn,
-                    const char* features) {
+                    std::span<const CairoTextMeasure::ColourRun> colours, CairoTextMeasure::DrawnLine& drawn) {
     drawn.text.assign(line);
     const char* text = drawn.text.c_str();
     const int length = static_cast<int>(drawn.text.size());
     PangoAttrList* itemAttributes = pango_attr_list_new();
     pango_attr_list_insert(itemAttributes, pango_attr_font_desc_new(description));
-    pango_attr_list_insert(itemAttributes, pango_attr_font_features_new(features));
+    pango_attr_list_insert(itemAttributes, pango_attr_font_features_new(fontFeatures));
     GList* items = pango_itemize_with_base_dir(context, PANGO_DIRECTION_LTR, text, 0, length, itemAttributes, nullptr);
     pango_attr_list_unref(itemAttributes);
     if (items == nullptr || items->next != nullptr) {
@@ -249,8 +248,7 @@ const CairoTextMeasure::DrawnLine& CairoTextMeasure::drawnLine(const Font& font,
     if (drawnLines_.size() >= drawnLinesKept) drawnLines_.clear();
     auto drawn = std::make_unique<DrawnLine>();
     if (rightToLeft || !isPlainAscii(line) ||
-        !shapePlainLine(contexts_[0][std::clamp(scale, 1, 2) - 1], known(font).description, line, colours, *drawn,
-                        fontFeatures)) {
+        !shapePlainLine(contexts_[0][std::clamp(scale, 1, 2) - 1], known(font).description, line, colours, *drawn)) {
         drawn = std::make_unique<DrawnLine>();
         PangoAttrList* attributes = colourAttributesOf(colours);
         drawn->layout = lineLayout(font, scale, line, rightToLeft, attributes);
