@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsqlite3-dev sqlite3 zlib1g-dev
+  libsqlite3-dev sqlite3 zlib1g-dev libdeflate-dev
   libpq-dev postgresql
   libcairo2-dev libpango1.0-dev libfontconfig-dev libicu-dev
   fonts-liberation2 fonts-dejavu-core

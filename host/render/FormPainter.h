@@ -91,6 +91,8 @@ private:
     // The area drawn anew over what it showed before (before_): its changed bands go out.
     void addChangedBands(const PixelRect& area);
     void drawEntries(const FormInstance& form, const PixelRect& area);
+    // Where in entries_ drawing the area starts: at the last field whose ground covers it all.
+    std::size_t firstShownEntry(const PixelRect& area) const;
     DrawingContext contextFor(const FormInstance& form) const;
 
     int scale_;

@@ -111,14 +111,13 @@ void drawLine(const LineDrawing& drawing, std::size_t lineIndex, double top) {
     const TextLayout::Line line = drawing.layout.line(lineIndex);
     drawSelectionGround(drawing, stops, top);
     if (line.end > line.begin) {
-        PangoLayout* glyphs = drawing.context.fonts->drawnLine(
+        const CairoTextMeasure::DrawnLine& glyphs = drawing.context.fonts->drawnLine(
             drawing.font, scale, drawing.text.substr(line.begin, line.end - line.begin), line.rightToLeft,
             coloursOf(drawing, stops));
         cairo_save(cairo);
         cairo_translate(cairo, drawing.left + line.origin * scale, baseline);
         cairo_scale(cairo, scale, scale);
-        cairo_move_to(cairo, 0, 0);
-        pango_cairo_show_layout_line(cairo, pango_layout_get_line_readonly(glyphs, 0));
+        CairoTextMeasure::show(cairo, glyphs);
         cairo_restore(cairo);
     }
     drawUnderline(drawing, stops, baseline);
@@ -147,17 +146,32 @@ void drawCursor(const LineDrawing& drawing, const TextPlace& place, Caret caret)
 
 }  // namespace
 
+bool mayReachPastItsRow(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; });
+}
+
 void drawLaidOutText(const DrawingContext& context, std::string_view text, const Font& font, const TextLayout& layout,
                      const TextPlace& place, const TextLook& look) {
     if (place.clip.isEmpty() || context.fonts == nullptr) return;
     cairo_t* cairo = context.cairo;
     cairo_save(cairo);
     clipTo(cairo, place.clip);
+    // A row of a long note drawn again is a thin clip across the text: only the lines whose
+    // glyphs may reach into it are drawn, the others would leave no pixel there.
+    double clipTop = 0, clipBottom = 0, unused = 0;
+    cairo_clip_extents(cairo, &unused, &clipTop, &unused, &clipBottom);
+    const int scale = context.scale;
+    const double pitch = layout.pitch() * scale;
     const LineDrawing drawing{context, text, font, layout, look, place.left};
     for (std::size_t line = 0; line < layout.lineCount(); ++line) {
-        const double top = place.top + layout.lineTopAtScale(line, context.scale);
-        if (top + layout.pitch() * context.scale <= place.clip.y) continue;
+        const double top = place.top + layout.lineTopAtScale(line, scale);
+        if (top + pitch <= place.clip.y) continue;
         if (top >= place.clip.bottom()) break;
+        if (top - pitch >= clipBottom) break;
+        if (top + 2 * pitch <= clipTop) continue;
+        const TextLayout::Line shown = layout.line(line);
+        const double reach = mayReachPastItsRow(text.substr(shown.begin, shown.next - shown.begin)) ? pitch : glyphOverhang * scale;
+        if (top + pitch + reach <= clipTop || top - reach >= clipBottom) continue;
         drawLine(drawing, line, top);
     }
     if (look.cursor) drawCursor(drawing, place, *look.cursor);

@@ -40,6 +40,13 @@ struct TextPlace {
     PixelRect clip;
 };
 
+// How far the glyphs of a line may reach past its row, in form pixels: descenders and accents
+// of the form's font a few pixels; characters the form's font lacks, drawn by a fallback
+// font of another script, into the rows beside (mayReachPastItsRow).
+inline constexpr int glyphOverhang = 3;
+bool mayReachPastItsRow(std::string_view text);
+
+// Draws the lines of the layout whose glyphs may reach into the clip Cairo holds.
 void drawLaidOutText(const DrawingContext& context, std::string_view text, const Font& font, const TextLayout& layout,
                      const TextPlace& place, const TextLook& look);
 

@@ -9,13 +9,11 @@
 #include "host/render/DrawingContext.h"
 #include "host/runtime/objects/Object.h"
 #include "host/runtime/objects/TextView.h"
+#include "host/render/TextBlock.h"
 
 namespace host::render {
 
 namespace {
-
-// Pixels above and below a row that its glyphs may reach (descenders, accents).
-constexpr int glyphOverhang = 3;
 
 class Hash {
 public:
@@ -67,10 +65,6 @@ void addColours(Hash& hash, const TextView& view, std::size_t begin, std::size_t
     }
 }
 
-bool holdsNonAscii(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; });
-}
-
 }  // namespace
 
 bool showsRows(const Object& object) { return object.is(classes::field) && !isInTableFrame(object); }
@@ -80,6 +74,7 @@ ShownRows shownRowsOf(const DrawingContext& context, const Object& field, const 
     const TextLayout& layout = view.layout();
     ShownRows shown;
     shown.frame = frameOf(context, field, view);
+    shown.ground = view.ground().shrunkBy(-sunkenEdgeWidth).scaledBy(context.scale);
     const bool marks = context.hasFocus(field);
     const TextMarks shownMarks = view.marks(field);
     const Caret caret = shownMarks.cursor;
@@ -109,7 +104,7 @@ ShownRows shownRowsOf(const DrawingContext& context, const Object& field, const 
                         .add(static_cast<std::uint64_t>(underlineTo - shownLine.begin));
                 if (line == caretLine) hash.add(layout.xOf(caret));
             }
-            tall = holdsNonAscii(text);
+            tall = mayReachPastItsRow(text);
         } else {
             hash.add(std::string_view("no line"));
         }
