@@ -89,21 +89,16 @@ void PageState::publishPatches(std::uint16_t handle, const render::Frame& drawn,
 }
 
 void PageState::addUpdate(WindowPicture& picture, std::vector<FramePatch>& patches, const InputTag& input) {
-    std::vector<FramePatch> room;
-    if (picture.updates.size() >= updatesKept) {
-        room = std::move(picture.updates.front().patches);
-        picture.updates.erase(picture.updates.begin());
-    }
+    // The oldest update, when it makes room, gives its patches' room back to the caller.
+    FrameUpdate& update = picture.updates.pushOverOldest();
     // Frame numbers run over every window, so each update says which frame it follows.
-    FrameUpdate& update = picture.updates.emplace_back();
     update.number = nextFrameNumber_++;
     update.follows = picture.number;
     update.patches.swap(patches);
     update.input = input;
     picture.number = update.number;
     picture.input = input;
-    room.clear();
-    patches.swap(room);
+    patches.clear();
 }
 
 void PageState::setAccessibleDescription(std::uint16_t handle, std::shared_ptr<const AccessibleTree>& tree,
@@ -115,11 +110,9 @@ void PageState::setAccessibleDescription(std::uint16_t handle, std::shared_ptr<c
     if (patch == nullptr || description.tree == nullptr) {
         description.patches.clear();
     } else {
-        if (description.patches.size() >= updatesKept) {
-            released = std::move(description.patches.front().json);
-            description.patches.erase(description.patches.begin());
-        }
-        description.patches.push_back({version, description.version, std::move(patch)});
+        AccessiblePatch& newest = description.patches.pushOverOldest();
+        released = std::move(newest.json);
+        newest = {version, description.version, std::move(patch)};
     }
     description.version = version;
     description.tree.swap(tree);
@@ -134,9 +127,8 @@ void PageState::repeatAccessibleDescription(std::uint16_t handle) {
     AccessibleDescription& description = found->second;
     auto repeat = std::make_shared<std::string>();
     writeFocusRepeat(handle, *description.tree, *repeat);
-    if (description.patches.size() >= updatesKept) description.patches.erase(description.patches.begin());
     const std::uint64_t version = state_.version + 1;
-    description.patches.push_back({version, description.version, std::move(repeat)});
+    description.patches.pushOverOldest() = {version, description.version, std::move(repeat)};
     description.version = version;
     changed();
 }
