@@ -583,6 +583,36 @@ TEST(AccessibleJsonTest, BrokenUtf8IsReplacedAndControlsEscaped) {
     EXPECT_EQ(parsed["objects"][0]["value"], "caf\xC3\xA9 \xEF\xBF\xBD\xEF\xBF\xBD \"q\"\\\x01\n");
 }
 
+// Plain bytes are copied many at a time: a byte to escape or replace is found at whatever
+// place it stands in a long text, and the bytes around it go as they are.
+TEST(AccessibleJsonTest, AByteToEscapeIsFoundAtEveryPlaceOfALongText) {
+    struct Case {
+        const char* what;
+        std::string byte;
+        std::string read;  // as the page reads it
+    };
+    const Case cases[] = {
+        {"a quote", "\"", "\""},
+        {"a backslash", "\\", "\\"},
+        {"a control below a space", "\x1F", "\x1F"},
+        {"a line break", "\n", "\n"},
+        {"a broken byte", "\xFF", "\xEF\xBF\xBD"},
+        {"an accented letter", "\xC3\xA9", "\xC3\xA9"},
+        {"a space and a tilde, as they are", " ~", " ~"},
+        {"the last byte before the top bit, as it is", "\x7F", "\x7F"},
+    };
+    const std::string around = "abcdefghijklmnopqrstuvwx";
+    for (const Case& sample : cases) {
+        for (std::size_t at = 0; at <= 17; ++at) {
+            SCOPED_TRACE(std::string(sample.what) + " at " + std::to_string(at));
+            AccessibleTree tree;
+            tree.objects.push_back({.id = "a", .role = "text", .value = around.substr(0, at) + sample.byte + around.substr(at)});
+            const nlohmann::json parsed = nlohmann::json::parse(accessibleTreeJson(1, tree));
+            EXPECT_EQ(parsed["objects"][0]["value"], around.substr(0, at) + sample.read + around.substr(at));
+        }
+    }
+}
+
 TEST(AccessibleRequestsTest, ReadsTheFocusRequestAndRefusesItsFaults) {
     std::string error;
     auto request = readFocusRequest(R"({"window":9100,"object":"#Page2.#ovx002"})", error);

@@ -12,6 +12,53 @@ namespace host::desk {
 
 namespace {
 
+// Writes into a text kept by the caller, in the room the text has, growing it only when a
+// piece does not fit: appended to the string itself, each of the few dozen short pieces of an
+// object would check and set the string's length again. The text has its written length again
+// when the writer ends.
+class JsonOut {
+public:
+    explicit JsonOut(std::string& json) : json_(json), length_(json.size()) {
+        json_.resize(std::max(json_.capacity(), length_ + firstRoom));
+    }
+    ~JsonOut() { json_.resize(length_); }
+    JsonOut(const JsonOut&) = delete;
+    JsonOut& operator=(const JsonOut&) = delete;
+
+    void clear() { length_ = 0; }
+    void push_back(char character) {
+        makeRoom(1);
+        json_[length_++] = character;
+    }
+    void append(std::string_view text) {
+        makeRoom(text.size());
+        std::memcpy(json_.data() + length_, text.data(), text.size());
+        length_ += text.size();
+    }
+    // A literal, whose length the compiler knows.
+    template <std::size_t size>
+    void append(const char (&text)[size]) {
+        makeRoom(size - 1);
+        std::memcpy(json_.data() + length_, text, size - 1);
+        length_ += size - 1;
+    }
+    // At least size bytes to write into at the end; advance() says how far they were written.
+    char* room(std::size_t size) {
+        makeRoom(size);
+        return json_.data() + length_;
+    }
+    void advance(const char* end) { length_ = static_cast<std::size_t>(end - json_.data()); }
+
+private:
+    static constexpr std::size_t firstRoom = 256;
+    void makeRoom(std::size_t size) {
+        if (json_.size() - length_ < size) json_.resize(std::max(2 * json_.size(), length_ + size));
+    }
+
+    std::string& json_;
+    std::size_t length_;
+};
+
 constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD";
 
 // The length of the well-formed UTF-8 sequence at the start of text, 0 when it is broken.
@@ -52,13 +99,31 @@ constexpr std::array<bool, 256> plainBytes = [] {
     return plain;
 }();
 
+// Whether the eight bytes at at all go into a JSON string as they are, told from them as one
+// word: none has its top bit, none is below a space, none is a quote or a backslash.
+bool eightPlainBytesAt(std::string_view text, std::size_t at) {
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    constexpr std::uint64_t tops = 0x8080808080808080u;
+    const auto hasZeroByte = [](std::uint64_t word) { return ((word - ones) & ~word & tops) != 0; };
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    if ((word & tops) != 0) return false;
+    // With no top bit set, a byte below a space is one from which subtracting a space borrows.
+    if (((word - 0x20 * ones) & tops) != 0) return false;
+    return !hasZeroByte(word ^ ('"' * ones)) && !hasZeroByte(word ^ ('\\' * ones));
+}
+
 // A JSON string. Texts of forms are bytes and may hold broken UTF-8: such bytes are replaced.
 // Runs of bytes that go as they are are copied whole.
-void appendString(std::string_view text, std::string& json) {
+void appendString(std::string_view text, JsonOut& json) {
     static constexpr char hex[] = "0123456789abcdef";
     json.push_back('"');
     std::size_t run = 0;  // where the bytes not yet copied begin
     for (std::size_t at = 0; at < text.size();) {
+        if (at + 8 <= text.size() && eightPlainBytesAt(text, at)) {
+            at += 8;
+            continue;
+        }
         const auto character = static_cast<unsigned char>(text[at]);
         if (plainBytes[character]) {
             ++at;
@@ -95,33 +160,33 @@ void appendString(std::string_view text, std::string& json) {
     json.push_back('"');
 }
 
-void appendNumber(std::int64_t number, std::string& json) {
-    char digits[24];
-    const auto written = std::to_chars(digits, digits + sizeof digits, number);
-    json.append(digits, written.ptr);
+void appendNumber(std::int64_t number, JsonOut& json) {
+    constexpr std::size_t mostDigits = 20;
+    char* room = json.room(mostDigits);
+    json.advance(std::to_chars(room, room + mostDigits, number).ptr);
 }
 
 // A number of pixels, as short as it reads back the same; a place that is no number is 0.
-void appendDecimal(double number, std::string& json) {
+void appendDecimal(double number, JsonOut& json) {
     if (!std::isfinite(number)) number = 0;
     char digits[32];
     const auto written = std::to_chars(digits, digits + sizeof digits, number);
-    json.append(digits, written.ptr);
+    json.append(std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
 }
 
-void appendKey(std::string_view key, std::string& json) {
+void appendKey(std::string_view key, JsonOut& json) {
     json.push_back('"');
     json.append(key);
     json.append("\":");
 }
 
-void appendNumberField(std::string_view key, std::int64_t number, std::string& json) {
+void appendNumberField(std::string_view key, std::int64_t number, JsonOut& json) {
     json.push_back(',');
     appendKey(key, json);
     appendNumber(number, json);
 }
 
-void appendDecimalField(std::string_view key, double number, std::string& json) {
+void appendDecimalField(std::string_view key, double number, JsonOut& json) {
     json.push_back(',');
     appendKey(key, json);
     appendDecimal(number, json);
@@ -129,7 +194,7 @@ void appendDecimalField(std::string_view key, double number, std::string& json) 
 
 // Where the focused textbox's cursor shows and the font of its text:
 //   "caret":{"x":..,"y":..,"height":..,"right":..,"font":{"family":"...","pixels":..,"bold":false},"color":..}
-void appendCaretPlace(const AccessibleObject::CaretPlace& caret, std::string& json) {
+void appendCaretPlace(const AccessibleObject::CaretPlace& caret, JsonOut& json) {
     json.append(",\"caret\":{");
     appendKey("x", json);
     appendDecimal(caret.x, json);
@@ -219,7 +284,7 @@ std::optional<ValueEdit> valueEditOf(std::string_view before, std::string_view a
 }
 
 // A key with its comma before it and its colon after, as one literal: ",\"x\":".
-void appendNumberAfter(std::string_view keyed, std::int64_t number, std::string& json) {
+void appendNumberAfter(std::string_view keyed, std::int64_t number, JsonOut& json) {
     json.append(keyed);
     appendNumber(number, json);
 }
@@ -227,7 +292,7 @@ void appendNumberAfter(std::string_view keyed, std::int64_t number, std::string&
 // One object, with "at" first when it is given, and its value as the edit of the value before
 // when one is. Its keys go as literals with their commas and colons: the patch of every frame
 // writes its changed objects.
-void appendObject(const AccessibleObject& object, std::string& json, std::int64_t at = -1,
+void appendObject(const AccessibleObject& object, JsonOut& json, std::int64_t at = -1,
                   const ValueEdit* edit = nullptr) {
     if (at >= 0) {
         appendNumberAfter("{\"at\":", at, json);
@@ -277,20 +342,20 @@ void appendObject(const AccessibleObject& object, std::string& json, std::int64_
     json.push_back('}');
 }
 
-void beginDescription(std::uint16_t window, std::string& json) {
+void beginDescription(std::uint16_t window, JsonOut& json) {
     json.clear();
     json.push_back('{');
     appendKey("window", json);
     appendNumber(window, json);
 }
 
-void appendFocus(const AccessibleTree& tree, std::string& json) {
+void appendFocus(const AccessibleTree& tree, JsonOut& json) {
     json.push_back(',');
     appendKey("focus", json);
     appendString(tree.focus, json);
 }
 
-void beginPatch(std::uint16_t window, const AccessibleTree& after, std::string& json) {
+void beginPatch(std::uint16_t window, const AccessibleTree& after, JsonOut& json) {
     beginDescription(window, json);
     json.append(",\"patch\":true");
     appendNumberField("size", static_cast<std::int64_t>(after.objects.size()), json);
@@ -299,7 +364,8 @@ void beginPatch(std::uint16_t window, const AccessibleTree& after, std::string& 
 
 }  // namespace
 
-void writeAccessibleTree(std::uint16_t window, const AccessibleTree& tree, std::string& json) {
+void writeAccessibleTree(std::uint16_t window, const AccessibleTree& tree, std::string& text) {
+    JsonOut json(text);
     beginDescription(window, json);
     appendFocus(tree, json);
     json.append(",\"objects\":[");
@@ -316,7 +382,7 @@ namespace {
 // written once something differs, so that a frame that changed nothing writes nothing.
 template <typename MayDiffer>
 bool writePatchOf(std::uint16_t window, const AccessibleTree& before, const AccessibleTree& after, MayDiffer mayDiffer,
-                  std::string& json) {
+                  JsonOut& json) {
     json.clear();
     bool begun = false;
     auto begin = [&] {
@@ -349,17 +415,20 @@ bool writePatchOf(std::uint16_t window, const AccessibleTree& before, const Acce
 }  // namespace
 
 bool writeAccessiblePatch(std::uint16_t window, const AccessibleTree& before, const AccessibleTree& after,
-                          std::string& json) {
+                          std::string& text) {
+    JsonOut json(text);
     return writePatchOf(window, before, after, [](std::size_t) { return true; }, json);
 }
 
 bool writeAccessiblePatch(std::uint16_t window, const AccessibleTree& before, const AccessibleTree& after,
-                          const std::vector<char>& rewritten, std::string& json) {
+                          const std::vector<char>& rewritten, std::string& text) {
+    JsonOut json(text);
     return writePatchOf(
         window, before, after, [&](std::size_t index) { return index >= rewritten.size() || rewritten[index] != 0; }, json);
 }
 
-void writeFocusRepeat(std::uint16_t window, const AccessibleTree& tree, std::string& json) {
+void writeFocusRepeat(std::uint16_t window, const AccessibleTree& tree, std::string& text) {
+    JsonOut json(text);
     beginPatch(window, tree, json);
     json.append(",\"objects\":[]}");
 }

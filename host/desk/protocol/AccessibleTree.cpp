@@ -218,10 +218,7 @@ public:
             if (tree_.objects[index].role == "tabpanel" && tabsTurned) room_.marked[index] = 1;
             if (everyItem && source != nullptr && itemCodeOf(*source)) room_.marked[index] = 1;
         }
-        if (tabsTurned) {
-            markTurnedTabs(before.activeItems, items_.activeItems);
-            markTurnedTabs(items_.activeItems, before.activeItems);
-        }
+        if (tabsTurned) markTurnedTabs(before.activeItems, items_.activeItems);
         for (std::size_t index = 0; index < tree_.objects.size(); ++index)
             if (room_.marked[index] && !rewrite(index)) return false;
         writeFocus(tree_.focus);
@@ -521,19 +518,46 @@ private:
         if (index != none && !tree_.objects[index].caretPlace) room_.marked[index] = 1;
     }
 
+    using ActiveItems = std::vector<std::pair<std::string, std::string>>;
+
+    // The tabs that are on in one state and not in the other. The library lists its groups in
+    // one order, each once: when both states list the same groups, the tabs turned are the
+    // items that differ at one place.
+    void markTurnedTabs(const ActiveItems& before, const ActiveItems& after) {
+        if (!listSameGroups(before, after)) {
+            markTabsNoLongerOn(before, after);
+            markTabsNoLongerOn(after, before);
+            return;
+        }
+        for (std::size_t index = 0; index < before.size(); ++index) {
+            if (equalsNoCase(before[index].second, after[index].second)) continue;
+            markTabNamed(before[index].second);
+            markTabNamed(after[index].second);
+        }
+    }
+
+    static bool listSameGroups(const ActiveItems& before, const ActiveItems& after) {
+        if (before.size() != after.size()) return false;
+        for (std::size_t index = 0; index < before.size(); ++index)
+            if (before[index].first != after[index].first) return false;
+        return true;
+    }
+
     // The tabs of from that are no longer on in to.
-    void markTurnedTabs(const std::vector<std::pair<std::string, std::string>>& from,
-                        const std::vector<std::pair<std::string, std::string>>& to) {
+    void markTabsNoLongerOn(const ActiveItems& from, const ActiveItems& to) {
         for (const auto& turned : from) {
             const std::string& item = turned.second;
             const auto still = std::find_if(to.begin(), to.end(), [&](const auto& entry) {
                 return equalsNoCase(entry.first, turned.first) && equalsNoCase(entry.second, item);
             });
-            if (still != to.end()) continue;
-            if (const Object* tab = form_.find(item)) {
-                const std::size_t index = entryOf(*tab);
-                if (index != none) room_.marked[index] = 1;
-            }
+            if (still == to.end()) markTabNamed(item);
+        }
+    }
+
+    void markTabNamed(const std::string& name) {
+        if (const Object* tab = form_.find(name)) {
+            const std::size_t index = entryOf(*tab);
+            if (index != none) room_.marked[index] = 1;
         }
     }
 
@@ -615,7 +639,9 @@ private:
     void writeFocus(std::string& focusId) {
         focusId.clear();
         const Object* focus = form_.focus();
-        if ((focus == nullptr || itemCodeOf(*focus)) && !items_.focusItem.empty())
+        // Names are unique in a form: a host focus of the library's focus item's name is it.
+        if ((focus == nullptr || itemCodeOf(*focus)) && !items_.focusItem.empty() &&
+            (focus == nullptr || !equalsNoCase(focus->name, items_.focusItem)))
             focus = form_.find(items_.focusItem);
         if (focus == nullptr) return;
         for (const Object* holder = focus; holder != nullptr; holder = holder->parent) {
