@@ -22,6 +22,7 @@ constexpr std::string_view itemPrefix = "ovx";
 constexpr int latchingAbove = 500;
 constexpr std::string_view itemLibrary = "olva_Lib";
 constexpr std::string_view sideTabs = "side tabs";
+constexpr std::string_view panelMark = "#panel";  // after a linked sub-group's full name, its panel's id
 
 std::optional<int> itemCodeOf(const Object& object) {
     if (!object.is(classes::bitmap)) return std::nullopt;
@@ -232,8 +233,11 @@ private:
     AccessibleObject& nextEntry() {
         if (count_ == tree_.objects.size()) tree_.objects.emplace_back();
         AccessibleObject& entry = tree_.objects[count_++];
-        for (std::string* text : {&entry.id, &entry.role, &entry.name, &entry.value, &entry.parent, &entry.labelledBy})
-            text->clear();
+        for (std::string* text : {&entry.role, &entry.name, &entry.value, &entry.labelledBy}) text->clear();
+        if (!rewriting_) {
+            entry.id.clear();
+            entry.parent.clear();
+        }
         entry.x = entry.y = entry.width = entry.height = 0;
         entry.selected = entry.isDefault = entry.multiline = entry.pointerOnly = entry.vertical = entry.spaceClicks = false;
         entry.currentBegin = entry.currentEnd = 0;
@@ -248,7 +252,7 @@ private:
         AccessibleObject& accessible = nextEntry();
         if (room_.sources.size() <= index) room_.sources.resize(index + 1, nullptr);
         room_.sources[index] = &object;
-        object.writeFullName(accessible.id);
+        if (!rewriting_) object.writeFullName(accessible.id);
         accessible.role.assign(role);
         if (parent != none) accessible.parent.assign(tree_.objects[parent].id);
         place(accessible, object.pageRect());
@@ -446,7 +450,7 @@ private:
         for (const auto& [mainGroup, subGroup] : items_.linkedGroups) {
             if (!equalsNoCase(subGroup, scratch_)) continue;
             const std::size_t panel = add(box, "tabpanel", parent);
-            entry(panel).id.append("#panel");
+            entry(panel).id.append(panelMark);
             writePanelLabel(mainGroup, entry(panel));
             listParent = panel;
         }
@@ -580,7 +584,8 @@ private:
         AccessibleObject& accessible = tree_.objects[index];
         const Object& object = *room_.sources[index];
         if (accessible.role == "tabpanel") {
-            object.writeFullName(scratch_);
+            // Its id is its box's full name and the mark of a panel.
+            scratch_.assign(accessible.id, 0, accessible.id.size() - panelMark.size());
             for (const auto& [mainGroup, subGroup] : items_.linkedGroups)
                 if (equalsNoCase(subGroup, scratch_)) writePanelLabel(mainGroup, accessible);
             return true;
@@ -588,8 +593,10 @@ private:
         const bool button = accessible.role == "button";
         const bool image = accessible.role == "img";
         if (button) room_.words.assign(accessible.name);
-        std::string parent = std::move(accessible.parent);
+        // An object keeps its full name and its place in the tree for its life: the entry keeps
+        // its id and the entry it sits in.
         count_ = index;
+        rewriting_ = true;
         if (itemCodeOf(object))
             addItem(object, none);
         else if (object.is(classes::button))
@@ -600,8 +607,8 @@ private:
             addImage(object, none);
         else
             addPictureButton(object, none);
+        rewriting_ = false;
         if (count_ != index + 1) return false;
-        tree_.objects[index].parent = std::move(parent);
         return !button || tree_.objects[index].name == room_.words;
     }
 
@@ -627,11 +634,18 @@ private:
         return name == nullptr ? nullptr : form_.find(*name);
     }
 
+    // Object names are unique in a form: only a group whose active item has the item's name
+    // can be its own, and only then is the group's full name made to tell.
     bool isActive(const Object& item) {
         if (item.parent == nullptr) return false;
-        item.parent->writeFullName(scratch_);
-        const std::string* active = activeNameOf(scratch_);
-        return active != nullptr && equalsNoCase(*active, item.name);
+        bool groupNamed = false;
+        for (const auto& [group, active] : items_.activeItems) {
+            if (!equalsNoCase(active, item.name)) continue;
+            if (!groupNamed) item.parent->writeFullName(scratch_);
+            groupNamed = true;
+            if (equalsNoCase(group, scratch_)) return true;
+        }
+        return false;
     }
 
     // The host's focus, or the library's record of it while the host's rests on an item (or
@@ -669,6 +683,7 @@ private:
     DescribingRoom& room_;
     std::size_t count_ = 0;
     int sameNames_ = 1;
+    bool rewriting_ = false;  // an entry is being written again from the object it was made from
     std::string& scratch_;  // a full name being compared
     std::vector<std::size_t>& shownColumns_;
 };
