@@ -18,45 +18,55 @@ namespace {
 // when the writer ends.
 class JsonOut {
 public:
-    explicit JsonOut(std::string& json) : json_(json), length_(json.size()) {
-        json_.resize(std::max(json_.capacity(), length_ + firstRoom));
+    explicit JsonOut(std::string& json) : json_(json) {
+        const std::size_t length = json.size();
+        json_.resize(std::max(json_.capacity(), length + firstRoom));
+        at_ = json_.data() + length;
+        end_ = json_.data() + json_.size();
     }
-    ~JsonOut() { json_.resize(length_); }
+    ~JsonOut() { json_.resize(static_cast<std::size_t>(at_ - json_.data())); }
     JsonOut(const JsonOut&) = delete;
     JsonOut& operator=(const JsonOut&) = delete;
 
-    void clear() { length_ = 0; }
+    void clear() { at_ = json_.data(); }
     void push_back(char character) {
         makeRoom(1);
-        json_[length_++] = character;
+        *at_++ = character;
     }
     void append(std::string_view text) {
         makeRoom(text.size());
-        std::memcpy(json_.data() + length_, text.data(), text.size());
-        length_ += text.size();
+        std::memcpy(at_, text.data(), text.size());
+        at_ += text.size();
     }
     // A literal, whose length the compiler knows.
     template <std::size_t size>
     void append(const char (&text)[size]) {
         makeRoom(size - 1);
-        std::memcpy(json_.data() + length_, text, size - 1);
-        length_ += size - 1;
+        std::memcpy(at_, text, size - 1);
+        at_ += size - 1;
     }
     // At least size bytes to write into at the end; advance() says how far they were written.
     char* room(std::size_t size) {
         makeRoom(size);
-        return json_.data() + length_;
+        return at_;
     }
-    void advance(const char* end) { length_ = static_cast<std::size_t>(end - json_.data()); }
+    void advance(char* end) { at_ = end; }
 
 private:
     static constexpr std::size_t firstRoom = 256;
     void makeRoom(std::size_t size) {
-        if (json_.size() - length_ < size) json_.resize(std::max(2 * json_.size(), length_ + size));
+        if (static_cast<std::size_t>(end_ - at_) < size) grow(size);
+    }
+    void grow(std::size_t size) {
+        const std::size_t length = static_cast<std::size_t>(at_ - json_.data());
+        json_.resize(std::max(2 * json_.size(), length + size));
+        at_ = json_.data() + length;
+        end_ = json_.data() + json_.size();
     }
 
     std::string& json_;
-    std::size_t length_;
+    char* at_ = nullptr;   // where the next byte goes
+    char* end_ = nullptr;  // the end of the room
 };
 
 constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD";
