@@ -1,6 +1,7 @@
 #include "host/desk/protocol/PageState.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "host/desk/http/AccessToken.h"
@@ -9,8 +10,24 @@
 namespace host::desk {
 
 namespace {
+
 constexpr std::size_t startNameLength = 16;
+
+// The areas of the patches from drawn into a picture of its size, row by row.
+void copyAreas(const render::Frame& drawn, const std::vector<FramePatch>& patches, render::Frame& into) {
+    const auto fromStride = static_cast<std::size_t>(drawn.wordsPerRow());
+    const auto intoStride = static_cast<std::size_t>(into.wordsPerRow());
+    for (const FramePatch& patch : patches) {
+        const render::PixelRect area = patch.area.intersection(drawn.bounds());
+        if (area.isEmpty()) continue;
+        const std::uint32_t* from = drawn.pixels.data() + static_cast<std::size_t>(area.y) * fromStride + area.x;
+        std::uint32_t* to = into.pixels.data() + static_cast<std::size_t>(area.y) * intoStride + area.x;
+        const std::size_t rowBytes = static_cast<std::size_t>(area.width) * sizeof(std::uint32_t);
+        for (int row = area.y; row < area.bottom(); ++row, from += fromStride, to += intoStride) std::memcpy(to, from, rowBytes);
+    }
 }
+
+}  // namespace
 
 PageState::PageState() { state_.start = makeAccessToken().substr(0, startNameLength); }
 
@@ -78,12 +95,7 @@ void PageState::publishPatches(std::uint16_t handle, const render::Frame& drawn,
         own = std::make_shared<render::Frame>(sameSize ? *picture.pixels : drawn);
         picture.pixels = own;
     }
-    for (const FramePatch& patch : patches) {
-        const render::PixelRect area = patch.area.intersection(drawn.bounds());
-        for (int row = area.y; row < area.bottom(); ++row)
-            std::copy_n(drawn.pixels.begin() + static_cast<std::ptrdiff_t>(row) * drawn.wordsPerRow() + area.x, area.width,
-                        own->pixels.begin() + static_cast<std::ptrdiff_t>(row) * own->wordsPerRow() + area.x);
-    }
+    copyAreas(drawn, patches, *own);
     addUpdate(picture, patches, input);
     changed();
 }
