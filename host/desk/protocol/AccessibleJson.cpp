@@ -344,7 +344,7 @@ void appendObject(const AccessibleObject& object, JsonOut& json, std::int64_t at
         appendNumberAfter(",", object.currentEnd, json);
         json.push_back(']');
     }
-    if (object.role == "textbox") {
+    if (isRole(object.role, "textbox")) {
         appendNumberAfter(",\"cursor\":", object.cursor, json);
         appendNumberAfter(",\"marker\":", object.marker, json);
     }
@@ -409,7 +409,7 @@ bool writePatchOf(std::uint16_t window, const AccessibleTree& before, const Acce
             begin();
         const AccessibleObject& now = after.objects[index];
         std::optional<ValueEdit> edit;
-        if (index < before.objects.size() && now.role == "textbox" && before.objects[index].role == "textbox" &&
+        if (index < before.objects.size() && isRole(now.role, "textbox") && isRole(before.objects[index].role, "textbox") &&
             before.objects[index].id == now.id)
             edit = valueEditOf(before.objects[index].value, now.value);
         appendObject(now, json, static_cast<std::int64_t>(index), edit ? &*edit : nullptr);

@@ -216,7 +216,7 @@ public:
         const bool tabsTurned = before.activeItems != items_.activeItems;
         for (std::size_t index = 0; index < tree_.objects.size() && (everyItem || tabsTurned); ++index) {
             const Object* source = room_.sources[index];
-            if (tree_.objects[index].role == "tabpanel" && tabsTurned) room_.marked[index] = 1;
+            if (isRole(tree_.objects[index].role, "tabpanel") && tabsTurned) room_.marked[index] = 1;
             if (everyItem && source != nullptr && itemCodeOf(*source)) room_.marked[index] = 1;
         }
         if (tabsTurned) markTurnedTabs(before.activeItems, items_.activeItems);
@@ -386,12 +386,12 @@ private:
     }
 
     bool repeatsAButton(const AccessibleObject& text) {
-        if (text.role != "text") return false;
+        if (!isRole(text.role, "text")) return false;
         room_.words.clear();
         appendOneLine(text.value, room_.words);
         for (std::size_t index = 0; index < count_; ++index) {
             const AccessibleObject& button = tree_.objects[index];
-            if (button.role == "button" && equalsNoCase(button.name, room_.words)) return true;
+            if (isRole(button.role, "button") && equalsNoCase(button.name, room_.words)) return true;
         }
         return false;
     }
@@ -467,7 +467,7 @@ private:
         // Two lists of one name are told apart by a number, from 2 on, in the order they come.
         for (std::size_t index = 0; index < list; ++index) {
             const AccessibleObject& other = tree_.objects[index];
-            if (other.role == "tablist" && other.name == accessible.name) {
+            if (isRole(other.role, "tablist") && other.name == accessible.name) {
                 accessible.name.push_back(' ');
                 appendNumber(static_cast<std::size_t>(++sameNames_), accessible.name);
             }
@@ -495,14 +495,14 @@ private:
         if (own != none) return isWrittenInPlace(own) ? own : none;
         if (object.is(classes::line) && object.parent != nullptr) {
             const std::size_t face = entryOf(*object.parent);
-            return face != none && tree_.objects[face].role == "img" ? face : none;
+            return face != none && isRole(tree_.objects[face].role, "img") ? face : none;
         }
         if (!object.is(classes::text) || isOneLineEmpty(object.text)) return none;
         for (const Object* holder = object.parent; holder != nullptr; holder = holder->parent) {
             const std::size_t index = entryOf(*holder);
             if (index == none) continue;
             // A picture's own texts are entries beside it, not its name.
-            return isWrittenInPlace(index) && tree_.objects[index].role != "img" ? index : none;
+            return isWrittenInPlace(index) && !isRole(tree_.objects[index].role, "img") ? index : none;
         }
         return none;
     }
@@ -574,7 +574,7 @@ private:
     // Entries that stand alone: written again, they stay one entry with the same place.
     bool isWrittenInPlace(std::size_t index) const {
         const std::string& role = tree_.objects[index].role;
-        return role == "tab" || role == "button" || role == "textbox" || role == "img";
+        return isRole(role, "tab") || isRole(role, "button") || isRole(role, "textbox") || isRole(role, "img");
     }
 
     // Writes entry index again from its object, keeping the entry it sits in; false when the
@@ -583,15 +583,15 @@ private:
     bool rewrite(std::size_t index) {
         AccessibleObject& accessible = tree_.objects[index];
         const Object& object = *room_.sources[index];
-        if (accessible.role == "tabpanel") {
+        if (isRole(accessible.role, "tabpanel")) {
             // Its id is its box's full name and the mark of a panel.
             scratch_.assign(accessible.id, 0, accessible.id.size() - panelMark.size());
             for (const auto& [mainGroup, subGroup] : items_.linkedGroups)
                 if (equalsNoCase(subGroup, scratch_)) writePanelLabel(mainGroup, accessible);
             return true;
         }
-        const bool button = accessible.role == "button";
-        const bool image = accessible.role == "img";
+        const bool button = isRole(accessible.role, "button");
+        const bool image = isRole(accessible.role, "img");
         if (button) room_.words.assign(accessible.name);
         // An object keeps its full name and its place in the tree for its life: the entry keeps
         // its id and the entry it sits in.
@@ -670,7 +670,7 @@ private:
         // The entry made from the focus under its own name (a tab list's panel is made from
         // the same box, under another).
         for (std::size_t index = 0; index < tree_.objects.size(); ++index)
-            if (room_.sources[index] == focus && tree_.objects[index].role != "tabpanel") {
+            if (room_.sources[index] == focus && !isRole(tree_.objects[index].role, "tabpanel")) {
                 focusId.assign(tree_.objects[index].id);
                 return;
             }
