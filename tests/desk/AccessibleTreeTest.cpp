@@ -436,6 +436,8 @@ TEST_F(AccessibleTreeTest, EachPatchBringsTheDescriptionBeforeItToTheWholeOfTheN
         {"nothing", [] {}, {}, true},
         {"a note typed", [&] { memo.text += " and a third"; }, {&memo}, true},
         {"another tab on", [&] { items_.activeItems[0].second = "#ovx501_01"; }, {}, true},
+        {"a group with no tab on any more", [&] { items_.activeItems.pop_back(); }, {}, true},
+        {"its tab on again", [&] { items_.activeItems.push_back({"#Page2.#tabs_02", "#ovx502_01"}); }, {}, true},
         {"a tab relabelled", [&] { sideTab.children.front()->text = "Crimson"; }, {sideTab.children.front().get()}, true},
         {"the focus moved", [&] { form_.setFocus(&memo); }, {}, true},
         {"a selection made", [&] { memo.markerPosition = 3; }, {&memo}, true},
@@ -611,6 +613,22 @@ TEST(AccessibleJsonTest, AByteToEscapeIsFoundAtEveryPlaceOfALongText) {
             EXPECT_EQ(parsed["objects"][0]["value"], around.substr(0, at) + sample.read + around.substr(at));
         }
     }
+}
+
+// A text kept from a longer description holds the shorter one written into it exactly, and
+// one far longer than the room it had grows to hold it.
+TEST(AccessibleJsonTest, ADescriptionWrittenIntoAKeptTextIsExactlyItsOwnWhateverTheTextHeld) {
+    AccessibleTree longer;
+    longer.objects.push_back({.id = "note", .role = "textbox", .value = std::string(20000, 'x') + "\"end\""});
+    AccessibleTree shorter;
+    shorter.objects.push_back({.id = "ok", .role = "button", .name = "Ok"});
+    std::string kept;
+    writeAccessibleTree(5, longer, kept);
+    EXPECT_EQ(nlohmann::json::parse(kept)["objects"][0]["value"], longer.objects[0].value);
+    writeAccessibleTree(5, shorter, kept);
+    EXPECT_EQ(kept, R"({"window":5,"focus":"","objects":[{"id":"ok","role":"button","x":0,"y":0,"width":0,"height":0,"name":"Ok"}]})");
+    EXPECT_FALSE(writeAccessiblePatch(5, shorter, shorter, kept));
+    EXPECT_EQ(kept, "") << "no patch leaves the text empty";
 }
 
 TEST(AccessibleRequestsTest, ReadsTheFocusRequestAndRefusesItsFaults) {

@@ -83,6 +83,34 @@ TEST(PageStateTest, UpdatesRememberTheFrameTheyFollowAcrossWindows) {
     EXPECT_EQ(picture.number, 3u);
 }
 
+render::Frame filledFrame(int width, int height, std::uint32_t pixel) {
+    render::Frame frame;
+    frame.width = width;
+    frame.height = height;
+    frame.stride = width * 4;
+    frame.pixels.assign(static_cast<std::size_t>(width * height), pixel);
+    return frame;
+}
+
+// The window's picture takes from the frame drawn exactly the areas of its patches, an area
+// that reaches past the frame only as far as the frame goes, and keeps every other pixel.
+TEST(PageStateTest, APictureTakesTheAreasOfItsPatchesFromTheFrameDrawn) {
+    PageState page;
+    page.publishWholeFrame(1, 1, std::make_shared<const render::Frame>(filledFrame(6, 5, 0xFF000000)), {});
+    const render::Frame drawn = filledFrame(6, 5, 0xFFFFFFFF);
+    std::vector<FramePatch> patches{{{1, 1, 2, 2}, nullptr, PatchEncoding::rgba},
+                                    {{4, 3, 5, 5}, nullptr, PatchEncoding::rgba},
+                                    {{0, 4, 0, 1}, nullptr, PatchEncoding::rgba}};
+    page.publishPatches(1, drawn, patches, {});
+    const PageSnapshot snapshot = page.snapshot();
+    const render::Frame& picture = *snapshot.frames.at(1).pixels;
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x) {
+            const bool patched = (x >= 1 && x < 3 && y >= 1 && y < 3) || (x >= 4 && y >= 3);
+            EXPECT_EQ(picture.pixel(x, y), patched ? 0xFFFFFFFFu : 0xFF000000u) << "at " << x << "," << y;
+        }
+}
+
 // A ring that has taken more than it keeps reads its last entries, oldest first, and a copy
 // (what a reader's snapshot holds) reads them alike.
 TEST(PageStateTest, AKeptRingReadsItsNewestEntriesOldestFirstOnceItHasWrapped) {
