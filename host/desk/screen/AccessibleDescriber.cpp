@@ -47,18 +47,20 @@ void AccessibleDescriber::bringSpareUpToDate(Window& window, AccessibleTree& spa
 
 void AccessibleDescriber::describe(Runtime& runtime, FormInstance& form, PageState& page, bool whole, bool withCaret) {
     Window& window = windows_[form.windowHandle()];
-    itemStateOf(runtime, form, items_);
+    const FormItemState& before = window.items[window.lastItems];
+    FormItemState& items = window.items[1 - window.lastItems];
+    itemStateOf(runtime, form, items);
     const TextMeasure* measure = withCaret ? &runtime.textMeasure() : nullptr;
     bool made = false;
     AccessibleTree& next = writable(window.spareTree, &made);
     bool updated = false;
     if (!whole && window.last != nullptr) {
         bringSpareUpToDate(window, next, made);
-        updated = describeChanges(form, window.items, items_, measure, changed_, next, window.room);
+        updated = describeChanges(form, before, items, measure, changed_, next, window.room);
     }
-    if (!updated) describeInto(form, items_, measure, next, window.room);
+    if (!updated) describeInto(form, items, measure, next, window.room);
     changed_.clear();
-    std::swap(window.items, items_);
+    window.lastItems = 1 - window.lastItems;
     // From here on the spare differs from the last in the entries written again, or anywhere.
     window.spareFollowsLast = updated;
     window.spareDiffers.clear();
