@@ -266,7 +266,7 @@ private:
 
     void visit(const Object& object, std::size_t parent) {
         if (object.is(classes::line)) return;
-        if (itemCodeOf(object)) return addItem(object, parent);
+        if (const std::optional<int> code = itemCodeOf(object)) return addItem(object, *code, parent);
         if (object.is(classes::button)) return addHostButton(object, parent);
         if (object.is(classes::field)) return addField(object, parent);
         if (object.is(classes::tableFrame)) return addTableFrame(object, parent);
@@ -285,8 +285,8 @@ private:
         return false;
     }
 
-    void addItem(const Object& item, std::size_t parent) {
-        const bool tab = latches(item);
+    void addItem(const Object& item, int code, std::size_t parent) {
+        const bool tab = code > latchingAbove;
         AccessibleObject& accessible = entry(add(item, tab ? "tab" : "button", parent));
         writeLabel(item, accessible.name);
         // An item with no words (a blank tab past the end of its group's labels) shows a
@@ -597,8 +597,8 @@ private:
         // its id and the entry it sits in.
         count_ = index;
         rewriting_ = true;
-        if (itemCodeOf(object))
-            addItem(object, none);
+        if (const std::optional<int> code = itemCodeOf(object))
+            addItem(object, *code, none);
         else if (object.is(classes::button))
             addHostButton(object, none);
         else if (object.is(classes::field))
