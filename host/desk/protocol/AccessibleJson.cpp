@@ -388,11 +388,12 @@ void writeAccessibleTree(std::uint16_t window, const AccessibleTree& tree, std::
 
 namespace {
 
-// The patch of the entries of after that differ from before's, of those that may; its head is
-// written once something differs, so that a frame that changed nothing writes nothing.
-template <typename MayDiffer>
+// The patch of the entries of after that differ from before's, of those that may (each that
+// may and is found the same is told to foundSame); its head is written once something differs,
+// so that a frame that changed nothing writes nothing.
+template <typename MayDiffer, typename FoundSame>
 bool writePatchOf(std::uint16_t window, const AccessibleTree& before, const AccessibleTree& after, MayDiffer mayDiffer,
-                  JsonOut& json) {
+                  FoundSame foundSame, JsonOut& json) {
     json.clear();
     bool begun = false;
     auto begin = [&] {
@@ -402,7 +403,10 @@ bool writePatchOf(std::uint16_t window, const AccessibleTree& before, const Acce
     };
     for (std::size_t index = 0; index < after.objects.size(); ++index) {
         if (!mayDiffer(index)) continue;
-        if (index < before.objects.size() && before.objects[index] == after.objects[index]) continue;
+        if (index < before.objects.size() && before.objects[index] == after.objects[index]) {
+            foundSame(index);
+            continue;
+        }
         if (begun)
             json.push_back(',');
         else
@@ -427,14 +431,18 @@ bool writePatchOf(std::uint16_t window, const AccessibleTree& before, const Acce
 bool writeAccessiblePatch(std::uint16_t window, const AccessibleTree& before, const AccessibleTree& after,
                           std::string& text) {
     JsonOut json(text);
-    return writePatchOf(window, before, after, [](std::size_t) { return true; }, json);
+    return writePatchOf(window, before, after, [](std::size_t) { return true; }, [](std::size_t) {}, json);
 }
 
 bool writeAccessiblePatch(std::uint16_t window, const AccessibleTree& before, const AccessibleTree& after,
-                          const std::vector<char>& rewritten, std::string& text) {
+                          std::vector<char>& rewritten, std::string& text) {
     JsonOut json(text);
     return writePatchOf(
-        window, before, after, [&](std::size_t index) { return index >= rewritten.size() || rewritten[index] != 0; }, json);
+        window, before, after, [&](std::size_t index) { return index >= rewritten.size() || rewritten[index] != 0; },
+        [&](std::size_t index) {
+            if (index < rewritten.size()) rewritten[index] = 0;
+        },
+        json);
 }
 
 void writeFocusRepeat(std::uint16_t window, const AccessibleTree& tree, std::string& text) {

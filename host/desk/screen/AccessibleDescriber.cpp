@@ -61,26 +61,27 @@ void AccessibleDescriber::describe(Runtime& runtime, FormInstance& form, PageSta
     if (!updated) describeInto(form, items, measure, next, window.room);
     changed_.clear();
     window.lastItems = 1 - window.lastItems;
-    // From here on the spare differs from the last in the entries written again, or anywhere.
+    const bool first = window.last == nullptr;
+    bool changed = true;
+    if (!first) {
+        std::string& text = writable(window.sparePatch);
+        // The patch leaves marked only the entries written again that differ from the last.
+        changed = updated ? writeAccessiblePatch(form.windowHandle(), *window.last, next, window.room.marked, text)
+                          : writeAccessiblePatch(form.windowHandle(), *window.last, next, text);
+    }
+    // From here on the spare differs from the last in those entries, or anywhere.
     window.spareFollowsLast = updated;
     window.spareDiffers.clear();
     if (updated)
         for (std::size_t index = 0; index < window.room.marked.size(); ++index)
             if (window.room.marked[index]) window.spareDiffers.push_back(index);
-    std::shared_ptr<const std::string> patch;
-    if (window.last != nullptr) {
-        std::string& text = writable(window.sparePatch);
-        const bool changed = updated ? writeAccessiblePatch(form.windowHandle(), *window.last, next, window.room.marked, text)
-                                     : writeAccessiblePatch(form.windowHandle(), *window.last, next, text);
-        // Nothing a screen reader reads changed: the spare stays, as the last is but where
-        // it was written again with the same.
-        if (!changed) return;
-        patch = std::move(window.sparePatch);
-    }
+    // Nothing a screen reader reads changed: the spare stays, the same as the last.
+    if (!changed) return;
+    std::shared_ptr<const std::string> patch = first ? nullptr : std::move(window.sparePatch);
     window.last = window.spareTree;
     page.setAccessibleDescription(form.windowHandle(), window.spareTree, patch);
     // The page state gave back the tree it held before, which is the describer's last but one:
-    // it differs from the new last where this description wrote entries again.
+    // it differs from the new last in the entries this description changed.
     if (patch != nullptr) window.sparePatch = std::move(patch);
 }
 
