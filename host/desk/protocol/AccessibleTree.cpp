@@ -654,8 +654,8 @@ private:
         focusId.clear();
         const Object* focus = form_.focus();
         // Names are unique in a form: a host focus of the library's focus item's name is it.
-        if ((focus == nullptr || itemCodeOf(*focus)) && !items_.focusItem.empty() &&
-            (focus == nullptr || !equalsNoCase(focus->name, items_.focusItem)))
+        if (!items_.focusItem.empty() &&
+            (focus == nullptr || (!equalsNoCase(focus->name, items_.focusItem) && itemCodeOf(*focus))))
             focus = form_.find(items_.focusItem);
         if (focus == nullptr) return;
         for (const Object* holder = focus; holder != nullptr; holder = holder->parent) {

@@ -256,25 +256,17 @@ bool PageState::isOpenable(const std::string& title) const {
     return std::find(state_.openableForms.begin(), state_.openableForms.end(), title) != state_.openableForms.end();
 }
 
-int PageState::scale() const {
-    std::lock_guard lock(mutex_);
-    return scale_;
-}
+int PageState::scale() const { return scale_.load(); }
 
-void PageState::setScale(int scale) {
-    std::lock_guard lock(mutex_);
-    scale_ = scale;
-}
+void PageState::setScale(int scale) { scale_.store(scale); }
 
 void PageState::stop() {
     std::lock_guard lock(mutex_);
     state_.stopping = true;
+    stopping_.store(true);
     changed();
 }
 
-bool PageState::isStopping() const {
-    std::lock_guard lock(mutex_);
-    return state_.stopping;
-}
+bool PageState::isStopping() const { return stopping_.load(); }
 
 }  // namespace host::desk

@@ -5,6 +5,7 @@
 // Every change moves a version on and wakes the readers; a reader sends the page only what
 // is newer than what it sent before, so a slow page skips stale frames and never falls behind.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -301,7 +302,9 @@ private:
     std::deque<std::uint16_t> closedLately_;
     std::uint64_t nextFrameNumber_ = 1;
     std::uint64_t nextDialogId_ = 1;
-    int scale_ = 1;
+    // Asked by the event thread at every frame, so read without the mutex.
+    std::atomic<int> scale_ = 1;
+    std::atomic<bool> stopping_ = false;  // as state_.stopping
 };
 
 }  // namespace host::desk
