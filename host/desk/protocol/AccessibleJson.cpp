@@ -57,7 +57,8 @@ private:
     void makeRoom(std::size_t size) {
         if (static_cast<std::size_t>(end_ - at_) < size) grow(size);
     }
-    void grow(std::size_t size) {
+    // Kept out of line, so that the check before every piece stays a compare in place.
+    [[gnu::noinline]] void grow(std::size_t size) {
         const std::size_t length = static_cast<std::size_t>(at_ - json_.data());
         json_.resize(std::max(2 * json_.size(), length + size));
         at_ = json_.data() + length;
