@@ -124,11 +124,19 @@ bool eightPlainBytesAt(std::string_view text, std::size_t at) {
     return !hasZeroByte(word ^ ('"' * ones)) && !hasZeroByte(word ^ ('\\' * ones));
 }
 
-// A JSON string. Texts of forms are bytes and may hold broken UTF-8: such bytes are replaced.
-// Runs of bytes that go as they are are copied whole.
-void appendString(std::string_view text, JsonOut& json) {
+// How many of the first bytes of text go into a JSON string as they are, eight at a time while
+// they can: the names and ids of a form are such bytes all through.
+std::size_t plainLengthOf(std::string_view text) {
+    std::size_t at = 0;
+    while (at + 8 <= text.size() && eightPlainBytesAt(text, at)) at += 8;
+    while (at < text.size() && plainBytes[static_cast<unsigned char>(text[at])]) ++at;
+    return at;
+}
+
+// The rest of a string from its first byte that may not go as it is: runs of those that do
+// (and well-formed UTF-8) are copied whole, the others escaped or replaced.
+void appendEscaped(std::string_view text, JsonOut& json) {
     static constexpr char hex[] = "0123456789abcdef";
-    json.push_back('"');
     std::size_t run = 0;  // where the bytes not yet copied begin
     for (std::size_t at = 0; at < text.size();) {
         if (at + 8 <= text.size() && eightPlainBytesAt(text, at)) {
@@ -168,6 +176,22 @@ void appendString(std::string_view text, JsonOut& json) {
         run = ++at;
     }
     json.append(text.substr(run));
+}
+
+// A JSON string. Texts of forms are bytes and may hold broken UTF-8: such bytes are replaced.
+// Its plain start, most often all of it, is copied at once.
+void appendString(std::string_view text, JsonOut& json) {
+    const std::size_t plain = plainLengthOf(text);
+    char* room = json.room(plain + 2);
+    room[0] = '"';
+    std::memcpy(room + 1, text.data(), plain);
+    if (plain == text.size()) {
+        room[plain + 1] = '"';
+        json.advance(room + plain + 2);
+        return;
+    }
+    json.advance(room + plain + 1);
+    appendEscaped(text.substr(plain), json);
     json.push_back('"');
 }
 
