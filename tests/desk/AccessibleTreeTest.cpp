@@ -419,6 +419,7 @@ TEST_F(AccessibleTreeTest, EachPatchBringsTheDescriptionBeforeItToTheWholeOfTheN
     Object& memo = *form_.find("#note");
     Object& files = *form_.find("#files");
     Object& sideTab = *form_.find("#ovx502_01");
+    const Object* secondTopTab = form_.find("#ovx501_02");
     Object& blankTab = *form_.find("#ovx502_02");
     Object& sideTabs = *form_.find("#tabs_02");
     Object& calendar = *form_.find("#calendar");
@@ -438,6 +439,8 @@ TEST_F(AccessibleTreeTest, EachPatchBringsTheDescriptionBeforeItToTheWholeOfTheN
         {"another tab on", [&] { items_.activeItems[0].second = "#ovx501_01"; }, {}, true},
         {"a group with no tab on any more", [&] { items_.activeItems.pop_back(); }, {}, true},
         {"its tab on again", [&] { items_.activeItems.push_back({"#Page2.#tabs_02", "#ovx502_01"}); }, {}, true},
+        {"a tab on, drawn again, the one it turned off not", [&] { items_.activeItems[0].second = "#ovx501_02"; },
+         {secondTopTab}, true},
         {"a tab relabelled", [&] { sideTab.children.front()->text = "Crimson"; }, {sideTab.children.front().get()}, true},
         {"the focus moved", [&] { form_.setFocus(&memo); }, {}, true},
         {"a selection made", [&] { memo.markerPosition = 3; }, {&memo}, true},

@@ -559,6 +559,14 @@ private:
     }
 
     void markTabNamed(const std::string& name) {
+        // A tab turned is most often drawn again, and so marked already: names are unique in a
+        // form, so a marked tab of that name is the one.
+        for (std::size_t index = 0; index < room_.marked.size(); ++index) {
+            const Object* source = room_.sources[index];
+            if (room_.marked[index] && source != nullptr && isRole(tree_.objects[index].role, "tab") &&
+                equalsNoCase(source->name, name))
+                return;
+        }
         if (const Object* tab = form_.find(name)) {
             const std::size_t index = entryOf(*tab);
             if (index != none) room_.marked[index] = 1;
