@@ -34,6 +34,7 @@ public:
         *at_++ = character;
     }
     void append(std::string_view text) {
+        if (text.empty()) return;  // its data may be no pointer at all
         makeRoom(text.size());
         std::memcpy(at_, text.data(), text.size());
         at_ += text.size();
@@ -184,7 +185,7 @@ void appendString(std::string_view text, JsonOut& json) {
     const std::size_t plain = plainLengthOf(text);
     char* room = json.room(plain + 2);
     room[0] = '"';
-    std::memcpy(room + 1, text.data(), plain);
+    if (plain > 0) std::memcpy(room + 1, text.data(), plain);
     if (plain == text.size()) {
         room[plain + 1] = '"';
         json.advance(room + plain + 2);
