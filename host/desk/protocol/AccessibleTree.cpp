@@ -22,6 +22,7 @@ constexpr std::string_view itemPrefix = "ovx";
 constexpr int latchingAbove = 500;
 constexpr std::string_view itemLibrary = "olva_Lib";
 constexpr std::string_view sideTabs = "side tabs";
+constexpr std::string_view panelMark = "#panel";  // after a linked sub-group's full name, its panel's id
 
 std::optional<int> itemCodeOf(const Object& object) {
     if (!object.is(classes::bitmap)) return std::nullopt;
@@ -215,13 +216,10 @@ public:
         const bool tabsTurned = before.activeItems != items_.activeItems;
         for (std::size_t index = 0; index < tree_.objects.size() && (everyItem || tabsTurned); ++index) {
             const Object* source = room_.sources[index];
-            if (tree_.objects[index].role == "tabpanel" && tabsTurned) room_.marked[index] = 1;
+            if (isRole(tree_.objects[index].role, "tabpanel") && tabsTurned) room_.marked[index] = 1;
             if (everyItem && source != nullptr && itemCodeOf(*source)) room_.marked[index] = 1;
         }
-        if (tabsTurned) {
-            markTurnedTabs(before.activeItems, items_.activeItems);
-            markTurnedTabs(items_.activeItems, before.activeItems);
-        }
+        if (tabsTurned) markTurnedTabs(before.activeItems, items_.activeItems);
         for (std::size_t index = 0; index < tree_.objects.size(); ++index)
             if (room_.marked[index] && !rewrite(index)) return false;
         writeFocus(tree_.focus);
@@ -235,8 +233,11 @@ private:
     AccessibleObject& nextEntry() {
         if (count_ == tree_.objects.size()) tree_.objects.emplace_back();
         AccessibleObject& entry = tree_.objects[count_++];
-        for (std::string* text : {&entry.id, &entry.role, &entry.name, &entry.value, &entry.parent, &entry.labelledBy})
-            text->clear();
+        for (std::string* text : {&entry.role, &entry.name, &entry.value, &entry.labelledBy}) text->clear();
+        if (!rewriting_) {
+            entry.id.clear();
+            entry.parent.clear();
+        }
         entry.x = entry.y = entry.width = entry.height = 0;
         entry.selected = entry.isDefault = entry.multiline = entry.pointerOnly = entry.vertical = entry.spaceClicks = false;
         entry.currentBegin = entry.currentEnd = 0;
@@ -251,7 +252,7 @@ private:
         AccessibleObject& accessible = nextEntry();
         if (room_.sources.size() <= index) room_.sources.resize(index + 1, nullptr);
         room_.sources[index] = &object;
-        object.writeFullName(accessible.id);
+        if (!rewriting_) object.writeFullName(accessible.id);
         accessible.role.assign(role);
         if (parent != none) accessible.parent.assign(tree_.objects[parent].id);
         place(accessible, object.pageRect());
@@ -265,7 +266,7 @@ private:
 
     void visit(const Object& object, std::size_t parent) {
         if (object.is(classes::line)) return;
-        if (itemCodeOf(object)) return addItem(object, parent);
+        if (const std::optional<int> code = itemCodeOf(object)) return addItem(object, *code, parent);
         if (object.is(classes::button)) return addHostButton(object, parent);
         if (object.is(classes::field)) return addField(object, parent);
         if (object.is(classes::tableFrame)) return addTableFrame(object, parent);
@@ -284,8 +285,8 @@ private:
         return false;
     }
 
-    void addItem(const Object& item, std::size_t parent) {
-        const bool tab = latches(item);
+    void addItem(const Object& item, int code, std::size_t parent) {
+        const bool tab = code > latchingAbove;
         AccessibleObject& accessible = entry(add(item, tab ? "tab" : "button", parent));
         writeLabel(item, accessible.name);
         // An item with no words (a blank tab past the end of its group's labels) shows a
@@ -385,12 +386,12 @@ private:
     }
 
     bool repeatsAButton(const AccessibleObject& text) {
-        if (text.role != "text") return false;
+        if (!isRole(text.role, "text")) return false;
         room_.words.clear();
         appendOneLine(text.value, room_.words);
         for (std::size_t index = 0; index < count_; ++index) {
             const AccessibleObject& button = tree_.objects[index];
-            if (button.role == "button" && equalsNoCase(button.name, room_.words)) return true;
+            if (isRole(button.role, "button") && equalsNoCase(button.name, room_.words)) return true;
         }
         return false;
     }
@@ -449,7 +450,7 @@ private:
         for (const auto& [mainGroup, subGroup] : items_.linkedGroups) {
             if (!equalsNoCase(subGroup, scratch_)) continue;
             const std::size_t panel = add(box, "tabpanel", parent);
-            entry(panel).id.append("#panel");
+            entry(panel).id.append(panelMark);
             writePanelLabel(mainGroup, entry(panel));
             listParent = panel;
         }
@@ -466,7 +467,7 @@ private:
         // Two lists of one name are told apart by a number, from 2 on, in the order they come.
         for (std::size_t index = 0; index < list; ++index) {
             const AccessibleObject& other = tree_.objects[index];
-            if (other.role == "tablist" && other.name == accessible.name) {
+            if (isRole(other.role, "tablist") && other.name == accessible.name) {
                 accessible.name.push_back(' ');
                 appendNumber(static_cast<std::size_t>(++sameNames_), accessible.name);
             }
@@ -494,14 +495,14 @@ private:
         if (own != none) return isWrittenInPlace(own) ? own : none;
         if (object.is(classes::line) && object.parent != nullptr) {
             const std::size_t face = entryOf(*object.parent);
-            return face != none && tree_.objects[face].role == "img" ? face : none;
+            return face != none && isRole(tree_.objects[face].role, "img") ? face : none;
         }
         if (!object.is(classes::text) || isOneLineEmpty(object.text)) return none;
         for (const Object* holder = object.parent; holder != nullptr; holder = holder->parent) {
             const std::size_t index = entryOf(*holder);
             if (index == none) continue;
             // A picture's own texts are entries beside it, not its name.
-            return isWrittenInPlace(index) && tree_.objects[index].role != "img" ? index : none;
+            return isWrittenInPlace(index) && !isRole(tree_.objects[index].role, "img") ? index : none;
         }
         return none;
     }
@@ -521,19 +522,54 @@ private:
         if (index != none && !tree_.objects[index].caretPlace) room_.marked[index] = 1;
     }
 
+    using ActiveItems = std::vector<std::pair<std::string, std::string>>;
+
+    // The tabs that are on in one state and not in the other. The library lists its groups in
+    // one order, each once: when both states list the same groups, the tabs turned are the
+    // items that differ at one place.
+    void markTurnedTabs(const ActiveItems& before, const ActiveItems& after) {
+        if (!listSameGroups(before, after)) {
+            markTabsNoLongerOn(before, after);
+            markTabsNoLongerOn(after, before);
+            return;
+        }
+        for (std::size_t index = 0; index < before.size(); ++index) {
+            if (equalsNoCase(before[index].second, after[index].second)) continue;
+            markTabNamed(before[index].second);
+            markTabNamed(after[index].second);
+        }
+    }
+
+    static bool listSameGroups(const ActiveItems& before, const ActiveItems& after) {
+        if (before.size() != after.size()) return false;
+        for (std::size_t index = 0; index < before.size(); ++index)
+            if (before[index].first != after[index].first) return false;
+        return true;
+    }
+
     // The tabs of from that are no longer on in to.
-    void markTurnedTabs(const std::vector<std::pair<std::string, std::string>>& from,
-                        const std::vector<std::pair<std::string, std::string>>& to) {
+    void markTabsNoLongerOn(const ActiveItems& from, const ActiveItems& to) {
         for (const auto& turned : from) {
             const std::string& item = turned.second;
             const auto still = std::find_if(to.begin(), to.end(), [&](const auto& entry) {
                 return equalsNoCase(entry.first, turned.first) && equalsNoCase(entry.second, item);
             });
-            if (still != to.end()) continue;
-            if (const Object* tab = form_.find(item)) {
-                const std::size_t index = entryOf(*tab);
-                if (index != none) room_.marked[index] = 1;
-            }
+            if (still == to.end()) markTabNamed(item);
+        }
+    }
+
+    void markTabNamed(const std::string& name) {
+        // A tab turned is most often drawn again, and so marked already: names are unique in a
+        // form, so a marked tab of that name is the one.
+        for (std::size_t index = 0; index < room_.marked.size(); ++index) {
+            const Object* source = room_.sources[index];
+            if (room_.marked[index] && source != nullptr && isRole(tree_.objects[index].role, "tab") &&
+                equalsNoCase(source->name, name))
+                return;
+        }
+        if (const Object* tab = form_.find(name)) {
+            const std::size_t index = entryOf(*tab);
+            if (index != none) room_.marked[index] = 1;
         }
     }
 
@@ -546,7 +582,7 @@ private:
     // Entries that stand alone: written again, they stay one entry with the same place.
     bool isWrittenInPlace(std::size_t index) const {
         const std::string& role = tree_.objects[index].role;
-        return role == "tab" || role == "button" || role == "textbox" || role == "img";
+        return isRole(role, "tab") || isRole(role, "button") || isRole(role, "textbox") || isRole(role, "img");
     }
 
     // Writes entry index again from its object, keeping the entry it sits in; false when the
@@ -555,19 +591,22 @@ private:
     bool rewrite(std::size_t index) {
         AccessibleObject& accessible = tree_.objects[index];
         const Object& object = *room_.sources[index];
-        if (accessible.role == "tabpanel") {
-            object.writeFullName(scratch_);
+        if (isRole(accessible.role, "tabpanel")) {
+            // Its id is its box's full name and the mark of a panel.
+            scratch_.assign(accessible.id, 0, accessible.id.size() - panelMark.size());
             for (const auto& [mainGroup, subGroup] : items_.linkedGroups)
                 if (equalsNoCase(subGroup, scratch_)) writePanelLabel(mainGroup, accessible);
             return true;
         }
-        const bool button = accessible.role == "button";
-        const bool image = accessible.role == "img";
+        const bool button = isRole(accessible.role, "button");
+        const bool image = isRole(accessible.role, "img");
         if (button) room_.words.assign(accessible.name);
-        std::string parent = std::move(accessible.parent);
+        // An object keeps its full name and its place in the tree for its life: the entry keeps
+        // its id and the entry it sits in.
         count_ = index;
-        if (itemCodeOf(object))
-            addItem(object, none);
+        rewriting_ = true;
+        if (const std::optional<int> code = itemCodeOf(object))
+            addItem(object, *code, none);
         else if (object.is(classes::button))
             addHostButton(object, none);
         else if (object.is(classes::field))
@@ -576,8 +615,8 @@ private:
             addImage(object, none);
         else
             addPictureButton(object, none);
+        rewriting_ = false;
         if (count_ != index + 1) return false;
-        tree_.objects[index].parent = std::move(parent);
         return !button || tree_.objects[index].name == room_.words;
     }
 
@@ -603,11 +642,18 @@ private:
         return name == nullptr ? nullptr : form_.find(*name);
     }
 
+    // Object names are unique in a form: only a group whose active item has the item's name
+    // can be its own, and only then is the group's full name made to tell.
     bool isActive(const Object& item) {
         if (item.parent == nullptr) return false;
-        item.parent->writeFullName(scratch_);
-        const std::string* active = activeNameOf(scratch_);
-        return active != nullptr && equalsNoCase(*active, item.name);
+        bool groupNamed = false;
+        for (const auto& [group, active] : items_.activeItems) {
+            if (!equalsNoCase(active, item.name)) continue;
+            if (!groupNamed) item.parent->writeFullName(scratch_);
+            groupNamed = true;
+            if (equalsNoCase(group, scratch_)) return true;
+        }
+        return false;
     }
 
     // The host's focus, or the library's record of it while the host's rests on an item (or
@@ -615,7 +661,9 @@ private:
     void writeFocus(std::string& focusId) {
         focusId.clear();
         const Object* focus = form_.focus();
-        if ((focus == nullptr || itemCodeOf(*focus)) && !items_.focusItem.empty())
+        // Names are unique in a form: a host focus of the library's focus item's name is it.
+        if (!items_.focusItem.empty() &&
+            (focus == nullptr || (!equalsNoCase(focus->name, items_.focusItem) && itemCodeOf(*focus))))
             focus = form_.find(items_.focusItem);
         if (focus == nullptr) return;
         for (const Object* holder = focus; holder != nullptr; holder = holder->parent) {
@@ -630,7 +678,7 @@ private:
         // The entry made from the focus under its own name (a tab list's panel is made from
         // the same box, under another).
         for (std::size_t index = 0; index < tree_.objects.size(); ++index)
-            if (room_.sources[index] == focus && tree_.objects[index].role != "tabpanel") {
+            if (room_.sources[index] == focus && !isRole(tree_.objects[index].role, "tabpanel")) {
                 focusId.assign(tree_.objects[index].id);
                 return;
             }
@@ -643,6 +691,7 @@ private:
     DescribingRoom& room_;
     std::size_t count_ = 0;
     int sameNames_ = 1;
+    bool rewriting_ = false;  // an entry is being written again from the object it was made from
     std::string& scratch_;  // a full name being compared
     std::vector<std::size_t>& shownColumns_;
 };
