@@ -85,9 +85,19 @@ void revealSideways(Object& field, const TextView& view, Caret caret) {
 
 }  // namespace
 
+namespace {
+
+// A cursor at the very start of a text that shows from its start is in view however the text
+// lies, so nothing need be laid out to tell: a note shown anew puts its cursor there.
+bool showsCursorAtStart(const Object& field) {
+    return field.cursorPosition <= 0 && field.field.firstLine == 0 && field.field.firstCharacter == 0;
+}
+
+}  // namespace
+
 void revealCursor(Object& field, const TextMeasure& measure) {
     field.cursorToReveal = false;
-    if (!field.is(classes::field)) return;
+    if (!field.is(classes::field) || showsCursorAtStart(field)) return;
     const TextView view(field, measure);
     const Caret caret{std::min(static_cast<std::size_t>(std::max(0, field.cursorPosition)), field.text.size()),
                       field.cursorAtLineEnd};

@@ -272,6 +272,40 @@ TEST(FieldViewTest, AKeyInAMemoBesideItsScrollBarLaysTheTextOutOnceBesideTheBar)
     EXPECT_EQ(counting.measured, 1) << "laid out beside the bar only, not first without it";
 }
 
+TEST(FieldViewTest, ACursorAtTheStartScrollsBackToTheStartAndANoteShownAnewIsNotLaidOutForIt) {
+    // Scrolled away from the start, a cursor put there brings the start back into view.
+    struct Case {
+        const char* name;
+        std::shared_ptr<Object> field;
+    };
+    const std::vector<Case> cases{{"a memo", memo(words(20))}, {"a one-line field", oneLine("abcdefghjk")}};
+    for (const Case& tried : cases) {
+        SCOPED_TRACE(tried.name);
+        Object& field = *tried.field;
+        placeCursor(field, static_cast<std::int32_t>(field.text.size()));
+        revealCursor(field, measure);
+        ASSERT_TRUE(field.field.firstLine > 0 || field.field.firstCharacter > 0) << "scrolled to the end";
+        placeCursor(field, 0);
+        revealCursor(field, measure);
+        EXPECT_EQ(field.field.firstLine, 0);
+        EXPECT_EQ(field.field.firstCharacter, 0u);
+    }
+
+    // A long note given anew shows from its start with the cursor there: in view already.
+    const auto note = memo(words(4));
+    const CountingMeasure counting;
+    note->assignText(words(40));
+    revealCursor(*note, counting);
+    EXPECT_EQ(counting.measured, 0) << "nothing laid out to reveal a cursor at the start";
+    EXPECT_EQ(note->field.firstLine, 0);
+    EXPECT_FALSE(note->cursorToReveal);
+
+    // The cursor further on is revealed as before.
+    placeCursor(*note, static_cast<std::int32_t>(note->text.size()));
+    revealCursor(*note, counting);
+    EXPECT_EQ(note->field.firstLine, 7) << "ten lines, three shown";
+}
+
 TEST(FieldViewTest, TheScrollBarComesAndGoesWithTheLinesAsKeysChangeTheText) {
     // Typed and taken back letter by letter across the point where the lines overflow, at the
     // end, in the middle and at the start of one paragraph, and across a line break: after
