@@ -11,6 +11,7 @@
 #include "host/play/WholeNumber.h"
 #include "host/render/CairoTextMeasure.h"
 #include "host/runtime/FieldEditing.h"
+#include "host/runtime/FieldScrolling.h"
 #include "host/runtime/FormInstance.h"
 #include "host/runtime/UnicodeText.h"
 #include "host/runtime/Object.h"
@@ -42,6 +43,9 @@ PlaySession::PlaySession(Settings settings, std::int64_t startTime, std::ostream
     : clock_(startTime), transcript_(output), runtime_(std::move(settings), clock_, transcript_) {
     // Where the cursor goes and what scrolls into view follow the fonts the forms are drawn with.
     runtime_.setTextMeasure(std::make_shared<render::CairoTextMeasure>());
+    // A session shows no frames: what the scroll of a field is, only `show edit` and the
+    // pointer ask, and a note typed into and switched away from is never laid out for it.
+    runtime_.letRevealsWait(true);
 }
 
 PlaySession::~PlaySession() {
@@ -341,6 +345,7 @@ PlaySession::Problem PlaySession::showEdit(std::string_view written) {
     Object* object = nullptr;
     if (auto problem = resolve(written, object)) return problem;
     if (!object->is(classes::field)) return std::string(written) + " is a " + object->className + ", not a Field";
+    settleWaitingReveals(*object);
     const std::int32_t top = object->field.memo
                                  ? object->field.firstLine
                                  : codePointCount(std::string_view(object->text).substr(0, object->field.firstCharacter));

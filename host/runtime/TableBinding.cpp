@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/runtime/FieldEditing.h"
+#include "host/runtime/FieldScrolling.h"
 #include "host/runtime/Object.h"
 #include "host/services/TableStore.h"
 #include "host/services/WorkingFiles.h"
@@ -263,6 +264,7 @@ bool loadField(TableStore& store, Object& field, std::string& error) {
 // Shows the row a field has just taken from another person as it is stored now, the cursor
 // and the scroll where they were as far as the text still reaches.
 bool showTakenRow(TableStore& store, Object& field, std::string& error) {
+    settleWaitingReveals(field);  // the scroll it keeps is the one the person saw
     const std::int32_t cursor = field.cursorPosition;
     const std::int32_t marker = field.markerPosition;
     const std::int32_t firstLine = field.field.firstLine;
