@@ -134,12 +134,20 @@ PlaySession::Problem PlaySession::requireCurrentForm(FormInstance*& form) const 
 PlaySession::Problem PlaySession::resolve(std::string_view written, Object*& object, Point* aim) {
     FormInstance* form = nullptr;
     if (auto problem = requireCurrentForm(form)) return problem;
+    if (Object* kept = keptObjects_.find(written, *form)) {
+        object = kept;
+        if (aim != nullptr) *aim = centreOf(*object);
+        return std::nullopt;
+    }
     auto read = readObjectReference(written);
     if (auto* error = std::get_if<std::string>(&read)) return *error;
     const auto& reference = std::get<ObjectReference>(read);
     std::string problem;
     object = findObject(*form, reference, problem);
     if (object == nullptr) return problem;
+    // An object found by its name stays the one its name finds; one found by its text or
+    // place may not.
+    if (std::holds_alternative<NamedObject>(reference)) keptObjects_.keep(written, *form, *object);
     if (aim != nullptr) *aim = aimPoint(reference, *object);
     return std::nullopt;
 }
