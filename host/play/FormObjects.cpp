@@ -64,6 +64,10 @@ Object* findObject(FormInstance& form, const ObjectReference& reference, std::st
 
 Point aimPoint(const ObjectReference& reference, const Object& object) {
     if (const auto* point = std::get_if<ObjectAtPoint>(&reference)) return point->point;
+    return centreOf(object);
+}
+
+Point centreOf(const Object& object) {
     const Rect rect = object.pageRect();
     return Point(rect.x + rect.width / 2, rect.y + rect.height / 2);
 }

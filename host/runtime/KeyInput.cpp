@@ -30,6 +30,7 @@
 #include "host/runtime/input/Dispatcher.h"
 #include "host/runtime/input/EventAccess.h"
 #include "host/runtime/input/FieldEditing.h"
+#include "host/runtime/input/FieldScrolling.h"
 #include "host/runtime/FocusMoves.h"
 #include "host/runtime/objects/FormInstance.h"
 #include "host/runtime/Runtime.h"
@@ -191,6 +192,9 @@ void runActionDefault(Runtime& runtime, FormInstance& form, Object& target, int 
     if (!isText(target)) return;
     if (changesText(command)) {
         std::string error;
+        // A row taken from another person keeps the scroll the person saw, reveals that waited
+        // included.
+        if (target.field.lockedByAnother) settleWaitingReveals(target);
         if (!runtime.tables().mayChange(target, error)) {
             runtime.message(error);
             return;

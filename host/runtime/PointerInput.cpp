@@ -130,6 +130,7 @@ double pagePixels(std::int32_t twips) { return static_cast<double>(twips) / twip
 // A press on the text that has the focus: the scroll bar, or the cursor to the pointer.
 void pressText(Runtime& runtime, FormInstance& form, Object& text, bool shift) {
     if (form.isClosed() || form.focus() != &text || !hasTextView(text)) return;
+    settleWaitingReveals(text);  // the press lands where the text is scrolled to
     PointerState& pointer = form.pointer();
     const double x = pagePixels(pointer.position.x());
     const double y = pagePixels(pointer.position.y());
@@ -174,8 +175,10 @@ void dragWithButton(Runtime& runtime, FormInstance& form) {
         dragScrollThumb(*field, runtime.textMeasure(), y, pointer.thumbGrip);
         return;
     }
-    if (auto text = pointer.selecting.lock(); text != nullptr && text.get() == form.focus())
+    if (auto text = pointer.selecting.lock(); text != nullptr && text.get() == form.focus()) {
+        settleWaitingReveals(*text);
         placeCursorAt(*text, runtime.textMeasure(), x, y, true);
+    }
 }
 
 // The memo field under the pointer, or the one it is in.
@@ -300,6 +303,7 @@ void Runtime::doubleClick(FormInstance& form) {
     Object* text = form.focus();
     Object* under = underPointer(form);
     if (text == nullptr || under == nullptr || !hasTextView(*text) || !under->isWithin(*text)) return;
+    settleWaitingReveals(*text);
     const PointerState& pointer = form.pointer();
     const TextView view(*text, textMeasure());
     const double x = pagePixels(pointer.position.x());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/runtime/objects/FormInstance.h"
 #include "host/runtime/objects/Object.h"
 #include "host/runtime/text/UnicodeText.h"
 
@@ -83,11 +84,21 @@ void revealSideways(Object& field, const TextView& view, Caret caret) {
     field.markChanged();
 }
 
-}  // namespace
+// A cursor at the very start of a text that shows from its start is in view however the text
+// lies, so nothing need be laid out to tell: a note shown anew puts its cursor there.
+bool showsCursorAtStart(const Object& field) {
+    return field.cursorPosition <= 0 && field.field.firstLine == 0 && field.field.firstCharacter == 0;
+}
 
-void revealCursor(Object& field, const TextMeasure& measure) {
-    field.cursorToReveal = false;
+// A composition shows in its field where the input method's cursor is, which may be past
+// the start though the field's own cursor stands there.
+bool showsComposition(const Object& field) {
+    return field.form != nullptr && field.form->focus() == &field && field.form->preEdit();
+}
+
+void revealNow(Object& field, const TextMeasure& measure) {
     if (!field.is(classes::field)) return;
+    if (showsCursorAtStart(field) && !showsComposition(field)) return;
     // The cursor as it shows: in a composition, the input method's.
     const TextView view = TextView::asShown(field, measure);
     const Caret caret = view.marks(field).cursor;
@@ -95,8 +106,61 @@ void revealCursor(Object& field, const TextMeasure& measure) {
     if (view.scrollsSideways()) revealSideways(field, view, caret);
 }
 
+// What the reveals waiting for one field may hold of its texts before they are settled.
+constexpr std::size_t waitingTextBytes = 1 << 20;
+
+// The field as it stood when a reveal was asked for, put in place for the length of one
+// reveal and then taken back.
+class StoodAsItWas {
+public:
+    StoodAsItWas(Object& field, Object::WaitingReveals::Reveal& stood) : field_(field), stood_(stood) { swap(); }
+    ~StoodAsItWas() { swap(); }
+    StoodAsItWas(const StoodAsItWas&) = delete;
+    StoodAsItWas& operator=(const StoodAsItWas&) = delete;
+
+private:
+    void swap() {
+        std::swap(field_.text, stood_.text);
+        std::swap(field_.cursorPosition, stood_.cursorPosition);
+        std::swap(field_.cursorAtLineEnd, stood_.cursorAtLineEnd);
+    }
+    Object& field_;
+    Object::WaitingReveals::Reveal& stood_;
+};
+
+}  // namespace
+
+void settleWaitingReveals(Object& field) {
+    if (field.waitingReveals.reveals.empty()) return;
+    Object::WaitingReveals waiting = std::move(field.waitingReveals);
+    field.waitingReveals = {};
+    for (Object::WaitingReveals::Reveal& reveal : waiting.reveals) {
+        const StoodAsItWas stood(field, reveal);
+        revealNow(field, *waiting.measure);
+    }
+}
+
+void keepRevealWaiting(Object& field, std::shared_ptr<const TextMeasure> measure) {
+    field.cursorToReveal = false;
+    if (!field.is(classes::field)) return;
+    Object::WaitingReveals& waiting = field.waitingReveals;
+    if (waiting.reveals.empty() && showsCursorAtStart(field) && !showsComposition(field)) return;  // in view as it stands
+    if (!waiting.reveals.empty() && waiting.measure != measure) settleWaitingReveals(field);
+    waiting.measure = std::move(measure);
+    waiting.reveals.push_back({field.text, field.cursorPosition, field.cursorAtLineEnd});
+    waiting.textBytes += field.text.size();
+    if (waiting.textBytes > waitingTextBytes) settleWaitingReveals(field);
+}
+
+void revealCursor(Object& field, const TextMeasure& measure) {
+    field.cursorToReveal = false;
+    settleWaitingReveals(field);
+    revealNow(field, measure);
+}
+
 bool scrollByLines(Object& field, const TextMeasure& measure, std::int64_t lines) {
     if (!field.is(classes::field)) return false;
+    settleWaitingReveals(field);
     const TextView view(field, measure);
     if (!view.scrollsByLines()) return false;
     return setFirstLine(field, view, static_cast<std::int64_t>(view.firstLine()) + lines);
@@ -104,6 +168,7 @@ bool scrollByLines(Object& field, const TextMeasure& measure, std::int64_t lines
 
 bool scrollToLine(Object& field, const TextMeasure& measure, std::int64_t firstLine) {
     if (!field.is(classes::field)) return false;
+    settleWaitingReveals(field);
     const TextView view(field, measure);
     if (!view.scrollsByLines()) return false;
     return setFirstLine(field, view, firstLine);
@@ -123,6 +188,7 @@ ScrollBarPart scrollBarPartAt(const TextView& view, double pageX, double pageY) 
 }
 
 bool pressScrollBar(Object& field, const TextMeasure& measure, ScrollBarPart part) {
+    settleWaitingReveals(field);
     const std::int64_t page = TextView(field, measure).visibleLines();
     switch (part) {
     case ScrollBarPart::upArrow: return scrollByLines(field, measure, -1);
@@ -136,6 +202,7 @@ bool pressScrollBar(Object& field, const TextMeasure& measure, ScrollBarPart par
 }
 
 bool dragScrollThumb(Object& field, const TextMeasure& measure, double pageY, double grip) {
+    settleWaitingReveals(field);
     const TextView view(field, measure);
     if (!view.scrollBar()) return false;
     const ScrollBar& bar = *view.scrollBar();

@@ -7,6 +7,7 @@
 // Each change marks the field for drawing.
 
 #include <cstdint>
+#include <memory>
 
 #include "host/runtime/text/TextMeasure.h"
 #include "host/runtime/objects/TextView.h"
@@ -18,6 +19,15 @@ class Object;
 // Scrolls the field as little as needed to show the cursor, and back where text that shrank
 // left room; done for the focus field before a form is shown (Object::cursorToReveal).
 void revealCursor(Object& field, const TextMeasure& measure);
+
+// Where nothing shows a frame, a reveal can wait until something reads the scroll: the text
+// and the cursor are kept as they stand (Object::WaitingReveals), and settling lays each one
+// out in turn and scrolls as the reveal would have then, so that the scroll comes out as if
+// every reveal had been made at once. A text given anew scrolls from its start whatever
+// waited, so what waited for it is never laid out. Everything that reads or sets a field's
+// scroll settles it first; so does a reveal made at once.
+void keepRevealWaiting(Object& field, std::shared_ptr<const TextMeasure> measure);
+void settleWaitingReveals(Object& field);
 
 // A memo by lines (positive towards the end), or to a first line; false when it was already
 // as far as it goes.

@@ -96,6 +96,7 @@ void Object::assignText(std::string newText) {
     field.firstLine = 0;
     field.firstCharacter = 0;
     cursorToReveal = true;
+    waitingReveals = {};  // their scroll is gone with the text
     editHistory = {};
     markChanged();
 }

@@ -26,6 +26,7 @@ namespace host {
 
 class FormInstance;
 class KeptLayouts;
+class TextMeasure;
 
 // The class names the host knows; a description names its objects' classes with these texts.
 namespace classes {
@@ -219,6 +220,19 @@ public:
     std::optional<double> cursorGoalX;
     // The cursor moved or the text changed since the field last scrolled it into view.
     bool cursorToReveal = false;
+    // Where the cursor stood at the end of each step whose scroll to it nobody has read yet,
+    // oldest first, where a host lets reveals wait (FieldScrolling.h).
+    struct WaitingReveals {
+        struct Reveal {
+            std::string text;
+            std::int32_t cursorPosition = 0;
+            bool cursorAtLineEnd = false;
+        };
+        std::vector<Reveal> reveals;
+        std::size_t textBytes = 0;
+        std::shared_ptr<const TextMeasure> measure;  // the measure every one of them is laid out by
+    };
+    WaitingReveals waitingReveals;
     EditHistory editHistory;
     // The layouts of its text, made when first asked for and brought up to date by its edits.
     mutable std::shared_ptr<KeptLayouts> keptLayouts;
