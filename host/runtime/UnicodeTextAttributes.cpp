@@ -1,0 +1,152 @@
+#include "host/runtime/UnicodeTextAttributes.h"
+
+#include <algorithm>
+
+namespace host {
+
+void StretchAttributes::find(std::string_view text, std::size_t begin, std::size_t end) {
+    offsets_.clear();
+    for (std::size_t offset = begin; offset < end;) {
+        offsets_.push_back(offset);
+        const std::size_t length = codePointAt(text, offset).length;
+        offset += length == 0 ? 1 : length;
+    }
+    offsets_.push_back(end);
+    attributes_.assign(offsets_.size(), PangoLogAttr{});
+    if (!g_utf8_validate_len(text.data() + begin, end - begin, nullptr)) {
+        // Pango reads only UTF-8: a broken stretch (texts are repaired on their way in, so
+        // only a caller's own can be) is taken a code point for a character and a word.
+        for (PangoLogAttr& attributes : attributes_) {
+            attributes.is_cursor_position = 1;
+            attributes.is_word_boundary = 1;
+            attributes.is_word_start = 1;
+        }
+        return;
+    }
+    // The language the host's layouts draw in (their context's): Pango tailors the breaks of
+    // some scripts by it.
+    pango_get_log_attrs(text.data() + begin, static_cast<int>(end - begin), -1, pango_language_get_default(),
+                        attributes_.data(), static_cast<int>(attributes_.size()));
+}
+
+std::size_t StretchAttributes::positionOf(std::size_t offset) const {
+    const auto found = std::lower_bound(offsets_.begin(), offsets_.end(), offset);
+    if (found == offsets_.end() || *found != offset) return offsets_.size();
+    return static_cast<std::size_t>(found - offsets_.begin());
+}
+
+StretchAttributes& stretchAttributes() {
+    thread_local StretchAttributes perThread;
+    return perThread;
+}
+
+namespace {
+
+bool isContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+}  // namespace
+
+CodePoint codePointAt(std::string_view text, std::size_t offset) {
+    if (offset >= text.size()) return {};
+    const auto lead = static_cast<unsigned char>(text[offset]);
+    std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (offset + length > text.size()) length = text.size() - offset;
+    char32_t value = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t follow = 1; follow < length; ++follow)
+        value = (value << 6) | (static_cast<unsigned char>(text[offset + follow]) & 0x3F);
+    return {value, length};
+}
+
+std::size_t codePointBefore(std::string_view text, std::size_t offset) {
+    offset = std::min(offset, text.size());
+    if (offset == 0) return 0;
+    --offset;
+    while (offset > 0 && isContinuationByte(text[offset])) --offset;
+    return offset;
+}
+
+std::size_t codePointStartAtOrBefore(std::string_view text, std::size_t offset) {
+    if (offset >= text.size()) return text.size();
+    while (offset > 0 && isContinuationByte(text[offset])) --offset;
+    return offset;
+}
+
+namespace {
+
+bool isLineBreak(char32_t codePoint) { return codePoint == '\r' || codePoint == '\n'; }
+bool isControl(char32_t codePoint) { return codePoint < 0x20 || codePoint == 0x7F; }
+
+// Letters that take no mark, join no neighbour and start no sequence: a character always ends
+// between two of them. (Ranges of whole alphabets whose letters are all of that kind; marks,
+// jamo, emoji, regional indicators and Indic consonants are all outside them.)
+bool joinsNothing(char32_t codePoint) {
+    struct Range {
+        char32_t first;
+        char32_t last;
+    };
+    static constexpr Range ranges[] = {
+        {0x0020, 0x007E},  // ASCII
+        {0x0391, 0x03A9}, {0x03B1, 0x03C9},  // Greek
+        {0x0410, 0x044F},  // Cyrillic
+        {0x05D0, 0x05EA},  // Hebrew
+        {0x0621, 0x064A},  // Arabic
+        {0x3041, 0x3096},  // Hiragana
+        {0x30A1, 0x30FA},  // Katakana
+        {0x4E00, 0x9FFF},  // ideographs
+        {0xAC00, 0xD7A3},  // Hangul syllables
+    };
+    return std::any_of(std::begin(ranges), std::end(ranges),
+                       [&](const Range& range) { return codePoint >= range.first && codePoint <= range.last; });
+}
+
+bool isAsciiLetterOrDigit(char byte) {
+    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9');
+}
+
+// At a line break, whatever stands beside it, but inside "\r\n".
+bool isLineBreakCut(char before, char after) {
+    if (before == '\r' && after == '\n') return false;
+    return before == '\r' || before == '\n' || after == '\r' || after == '\n';
+}
+
+}  // namespace
+
+bool isCharacterCut(std::string_view text, std::size_t offset) {
+    if (offset == 0 || offset >= text.size()) return true;
+    if (isContinuationByte(text[offset])) return false;
+    const char32_t before = codePointAt(text, codePointBefore(text, offset)).value;
+    const char32_t after = codePointAt(text, offset).value;
+    if (before == '\r' && after == '\n') return false;
+    if (isControl(before) || isControl(after) || isLineBreak(before) || isLineBreak(after)) return true;
+    return joinsNothing(before) && joinsNothing(after);
+}
+
+bool isWordCut(std::string_view text, std::size_t offset) {
+    if (offset == 0 || offset >= text.size()) return true;
+    const char before = text[offset - 1];
+    const char after = text[offset];
+    return (before == ' ' && isAsciiLetterOrDigit(after)) || isLineBreakCut(before, after);
+}
+
+namespace {
+
+template <typename IsCut>
+Stretch stretchAround(std::string_view text, std::size_t offset, const IsCut& isCut) {
+    offset = std::min(offset, text.size());
+    Stretch stretch;
+    stretch.begin = codePointStartAtOrBefore(text, offset);
+    while (!isCut(text, stretch.begin)) stretch.begin = codePointBefore(text, stretch.begin);
+    stretch.end = std::min(text.size(), offset + 1);
+    while (!isCut(text, stretch.end)) ++stretch.end;
+    return stretch;
+}
+
+}  // namespace
+
+Stretch characterStretchAround(std::string_view text, std::size_t offset) {
+    return stretchAround(text, offset, isCharacterCut);
+}
+
+Stretch wordStretchAround(std::string_view text, std::size_t offset) { return stretchAround(text, offset, isWordCut); }
+
+}  // namespace host
