@@ -78,7 +78,7 @@ bool isControl(char32_t codePoint) { return codePoint < 0x20 || codePoint == 0x7
 
 // Letters that take no mark, join no neighbour and start no sequence: a character always ends
 // between two of them. (Ranges of whole alphabets whose letters are all of that kind; marks,
-// jamo, emoji, regional indicators and Indic consonants are all outside them.)
+// viramas, jamo, emoji and regional indicators are all outside them.)
 bool joinsNothing(char32_t codePoint) {
     struct Range {
         char32_t first;
@@ -90,6 +90,8 @@ bool joinsNothing(char32_t codePoint) {
         {0x0410, 0x044F},  // Cyrillic
         {0x05D0, 0x05EA},  // Hebrew
         {0x0621, 0x064A},  // Arabic
+        {0x0915, 0x0939},  // Devanagari consonants (a virama or a vowel sign after one is not)
+        {0x0E01, 0x0E2E},  // Thai consonants (nor are the vowels above and below them)
         {0x3041, 0x3096},  // Hiragana
         {0x30A1, 0x30FA},  // Katakana
         {0x4E00, 0x9FFF},  // ideographs

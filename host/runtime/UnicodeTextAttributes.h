@@ -54,8 +54,9 @@ std::size_t codePointStartAtOrBefore(std::string_view text, std::size_t offset);
 // the text are cuts.
 //
 // A character ends between two letters that never join anything (ASCII, the common
-// ideographs, kana, Hangul syllables, and the base letters of the Hebrew, Arabic, Greek and
-// Cyrillic alphabets), and before and after a control character or a line break ("\r\n" aside).
+// ideographs, kana, Hangul syllables, the base letters of the Hebrew, Arabic, Greek and
+// Cyrillic alphabets, Devanagari and Thai consonants), and before and after a control
+// character or a line break ("\r\n" aside).
 bool isCharacterCut(std::string_view text, std::size_t offset);
 // A word ends after a blank before an ASCII letter or digit, and at a line break.
 bool isWordCut(std::string_view text, std::size_t offset);
