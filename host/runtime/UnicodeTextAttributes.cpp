@@ -27,6 +27,62 @@ void StretchAttributes::find(std::string_view text, std::size_t begin, std::size
     // some scripts by it.
     pango_get_log_attrs(text.data() + begin, static_cast<int>(end - begin), -1, pango_language_get_default(),
                         attributes_.data(), static_cast<int>(attributes_.size()));
+    joinConjuncts(text);
+}
+
+namespace {
+
+// Consonants that a virama joins into a conjunct, in the scripts whose conjuncts are one
+// character (Devanagari, Bengali, Gujarati, Oriya, Telugu, Malayalam).
+bool isConjunctConsonant(char32_t codePoint) {
+    struct Range {
+        char32_t first;
+        char32_t last;
+    };
+    static constexpr Range ranges[] = {
+        {0x0915, 0x0939}, {0x0958, 0x095F}, {0x0978, 0x097F},                                      // Devanagari
+        {0x0995, 0x09A8}, {0x09AA, 0x09B0}, {0x09B2, 0x09B2}, {0x09B6, 0x09B9}, {0x09DC, 0x09DD},  // Bengali
+        {0x09DF, 0x09DF}, {0x09F0, 0x09F1},
+        {0x0A95, 0x0AA8}, {0x0AAA, 0x0AB0}, {0x0AB2, 0x0AB3}, {0x0AB5, 0x0AB9}, {0x0AF9, 0x0AF9},  // Gujarati
+        {0x0B15, 0x0B28}, {0x0B2A, 0x0B30}, {0x0B32, 0x0B33}, {0x0B35, 0x0B39}, {0x0B5C, 0x0B5D},  // Oriya
+        {0x0B5F, 0x0B5F}, {0x0B71, 0x0B71},
+        {0x0C15, 0x0C28}, {0x0C2A, 0x0C39}, {0x0C58, 0x0C5A},                                      // Telugu
+        {0x0D15, 0x0D3A},                                                                          // Malayalam
+    };
+    return std::any_of(std::begin(ranges), std::end(ranges),
+                       [&](const Range& range) { return codePoint >= range.first && codePoint <= range.last; });
+}
+
+bool isVirama(char32_t codePoint) {
+    return codePoint == 0x094D || codePoint == 0x09CD || codePoint == 0x0ACD || codePoint == 0x0B4D ||
+           codePoint == 0x0C4D || codePoint == 0x0D4D;
+}
+
+// What may stand between a virama and the consonants it joins: a nukta or another mark, a joiner.
+bool isConjunctExtension(char32_t codePoint) {
+    return codePoint == 0x200D || g_unichar_type(codePoint) == G_UNICODE_NON_SPACING_MARK;
+}
+
+}  // namespace
+
+// A consonant after a virama (and any marks) that follows a consonant continues the conjunct:
+// क्ष is one character, as the Unicode rules have it since 15.1 and as it is drawn, one glyph.
+// The Pango this builds against stops the caret between its consonants.
+void StretchAttributes::joinConjuncts(std::string_view text) {
+    for (std::size_t position = 1; position + 1 < offsets_.size(); ++position) {
+        if (!attributes_[position].is_cursor_position || !isConjunctConsonant(codePointAt(text, offsets_[position]).value))
+            continue;
+        bool linked = false;
+        for (std::size_t before = position; before-- > 0;) {
+            const char32_t codePoint = codePointAt(text, offsets_[before]).value;
+            if (isVirama(codePoint)) {
+                linked = true;
+            } else if (!isConjunctExtension(codePoint)) {
+                if (linked && isConjunctConsonant(codePoint)) attributes_[position].is_cursor_position = 0;
+                break;
+            }
+        }
+    }
 }
 
 std::size_t StretchAttributes::positionOf(std::size_t offset) const {

@@ -2,7 +2,8 @@
 // The boundaries Pango finds in a stretch of a text (grapheme clusters, words, line-break
 // opportunities), by byte offset into the whole text: the same boundaries Pango uses when it
 // shapes and draws the text, so that caret stops, word moves and the lines the layout fits
-// agree with what is drawn.
+// agree with what is drawn. One answer is mended: an Indic conjunct, one glyph, is one
+// character (the Pango of this build still stops the caret inside it).
 //
 // Boundaries are asked of a stretch, never of a whole long text: a question about one place
 // reads only the stretch between the nearest cuts around it, places where the boundaries on
@@ -30,6 +31,8 @@ public:
     std::size_t positionOf(std::size_t offset) const;
 
 private:
+    void joinConjuncts(std::string_view text);
+
     std::vector<std::size_t> offsets_;
     std::vector<PangoLogAttr> attributes_;
 };

@@ -23,6 +23,7 @@ const std::string grinning = "\xF0\x9F\x98\x80";        // 😀
 const std::string thumbsUpWithTone = "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD";
 const std::string family = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";
 const std::string flag = "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA";
+const std::string virama = "\xE0\xA5\x8D";  // Devanagari
 
 TEST(UnicodeTextTest, RepairsWhatIsNoUtf8AndKeepsWhatIs) {
     struct Case {
@@ -191,10 +192,12 @@ TEST(UnicodeTextTest, AClusterOfSeveralCodePointsIsOneCaretStop) {
         {"two flags side by side", flag + "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7", {0, 8, 16}},  // 🇩🇪🇫🇷
         {"a family joined by zero-width joiners", "x" + family, {0, 1, 1 + family.size()}},
         {"a keycap", "1\xEF\xB8\x8F\xE2\x83\xA3x", {0, 7, 8}},
-        // क्षि: the consonant with its virama, then the consonant with its vowel sign. (Unicode
-        // 15.1 makes the whole conjunct one cluster; the Pango that draws it stops between the two,
-        // and the caret follows the Pango that draws.)
-        {"a Devanagari conjunct with its vowel sign", "\xE0\xA4\x95\xE0\xA5\x8D\xE0\xA4\xB7\xE0\xA4\xBF", {0, 6, 12}},
+        // क्षि, drawn as one glyph with its vowel sign: the caret never stops between its consonants.
+        {"a Devanagari conjunct with its vowel sign", "\xE0\xA4\x95\xE0\xA5\x8D\xE0\xA4\xB7\xE0\xA4\xBF", {0, 12}},
+        {"a conjunct of three consonants", "\xE0\xA4\x95\xE0\xA5\x8D\xE0\xA4\xB7\xE0\xA5\x8D\xE0\xA4\xAE", {0, 15}},  // क्ष्म
+        {"a Bengali conjunct", "\xE0\xA6\x95\xE0\xA7\x8D\xE0\xA6\xB7", {0, 9}},  // ক্ষ
+        // A virama before a blank joins nothing after it.
+        {"a virama before a blank", "\xE0\xA4\x95\xE0\xA5\x8D \xE0\xA4\x96", {0, 6, 7, 10}},  // क् ख
         {"a Thai consonant with its vowel and tone mark", "\xE0\xB8\x97\xE0\xB8\xB5\xE0\xB9\x88" "a", {0, 9, 10}},  // ที่
         {"a Hangul syllable written in jamo", "\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8" "a", {0, 9, 10}},       // 각
     };
@@ -276,14 +279,17 @@ TEST(UnicodeTextTest, AnswersReadFromStretchesAreThoseOfTheWholeText) {
         {"emoji and flags", thumbsUpWithTone + family + "ab" + flag + flag + grinning},
         {"accents and line breaks", "e\xCC\x81t\xC3\xA9\r\n" + decomposedE + "\r" + decomposedE + "\n"},
         {"Arabic and Hebrew", "\xD8\xA8\xD9\x90\xD9\x8A\xD8\xAA 12 \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D, "},
-        {"Devanagari", "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA5\x87 "},
+        {"Devanagari with conjuncts", "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8" + virama + "\xE0\xA4\xA4\xE0\xA5\x87 \xE0\xA4\x95" + virama + "\xE0\xA4\xB7" + virama + "\xE0\xA4\xAE "},
     };
     for (const Case& sample : cases) {
         SCOPED_TRACE(sample.name);
         std::string text;
         for (int round = 0; text.size() < 2000; ++round) text += (round % 3 == 0 ? "Words " : "") + sample.piece;
         const WholeText whole(text);
-        EXPECT_EQ(characterStarts(text), whole.where([](const PangoLogAttr& at) { return at.is_cursor_position != 0; }));
+        // Pango's caret stops, but for the consonants a virama joins to the one before it.
+        std::vector<std::size_t> caretStops = whole.where([](const PangoLogAttr& at) { return at.is_cursor_position != 0; });
+        std::erase_if(caretStops, [&](std::size_t at) { return at >= 3 && text.compare(at - 3, 3, virama) == 0; });
+        EXPECT_EQ(characterStarts(text), caretStops);
         EXPECT_EQ(lineBreakOpportunities(text), whole.lineBreaks());
         // Ctrl+Right steps from word start to word start; each is one Pango marks.
         const std::vector<std::size_t> wordStarts = whole.where([](const PangoLogAttr& at) { return at.is_word_start != 0; });
