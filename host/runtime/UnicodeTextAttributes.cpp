@@ -4,8 +4,21 @@
 
 namespace host {
 
+namespace {
+
+// Storage kept between questions, in positions: a stretch of a long pasted text leaves no
+// more than this behind once a shorter one is asked about.
+constexpr std::size_t positionsKept = 4096;
+
+}  // namespace
+
 void StretchAttributes::find(std::string_view text, std::size_t begin, std::size_t end) {
     offsets_.clear();
+    if (offsets_.capacity() > positionsKept && end - begin < positionsKept) {
+        offsets_.shrink_to_fit();
+        attributes_.clear();
+        attributes_.shrink_to_fit();
+    }
     for (std::size_t offset = begin; offset < end;) {
         offsets_.push_back(offset);
         const std::size_t length = codePointAt(text, offset).length;
