@@ -18,9 +18,14 @@ bool isDigit(char byte) { return byte >= '0' && byte <= '9'; }
 bool isAsciiLetterOrDigit(char byte) { return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || isDigit(byte); }
 bool isSeparator(char byte) { return byte == ',' || byte == '.' || byte == ';' || byte == ':'; }
 bool isSentenceEnd(char byte) { return byte == '!' || byte == '?'; }
-// Prose of ASCII letters and digits, blanks and the common punctuation: where a line may break
-// in it follows from the characters beside the place, and needs no attributes.
-bool isPlainProse(char byte) { return isAsciiLetterOrDigit(byte) || byte == ' ' || isSeparator(byte) || isSentenceEnd(byte); }
+bool isQuote(char byte) { return byte == '\'' || byte == '"'; }
+// Prose of ASCII letters and digits, blanks, the common punctuation, quotes, hyphens and
+// parentheses: where a line may break in it follows from the characters beside the place and
+// a few before it, and needs no attributes.
+bool isPlainProse(char byte) {
+    return isAsciiLetterOrDigit(byte) || byte == ' ' || isSeparator(byte) || isSentenceEnd(byte) || isQuote(byte) ||
+           byte == '-' || byte == '(' || byte == ')';
+}
 bool isIdeograph(char32_t codePoint) { return codePoint >= 0x4E00 && codePoint <= 0x9FFF; }
 
 // Where a search may end its stretch, the opportunities on each side of the place found the
@@ -39,21 +44,38 @@ LineCut lineCutAt(std::string_view text, std::size_t offset) {
     return ideographs ? LineCut::withBreak : LineCut::none;
 }
 
-// In prose a line breaks before a letter or a digit after blanks or after "!" or "?", and
-// before a digit after separators that no digit stands before (after one they are a
-// number's: "3.5"); never before a blank or punctuation.
-void addPlainProseBreaks(std::string_view text, std::size_t begin, std::size_t end, std::vector<std::size_t>& into) {
-    for (std::size_t offset = begin + 1; offset < end; ++offset) {
-        if (!isAsciiLetterOrDigit(text[offset])) continue;
-        const char before = text[offset - 1];
-        if (before == ' ' || isSentenceEnd(before)) {
-            into.push_back(offset);
-        } else if (isSeparator(before) && isDigit(text[offset])) {
-            std::size_t separators = offset - 1;
-            while (separators > 0 && isSeparator(text[separators - 1])) --separators;
-            if (separators == 0 || !isDigit(text[separators - 1])) into.push_back(offset);
-        }
+// Whether a line may break in prose before the character at offset. After blanks it may,
+// but where a parenthesis opened before them, or a quote stands before them and a parenthesis
+// opens after; nothing breaks after a quote or an opening parenthesis, nor before a blank,
+// punctuation, a quote, a hyphen or a closing parenthesis. A letter starts a line after a
+// hyphen, "!" or "?"; a digit after "!" or "?", or after separators that no digit stands
+// before (after one they are a number's: "3.5"); an opening parenthesis after punctuation.
+bool mayBreakInProseBefore(std::string_view text, std::size_t offset) {
+    const char before = text[offset - 1];
+    const char at = text[offset];
+    if (before == ' ') {
+        if (at == ' ' || isSeparator(at) || isSentenceEnd(at) || at == ')') return false;
+        std::size_t blanks = offset - 1;
+        while (blanks > 0 && text[blanks - 1] == ' ') --blanks;
+        if (blanks == 0) return true;
+        const char opening = text[blanks - 1];
+        return opening != '(' && !(at == '(' && isQuote(opening));
     }
+    if (isQuote(before) || before == '(') return false;
+    if (at == '(') return !isAsciiLetterOrDigit(before);
+    if (isSentenceEnd(before)) return isAsciiLetterOrDigit(at);
+    if (before == '-') return isAsciiLetterOrDigit(at) && !isDigit(at);
+    if (isSeparator(before) && isDigit(at)) {
+        std::size_t separators = offset - 1;
+        while (separators > 0 && isSeparator(text[separators - 1])) --separators;
+        return separators == 0 || !isDigit(text[separators - 1]);
+    }
+    return false;
+}
+
+void addPlainProseBreaks(std::string_view text, std::size_t begin, std::size_t end, std::vector<std::size_t>& into) {
+    for (std::size_t offset = begin + 1; offset < end; ++offset)
+        if (mayBreakInProseBefore(text, offset)) into.push_back(offset);
 }
 
 void addPangoBreaks(std::string_view text, std::size_t begin, std::size_t end, std::vector<std::size_t>& into) {

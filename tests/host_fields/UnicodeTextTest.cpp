@@ -298,10 +298,11 @@ TEST(UnicodeTextTest, AnswersReadFromStretchesAreThoseOfTheWholeText) {
     }
 }
 
-// The breaks of prose of ASCII letters, blanks and the common punctuation come without asking
-// Pango: they must be the ones it gives, in every arrangement of those characters.
+// The breaks of prose of ASCII letters, blanks, the common punctuation, quotes, hyphens and
+// parentheses come without asking Pango: they must be the ones it gives, in every arrangement
+// of those characters.
 TEST(UnicodeTextTest, LinesBreakInPlainProseWherePangoBreaksThem) {
-    const std::string alphabet = "aZ09 ,.;:!?";
+    const std::string alphabet = "aZ09 ,.;:!?'\"-()";
     std::mt19937 random(20270103);
     std::uniform_int_distribution<std::size_t> letter(0, alphabet.size() - 1);
     std::uniform_int_distribution<std::size_t> length(1, 24);
