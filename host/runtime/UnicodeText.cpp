@@ -121,6 +121,10 @@ std::size_t lastStartWhere(const StretchAttributes& attributes, const Accepts& a
 std::size_t nextCharacter(std::string_view text, std::size_t offset) {
     if (offset >= text.size()) return text.size();
     if (isAscii(text[offset]) && asciiBoundaryAt(text, offset + 1)) return offset + 1;
+    if (!isContinuationByte(text[offset])) {
+        const std::size_t next = offset + codePointAt(text, offset).length;
+        if (isCharacterCut(text, next)) return next;
+    }
     const StretchAttributes& attributes = charactersAround(text, offset);
     for (std::size_t position = 0; position < attributes.positions(); ++position) {
         const std::size_t start = attributes.offsetOf(position);
@@ -133,6 +137,7 @@ std::size_t previousCharacter(std::string_view text, std::size_t offset) {
     offset = std::min(offset, text.size());
     if (offset == 0) return 0;
     if (isAscii(text[offset - 1]) && asciiBoundaryAt(text, offset - 1)) return offset - 1;
+    if (const std::size_t before = codePointBefore(text, offset); isCharacterCut(text, before)) return before;
     return lastStartWhere(charactersAround(text, offset - 1), [&](std::size_t start) { return start < offset; });
 }
 
@@ -140,6 +145,7 @@ bool isCharacterStart(std::string_view text, std::size_t offset) {
     if (offset == 0 || offset >= text.size()) return offset <= text.size();
     if (asciiBoundaryAt(text, offset)) return true;
     if (isContinuationByte(text[offset])) return false;
+    if (isCharacterCut(text, offset)) return true;
     const StretchAttributes& attributes = charactersAround(text, offset);
     const std::size_t position = attributes.positionOf(offset);
     return position < attributes.positions() && attributes.at(position).is_cursor_position;
@@ -148,6 +154,7 @@ bool isCharacterStart(std::string_view text, std::size_t offset) {
 std::size_t characterStartAtOrBefore(std::string_view text, std::size_t offset) {
     if (offset >= text.size()) return text.size();
     if (asciiBoundaryAt(text, offset)) return offset;
+    if (const std::size_t start = codePointStartAtOrBefore(text, offset); isCharacterCut(text, start)) return start;
     return lastStartWhere(charactersAround(text, offset), [&](std::size_t start) { return start <= offset; });
 }
 
@@ -157,13 +164,19 @@ std::vector<std::size_t> characterStarts(std::string_view text) {
     starts.push_back(0);
     // Pango is asked only where a character is not ASCII or the next one is not: no ASCII
     // character joins the one after it ("\r\n" aside) and none joins the one before it, so an
-    // ASCII character followed by another ends where it is. Most texts are mostly ASCII.
+    // ASCII character followed by another ends where it is. Most texts are mostly ASCII, and
+    // most of the rest letters that join nothing either (a cut, UnicodeTextAttributes.h).
     for (std::size_t offset = 0; offset < text.size();) {
         const bool ascii = isAscii(text[offset]);
         const bool nextAscii = offset + 1 == text.size() || isAscii(text[offset + 1]);
         if (ascii && nextAscii) {
             offset += text[offset] == '\r' && offset + 1 < text.size() && text[offset + 1] == '\n' ? 2 : 1;
             starts.push_back(offset);
+            continue;
+        }
+        if (const std::size_t next = offset + codePointAt(text, offset).length; isCharacterCut(text, next)) {
+            starts.push_back(next);
+            offset = next;
             continue;
         }
         // Every start of the stretch from here to its end, which ends a character.

@@ -155,8 +155,9 @@ bool joinsNothing(char32_t codePoint) {
     };
     static constexpr Range ranges[] = {
         {0x0020, 0x007E},  // ASCII
+        {0x00C0, 0x00D6}, {0x00D8, 0x00F6}, {0x00F8, 0x024F},  // Latin letters
         {0x0391, 0x03A9}, {0x03B1, 0x03C9},  // Greek
-        {0x0410, 0x044F},  // Cyrillic
+        {0x0400, 0x0481}, {0x048A, 0x04FF},  // Cyrillic
         {0x05D0, 0x05EA},  // Hebrew
         {0x0621, 0x064A},  // Arabic
         {0x0915, 0x0939},  // Devanagari consonants (a virama or a vowel sign after one is not)

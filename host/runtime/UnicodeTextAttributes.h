@@ -56,9 +56,9 @@ std::size_t codePointStartAtOrBefore(std::string_view text, std::size_t offset);
 // are found the same from the stretch on that side alone as from the whole text. The ends of
 // the text are cuts.
 //
-// A character ends between two letters that never join anything (ASCII, the common
-// ideographs, kana, Hangul syllables, the base letters of the Hebrew, Arabic, Greek and
-// Cyrillic alphabets, Devanagari and Thai consonants), and before and after a control
+// A character ends between two letters that never join anything (ASCII, the accented Latin
+// letters, the common ideographs, kana, Hangul syllables, the base letters of the Hebrew,
+// Arabic, Greek and Cyrillic alphabets, Devanagari and Thai consonants), and before and after a control
 // character or a line break ("\r\n" aside).
 bool isCharacterCut(std::string_view text, std::size_t offset);
 // A word ends after a blank before an ASCII letter or digit, and at a line break.

@@ -277,6 +277,8 @@ TEST(UnicodeTextTest, AnswersReadFromStretchesAreThoseOfTheWholeText) {
         {"Thai without blanks", "\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1\xE0\xB8\xAA\xE0\xB8\x94\xE0\xB8\xB5\xE0\xB8\x84\xE0\xB8\xA3\xE0\xB8\xB1\xE0\xB8\x9A" "abc"},
         {"ideographs and kana", "\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97\xE3\x81\x8B\xE3\x81\xAA\xE3\x80\x82"},
         {"emoji and flags", thumbsUpWithTone + family + "ab" + flag + flag + grinning},
+        {"accented Latin and Cyrillic", "\xC3\x86r\xC3\xB8sk\xC3\xB8" "bing, \xC5\x92uvre na\xC3\xAFve-caf\xC3\xA9 (\xC3\x9F) "
+                                        "\xD0\x81\xD0\xB6\xD0\xB8\xD0\xBA \xD2\x96\xC4\x8D "},
         {"accents and line breaks", "e\xCC\x81t\xC3\xA9\r\n" + decomposedE + "\r" + decomposedE + "\n"},
         {"Arabic and Hebrew", "\xD8\xA8\xD9\x90\xD9\x8A\xD8\xAA 12 \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D, "},
         {"Devanagari with conjuncts", "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8" + virama + "\xE0\xA4\xA4\xE0\xA5\x87 \xE0\xA4\x95" + virama + "\xE0\xA4\xB7" + virama + "\xE0\xA4\xAE "},
@@ -302,7 +304,8 @@ TEST(UnicodeTextTest, AnswersReadFromStretchesAreThoseOfTheWholeText) {
 // parentheses come without asking Pango: they must be the ones it gives, in every arrangement
 // of those characters.
 TEST(UnicodeTextTest, LinesBreakInPlainProseWherePangoBreaksThem) {
-    const std::string alphabet = "aZ09 ,.;:!?'\"-()";
+    const std::vector<std::string> alphabet{"a", "Z", "0", "9", " ", ",", ".", ";", ":", "!", "?", "'", "\"", "-", "(", ")",
+                                            "\xC3\xA9", "\xC3\x9F", "\xC5\x92"};  // é ß Œ
     std::mt19937 random(20270103);
     std::uniform_int_distribution<std::size_t> letter(0, alphabet.size() - 1);
     std::uniform_int_distribution<std::size_t> length(1, 24);
