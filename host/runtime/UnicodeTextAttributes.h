@@ -47,7 +47,7 @@ struct CodePoint {
     std::size_t length = 0;  // 0 past the end
 };
 CodePoint codePointAt(std::string_view text, std::size_t offset);
-// The start of the code point before offset (a code point start); 0 at the start.
+// The start of the code point that holds the byte before offset; 0 at the start.
 std::size_t codePointBefore(std::string_view text, std::size_t offset);
 // The start of the code point that holds offset.
 std::size_t codePointStartAtOrBefore(std::string_view text, std::size_t offset);
@@ -58,8 +58,8 @@ std::size_t codePointStartAtOrBefore(std::string_view text, std::size_t offset);
 //
 // A character ends between two letters that never join anything (ASCII, the accented Latin
 // letters, the common ideographs, kana, Hangul syllables, the base letters of the Hebrew,
-// Arabic, Greek and Cyrillic alphabets, Devanagari and Thai consonants), and before and after a control
-// character or a line break ("\r\n" aside).
+// Arabic, Greek and Cyrillic alphabets, Devanagari and Thai consonants), and before and after
+// a control character or a line break ("\r\n" aside).
 bool isCharacterCut(std::string_view text, std::size_t offset);
 // A word ends after a blank before an ASCII letter or digit, and at a line break.
 bool isWordCut(std::string_view text, std::size_t offset);
