@@ -127,8 +127,12 @@ void addPangoBreaks(std::string_view text, std::size_t begin, std::size_t end, s
     StretchAttributes& attributes = stretchAttributes();
     attributes.find(text, begin, end);
     // Not the stretch's ends: its start is no opportunity of the text, its end is the cut's.
-    for (std::size_t position = 1; position + 1 < attributes.positions(); ++position)
-        if (attributes.at(position).is_line_break) into.push_back(attributes.offsetOf(position));
+    // Nor inside a character: Pango lets a line break before an emoji modifier that follows
+    // no emoji, which joins the letter before it.
+    for (std::size_t position = 1; position + 1 < attributes.positions(); ++position) {
+        const PangoLogAttr& at = attributes.at(position);
+        if (at.is_line_break && at.is_cursor_position) into.push_back(attributes.offsetOf(position));
+    }
 }
 
 }  // namespace

@@ -259,8 +259,9 @@ struct WholeText {
             if (flag(attributes[position])) found.push_back(offsets[position]);
         return found;
     }
+    // Where a line may break, at a caret stop.
     std::vector<std::size_t> lineBreaks() const {
-        return where([](const PangoLogAttr& at) { return at.is_line_break != 0; }, 1);
+        return where([](const PangoLogAttr& at) { return at.is_line_break && at.is_cursor_position; }, 1);
     }
 };
 
