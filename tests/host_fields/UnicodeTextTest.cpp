@@ -154,6 +154,14 @@ TEST(UnicodeTextTest, LinesMayBreakAfterBlanksAndHyphensAndBetweenIdeographs) {
     EXPECT_EQ(lineBreakOpportunities("a " + decomposedE), (std::vector<std::size_t>{2, 5}));
 }
 
+// A skin tone after a letter joins the letter (one character), though Pango's line breaking
+// would let a line start at the skin tone.
+TEST(UnicodeTextTest, NoLineStartsInsideACharacterThatPangoWouldBreak) {
+    const std::string text = "ok\xF0\x9F\x8F\xBD go";  // ok🏽 go
+    EXPECT_EQ(characterStarts(text), (std::vector<std::size_t>{0, 1, 6, 7, 8, 9}));
+    EXPECT_EQ(lineBreakOpportunities(text), (std::vector<std::size_t>{7, 9}));
+}
+
 // Found one at a time, the places are the same, also where other texts are broken between two
 // of them (they share the thread's attributes), and the text's end ends them.
 TEST(UnicodeTextTest, LineBreaksFoundOneAtATimeAreTheSameWhateverIsBrokenBetween) {
