@@ -1,57 +1,41 @@
 #include "host/runtime/text/TextDirection.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
+#include <fribidi.h>
 
-#include <cstdint>
+#include "host/runtime/text/UnicodeTextAttributes.h"
 
 namespace host {
 
 namespace {
 
-// Calls visit with each code point's bidirectional class until it returns true.
+// Calls visit with each code point's bidirectional type, as the ordering Pango does with
+// FriBidi reads it, until it returns true.
 template <typename Visit>
-bool anyClass(std::string_view text, Visit visit) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    const auto length = static_cast<std::int32_t>(text.size());
-    std::int32_t offset = 0;
-    while (offset < length) {
-        UChar32 codePoint = 0;
-        U8_NEXT(bytes, offset, length, codePoint);
-        if (codePoint < 0) continue;
-        if (codePoint < 0x0590) {  // Latin, Greek, Cyrillic: nothing before Hebrew turns
-            if (codePoint == 0x0A || codePoint == 0x0D) continue;
-            if ((codePoint | 0x20) >= 'a' && (codePoint | 0x20) <= 'z') {
-                if (visit(U_LEFT_TO_RIGHT)) return true;
-                continue;
-            }
-        }
-        if (visit(u_charDirection(codePoint))) return true;
+bool anyType(std::string_view text, Visit visit) {
+    for (std::size_t offset = 0; offset < text.size();) {
+        const CodePoint codePoint = codePointAt(text, offset);
+        offset += codePoint.length;
+        // ASCII letters are the most of most texts; they run left to right.
+        const char32_t lower = codePoint.value | 0x20;
+        const FriBidiCharType type =
+            lower >= 'a' && lower <= 'z' ? FRIBIDI_TYPE_LTR : fribidi_get_bidi_type(static_cast<FriBidiChar>(codePoint.value));
+        if (visit(type)) return true;
     }
     return false;
 }
 
-bool turnsRightToLeft(UCharDirection direction) {
-    switch (direction) {
-    case U_RIGHT_TO_LEFT:
-    case U_RIGHT_TO_LEFT_ARABIC:
-    case U_ARABIC_NUMBER:
-    case U_RIGHT_TO_LEFT_EMBEDDING:
-    case U_RIGHT_TO_LEFT_OVERRIDE:
-    case U_RIGHT_TO_LEFT_ISOLATE:
-        return true;
-    default:
-        return false;
-    }
+bool turnsRightToLeft(FriBidiCharType type) {
+    return type == FRIBIDI_TYPE_RTL || type == FRIBIDI_TYPE_AL || type == FRIBIDI_TYPE_AN || type == FRIBIDI_TYPE_RLE ||
+           type == FRIBIDI_TYPE_RLO || type == FRIBIDI_TYPE_RLI;
 }
 
 }  // namespace
 
 bool isRightToLeftParagraph(std::string_view paragraph) {
     bool rightToLeft = false;
-    anyClass(paragraph, [&](UCharDirection direction) {
-        if (direction == U_LEFT_TO_RIGHT) return true;
-        if (direction == U_RIGHT_TO_LEFT || direction == U_RIGHT_TO_LEFT_ARABIC) {
+    anyType(paragraph, [&](FriBidiCharType type) {
+        if (type == FRIBIDI_TYPE_LTR) return true;
+        if (type == FRIBIDI_TYPE_RTL || type == FRIBIDI_TYPE_AL) {
             rightToLeft = true;
             return true;
         }
@@ -60,6 +44,6 @@ bool isRightToLeftParagraph(std::string_view paragraph) {
     return rightToLeft;
 }
 
-bool holdsRightToLeft(std::string_view text) { return anyClass(text, turnsRightToLeft); }
+bool holdsRightToLeft(std::string_view text) { return anyType(text, turnsRightToLeft); }
 
 }  // namespace host

@@ -4,8 +4,9 @@
 // A character here is what a reader takes for one letter: a grapheme cluster (a letter with
 // its combining accents, an emoji with its skin tone or its joined parts, a flag, the pair
 // "\r\n"). Every place in a text that the host stores (a cursor, a selection's end, a line's
-// start) is a byte offset at the start of a character. Break rules are the Unicode ones
-// (grapheme clusters, words, line-break opportunities), read through ICU.
+// start) is a byte offset at the start of a character. The boundaries (grapheme clusters,
+// words, line-break opportunities) are the ones Pango finds and draws the text by
+// (UnicodeTextAttributes.h), each read from the stretch of text around the place asked about.
 //
 // Texts from outside (tables, form programs, scripts, the page) pass validUtf8 on their way
 // in, so that no broken sequence is ever stored, drawn or written back.
@@ -35,7 +36,8 @@ std::size_t characterStartAtOrBefore(std::string_view text, std::size_t offset);
 std::vector<std::size_t> characterStarts(std::string_view text);
 
 // Words, as a double click takes them: the run of the word, or of the blanks or the
-// punctuation, that holds the character at offset.
+// punctuation, that holds the character at offset. Words of scripts written without blanks
+// (Thai) are the dictionary's.
 struct TextRange {
     std::size_t begin = 0;
     std::size_t end = 0;
@@ -47,8 +49,8 @@ std::size_t previousWordStart(std::string_view text, std::size_t offset);
 std::size_t nextWordStart(std::string_view text, std::size_t offset);
 
 // The places, in order, where a line may break, each the offset the next line would begin
-// at; text.size() is the last. Breaks come after blanks and hyphens and between ideographs,
-// never inside a character.
+// at; text.size() is the last. Breaks come after blanks and hyphens, between ideographs and
+// between Thai words, never inside a character.
 std::vector<std::size_t> lineBreakOpportunities(std::string_view text);
 
 // The same places found one after another, only as far as they are asked for: a layout that
