@@ -8,7 +8,7 @@
 
 #include "app/Commands.h"
 #include "host/api/Text.h"
-#include "host/runtime/Settings.h"
+#include "host/runtime/modules/Settings.h"
 #include "host/services/RegularFiles.h"
 
 namespace app {

@@ -10,8 +10,8 @@
 #include "app/Commands.h"
 #include "app/project/TemplateProject.h"
 #include "host/api/Text.h"
-#include "host/runtime/FormLoader.h"
-#include "host/runtime/Settings.h"
+#include "host/runtime/modules/FormLoader.h"
+#include "host/runtime/modules/Settings.h"
 
 namespace app {
 

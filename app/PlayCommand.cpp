@@ -15,7 +15,7 @@
 #include "host/play/PlaySession.h"
 #include "host/play/ScriptDirectives.h"
 #include "host/play/ScriptReader.h"
-#include "host/runtime/Settings.h"
+#include "host/runtime/modules/Settings.h"
 
 namespace app {
 
@@ -120,6 +120,8 @@ int play(const PlayOptions& options) {
     {
         host::Settings settings = host::Settings::installed(directory->path(), formFoldersOf(options, directives));
         settings.tableStore = *tableStore;
+        // The session's own copy of the data goes when it ends: its writes are synced to no disk.
+        if (!directory->outlivesSession()) settings.durability = host::Durability::inKernel;
         host::play::PlaySession session(std::move(settings), *startTime, std::cout);
         if (directives.firstWindowHandle) session.runtime().setNextWindowHandle(*directives.firstWindowHandle);
         carriedOut = session.run(script, input->delivery);

@@ -6,7 +6,7 @@
 
 #include "host/play/StartTime.h"
 #include "host/runtime/Clock.h"
-#include "host/runtime/Settings.h"
+#include "host/runtime/modules/Settings.h"
 #include "host/services/TableStore.h"
 
 namespace app {

@@ -14,10 +14,10 @@
 #include "host/render/CairoTextMeasure.h"
 #include "host/render/FormRenderer.h"
 #include "host/runtime/Clock.h"
-#include "host/runtime/FormInstance.h"
+#include "host/runtime/objects/FormInstance.h"
 #include "host/runtime/Observer.h"
 #include "host/runtime/Runtime.h"
-#include "host/runtime/Settings.h"
+#include "host/runtime/modules/Settings.h"
 
 namespace app {
 

@@ -68,6 +68,22 @@ bool lessNoCase(std::string_view left, std::string_view right) {
                                         [&](char a, char b) { return lowered(a) < lowered(b); });
 }
 
+// The form's groups with an activeKeyPath in the order of those paths, made again only when a
+// path changed or records were added.
+const std::vector<const ObjectRecord*>& groupsByActivePath(FormRecord& form) {
+    FormRecord::ActiveOrder& order = form.activeOrder;
+    if (order.records == form.objects.size() && order.pathChanges == form.activeKeyPathChanges) return order.groups;
+    order.groups.clear();
+    for (const ObjectRecord& record : form.objects)
+        if (!record.activeKeyPath.empty()) order.groups.push_back(&record);
+    std::stable_sort(order.groups.begin(), order.groups.end(), [](const ObjectRecord* left, const ObjectRecord* right) {
+        return lessNoCase(left->activeKeyPath, right->activeKeyPath);
+    });
+    order.records = form.objects.size();
+    order.pathChanges = form.activeKeyPathChanges;
+    return order.groups;
+}
+
 }  // namespace
 
 void OlvaLibrary::writeItemState(std::uint16_t windowHandle, host::FormItemState& state) const {
@@ -79,16 +95,16 @@ void OlvaLibrary::writeItemState(std::uint16_t windowHandle, host::FormItemState
     {
         ReusedList activeItems(state.activeItems);
         ReusedList linkedGroups(state.linkedGroups);
-        if (const FormRecord* form = lib_.records.findForm(formKey)) {
+        if (FormRecord* form = lib_.records.findForm(formKey)) {
             if (form->focus != nullptr) state.focusItem.assign(form->focus->name);
             if (form->pressed != nullptr) state.pressedItem.assign(form->pressed->handle.name());
             if (form->defaultButton != nullptr) state.defaultItem.assign(form->defaultButton->name);
             state.defaultShown = form->defaultShown;
             // Each group's entry under its full name as the entry's key spelled it (a key that is
-            // the form key alone names no group).
+            // the form key alone names no group), sorted by that name without regard to case.
+            for (const ObjectRecord* group : groupsByActivePath(*form))
+                if (group->active != nullptr) writePair(activeItems.next(), group->activeKeyPath, group->active->name);
             for (const ObjectRecord& group : form->objects) {
-                if (group.active != nullptr && !group.activeKeyPath.empty())
-                    writePair(activeItems.next(), group.activeKeyPath, group.active->name);
                 if (group.linkDown != nullptr && !group.linkDownKeyPath.empty()) {
                     auto& link = linkedGroups.next();
                     writePair(link, group.linkDownKeyPath, group.linkDownName);
@@ -98,8 +114,6 @@ void OlvaLibrary::writeItemState(std::uint16_t windowHandle, host::FormItemState
             }
         }
     }
-    std::sort(state.activeItems.begin(), state.activeItems.end(),
-              [](const auto& left, const auto& right) { return lessNoCase(left.first, right.first); });
     ReusedList offTabStops(state.offTabStops);
     if (const auto* tabStops = lib_.ovxTabStop.entriesOf(formKeyText(formKey))) {
         tabStops->forEach([&](const std::string& fullName, bool tabStop) {

@@ -5,9 +5,11 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsqlite3-dev sqlite3 zlib1g-dev
+  libsqlite3-dev sqlite3 zlib1g-dev libdeflate-dev
   libpq-dev postgresql
-  libcairo2-dev libpango1.0-dev libfontconfig-dev libicu-dev
+  libcairo2-dev libpango1.0-dev libfontconfig-dev libfribidi-dev
+  # Thai words for line breaking and word moves: Pango reads them through libthai's dictionary
+  libthai0 libthai-data
   fonts-liberation2 fonts-dejavu-core
   # Fallback fonts for the characters the forms' fonts lack (the README says which is which)
   fonts-wqy-microhei fonts-noto-color-emoji fonts-kacst-one fonts-lohit-deva fonts-tlwg-garuda-ttf

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/check/Breach.h"
-#include "host/runtime/Object.h"
+#include "host/runtime/objects/Object.h"
 #include "host/services/ImageTable.h"
 #include "library/items/Instance.h"
 

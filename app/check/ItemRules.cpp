@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "host/runtime/FieldObject.h"
+#include "host/runtime/objects/FieldObject.h"
 #include "library/items/ItemNames.h"
 
 namespace app::check {

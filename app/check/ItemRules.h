@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/check/Breach.h"
-#include "host/runtime/FormInstance.h"
+#include "host/runtime/objects/FormInstance.h"
 #include "library/items/Instance.h"
 
 namespace app::check {

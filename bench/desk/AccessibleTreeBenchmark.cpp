@@ -10,7 +10,7 @@
 
 #include "host/desk/protocol/AccessibleJson.h"
 #include "host/desk/protocol/AccessibleTree.h"
-#include "host/runtime/FormInstance.h"
+#include "host/runtime/objects/FormInstance.h"
 
 namespace {
 

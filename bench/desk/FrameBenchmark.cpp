@@ -22,7 +22,7 @@
 #include "host/desk/protocol/EventStream.h"
 #include "host/desk/screen/FramePainter.h"
 #include "host/desk/protocol/PageState.h"
-#include "host/runtime/FormInstance.h"
+#include "host/runtime/objects/FormInstance.h"
 
 namespace {
 

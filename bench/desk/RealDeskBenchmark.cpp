@@ -8,6 +8,8 @@
 //                           the page's stream thread writes it
 //   NoteSwitch              a click on a side tab of Demo #2, which shows another note
 //   TypingInANote/N         a key typed into a note of N characters and one taken back
+//   ComposingInANote/N      an input method's composition at the end of a note of N
+//                           characters growing by a character and shrinking again, drawn in it
 //
 // Counters: allocationsPerStep over the timed steps, eventBytesPerStep (what the page is sent).
 // Run with --clicks=N it makes N template clicks (the event thread's part) and ends, for bench/run
@@ -30,9 +32,9 @@
 #include "host/play/ClosingForms.h"
 #include "host/play/SessionDirectory.h"
 #include "host/runtime/Clock.h"
-#include "host/runtime/FormInstance.h"
+#include "host/runtime/objects/FormInstance.h"
 #include "host/runtime/Runtime.h"
-#include "host/runtime/Settings.h"
+#include "host/runtime/modules/Settings.h"
 
 namespace {
 
@@ -64,6 +66,7 @@ public:
     }
     void key(int code, const char* character) { runtime_->keyPress(*form_, code, character); }
     void paste(const std::string& text) { runtime_->paste(*form_, text); }
+    void compose(const std::string& text) { screen_.setComposing(form_->windowHandle(), text, text.size()); }
 
     // What the page's stream sends for the steps since the last look.
     std::size_t readEvents() { return stream_.eventsFor(page_.snapshot()).size(); }
@@ -132,6 +135,18 @@ void TypingInANote(benchmark::State& state) {
     }, 50);
 }
 BENCHMARK(TypingInANote)->Arg(100)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+void ComposingInANote(benchmark::State& state) {
+    DeskOnForm desk("Demo #2");
+    desk.click("#notes");
+    std::string words;
+    while (words.size() < static_cast<std::size_t>(state.range(0))) words += "word by word ";
+    desk.paste(words.substr(0, static_cast<std::size_t>(state.range(0))));
+    const std::string one = "\xE3\x81\x8B";             // "か"
+    const std::string two = "\xE3\x81\x8B\xE3\x81\xAA";  // "かな"
+    measureSteps(state, desk, [&](std::int64_t count) { desk.compose(count % 2 == 0 ? two : one); }, 50);
+}
+BENCHMARK(ComposingInANote)->Arg(100)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 void countedClicks(std::int64_t clicks, const bench::FormShape&) {
     DeskOnForm desk("ovx_Base");

@@ -24,9 +24,9 @@
 #include "host/play/ClosingForms.h"
 #include "host/play/SessionDirectory.h"
 #include "host/runtime/Clock.h"
-#include "host/runtime/FormInstance.h"
+#include "host/runtime/objects/FormInstance.h"
 #include "host/runtime/Runtime.h"
-#include "host/runtime/Settings.h"
+#include "host/runtime/modules/Settings.h"
 
 namespace {
 

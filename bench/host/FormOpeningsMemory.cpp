@@ -17,7 +17,7 @@
 #include "host/runtime/Clock.h"
 #include "host/runtime/Observer.h"
 #include "host/runtime/Runtime.h"
-#include "host/runtime/Settings.h"
+#include "host/runtime/modules/Settings.h"
 #include "support/FormsKept.h"
 #include "support/ScratchDirectory.h"
 

@@ -17,7 +17,7 @@
 #include "host/play/ScriptReader.h"
 #include "host/play/SessionDirectory.h"
 #include "host/runtime/Clock.h"
-#include "host/runtime/Settings.h"
+#include "host/runtime/modules/Settings.h"
 
 namespace {
 

@@ -18,11 +18,11 @@
 #include "host/render/CairoTextMeasure.h"
 #include "host/render/FormPainter.h"
 #include "host/runtime/Clock.h"
-#include "host/runtime/FormInstance.h"
+#include "host/runtime/objects/FormInstance.h"
 #include "host/runtime/Observer.h"
 #include "host/runtime/Runtime.h"
-#include "host/runtime/Settings.h"
-#include "host/runtime/TextView.h"
+#include "host/runtime/modules/Settings.h"
+#include "host/runtime/objects/TextView.h"
 
 namespace {
 

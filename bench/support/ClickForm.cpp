@@ -10,9 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "host/api/FormProgram.h"
-#include "host/runtime/FormInstance.h"
-#include "host/runtime/Object.h"
-#include "host/runtime/Settings.h"
+#include "host/runtime/objects/FormInstance.h"
+#include "host/runtime/objects/Object.h"
+#include "host/runtime/modules/Settings.h"
 #include "library/events/FocusMoves.h"
 #include "library/events/MouseHandling.h"
 #include "library/groups/GroupSetup.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "host/play/SessionDirectory.h"
-#include "host/runtime/Settings.h"
+#include "host/runtime/modules/Settings.h"
 
 namespace bench {
 

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/runtime/FormInstance.h"
+#include "host/runtime/objects/FormInstance.h"
 #include "host/runtime/Runtime.h"
 
 namespace host::desk {

@@ -19,7 +19,7 @@
 #include "host/desk/protocol/PageState.h"
 #include "host/desk/recording/RecordingStart.h"
 #include "host/desk/recording/SessionRecorder.h"
-#include "host/runtime/FormInstance.h"
+#include "host/runtime/objects/FormInstance.h"
 #include "host/services/TableStore.h"
 
 namespace host::desk {

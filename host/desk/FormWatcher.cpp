@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "host/desk/screen/DeskScreen.h"
-#include "host/runtime/FormInstance.h"
-#include "host/runtime/FormLoader.h"
+#include "host/runtime/objects/FormInstance.h"
+#include "host/runtime/modules/FormLoader.h"
 
 namespace host::desk {
 

@@ -5,10 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include "host/desk/protocol/PageRequests.h"
-#include "host/runtime/BitmapObject.h"
-#include "host/runtime/FormInstance.h"
-#include "host/runtime/ItemNames.h"
-#include "host/runtime/Object.h"
+#include "host/runtime/objects/BitmapObject.h"
+#include "host/runtime/objects/FormInstance.h"
+#include "host/runtime/modules/ItemNames.h"
+#include "host/runtime/objects/Object.h"
+#include "host/runtime/objects/FormInstance.h"
+#include "host/runtime/modules/ItemNames.h"
+#include "host/runtime/objects/Object.h"
 
 namespace host::desk {
 

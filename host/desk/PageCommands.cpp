@@ -1,6 +1,6 @@
 #include "host/desk/PageCommands.h"
 
-#include "host/runtime/FormInstance.h"
+#include "host/runtime/objects/FormInstance.h"
 
 namespace host::desk {
 
@@ -45,6 +45,11 @@ void typeText(Runtime& runtime, std::uint16_t window, const TextInput& text) {
     }
 }
 
+bool endsComposition(const PageInput& input) {
+    const auto* pointer = std::get_if<PointerInput>(&input.input);
+    return pointer == nullptr || (pointer->kind != PointerInput::Kind::move && pointer->kind != PointerInput::Kind::leave);
+}
+
 }  // namespace
 
 EventThread::Task inputTask(PageInput input, DeskScreen& screen, SessionRecorder& recorder) {
@@ -54,6 +59,9 @@ EventThread::Task inputTask(PageInput input, DeskScreen& screen, SessionRecorder
         FormInstance* form = runtime.findForm(input.window);
         if (form == nullptr) return;
         screen.beginInput(input.tag, input.window);
+        // Input that reaches the form ends a composition shown in it (a commit arrives as
+        // text, and is typed where the composition stood); the pointer passing over does not.
+        if (endsComposition(input)) form->dropPreEdit();
         if (const auto* pointer = std::get_if<PointerInput>(&input.input)) {
             handlePointer(runtime, input.window, *pointer);
         } else if (const auto* clipboard = std::get_if<ClipboardInput>(&input.input)) {
@@ -92,7 +100,9 @@ EventThread::Task activeWindowTask(std::optional<std::uint16_t> window, DeskScre
 }
 
 EventThread::Task composingTask(ComposingRequest composing, DeskScreen& screen) {
-    return [composing, &screen](Runtime&) { screen.setComposing(composing.window, composing.composing); };
+    return [composing = std::move(composing), &screen](Runtime&) {
+        screen.setComposing(composing.window, composing.text, composing.cursor);
+    };
 }
 
 EventThread::Task repaintTask(DeskScreen& screen) {

@@ -1,6 +1,6 @@
 #include "host/play/ClosingForms.h"
 
-#include "host/runtime/FormInstance.h"
+#include "host/runtime/objects/FormInstance.h"
 #include "host/runtime/Runtime.h"
 
 namespace host::play {

@@ -1,8 +1,10 @@
 #include "host/play/FormObjects.h"
 
-#include "host/runtime/FieldObject.h"
-#include "host/runtime/FormInstance.h"
-#include "host/runtime/Object.h"
+#include "host/runtime/objects/FieldObject.h"
+#include "host/runtime/objects/FormInstance.h"
+#include "host/runtime/objects/Object.h"
+#include "host/runtime/objects/FormInstance.h"
+#include "host/runtime/objects/Object.h"
 
 namespace host::play {
 
@@ -65,6 +67,10 @@ Object* findObject(FormInstance& form, const ObjectReference& reference, std::st
 
 Point aimPoint(const ObjectReference& reference, const Object& object) {
     if (const auto* point = std::get_if<ObjectAtPoint>(&reference)) return point->point;
+    return centreOf(object);
+}
+
+Point centreOf(const Object& object) {
     const Rect rect = object.pageRect();
     return Point(rect.x + rect.width / 2, rect.y + rect.height / 2);
 }

@@ -20,6 +20,7 @@ Object* findObject(FormInstance& form, const ObjectReference& reference, std::st
 
 // Where a pointer command aims: the point itself for @X,Y, else the centre of the object.
 Point aimPoint(const ObjectReference& reference, const Object& object);
+Point centreOf(const Object& object);
 
 // A text object's text, a field's value; nothing for objects that hold no text.
 std::optional<std::string> textOf(const Object& object);

@@ -1,6 +1,6 @@
 #include "host/play/LibraryState.h"
 
-#include "host/runtime/FormInstance.h"
+#include "host/runtime/objects/FormInstance.h"
 #include "host/runtime/Runtime.h"
 #include "host/services/ModuleRegistry.h"
 

@@ -10,13 +10,18 @@
 #include "host/play/ShowLines.h"
 #include "host/play/WholeNumber.h"
 #include "host/render/CairoTextMeasure.h"
-#include "host/runtime/BitmapObject.h"
-#include "host/runtime/FieldEditing.h"
-#include "host/runtime/FieldObject.h"
-#include "host/runtime/FormInstance.h"
-#include "host/runtime/LineObject.h"
-#include "host/runtime/UnicodeText.h"
-#include "host/runtime/Object.h"
+#include "host/runtime/objects/BitmapObject.h"
+#include "host/runtime/input/FieldEditing.h"
+#include "host/runtime/objects/FieldObject.h"
+#include "host/runtime/objects/FormInstance.h"
+#include "host/runtime/objects/LineObject.h"
+#include "host/runtime/text/UnicodeText.h"
+#include "host/runtime/objects/Object.h"
+#include "host/runtime/input/FieldEditing.h"
+#include "host/runtime/objects/FormInstance.h"
+#include "host/runtime/text/UnicodeText.h"
+#include "host/runtime/objects/Object.h"
+#include "host/runtime/input/FieldScrolling.h"
 
 namespace host::play {
 
@@ -45,6 +50,9 @@ PlaySession::PlaySession(Settings settings, std::int64_t startTime, std::ostream
     : clock_(startTime), transcript_(output), runtime_(std::move(settings), clock_, transcript_) {
     // Where the cursor goes and what scrolls into view follow the fonts the forms are drawn with.
     runtime_.setTextMeasure(std::make_shared<render::CairoTextMeasure>());
+    // A session shows no frames: what the scroll of a field is, only `show edit` and the
+    // pointer ask, and a note typed into and switched away from is never laid out for it.
+    runtime_.letRevealsWait(true);
 }
 
 PlaySession::~PlaySession() {
@@ -133,12 +141,20 @@ PlaySession::Problem PlaySession::requireCurrentForm(FormInstance*& form) const 
 PlaySession::Problem PlaySession::resolve(std::string_view written, Object*& object, Point* aim) {
     FormInstance* form = nullptr;
     if (auto problem = requireCurrentForm(form)) return problem;
+    if (Object* kept = keptObjects_.find(written, *form)) {
+        object = kept;
+        if (aim != nullptr) *aim = centreOf(*object);
+        return std::nullopt;
+    }
     auto read = readObjectReference(written);
     if (auto* error = std::get_if<std::string>(&read)) return *error;
     const auto& reference = std::get<ObjectReference>(read);
     std::string problem;
     object = findObject(*form, reference, problem);
     if (object == nullptr) return problem;
+    // An object found by its name stays the one its name finds; one found by its text or
+    // place may not.
+    if (std::holds_alternative<NamedObject>(reference)) keptObjects_.keep(written, *form, *object);
     if (aim != nullptr) *aim = aimPoint(reference, *object);
     return std::nullopt;
 }
@@ -347,6 +363,7 @@ PlaySession::Problem PlaySession::showEdit(std::string_view written) {
     if (auto problem = resolve(written, object)) return problem;
     const auto* field = object->as<FieldObject>();
     if (field == nullptr) return std::string(written) + " is a " + std::string(object->className()) + ", not a Field";
+    settleWaitingReveals(*object);
     const std::int32_t top = field->field().memo
                                  ? field->field().firstLine
                                  : codePointCount(std::string_view(field->text).substr(0, field->field().firstCharacter));

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/play/KeptObjects.h"
 #include "host/play/ScriptReader.h"
 #include "host/play/Transcript.h"
 #include "host/runtime/Clock.h"
@@ -92,6 +93,7 @@ private:
     Transcript transcript_;
     Runtime runtime_;
     std::optional<std::uint16_t> currentWindowHandle_;
+    KeptObjects keptObjects_;  // the objects named lately, by name
 };
 
 }  // namespace host::play

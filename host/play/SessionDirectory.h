@@ -23,6 +23,9 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
     bool isValid() const { return !path_.empty(); }
+    // Whether the directory is kept after the session: what is written into one that is not
+    // needs to survive no power cut.
+    bool outlivesSession() const { return !removeAtEnd_; }
 
 private:
     SessionDirectory(std::filesystem::path path, bool removeAtEnd) : path_(std::move(path)), removeAtEnd_(removeAtEnd) {}

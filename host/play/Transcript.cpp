@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "host/runtime/FormInstance.h"
+#include "host/runtime/objects/FormInstance.h"
 
 namespace host::play {
 

@@ -2,7 +2,8 @@
 // each picture pixel a square of scale frame pixels (nearest neighbour, so pictures stay crisp).
 
 #include "host/render/ObjectDrawing.h"
-#include "host/runtime/BitmapObject.h"
+#include "host/runtime/objects/BitmapObject.h"
+#include "host/runtime/objects/Object.h"
 
 namespace host::render {
 

@@ -2,7 +2,8 @@
 
 #include "host/render/ObjectDrawing.h"
 #include "host/render/Palette.h"
-#include "host/runtime/BoxObject.h"
+#include "host/runtime/objects/BoxObject.h"
+#include "host/runtime/objects/Object.h"
 
 namespace host::render {
 

@@ -6,7 +6,7 @@
 #include "host/render/Edges.h"
 #include "host/render/ObjectDrawing.h"
 #include "host/render/Palette.h"
-#include "host/runtime/FormInstance.h"
+#include "host/runtime/objects/FormInstance.h"
 
 namespace host::render {
 

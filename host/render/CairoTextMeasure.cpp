@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "host/api/Geometry.h"
-#include "host/runtime/TextDirection.h"
-#include "host/runtime/UnicodeText.h"
+#include "host/runtime/text/TextDirection.h"
+#include "host/runtime/text/UnicodeText.h"
 
 namespace host::render {
 
@@ -79,19 +79,26 @@ std::vector<std::size_t> visualOrderOf(PangoLayout* layout, std::span<const std:
 
 }  // namespace
 
-CairoTextMeasure::CairoTextMeasure() : fontMap_(pango_cairo_font_map_new()) {
-    for (int scale = 1; scale <= 2; ++scale) {
-        contexts_[0][scale - 1] = contextOf(fontMap_, PANGO_DIRECTION_LTR, scale);
-        contexts_[1][scale - 1] = contextOf(fontMap_, PANGO_DIRECTION_RTL, scale);
-    }
-}
+CairoTextMeasure::CairoTextMeasure() = default;
 
 CairoTextMeasure::~CairoTextMeasure() {
-    for (auto& [key, layout] : drawnLines_) g_object_unref(layout);
+    drawnLines_.clear();
     for (KnownFont& entry : fonts_) pango_font_description_free(entry.description);
+    if (fontMap_ == nullptr) return;
     for (auto& byScale : contexts_)
         for (PangoContext* context : byScale) g_object_unref(context);
     g_object_unref(fontMap_);
+}
+
+PangoContext* CairoTextMeasure::context(bool rightToLeft, int scale) const {
+    if (fontMap_ == nullptr) {
+        fontMap_ = pango_cairo_font_map_new();
+        for (int each = 1; each <= 2; ++each) {
+            contexts_[0][each - 1] = contextOf(fontMap_, PANGO_DIRECTION_LTR, each);
+            contexts_[1][each - 1] = contextOf(fontMap_, PANGO_DIRECTION_RTL, each);
+        }
+    }
+    return contexts_[rightToLeft ? 1 : 0][std::clamp(scale, 1, 2) - 1];
 }
 
 CairoTextMeasure::KnownFont& CairoTextMeasure::known(const Font& font) const {
@@ -108,7 +115,8 @@ CairoTextMeasure::KnownFont& CairoTextMeasure::known(const Font& font) const {
     const double points = font.size > 0 ? font.size : 8;
     pango_font_description_set_absolute_size(entry.description, points * twipsPerPoint / twipsPerPixel * PANGO_SCALE);
     // The line layout of the font the family names, not of a fallback.
-    if (PangoFont* loaded = pango_font_map_load_font(fontMap_, contexts_[0][0], entry.description)) {
+    PangoContext* atScaleOne = context(false, 1);
+    if (PangoFont* loaded = pango_font_map_load_font(fontMap_, atScaleOne, entry.description)) {
         cairo_font_extents_t extents;
         cairo_scaled_font_extents(pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(loaded)), &extents);
         entry.metrics = {static_cast<int>(std::lround(extents.ascent)), std::max(1, static_cast<int>(std::lround(extents.height)))};
@@ -119,7 +127,7 @@ CairoTextMeasure::KnownFont& CairoTextMeasure::known(const Font& font) const {
 
 PangoLayout* CairoTextMeasure::lineLayout(const Font& font, int scale, std::string_view line, bool rightToLeft,
                                           PangoAttrList* attributes) const {
-    PangoLayout* layout = pango_layout_new(contexts_[rightToLeft ? 1 : 0][std::clamp(scale, 1, 2) - 1]);
+    PangoLayout* layout = pango_layout_new(context(rightToLeft, scale));
     pango_layout_set_auto_dir(layout, FALSE);
     pango_layout_set_font_description(layout, known(font).description);
     const std::string valid = isValidUtf8(line) ? std::string(line) : validUtf8(line);
@@ -131,8 +139,103 @@ PangoLayout* CairoTextMeasure::lineLayout(const Font& font, int scale, std::stri
     return layout;
 }
 
-PangoLayout* CairoTextMeasure::drawnLine(const Font& font, int scale, std::string_view line, bool rightToLeft,
-                                         std::span<const ColourRun> colours) const {
+// A line as it is drawn: laid out by Pango, or, for a line of plain ASCII characters that the
+// form's font draws alone (most of a form's text), its glyphs as shaped, in runs of one colour:
+// shaping the text alone costs a good part less than laying a line out (no break analysis, no
+// line), and draws the very glyphs at the very places the layout has them.
+class CairoTextMeasure::DrawnLine {
+public:
+    DrawnLine() = default;
+    DrawnLine(const DrawnLine&) = delete;
+    DrawnLine& operator=(const DrawnLine&) = delete;
+    ~DrawnLine() {
+        if (layout != nullptr) g_object_unref(layout);
+        for (const Run& run : runs) pango_glyph_item_free(run.glyphs);
+    }
+
+    struct Run {
+        PangoGlyphItem* glyphs = nullptr;
+        int x = 0;  // from the line's start, in Pango units
+        std::uint32_t colour = 0;
+    };
+    PangoLayout* layout = nullptr;
+    std::vector<Run> runs;
+    std::string text;  // the runs' text
+};
+
+namespace {
+
+// Printable ASCII only: no tab, no control character, nothing another script's shaping or
+// another font takes part in.
+bool isPlainAscii(std::string_view line) {
+    return std::all_of(line.begin(), line.end(), [](char byte) { return byte >= 0x20 && byte < 0x7F; });
+}
+
+PangoAttrList* colourAttributesOf(std::span<const CairoTextMeasure::ColourRun> colours) {
+    PangoAttrList* attributes = pango_attr_list_new();
+    auto sixteenBits = [](std::uint32_t channel) { return static_cast<guint16>(channel * 0x101); };
+    for (const CairoTextMeasure::ColourRun& run : colours) {
+        PangoAttribute* attribute = pango_attr_foreground_new(
+            sixteenBits((run.colour >> 16) & 0xFF), sixteenBits((run.colour >> 8) & 0xFF), sixteenBits(run.colour & 0xFF));
+        attribute->start_index = static_cast<guint>(run.begin);
+        attribute->end_index = static_cast<guint>(run.end);
+        pango_attr_list_insert(attributes, attribute);
+    }
+    return attributes;
+}
+
+// The colour a run's attributes give it (0xRRGGBB), black without one.
+std::uint32_t colourOf(const PangoGlyphItem& run) {
+    std::uint32_t colour = 0;
+    for (GSList* each = run.item->analysis.extra_attrs; each != nullptr; each = each->next) {
+        const auto* attribute = static_cast<const PangoAttribute*>(each->data);
+        if (attribute->klass->type != PANGO_ATTR_FOREGROUND) continue;
+        const PangoColor& value = reinterpret_cast<const PangoAttrColor*>(attribute)->color;
+        colour = static_cast<std::uint32_t>(value.red >> 8) << 16 | static_cast<std::uint32_t>(value.green >> 8) << 8 |
+                 static_cast<std::uint32_t>(value.blue >> 8);
+    }
+    return colour;
+}
+
+// A plain line's glyphs as the layout shapes them (one item, left to right, in the form's
+// font with its features), split where the colours change; false where another font takes
+// part (a character the form's font lacks), for the layout to draw.
+bool shapePlainLine(PangoContext* context, const PangoFontDescription* description, std::string_view line,
+                    std::span<const CairoTextMeasure::ColourRun> colours, CairoTextMeasure::DrawnLine& drawn) {
+    drawn.text.assign(line);
+    const char* text = drawn.text.c_str();
+    const int length = static_cast<int>(drawn.text.size());
+    PangoAttrList* itemAttributes = pango_attr_list_new();
+    pango_attr_list_insert(itemAttributes, pango_attr_font_desc_new(description));
+    pango_attr_list_insert(itemAttributes, pango_attr_font_features_new(fontFeatures));
+    GList* items = pango_itemize_with_base_dir(context, PANGO_DIRECTION_LTR, text, 0, length, itemAttributes, nullptr);
+    pango_attr_list_unref(itemAttributes);
+    if (items == nullptr || items->next != nullptr) {
+        g_list_free_full(items, reinterpret_cast<GDestroyNotify>(pango_item_free));
+        return false;
+    }
+    auto* whole = g_slice_new0(PangoGlyphItem);
+    whole->item = static_cast<PangoItem*>(items->data);
+    g_list_free(items);
+    whole->glyphs = pango_glyph_string_new();
+    pango_shape_item(whole->item, text, length, nullptr, whole->glyphs, PANGO_SHAPE_NONE);
+    PangoAttrList* colourAttributes = colourAttributesOf(colours);
+    GSList* runs = pango_glyph_item_apply_attrs(whole, text, colourAttributes);
+    pango_attr_list_unref(colourAttributes);
+    int x = 0;
+    for (GSList* each = runs; each != nullptr; each = each->next) {
+        auto* run = static_cast<PangoGlyphItem*>(each->data);
+        drawn.runs.push_back({run, x, colourOf(*run)});
+        x += pango_glyph_string_get_width(run->glyphs);
+    }
+    g_slist_free(runs);
+    return true;
+}
+
+}  // namespace
+
+const CairoTextMeasure::DrawnLine& CairoTextMeasure::drawnLine(const Font& font, int scale, std::string_view line,
+                                                               bool rightToLeft, std::span<const ColourRun> colours) const {
     std::string key = font.family;
     key += '\x1F';
     key += std::to_string(font.size);
@@ -149,26 +252,38 @@ PangoLayout* CairoTextMeasure::drawnLine(const Font& font, int scale, std::strin
     }
     key += '\x1F';
     key.append(line);
-    if (auto found = drawnLines_.find(key); found != drawnLines_.end()) return found->second;
-    if (drawnLines_.size() >= drawnLinesKept) {
-        for (auto& [kept, layout] : drawnLines_) g_object_unref(layout);
-        drawnLines_.clear();
+    if (auto found = drawnLines_.find(key); found != drawnLines_.end()) return *found->second;
+    if (drawnLines_.size() >= drawnLinesKept) drawnLines_.clear();
+    auto drawn = std::make_unique<DrawnLine>();
+    if (rightToLeft || !isPlainAscii(line) ||
+        !shapePlainLine(contexts_[0][std::clamp(scale, 1, 2) - 1], known(font).description, line, colours, *drawn)) {
+        drawn = std::make_unique<DrawnLine>();
+        PangoAttrList* attributes = colourAttributesOf(colours);
+        drawn->layout = lineLayout(font, scale, line, rightToLeft, attributes);
+        pango_attr_list_unref(attributes);
+        // Shaped now, while the text is at hand, so that a frame drawing it again shapes nothing.
+        pango_layout_get_line_readonly(drawn->layout, 0);
     }
-    PangoAttrList* attributes = pango_attr_list_new();
-    auto sixteenBits = [](std::uint32_t channel) { return static_cast<guint16>(channel * 0x101); };
-    for (const ColourRun& run : colours) {
-        PangoAttribute* attribute = pango_attr_foreground_new(
-            sixteenBits((run.colour >> 16) & 0xFF), sixteenBits((run.colour >> 8) & 0xFF), sixteenBits(run.colour & 0xFF));
-        attribute->start_index = static_cast<guint>(run.begin);
-        attribute->end_index = static_cast<guint>(run.end);
-        pango_attr_list_insert(attributes, attribute);
+    return *drawnLines_.emplace(std::move(key), std::move(drawn)).first->second;
+}
+
+void CairoTextMeasure::show(cairo_t* cairo, const DrawnLine& line) {
+    if (line.layout != nullptr) {
+        cairo_move_to(cairo, 0, 0);
+        pango_cairo_show_layout_line(cairo, pango_layout_get_line_readonly(line.layout, 0));
+        return;
     }
-    PangoLayout* layout = lineLayout(font, scale, line, rightToLeft, attributes);
-    pango_attr_list_unref(attributes);
-    // Shaped now, while the text is at hand, so that a frame drawing it again shapes nothing.
-    pango_layout_get_line_readonly(layout, 0);
-    drawnLines_.emplace(std::move(key), layout);
-    return layout;
+    // Each run at its place, moved to by the matrix (Cairo's current point would round it to
+    // a 256th of a pixel), in its colour as Pango's renderer sets it.
+    for (const DrawnLine::Run& run : line.runs) {
+        cairo_save(cairo);
+        cairo_translate(cairo, static_cast<double>(run.x) / PANGO_SCALE, 0);
+        cairo_set_source_rgba(cairo, ((run.colour >> 16) & 0xFF) * 0x101 / 65535., ((run.colour >> 8) & 0xFF) * 0x101 / 65535.,
+                              (run.colour & 0xFF) * 0x101 / 65535., 1.);
+        cairo_move_to(cairo, 0, 0);
+        pango_cairo_show_glyph_item(cairo, line.text.c_str(), run.glyphs);
+        cairo_restore(cairo);
+    }
 }
 
 std::vector<double> CairoTextMeasure::characterAdvances(const Font& font, std::string_view paragraph,

@@ -16,12 +16,13 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "host/runtime/TextMeasure.h"
+#include "host/runtime/text/TextMeasure.h"
 
 // Pango's own types, named without its header, which the users of a measure need not see.
 using PangoFontMap = struct _PangoFontMap;
@@ -29,6 +30,7 @@ using PangoContext = struct _PangoContext;
 using PangoLayout = struct _PangoLayout;
 using PangoAttrList = struct _PangoAttrList;
 using PangoFontDescription = struct _PangoFontDescription;
+using cairo_t = struct _cairo;
 
 namespace host::render {
 
@@ -53,17 +55,21 @@ public:
     PangoLayout* lineLayout(const Font& font, int scale, std::string_view line, bool rightToLeft,
                             PangoAttrList* attributes = nullptr) const;
 
-    // A line laid out for drawing as lineLayout lays it out, its characters coloured by runs
+    // A line shaped for drawing as lineLayout lays it out, its characters coloured by runs
     // (byte offsets into the line, a colour 0xRRGGBB each), kept for the frames that draw it
     // again: a caret moved or a row drawn again shapes nothing anew. The measure keeps the
-    // layout; it holds until the next call.
+    // line; it holds until the next call.
     struct ColourRun {
         std::size_t begin = 0;
         std::size_t end = 0;
         std::uint32_t colour = 0;
     };
-    PangoLayout* drawnLine(const Font& font, int scale, std::string_view line, bool rightToLeft,
-                           std::span<const ColourRun> colours) const;
+    class DrawnLine;
+    const DrawnLine& drawnLine(const Font& font, int scale, std::string_view line, bool rightToLeft,
+                               std::span<const ColourRun> colours) const;
+    // Draws a line so kept with the left end of its baseline at the origin of Cairo's matrix
+    // (scaled, as for lineLayout, by the scale it was shaped for).
+    static void show(cairo_t* cairo, const DrawnLine& line);
 
 private:
     // What is known of one font: its description, its line layout and the advances measured
@@ -85,11 +91,15 @@ private:
     // The lines drawn lately, by font, scale, direction, colours and text; started anew when
     // full (a frame draws some tens of lines).
     static constexpr std::size_t drawnLinesKept = 512;
-    mutable std::unordered_map<std::string, PangoLayout*> drawnLines_;
+    mutable std::unordered_map<std::string, std::unique_ptr<DrawnLine>> drawnLines_;
 
-    PangoFontMap* fontMap_;
+    // The context of a direction and scale (1 or 2), the font map made at the first text
+    // measured or drawn: making it starts fontconfig, which reads its configuration and maps
+    // its caches, and a session that measures no text pays for none of that.
+    PangoContext* context(bool rightToLeft, int scale) const;
+    mutable PangoFontMap* fontMap_ = nullptr;
     // By direction (left to right, right to left) and scale (1, 2).
-    PangoContext* contexts_[2][2];
+    mutable PangoContext* contexts_[2][2] = {};
     mutable std::deque<KnownFont> fonts_;  // a form uses few fonts; entries stay where they are
 };
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/runtime/FormInstance.h"
+#include "host/runtime/objects/FormInstance.h"
 
 namespace host::render {
 
@@ -28,6 +28,11 @@ void setSourceColor(cairo_t* cairo, Color color) {
 void fillRect(cairo_t* cairo, const PixelRect& rect, Color color) {
     if (rect.isEmpty()) return;
     setSourceColor(cairo, color);
+    // A row of a note drawn again clips away the edges and frames around it: a fill that
+    // would leave no pixel is not made (Cairo's own test of the clip costs many times more).
+    double left = 0, top = 0, right = 0, bottom = 0;
+    cairo_clip_extents(cairo, &left, &top, &right, &bottom);
+    if (rect.x >= right || rect.right() <= left || rect.y >= bottom || rect.bottom() <= top) return;
     cairo_rectangle(cairo, rect.x, rect.y, rect.width, rect.height);
     cairo_fill(cairo);
 }

@@ -2,7 +2,7 @@
 
 #include "host/render/DrawingContext.h"
 #include "host/render/Palette.h"
-#include "host/runtime/TextView.h"
+#include "host/runtime/objects/TextView.h"
 
 namespace host::render {
 

@@ -1,5 +1,5 @@
 // Fields: the label, the edit region (white and sunken) and the value in it as the field's
-// text view lays it out (runtime/TextView.h): a memo wrapped and scrolled by lines, with its
+// text view lays it out (runtime/objects/TextView.h): a memo wrapped and scrolled by lines, with its
 // scroll bar while it has more lines than it shows, a one-line field scrolled sideways; the
 // selection and the text cursor while the field has the focus. A field of a table frame's
 // row template is drawn as a cell of the row: no edit region, the row's value, and the
@@ -13,8 +13,9 @@
 #include "host/render/Palette.h"
 #include "host/render/ScrollBarDrawing.h"
 #include "host/render/TextBlock.h"
-#include "host/runtime/FieldObject.h"
-#include "host/runtime/TableFrameObject.h"
+#include "host/runtime/objects/FieldObject.h"
+#include "host/runtime/objects/TableFrameObject.h"
+#include "host/runtime/objects/Object.h"
 
 namespace host::render {
 
@@ -51,16 +52,12 @@ std::string rowValue(const FieldObject& field, const RowCopy& copy) {
     return {};
 }
 
-// The field's own text in its view; with marks, the selection and the cursor show.
+// The field's own text in its view; with marks, the selection and the cursor show, or the
+// composition the field shows.
 void drawOwnValue(const DrawingContext& context, const Object& field, const TextView& view, bool marks,
                   std::optional<Color> colorOverride = std::nullopt) {
-    TextLook look = textLookOf(field);
+    TextLook look = viewLookOf(field, view, marks);
     look.colorOverride = colorOverride;
-    if (marks) {
-        look.selectionBegin = field.selectionBegin();
-        look.selectionEnd = field.selectionEnd();
-        look.cursor = Caret{static_cast<std::size_t>(std::max(0, field.cursorPosition)), field.cursorAtLineEnd};
-    }
     drawTextView(context, field, view, look);
 }
 
@@ -78,7 +75,7 @@ void drawCell(const DrawingContext& context, const FieldObject& field, const Pix
         drawTextInArea(context, {rect.x + margin, rect.y, rect.width - 2 * margin, rect.height}, value);
         return;
     }
-    const TextView view(field, *context.measure);
+    const TextView view = TextView::asShown(field, *context.measure);
     if (context.hasFocus(field) && field.field().editing) {
         fillRect(context.cairo, rect, palette::editBackground);
         drawOwnValue(context, field, view, true);
@@ -94,7 +91,7 @@ void drawField(const DrawingContext& context, const FieldObject& field, const Pi
     if (context.measure == nullptr) return;
     if (context.rowCopy != nullptr) return drawCell(context, field, rect, *context.rowCopy);
     drawLabel(context, field, rect);
-    const TextView view(field, *context.measure);
+    const TextView view = TextView::asShown(field, *context.measure);
     const PixelRect region = view.ground().shrunkBy(-sunkenEdgeWidth).scaledBy(context.scale);
     fillRect(context.cairo, region, palette::editBackground);
     drawSunkenEdge(context.cairo, region, context.scale);

@@ -4,8 +4,9 @@
 
 #include "host/render/ObjectDrawing.h"
 #include "host/render/TreeDrawing.h"
-#include "host/runtime/FormInstance.h"
-#include "host/runtime/LineObject.h"
+#include "host/runtime/objects/FormInstance.h"
+#include "host/runtime/objects/LineObject.h"
+#include "host/runtime/objects/FormInstance.h"
 
 namespace host::render {
 

@@ -1,6 +1,6 @@
 #include "host/render/FormPainter.h"
-#include "host/runtime/FieldObject.h"
-#include "host/runtime/LineObject.h"
+#include "host/runtime/objects/FieldObject.h"
+#include "host/runtime/objects/LineObject.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@
 #include "host/render/FrameSurface.h"
 #include "host/render/ObjectDrawing.h"
 #include "host/render/TreeDrawing.h"
-#include "host/runtime/FormInstance.h"
+#include "host/runtime/objects/FormInstance.h"
 
 namespace host::render {
 
@@ -316,6 +316,19 @@ void FormPainter::addChangedBands(const PixelRect& area) {
     }
 }
 
+// A row of a note drawn again lies inside the note's ground, which the note fills opaque
+// before its text: the page and the boxes below it would be drawn for nothing.
+std::size_t FormPainter::firstShownEntry(const PixelRect& area) const {
+    for (std::size_t entry = entries_.size(); entry-- > 0;) {
+        const PlacedObject& placed = layout_.objects()[entries_[entry]];
+        if (placed.kind != PlacedObject::Kind::object) continue;
+        const auto shown = shownRows_.find(placed.object);
+        if (shown == shownRows_.end()) continue;
+        if (placed.visible.intersection(shown->second.ground).intersection(area) == area) return entry;
+    }
+    return 0;
+}
+
 // The objects meeting the area in drawing order, each clipped to what its containers leave of
 // it and to the area, as the walk of the whole tree draws them.
 void FormPainter::drawEntries(const FormInstance& form, const PixelRect& area) {
@@ -323,8 +336,8 @@ void FormPainter::drawEntries(const FormInstance& form, const PixelRect& area) {
     cairo_t* cairo = context.cairo;
     onlyWithin_.assign(1, area);
     context.onlyWithin = &onlyWithin_;
-    for (std::uint32_t index : entries_) {
-        const PlacedObject& placed = layout_.objects()[index];
+    for (std::size_t entry = firstShownEntry(area); entry < entries_.size(); ++entry) {
+        const PlacedObject& placed = layout_.objects()[entries_[entry]];
         cairo_save(cairo);
         switch (placed.kind) {
             case PlacedObject::Kind::line:

@@ -25,7 +25,7 @@
 #include "host/render/FormLayout.h"
 #include "host/render/LookCache.h"
 #include "host/render/TextRows.h"
-#include "host/runtime/TextMeasure.h"
+#include "host/runtime/text/TextMeasure.h"
 
 namespace host {
 class FormInstance;
@@ -92,6 +92,8 @@ private:
     // The area drawn anew over what it showed before (before_): its changed bands go out.
     void addChangedBands(const PixelRect& area);
     void drawEntries(const FormInstance& form, const PixelRect& area);
+    // Where in entries_ drawing the area starts: at the last field whose ground covers it all.
+    std::size_t firstShownEntry(const PixelRect& area) const;
     DrawingContext contextFor(const FormInstance& form) const;
 
     int scale_;

@@ -5,7 +5,8 @@
 #include <cmath>
 
 #include "host/render/ObjectDrawing.h"
-#include "host/runtime/LineObject.h"
+#include "host/runtime/objects/LineObject.h"
+#include "host/runtime/objects/Object.h"
 
 namespace host::render {
 

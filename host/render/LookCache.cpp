@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "host/render/DrawingContext.h"
-#include "host/runtime/BitmapObject.h"
-#include "host/runtime/BoxObject.h"
-#include "host/runtime/LineObject.h"
+#include "host/runtime/objects/BitmapObject.h"
+#include "host/runtime/objects/BoxObject.h"
+#include "host/runtime/objects/LineObject.h"
 
 namespace host::render {
 

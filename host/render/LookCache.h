@@ -15,8 +15,9 @@
 
 #include "host/api/Picture.h"
 #include "host/render/Frame.h"
-#include "host/runtime/LineObject.h"
-#include "host/runtime/Object.h"
+#include "host/runtime/objects/LineObject.h"
+#include "host/runtime/objects/Object.h"
+#include "host/runtime/objects/Object.h"
 
 namespace host::render {
 

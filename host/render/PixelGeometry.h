@@ -1,7 +1,7 @@
 #pragma once
-// The frame's pixel geometry, shared with the host's text layout (runtime/PixelGeometry.h).
+// The frame's pixel geometry, shared with the host's text layout (runtime/objects/PixelGeometry.h).
 
-#include "host/runtime/PixelGeometry.h"
+#include "host/runtime/objects/PixelGeometry.h"
 
 namespace host::render {
 

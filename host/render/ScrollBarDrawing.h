@@ -1,9 +1,9 @@
 #pragma once
 // A vertical scroll bar in the host's classic look: raised arrow buttons at its ends, a
-// dithered track and a raised thumb, its parts placed by the host (runtime/TextView.h).
+// dithered track and a raised thumb, its parts placed by the host (runtime/objects/TextView.h).
 
 #include "host/render/DrawingContext.h"
-#include "host/runtime/TextView.h"
+#include "host/runtime/objects/TextView.h"
 
 namespace host::render {
 

@@ -4,7 +4,8 @@
 #include "host/render/Edges.h"
 #include "host/render/ObjectDrawing.h"
 #include "host/render/Palette.h"
-#include "host/runtime/TableFrameObject.h"
+#include "host/runtime/objects/TableFrameObject.h"
+#include "host/runtime/objects/Object.h"
 
 namespace host::render {
 

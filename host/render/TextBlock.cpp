@@ -8,7 +8,7 @@
 
 #include "host/render/CairoTextMeasure.h"
 #include "host/render/Palette.h"
-#include "host/runtime/UnicodeText.h"
+#include "host/runtime/text/UnicodeText.h"
 
 namespace host::render {
 
@@ -81,8 +81,27 @@ void drawSelectionGround(const LineDrawing& drawing, std::span<const TextLayout:
     cairo_fill(cairo);
 }
 
+// A composition's underline, a pixel below the baseline, in the colour of its characters.
+void drawUnderline(const LineDrawing& drawing, std::span<const TextLayout::Stop> stops, double baseline) {
+    const TextLook& look = drawing.look;
+    if (look.underlineEnd <= look.underlineBegin) return;
+    cairo_t* cairo = drawing.context.cairo;
+    const int scale = drawing.context.scale;
+    const CharacterColors colors(look);
+    const double top = std::round(baseline) + scale;
+    for (std::size_t index = 0; index + 1 < stops.size(); ++index) {
+        const std::size_t position = stops[index].position;
+        if (position < look.underlineBegin || position >= look.underlineEnd) continue;
+        const double from = std::floor(drawing.left + stops[index].left * scale);
+        const double to = std::ceil(drawing.left + stops[index].right * scale);
+        setSourceColor(cairo, colors.at(position));
+        cairo_rectangle(cairo, from, top, to - from, scale);
+        cairo_fill(cairo);
+    }
+}
+
 // One line on its top: the selection's ground, then the line's glyphs shaped as one, each
-// character in its colour.
+// character in its colour, and the underline of a composition in it.
 void drawLine(const LineDrawing& drawing, std::size_t lineIndex, double top) {
     cairo_t* cairo = drawing.context.cairo;
     const int scale = drawing.context.scale;
@@ -92,16 +111,16 @@ void drawLine(const LineDrawing& drawing, std::size_t lineIndex, double top) {
     const TextLayout::Line line = drawing.layout.line(lineIndex);
     drawSelectionGround(drawing, stops, top);
     if (line.end > line.begin) {
-        PangoLayout* glyphs = drawing.context.fonts->drawnLine(
+        const CairoTextMeasure::DrawnLine& glyphs = drawing.context.fonts->drawnLine(
             drawing.font, scale, drawing.text.substr(line.begin, line.end - line.begin), line.rightToLeft,
             coloursOf(drawing, stops));
         cairo_save(cairo);
         cairo_translate(cairo, drawing.left + line.origin * scale, baseline);
         cairo_scale(cairo, scale, scale);
-        cairo_move_to(cairo, 0, 0);
-        pango_cairo_show_layout_line(cairo, pango_layout_get_line_readonly(glyphs, 0));
+        CairoTextMeasure::show(cairo, glyphs);
         cairo_restore(cairo);
     }
+    drawUnderline(drawing, stops, baseline);
     // A selected line break shows as a selected blank after the line.
     if (line.next > line.end && isSelected(drawing.look, line.end)) {
         const double width = std::max(1.0, std::round(drawing.layout.pitch() / 3.0)) * scale;
@@ -127,17 +146,32 @@ void drawCursor(const LineDrawing& drawing, const TextPlace& place, Caret caret)
 
 }  // namespace
 
+bool mayReachPastItsRow(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; });
+}
+
 void drawLaidOutText(const DrawingContext& context, std::string_view text, const Font& font, const TextLayout& layout,
                      const TextPlace& place, const TextLook& look) {
     if (place.clip.isEmpty() || context.fonts == nullptr) return;
     cairo_t* cairo = context.cairo;
     cairo_save(cairo);
     clipTo(cairo, place.clip);
+    // A row of a long note drawn again is a thin clip across the text: only the lines whose
+    // glyphs may reach into it are drawn, the others would leave no pixel there.
+    double clipTop = 0, clipBottom = 0, unused = 0;
+    cairo_clip_extents(cairo, &unused, &clipTop, &unused, &clipBottom);
+    const int scale = context.scale;
+    const double pitch = layout.pitch() * scale;
     const LineDrawing drawing{context, text, font, layout, look, place.left};
     for (std::size_t line = 0; line < layout.lineCount(); ++line) {
-        const double top = place.top + layout.lineTopAtScale(line, context.scale);
-        if (top + layout.pitch() * context.scale <= place.clip.y) continue;
+        const double top = place.top + layout.lineTopAtScale(line, scale);
+        if (top + pitch <= place.clip.y) continue;
         if (top >= place.clip.bottom()) break;
+        if (top - pitch >= clipBottom) break;
+        if (top + 2 * pitch <= clipTop) continue;
+        const TextLayout::Line shown = layout.line(line);
+        const double reach = mayReachPastItsRow(text.substr(shown.begin, shown.next - shown.begin)) ? pitch : glyphOverhang * scale;
+        if (top + pitch + reach <= clipTop || top - reach >= clipBottom) continue;
         drawLine(drawing, line, top);
     }
     if (look.cursor) drawCursor(drawing, place, *look.cursor);
@@ -153,7 +187,7 @@ void drawTextView(const DrawingContext& context, const Object& object, const Tex
     place.left = drawn.x - view.scrollX() * scale;
     place.top = drawn.y + (view.lineTop(0) - view.box().y) * scale;
     place.clip = drawn;
-    drawLaidOutText(context, object.text, object.font, view.layout(), place, look);
+    drawLaidOutText(context, view.text(), object.font, view.layout(), place, look);
 }
 
 void drawTextInArea(const DrawingContext& context, const PixelRect& area, const TextInArea& text) {
@@ -177,6 +211,19 @@ TextLook textLookOf(const Object& object) {
     TextLook look;
     look.colorRuns = &object.colorRuns;
     look.fontColor = object.font.color;
+    return look;
+}
+
+TextLook viewLookOf(const Object& object, const TextView& view, bool marks) {
+    TextLook look = textLookOf(object);
+    look.colorRuns = &view.colorRuns();
+    if (!marks) return look;
+    const TextMarks shown = view.marks(object);
+    look.selectionBegin = shown.selectionBegin;
+    look.selectionEnd = shown.selectionEnd;
+    look.cursor = shown.cursor;
+    look.underlineBegin = shown.underlineBegin;
+    look.underlineEnd = shown.underlineEnd;
     return look;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Drawing a text as the host lays it out (runtime/TextLayout.h): each line at its place,
+// Drawing a text as the host lays it out (runtime/text/TextLayout.h): each line at its place,
 // shaped as a whole by the fonts that measured it (CairoTextMeasure.h), each character in the
 // colour of its run, the selection on the selection colours and the text cursor. Glyphs are
 // drawn at the frame's resolution, at the layout's positions multiplied by the scale, so that
@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "host/render/DrawingContext.h"
-#include "host/runtime/Object.h"
-#include "host/runtime/TextLayout.h"
-#include "host/runtime/TextView.h"
+#include "host/runtime/objects/Object.h"
+#include "host/runtime/text/TextLayout.h"
+#include "host/runtime/objects/TextView.h"
 
 namespace host::render {
 
@@ -27,6 +27,9 @@ struct TextLook {
     std::size_t selectionBegin = 0;
     std::size_t selectionEnd = 0;
     std::optional<Caret> cursor;
+    // The characters [begin, end) underlined: a composition not yet committed.
+    std::size_t underlineBegin = 0;
+    std::size_t underlineEnd = 0;
 };
 
 // Where a laid-out text goes in the frame: the left edge its lines' x count from and the top
@@ -37,6 +40,13 @@ struct TextPlace {
     PixelRect clip;
 };
 
+// How far the glyphs of a line may reach past its row, in form pixels: descenders and accents
+// of the form's font a few pixels; characters the form's font lacks, drawn by a fallback
+// font of another script, into the rows beside (mayReachPastItsRow).
+inline constexpr int glyphOverhang = 3;
+bool mayReachPastItsRow(std::string_view text);
+
+// Draws the lines of the layout whose glyphs may reach into the clip Cairo holds.
 void drawLaidOutText(const DrawingContext& context, std::string_view text, const Font& font, const TextLayout& layout,
                      const TextPlace& place, const TextLook& look);
 
@@ -59,5 +69,8 @@ void drawTextInArea(const DrawingContext& context, const PixelRect& area, const 
 
 // The look of an object's own text: its runs and font colour, no marks.
 TextLook textLookOf(const Object& object);
+// The look of an object's text in its view (TextView::asShown): the runs of the text it shows
+// and, with marks, the marks shown there.
+TextLook viewLookOf(const Object& object, const TextView& view, bool marks);
 
 }  // namespace host::render

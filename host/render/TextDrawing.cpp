@@ -1,23 +1,18 @@
 // Text objects: their text in their font and colours, as their text view lays it out
-// (runtime/TextView.h). The selection and the cursor show only while the text has the focus,
+// (runtime/objects/TextView.h). The selection and the cursor show only while the text has the focus,
 // as a desktop shows them; so the marked day of a calendar reads as red digits on the
 // calendar's own background. A text whose frame holds more than one line wraps its words in it.
 
 #include "host/render/ObjectDrawing.h"
 #include "host/render/TextBlock.h"
-#include "host/runtime/Object.h"
+#include "host/runtime/objects/Object.h"
 
 namespace host::render {
 
 void drawText(const DrawingContext& context, const Object& text, const PixelRect& rect) {
     if (context.measure == nullptr) return;
-    const TextView view(text, *context.measure);
-    TextLook look = textLookOf(text);
-    if (context.hasFocus(text)) {
-        look.selectionBegin = text.selectionBegin();
-        look.selectionEnd = text.selectionEnd();
-        look.cursor = Caret{static_cast<std::size_t>(std::max(0, text.cursorPosition)), text.cursorAtLineEnd};
-    }
+    const TextView view = TextView::asShown(text, *context.measure);
+    const TextLook look = viewLookOf(text, view, context.hasFocus(text));
     drawTextView(context, text, view, look, rect);
 }
 

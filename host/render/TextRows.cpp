@@ -1,5 +1,5 @@
 #include "host/render/TextRows.h"
-#include "host/runtime/FieldObject.h"
+#include "host/runtime/objects/FieldObject.h"
 
 #include <algorithm>
 #include <bit>
@@ -8,15 +8,13 @@
 #include <string_view>
 
 #include "host/render/DrawingContext.h"
-#include "host/runtime/Object.h"
-#include "host/runtime/TextView.h"
+#include "host/runtime/objects/Object.h"
+#include "host/runtime/objects/TextView.h"
+#include "host/render/TextBlock.h"
 
 namespace host::render {
 
 namespace {
-
-// Pixels above and below a row that its glyphs may reach (descenders, accents).
-constexpr int glyphOverhang = 3;
 
 class Hash {
 public:
@@ -57,9 +55,9 @@ std::uint64_t frameOf(const DrawingContext& context, const FieldObject& field, c
 }
 
 // The colour of each character of [begin, end): the runs over it, or the font colour.
-void addColours(Hash& hash, const Object& field, std::size_t begin, std::size_t end) {
+void addColours(Hash& hash, const TextView& view, std::size_t begin, std::size_t end) {
     std::size_t runStart = 0;
-    for (const ColorRun& run : field.colorRuns) {
+    for (const ColorRun& run : view.colorRuns()) {
         const std::size_t runEnd = runStart + run.length;
         if (runEnd > begin && runStart < end)
             hash.add(static_cast<std::uint64_t>(std::max(runStart, begin) - begin)).add(static_cast<int>(run.color));
@@ -68,21 +66,19 @@ void addColours(Hash& hash, const Object& field, std::size_t begin, std::size_t 
     }
 }
 
-bool holdsNonAscii(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; });
-}
-
 }  // namespace
 
 bool showsRows(const Object& object) { return object.is(ObjectClass::field) && !isInTableFrame(object); }
 
 ShownRows shownRowsOf(const DrawingContext& context, const FieldObject& field, const TextMeasure& measure) {
-    const TextView view(field, measure);
+    const TextView view = TextView::asShown(field, measure);
     const TextLayout& layout = view.layout();
     ShownRows shown;
     shown.frame = frameOf(context, field, view);
+    shown.ground = view.ground().shrunkBy(-sunkenEdgeWidth).scaledBy(context.scale);
     const bool marks = context.hasFocus(field);
-    const Caret caret{static_cast<std::size_t>(std::max(0, field.cursorPosition)), field.cursorAtLineEnd};
+    const TextMarks shownMarks = view.marks(field);
+    const Caret caret = shownMarks.cursor;
     const std::size_t caretLine = layout.lineOf(caret);
     const int scale = context.scale;
     const PixelRect box = view.box().scaledBy(scale);
@@ -94,17 +90,22 @@ ShownRows shownRowsOf(const DrawingContext& context, const FieldObject& field, c
         bool tall = false;
         if (line < layout.lineCount()) {
             const TextLayout::Line shownLine = layout.line(line);
-            const std::string_view text = std::string_view(field.text).substr(shownLine.begin, shownLine.next - shownLine.begin);
+            const std::string_view text = view.text().substr(shownLine.begin, shownLine.next - shownLine.begin);
             hash.add(text).add(shownLine.left).add(shownLine.origin).add(shownLine.wrapped);
-            addColours(hash, field, shownLine.begin, shownLine.next);
+            addColours(hash, view, shownLine.begin, shownLine.next);
             if (marks) {
-                const std::size_t from = std::clamp(field.selectionBegin(), shownLine.begin, shownLine.next);
-                const std::size_t to = std::clamp(field.selectionEnd(), shownLine.begin, shownLine.next);
+                const std::size_t from = std::clamp(shownMarks.selectionBegin, shownLine.begin, shownLine.next);
+                const std::size_t to = std::clamp(shownMarks.selectionEnd, shownLine.begin, shownLine.next);
                 if (from < to)
                     hash.add(static_cast<std::uint64_t>(from - shownLine.begin)).add(static_cast<std::uint64_t>(to - shownLine.begin));
+                const std::size_t underlineFrom = std::clamp(shownMarks.underlineBegin, shownLine.begin, shownLine.next);
+                const std::size_t underlineTo = std::clamp(shownMarks.underlineEnd, shownLine.begin, shownLine.next);
+                if (underlineFrom < underlineTo)
+                    hash.add(std::string_view("underlined")).add(static_cast<std::uint64_t>(underlineFrom - shownLine.begin))
+                        .add(static_cast<std::uint64_t>(underlineTo - shownLine.begin));
                 if (line == caretLine) hash.add(layout.xOf(caret));
             }
-            tall = holdsNonAscii(text);
+            tall = mayReachPastItsRow(text);
         } else {
             hash.add(std::string_view("no line"));
         }

@@ -26,6 +26,9 @@ struct ShownRows {
     std::vector<std::uint64_t> rows;  // per row of the box, from its top: the line there, its marks
     std::vector<PixelRect> bands;     // per row: the part of the frame (at the paint's scale) it is drawn in
     std::vector<bool> tall;           // per row: it holds characters a fallback font may draw past its row
+    // The edit region the field fills with its opaque ground (at the paint's scale): nothing
+    // drawn before the field shows through it.
+    PixelRect ground;
 };
 
 // Whether the object's changes may be drawn row by row: a field of its own (not a table

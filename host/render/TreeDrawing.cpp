@@ -1,12 +1,13 @@
 #include "host/render/TreeDrawing.h"
 
 #include "host/render/ObjectDrawing.h"
-#include "host/runtime/BitmapObject.h"
-#include "host/runtime/BoxObject.h"
-#include "host/runtime/FieldObject.h"
-#include "host/runtime/FormInstance.h"
-#include "host/runtime/LineObject.h"
-#include "host/runtime/TableFrameObject.h"
+#include "host/runtime/objects/BitmapObject.h"
+#include "host/runtime/objects/BoxObject.h"
+#include "host/runtime/objects/FieldObject.h"
+#include "host/runtime/objects/FormInstance.h"
+#include "host/runtime/objects/LineObject.h"
+#include "host/runtime/objects/TableFrameObject.h"
+#include "host/runtime/objects/FormInstance.h"
 
 namespace host::render {
 

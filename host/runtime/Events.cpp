@@ -5,9 +5,9 @@
 #include <array>
 
 #include "host/api/Text.h"
-#include "host/runtime/Dispatcher.h"
-#include "host/runtime/EventAccess.h"
-#include "host/runtime/ObjectAccess.h"
+#include "host/runtime/input/Dispatcher.h"
+#include "host/runtime/input/EventAccess.h"
+#include "host/runtime/objects/ObjectAccess.h"
 #include "host/runtime/Runtime.h"
 
 namespace host {

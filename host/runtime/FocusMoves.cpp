@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "host/runtime/Dispatcher.h"
-#include "host/runtime/EventAccess.h"
-#include "host/runtime/FieldEditing.h"
-#include "host/runtime/FormInstance.h"
+#include "host/runtime/input/Dispatcher.h"
+#include "host/runtime/input/EventAccess.h"
+#include "host/runtime/input/FieldEditing.h"
+#include "host/runtime/objects/FormInstance.h"
 #include "host/runtime/Runtime.h"
 
 namespace host {

@@ -4,9 +4,9 @@
 
 #include "host/api/Text.h"
 #include "host/api/UIObject.h"
-#include "host/runtime/Dispatcher.h"
-#include "host/runtime/FormInstance.h"
-#include "host/runtime/ObjectAccess.h"
+#include "host/runtime/input/Dispatcher.h"
+#include "host/runtime/objects/FormInstance.h"
+#include "host/runtime/objects/ObjectAccess.h"
 #include "host/runtime/Runtime.h"
 
 namespace host {

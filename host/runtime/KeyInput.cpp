@@ -27,15 +27,19 @@
 #include <memory>
 #include <string>
 
-#include "host/runtime/Dispatcher.h"
-#include "host/runtime/EventAccess.h"
-#include "host/runtime/FieldEditing.h"
-#include "host/runtime/FieldObject.h"
+#include "host/runtime/input/Dispatcher.h"
+#include "host/runtime/input/EventAccess.h"
+#include "host/runtime/input/FieldEditing.h"
+#include "host/runtime/objects/FieldObject.h"
+#include "host/runtime/input/Dispatcher.h"
+#include "host/runtime/input/EventAccess.h"
+#include "host/runtime/input/FieldEditing.h"
+#include "host/runtime/input/FieldScrolling.h"
 #include "host/runtime/FocusMoves.h"
-#include "host/runtime/FormInstance.h"
+#include "host/runtime/objects/FormInstance.h"
 #include "host/runtime/Runtime.h"
-#include "host/runtime/TableBinding.h"
-#include "host/runtime/TextSizeLimit.h"
+#include "host/runtime/data/TableBinding.h"
+#include "host/runtime/input/TextSizeLimit.h"
 
 namespace host {
 
@@ -195,6 +199,10 @@ void runActionDefault(Runtime& runtime, FormInstance& form, Object& target, int 
     if (!isText(target)) return;
     if (changesText(command)) {
         std::string error;
+        // A row taken from another person keeps the scroll the person saw, reveals that waited
+        // included.
+        if (const auto* field = target.as<FieldObject>(); field != nullptr && field->field().lockedByAnother)
+            settleWaitingReveals(target);
         if (!runtime.tables().mayChange(target, error)) {
             runtime.message(error);
             return;

@@ -28,15 +28,19 @@
 #include <string>
 #include <vector>
 
-#include "host/runtime/Dispatcher.h"
-#include "host/runtime/EventAccess.h"
-#include "host/runtime/FormInstance.h"
+#include "host/runtime/input/Dispatcher.h"
+#include "host/runtime/input/EventAccess.h"
+#include "host/runtime/objects/FormInstance.h"
 #include "host/runtime/Runtime.h"
-#include "host/runtime/FieldEditing.h"
-#include "host/runtime/FieldObject.h"
-#include "host/runtime/FieldScrolling.h"
-#include "host/runtime/TableBinding.h"
-#include "host/runtime/TextView.h"
+#include "host/runtime/input/FieldEditing.h"
+#include "host/runtime/objects/FieldObject.h"
+#include "host/runtime/input/FieldScrolling.h"
+#include "host/runtime/data/TableBinding.h"
+#include "host/runtime/objects/TextView.h"
+#include "host/runtime/input/FieldEditing.h"
+#include "host/runtime/input/FieldScrolling.h"
+#include "host/runtime/data/TableBinding.h"
+#include "host/runtime/objects/TextView.h"
 
 namespace host {
 
@@ -131,6 +135,7 @@ double pagePixels(std::int32_t twips) { return static_cast<double>(twips) / twip
 // A press on the text that has the focus: the scroll bar, or the cursor to the pointer.
 void pressText(Runtime& runtime, FormInstance& form, Object& text, bool shift) {
     if (form.isClosed() || form.focus() != &text || !hasTextView(text)) return;
+    settleWaitingReveals(text);  // the press lands where the text is scrolled to
     PointerState& pointer = form.pointer();
     const double x = pagePixels(pointer.position.x());
     const double y = pagePixels(pointer.position.y());
@@ -175,8 +180,10 @@ void dragWithButton(Runtime& runtime, FormInstance& form) {
         dragScrollThumb(*field, runtime.textMeasure(), y, pointer.thumbGrip);
         return;
     }
-    if (auto text = pointer.selecting.lock(); text != nullptr && text.get() == form.focus())
+    if (auto text = pointer.selecting.lock(); text != nullptr && text.get() == form.focus()) {
+        settleWaitingReveals(*text);
         placeCursorAt(*text, runtime.textMeasure(), x, y, true);
+    }
 }
 
 // The memo field under the pointer, or the one it is in.
@@ -301,6 +308,7 @@ void Runtime::doubleClick(FormInstance& form) {
     Object* text = form.focus();
     Object* under = underPointer(form);
     if (text == nullptr || under == nullptr || !hasTextView(*text) || !under->isWithin(*text)) return;
+    settleWaitingReveals(*text);
     const PointerState& pointer = form.pointer();
     const TextView view(*text, textMeasure());
     const double x = pagePixels(pointer.position.x());

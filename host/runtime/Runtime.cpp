@@ -3,19 +3,19 @@
 #include <algorithm>
 
 #include "host/api/Text.h"
-#include "host/runtime/Dispatcher.h"
-#include "host/runtime/FieldScrolling.h"
-#include "host/runtime/EventAccess.h"
+#include "host/runtime/input/Dispatcher.h"
+#include "host/runtime/input/FieldScrolling.h"
+#include "host/runtime/input/EventAccess.h"
 #include "host/runtime/FocusMoves.h"
-#include "host/runtime/FormInstance.h"
-#include "host/runtime/FormLoader.h"
-#include "host/runtime/FormModules.h"
-#include "host/runtime/ObjectAccess.h"
-#include "host/runtime/TableBinding.h"
+#include "host/runtime/objects/FormInstance.h"
+#include "host/runtime/modules/FormLoader.h"
+#include "host/runtime/modules/FormModules.h"
+#include "host/runtime/objects/ObjectAccess.h"
+#include "host/runtime/data/TableBinding.h"
 #include "host/runtime/Timers.h"
-#include "host/runtime/UnicodeText.h"
+#include "host/runtime/text/UnicodeText.h"
 #include "host/services/FileEnumeration.h"
-#include "host/runtime/EditJournal.h"
+#include "host/runtime/input/EditJournal.h"
 #include "host/services/ImageTable.h"
 #include "host/services/ModuleRegistry.h"
 #include "host/services/TableStore.h"
@@ -44,8 +44,9 @@ struct Runtime::State {
           modules(settings.modulePath, runtime),
           dispatcher(runtime),
           tables(settings.workingDirectory,
-                 settings.tableStore ? settings.tableStore : makeSqliteTableStore(settings.workingDirectory)),
-          edits(settings.workingDirectory) {}
+                 settings.tableStore ? settings.tableStore
+                                     : makeSqliteTableStore(settings.workingDirectory, settings.durability)),
+          edits(settings.workingDirectory, settings.durability) {}
 
     FormModules formModules;
     ModuleRegistry modules;
@@ -134,7 +135,11 @@ void Runtime::finishOutermostStep() {
 void Runtime::revealCursors() {
     for (const auto& form : state_->open) {
         Object* focus = form->focus();
-        if (focus != nullptr && focus->cursorToReveal) revealCursor(*focus, *textMeasure_);
+        if (focus == nullptr || !focus->cursorToReveal) continue;
+        if (revealsWait_)
+            keepRevealWaiting(*focus, textMeasure_);
+        else
+            revealCursor(*focus, *textMeasure_);
     }
 }
 

@@ -17,8 +17,8 @@
 #include "host/api/Host.h"
 #include "host/runtime/Clock.h"
 #include "host/runtime/Observer.h"
-#include "host/runtime/Settings.h"
-#include "host/runtime/TextMeasure.h"
+#include "host/runtime/modules/Settings.h"
+#include "host/runtime/text/TextMeasure.h"
 
 namespace host {
 
@@ -139,6 +139,9 @@ public:
     // them (the desk, scripted sessions, pictures), else every character the same width.
     const TextMeasure& textMeasure() const { return *textMeasure_; }
     void setTextMeasure(std::shared_ptr<const TextMeasure> measure);
+    // A driver that shows no frames (a scripted session) lets the scroll that keeps a field's
+    // cursor in view wait until something reads it (FieldScrolling.h): typing lays nothing out.
+    void letRevealsWait(bool wait) { revealsWait_ = wait; }
 
     const std::string& statusText() const { return status_; }
     bool screenUpdatesHeld() const;
@@ -184,6 +187,7 @@ private:
     std::string status_;
     std::string clipboard_;
     std::shared_ptr<const TextMeasure> textMeasure_;
+    bool revealsWait_ = false;
     std::unique_ptr<State> state_;
 };
 

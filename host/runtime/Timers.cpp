@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/runtime/ObjectAccess.h"
+#include "host/runtime/objects/ObjectAccess.h"
 
 namespace host {
 

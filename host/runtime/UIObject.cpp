@@ -6,16 +6,21 @@
 
 #include <string>
 
-#include "host/runtime/Dispatcher.h"
-#include "host/runtime/BitmapObject.h"
-#include "host/runtime/FieldEditing.h"
-#include "host/runtime/LineObject.h"
-#include "host/runtime/FieldObject.h"
-#include "host/runtime/FormInstance.h"
-#include "host/runtime/ObjectAccess.h"
+#include "host/runtime/input/Dispatcher.h"
+#include "host/runtime/objects/BitmapObject.h"
+#include "host/runtime/input/FieldEditing.h"
+#include "host/runtime/objects/LineObject.h"
+#include "host/runtime/objects/FieldObject.h"
+#include "host/runtime/objects/FormInstance.h"
+#include "host/runtime/objects/ObjectAccess.h"
+#include "host/runtime/input/Dispatcher.h"
+#include "host/runtime/input/FieldEditing.h"
+#include "host/runtime/objects/FormInstance.h"
+#include "host/runtime/objects/ObjectAccess.h"
 #include "host/runtime/Runtime.h"
-#include "host/runtime/TableBinding.h"
+#include "host/runtime/data/TableBinding.h"
 #include "host/runtime/Timers.h"
+#include "host/runtime/text/ValidText.h"
 
 namespace host {
 

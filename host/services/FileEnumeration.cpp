@@ -148,7 +148,7 @@ bool matchesFilePattern(std::string_view pattern, std::string_view name) {
 }
 
 int enumerateFiles(const std::filesystem::path& directory, std::string_view pattern,
-                   const std::filesystem::path& tableFile, std::string* error) {
+                   const std::filesystem::path& tableFile, std::string* error, Durability durability) {
     std::string reason;
     const auto fail = [&](std::string text) {
         if (error) *error = std::move(text);
@@ -165,7 +165,7 @@ int enumerateFiles(const std::filesystem::path& directory, std::string_view patt
     std::error_code failure;
     const bool tableFileExisted = std::filesystem::exists(tableFile, failure);
     SqliteDatabase database;
-    if (!database.open(tableFile, SqliteDatabase::Access::readWriteCreate)) return fail(database.lastError());
+    if (!database.open(tableFile, SqliteDatabase::Access::readWriteCreate, durability)) return fail(database.lastError());
     int added = 0;
     const bool written = database.transaction([&] {
         const auto table = listingTableOf(database, tableFile, reason);

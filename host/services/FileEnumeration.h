@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/api/Value.h"
+#include "host/services/Durability.h"
 
 namespace host {
 
@@ -39,10 +40,12 @@ bool matchesFilePattern(std::string_view pattern, std::string_view name);
 // file when the file is missing or holds none. The rows are added in one transaction: all or
 // none. Returns the number of rows added, or -1 with the reason in error: a pattern with a path
 // separator or "..", a directory that cannot be read, a table without a Name column, or a
-// table file that cannot be written. Modified is the local time "YYYY-MM-DD HH:MM:SS".
+// table file that cannot be written. Modified is the local time "YYYY-MM-DD HH:MM:SS". The
+// rows have gone as far as durability says when it returns (Durability.h).
 //
 // The host names the table file with tableFileFor (WorkingFiles.h): "file_db" is FILE_DB.DB.
 int enumerateFiles(const std::filesystem::path& directory, std::string_view pattern,
-                   const std::filesystem::path& tableFile, std::string* error = nullptr);
+                   const std::filesystem::path& tableFile, std::string* error = nullptr,
+                   Durability durability = Durability::onDisk);
 
 }  // namespace host

@@ -8,6 +8,8 @@
 // A lost connection is found when a statement fails and the connection is bad; the next
 // operation connects again (prepared statements are made again, held locks taken again). What
 // the binding could not write stays in its field until then.
+//
+// This file is the module of PostgresStoreModule.h, not part of the host library.
 
 #include <libpq-fe.h>
 
@@ -19,6 +21,7 @@
 #include <utility>
 
 #include "host/services/FileEnumeration.h"
+#include "host/services/PostgresStoreModule.h"
 #include "host/services/PostgresValues.h"
 #include "host/services/SqliteDatabase.h"
 #include "host/services/TableStore.h"
@@ -541,11 +544,14 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TableStore> makePostgresTableStore(const std::string& uri, std::filesystem::path seedDirectory,
-                                                   std::string& error) {
-    auto store = std::make_unique<PostgresTableStore>(uri, std::move(seedDirectory));
+}  // namespace host
+
+extern "C" host::TableStore* olvaMakePostgresTableStore(const std::string& uri, const std::filesystem::path& seedDirectory,
+                                                        std::string& error) {
+    auto store = std::make_unique<host::PostgresTableStore>(uri, seedDirectory);
     if (!store->connect(error)) return nullptr;
-    return store;
+    return store.release();
 }
 
-}  // namespace host
+// The entry has the type the host calls it by.
+[[maybe_unused]] static host::MakePostgresTableStore* const entryAsCalled = &olvaMakePostgresTableStore;

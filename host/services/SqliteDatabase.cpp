@@ -161,7 +161,7 @@ void SqliteDatabase::noteError(std::string_view what) {
     }
 }
 
-bool SqliteDatabase::open(const std::filesystem::path& file, Access access) {
+bool SqliteDatabase::open(const std::filesystem::path& file, Access access, Durability durability) {
     close();
     int flags = SQLITE_OPEN_READONLY;
     if (access == Access::readWrite) flags = SQLITE_OPEN_READWRITE;
@@ -184,6 +184,12 @@ bool SqliteDatabase::open(const std::filesystem::path& file, Access access) {
     SqliteStatement probe = prepare("SELECT count(*) FROM sqlite_master");
     if (!probe.isValid() || probe.step() != SqliteStatement::Step::row) {
         const std::string reason = probe.isValid() ? probe.lastError() : error_;
+        close();
+        error_ = file.string() + ": " + reason;
+        return false;
+    }
+    if (durability == Durability::inKernel && !execute("PRAGMA synchronous = OFF")) {
+        const std::string reason = error_;
         close();
         error_ = file.string() + ": " + reason;
         return false;

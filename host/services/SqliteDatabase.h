@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/api/Value.h"
+#include "host/services/Durability.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -81,8 +82,11 @@ public:
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
     // Opens file; false when it cannot be opened or is no SQLite database. A file that exists
-    // but is no database is found out here, not at the first query.
-    bool open(const std::filesystem::path& file, Access access);
+    // but is no database is found out here, not at the first query. Each transaction committed
+    // on the connection has gone as far as durability says (Durability.h): inKernel keeps the
+    // rollback journal, so a crash of the program still leaves the table whole, but syncs
+    // nothing.
+    bool open(const std::filesystem::path& file, Access access, Durability durability = Durability::onDisk);
     bool isOpen() const { return connection_ != nullptr; }
     void close();
 

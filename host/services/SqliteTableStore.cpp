@@ -119,7 +119,8 @@ bool isRegularFile(const std::filesystem::path& file, struct stat& status) {
 
 class SqliteTableStore final : public TableStore {
 public:
-    explicit SqliteTableStore(std::filesystem::path workingDirectory) : directory_(std::move(workingDirectory)) {}
+    SqliteTableStore(std::filesystem::path workingDirectory, Durability durability)
+        : directory_(std::move(workingDirectory)), durability_(durability) {}
 
     TableLookup find(std::string_view formTableName, StoredTable& table, std::string& error) override {
         const TableName* name = nameOf(formTableName);
@@ -222,7 +223,7 @@ public:
             error = "\"" + std::string(formTableName) + "\" is no table name of the working directory";
             return -1;
         }
-        return enumerateFiles(directory, pattern, *file, &error);
+        return enumerateFiles(directory, pattern, *file, &error, durability_);
     }
 
     // One person works on the files of one data directory: every lock is theirs.
@@ -238,8 +239,8 @@ private:
         opened.device = status.st_dev;
         opened.inode = status.st_ino;
         opened.shape.label = file.filename().string();
-        if (!opened.database.open(file, SqliteDatabase::Access::readWrite) &&
-            !opened.database.open(file, SqliteDatabase::Access::readOnly)) {
+        if (!opened.database.open(file, SqliteDatabase::Access::readWrite, durability_) &&
+            !opened.database.open(file, SqliteDatabase::Access::readOnly, durability_)) {
             error = opened.shape.label + ": " + opened.database.lastError();
             return false;
         }
@@ -331,6 +332,7 @@ private:
     }
 
     std::filesystem::path directory_;
+    Durability durability_;
     std::map<std::string, std::unique_ptr<OpenFile>, std::less<>> files_;
     std::map<std::string, TableName, std::less<>> names_;
 };
@@ -344,8 +346,8 @@ std::optional<std::size_t> StoredTable::columnIndex(std::string_view column) con
     return std::nullopt;
 }
 
-std::unique_ptr<TableStore> makeSqliteTableStore(std::filesystem::path workingDirectory) {
-    return std::make_unique<SqliteTableStore>(std::move(workingDirectory));
+std::unique_ptr<TableStore> makeSqliteTableStore(std::filesystem::path workingDirectory, Durability durability) {
+    return std::make_unique<SqliteTableStore>(std::move(workingDirectory), durability);
 }
 
 }  // namespace host

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "host/api/Value.h"
+#include "host/services/Durability.h"
 
 namespace host {
 
@@ -109,14 +110,17 @@ public:
 // The status line's words for a row another person edits.
 inline constexpr std::string_view recordLockedMessage = "Record is locked by another user";
 
-// The embedded store over the ".db" files of workingDirectory.
-std::unique_ptr<TableStore> makeSqliteTableStore(std::filesystem::path workingDirectory);
+// The embedded store over the ".db" files of workingDirectory, each row written as far as
+// durability says (Durability.h) before writeRow returns.
+std::unique_ptr<TableStore> makeSqliteTableStore(std::filesystem::path workingDirectory,
+                                                 Durability durability = Durability::onDisk);
 
 // The store on the server that uri names (a libpq connection URI or key=value string).
 // Tables the server lacks are made, at their first use, from the table file of the same name
 // in seedDirectory (the demonstration data), so that an empty database starts as an empty
 // data directory does. Nothing, with error naming the server (password removed) and what to
-// try, when the server cannot be reached.
+// try, when the server cannot be reached. The store and libpq are loaded from their module at the
+// first call (PostgresStoreModule.h).
 std::unique_ptr<TableStore> makePostgresTableStore(const std::string& uri, std::filesystem::path seedDirectory,
                                                    std::string& error);
 

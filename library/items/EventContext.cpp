@@ -65,7 +65,10 @@ bool isActiveLatched(Instance& lib, ObjectRecord& item) {
 void setActive(ObjectRecord& group, ObjectRecord& item) { setActive(group, item, group.fullName); }
 
 void setActive(ObjectRecord& group, ObjectRecord& item, std::string_view keyPath) {
-    if (group.active == nullptr) group.activeKeyPath.assign(keyPath);
+    if (group.active == nullptr && group.activeKeyPath != keyPath) {
+        group.activeKeyPath.assign(keyPath);
+        ++group.form.activeKeyPathChanges;
+    }
     group.active = &item;
 }
 

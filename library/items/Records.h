@@ -102,6 +102,18 @@ struct FormRecord {
     std::size_t nameRanksMadeAt = static_cast<std::size_t>(-1);
     host::DynArray<ObjectRecord*> byName;
     std::unordered_map<const void*, ObjectRecord*> byObject;  // by the identity of the object met
+
+    // Counts the changes of the groups' activeKeyPath.
+    std::uint64_t activeKeyPathChanges = 0;
+    // The groups that have an activeKeyPath, in the order of those paths without regard to case
+    // (the order a state report lists the active items in), as of the number of records and of
+    // the changes of the paths when it was made: a report after every frame sorts nothing.
+    struct ActiveOrder {
+        std::vector<const ObjectRecord*> groups;
+        std::size_t records = static_cast<std::size_t>(-1);
+        std::uint64_t pathChanges = 0;
+    };
+    ActiveOrder activeOrder;
 };
 
 // The records of every form key the library has seen.

@@ -66,7 +66,7 @@ TEST(References, TheModuleApiNamesEveryOperationAndRecordField) {
 }
 
 TEST(References, TheDescriptionFormatNamesEveryPropertyTheLoaderReads) {
-    const std::string loader = readWhole(sourceFile("host/runtime/FormLoader.cpp"));
+    const std::string loader = readWhole(sourceFile("host/runtime/modules/FormLoader.cpp"));
     const std::string reference = readWhole(sourceFile("docs/form-description.md"));
     const std::set<std::string> properties = namesIn(loader, R"(reader\.\w+\("(\w+)\")");
     ASSERT_GT(properties.size(), 20u) << "the loader's properties are read";

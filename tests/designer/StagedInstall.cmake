@@ -6,38 +6,18 @@
 #   -DBUILD_TREE=<olva's build tree> -DSCRATCH=<dir> -DSCRIPT=<x.play> -DEXPECTED=<x.expected>
 #   -DGENERATOR=<CMake generator> -DCXX=<C++ compiler>
 
-foreach(variable OLVA_HOME OLVA_FORM_PATH OLVA_MODULE_PATH OLVA_FORMS_PATH)
-  unset(ENV{${variable}})
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/InstalledOlva.cmake)
 
-function(run what)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE exit_code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
-  if(NOT exit_code STREQUAL "0")
-    message(FATAL_ERROR "${what} failed (${exit_code}):\n${output}${errors}")
-  endif()
-  set(output "${output}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../play/CompareTranscript.cmake)
 
 function(play_and_compare what)
   execute_process(COMMAND ${olva} play --now 1994-05-18T10:20:30 ${ARGN} ${SCRIPT}
     RESULT_VARIABLE exit_code OUTPUT_VARIABLE transcript ERROR_VARIABLE errors)
   file(WRITE ${SCRATCH}/${what}.actual "${transcript}")
-  file(READ ${EXPECTED} expected)
-  if(NOT transcript STREQUAL expected)
-    execute_process(COMMAND diff -u ${EXPECTED} ${SCRATCH}/${what}.actual OUTPUT_VARIABLE difference)
-    message(FATAL_ERROR "${what}: the transcript differs from ${EXPECTED}:\n${difference}${errors}")
-  endif()
-  if(NOT exit_code STREQUAL "0")
-    message(FATAL_ERROR "${what}: olva play exited with ${exit_code}\n${errors}")
-  endif()
+  compare_transcript("${transcript}" "${exit_code}" "${errors}" ${EXPECTED} ${SCRATCH}/${what}.actual
+    "${what}: the transcript")
 endfunction()
 
-file(REMOVE_RECURSE ${SCRATCH})
-set(prefix ${SCRATCH}/prefix)
-set(project ${SCRATCH}/tabs_form)
-set(olva ${prefix}/bin/olva)
-
-run("cmake --install" ${CMAKE_COMMAND} --install ${BUILD_TREE} --prefix ${prefix})
 run("olva help" ${olva} help module)
 if(NOT output MATCHES "^# The module API")
   message(FATAL_ERROR "olva help module did not print the installed reference:\n${output}")

@@ -18,9 +18,11 @@
 #include "host/desk/AccessibleRequests.h"
 #include "host/desk/protocol/AccessibleTree.h"
 #include "host/desk/protocol/EventStream.h"
-#include "host/runtime/FormInstance.h"
-#include "host/runtime/TextMeasure.h"
+#include "host/runtime/objects/FormInstance.h"
+#include "host/runtime/text/TextMeasure.h"
 #include "support/ObjectOfClass.h"
+#include "host/runtime/objects/FormInstance.h"
+#include "host/runtime/text/TextMeasure.h"
 
 namespace host::desk {
 namespace {
@@ -425,6 +427,7 @@ TEST_F(AccessibleTreeTest, EachPatchBringsTheDescriptionBeforeItToTheWholeOfTheN
     Object& memo = *form_.find("#note");
     auto& files = olva::test::objectAs<TableFrameObject>(*form_.find("#files"));
     Object& sideTab = *form_.find("#ovx502_01");
+    const Object* secondTopTab = form_.find("#ovx501_02");
     Object& blankTab = *form_.find("#ovx502_02");
     Object& sideTabs = *form_.find("#tabs_02");
     Object& calendar = *form_.find("#calendar");
@@ -442,6 +445,10 @@ TEST_F(AccessibleTreeTest, EachPatchBringsTheDescriptionBeforeItToTheWholeOfTheN
         {"nothing", [] {}, {}, true},
         {"a note typed", [&] { memo.text += " and a third"; }, {&memo}, true},
         {"another tab on", [&] { items_.activeItems[0].second = "#ovx501_01"; }, {}, true},
+        {"a group with no tab on any more", [&] { items_.activeItems.pop_back(); }, {}, true},
+        {"its tab on again", [&] { items_.activeItems.push_back({"#Page2.#tabs_02", "#ovx502_01"}); }, {}, true},
+        {"a tab on, drawn again, the one it turned off not", [&] { items_.activeItems[0].second = "#ovx501_02"; },
+         {secondTopTab}, true},
         {"a tab relabelled", [&] { sideTab.children().front()->text = "Crimson"; }, {sideTab.children().front().get()}, true},
         {"the focus moved", [&] { form_.setFocus(&memo); }, {}, true},
         {"a selection made", [&] { memo.markerPosition = 3; }, {&memo}, true},
@@ -587,6 +594,52 @@ TEST(AccessibleJsonTest, BrokenUtf8IsReplacedAndControlsEscaped) {
     tree.objects.push_back({.id = "a", .role = "text", .value = "caf\xC3\xA9 \xFF\xC3 \"q\"\\\x01\n"});
     const nlohmann::json parsed = nlohmann::json::parse(accessibleTreeJson(1, tree));
     EXPECT_EQ(parsed["objects"][0]["value"], "caf\xC3\xA9 \xEF\xBF\xBD\xEF\xBF\xBD \"q\"\\\x01\n");
+}
+
+// Plain bytes are copied many at a time: a byte to escape or replace is found at whatever
+// place it stands in a long text, and the bytes around it go as they are.
+TEST(AccessibleJsonTest, AByteToEscapeIsFoundAtEveryPlaceOfALongText) {
+    struct Case {
+        const char* what;
+        std::string byte;
+        std::string read;  // as the page reads it
+    };
+    const Case cases[] = {
+        {"a quote", "\"", "\""},
+        {"a backslash", "\\", "\\"},
+        {"a control below a space", "\x1F", "\x1F"},
+        {"a line break", "\n", "\n"},
+        {"a broken byte", "\xFF", "\xEF\xBF\xBD"},
+        {"an accented letter", "\xC3\xA9", "\xC3\xA9"},
+        {"a space and a tilde, as they are", " ~", " ~"},
+        {"the last byte before the top bit, as it is", "\x7F", "\x7F"},
+    };
+    const std::string around = "abcdefghijklmnopqrstuvwx";
+    for (const Case& sample : cases) {
+        for (std::size_t at = 0; at <= 17; ++at) {
+            SCOPED_TRACE(std::string(sample.what) + " at " + std::to_string(at));
+            AccessibleTree tree;
+            tree.objects.push_back({.id = "a", .role = "text", .value = around.substr(0, at) + sample.byte + around.substr(at)});
+            const nlohmann::json parsed = nlohmann::json::parse(accessibleTreeJson(1, tree));
+            EXPECT_EQ(parsed["objects"][0]["value"], around.substr(0, at) + sample.read + around.substr(at));
+        }
+    }
+}
+
+// A text kept from a longer description holds the shorter one written into it exactly, and
+// one far longer than the room it had grows to hold it.
+TEST(AccessibleJsonTest, ADescriptionWrittenIntoAKeptTextIsExactlyItsOwnWhateverTheTextHeld) {
+    AccessibleTree longer;
+    longer.objects.push_back({.id = "note", .role = "textbox", .value = std::string(20000, 'x') + "\"end\""});
+    AccessibleTree shorter;
+    shorter.objects.push_back({.id = "ok", .role = "button", .name = "Ok"});
+    std::string kept;
+    writeAccessibleTree(5, longer, kept);
+    EXPECT_EQ(nlohmann::json::parse(kept)["objects"][0]["value"], longer.objects[0].value);
+    writeAccessibleTree(5, shorter, kept);
+    EXPECT_EQ(kept, R"({"window":5,"focus":"","objects":[{"id":"ok","role":"button","x":0,"y":0,"width":0,"height":0,"name":"Ok"}]})");
+    EXPECT_FALSE(writeAccessiblePatch(5, shorter, shorter, kept));
+    EXPECT_EQ(kept, "") << "no patch leaves the text empty";
 }
 
 TEST(AccessibleRequestsTest, ReadsTheFocusRequestAndRefusesItsFaults) {

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "host/runtime/BoxObject.h"
+#include "host/runtime/objects/BoxObject.h"
 #include "host/desk/screen/DeskScreen.h"
-#include "host/runtime/FormInstance.h"
+#include "host/runtime/objects/FormInstance.h"
 
 namespace host::desk {
 namespace {

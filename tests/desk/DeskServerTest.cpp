@@ -16,7 +16,7 @@
 #include "host/desk/DeskServer.h"
 #include "host/desk/protocol/PageKeys.h"
 #include "host/play/SessionDirectory.h"
-#include "host/runtime/FormInstance.h"
+#include "host/runtime/objects/FormInstance.h"
 
 namespace host::desk {
 namespace {
@@ -166,8 +166,8 @@ TEST_F(DeskServerTest, ServesThePageItsScriptAndItsRequests) {
         {"text for an open window", postOf("/api/input", R"({"window":9100,"type":"text","text":"caf\u00e9"})"), 204},
         {"the active window", postOf("/api/active", R"({"window":9100})"), 204},
         {"no active window", postOf("/api/active", R"({"window":null})"), 204},
-        {"a composition begun", postOf("/api/composing", R"({"window":9100,"composing":true})"), 204},
-        {"a composition ended", postOf("/api/composing", R"({"window":9100,"composing":false})"), 204},
+        {"a composition", postOf("/api/composing", R"({"window":9100,"text":"\u304b\u306a","cursor":1})"), 204},
+        {"a composition ended", postOf("/api/composing", R"({"window":9100})"), 204},
     };
     for (const Case& entry : cases) EXPECT_EQ(desk_->status(entry.request), entry.status) << entry.why;
     EXPECT_EQ(desk_->page().scale(), 2);
@@ -299,9 +299,9 @@ TEST_F(DeskServerTest, RefusesEachMalformedRequestWithItsStatusAndReasonAndDoesN
          "no window 9200"},
         {"the close of a box that is not open", postOf("/api/dialog", R"({"id":1})"), 400, "no information box"},
         {"an active window that is no number", postOf("/api/active", R"({"window":"9100"})"), 400, "window"},
-        {"a composition neither begun nor ended", postOf("/api/composing", R"({"window":9100})"), 400,
-         "composing is true or false"},
-        {"a composition in no window", postOf("/api/composing", R"({"composing":true})"), 400, "window"},
+        {"a composition whose text is no string", postOf("/api/composing", R"({"window":9100,"text":7})"), 400,
+         "text is a string"},
+        {"a composition in no window", postOf("/api/composing", R"({"text":"a"})"), 400, "window"},
     };
     const std::uint64_t version = desk_->page().snapshot().version;
     for (const Case& entry : cases) {

@@ -13,8 +13,8 @@
 
 #include "host/api/FormProgram.h"
 #include "host/desk/events/EventThread.h"
-#include "host/runtime/FormInstance.h"
-#include "host/runtime/ObjectAccess.h"
+#include "host/runtime/objects/FormInstance.h"
+#include "host/runtime/objects/ObjectAccess.h"
 
 namespace host::desk {
 namespace {

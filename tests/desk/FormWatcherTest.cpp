@@ -14,7 +14,7 @@
 
 #include "host/desk/screen/DeskScreen.h"
 #include "host/desk/FormWatcher.h"
-#include "host/runtime/FormInstance.h"
+#include "host/runtime/objects/FormInstance.h"
 #include "support/FormEditions.h"
 
 namespace host::desk {

@@ -104,6 +104,14 @@ render::Frame translucentRowOfText(int width, int height) {
     return frame;
 }
 
+// A row of text with one pixel of its own, far from the start of the area sent (the last
+// pixel of the area's last row): the PNG's colours must say that pixel too.
+render::Frame rowOfTextWithOnePixel(int width, int height, const render::PixelRect& area, std::uint32_t pixel) {
+    render::Frame frame = rowOfText(width, height);
+    frame.pixels[static_cast<std::size_t>(area.bottom() - 1) * width + static_cast<std::size_t>(area.right() - 1)] = pixel;
+    return frame;
+}
+
 // Whether two premultiplied pixels show alike: the same alpha, and each colour within the
 // rounding that taking the alpha out and putting it back leaves.
 bool alike(std::uint32_t one, std::uint32_t other, int tolerance) {
@@ -129,6 +137,11 @@ TEST(PatchPixels, ARowOfTextGoesAsAPngAndWhatIsNotWorthItAsItsPixels) {
         {"an area reaching past the frame", rowOfText(40, 16), {30, 0, 20, 16}, false},
         {"a row of coloured text", colouredRowOfText(400, 16), {0, 0, 400, 16}, true, 2},
         {"a translucent row of text", translucentRowOfText(400, 16), {0, 0, 400, 16}, true, 6},
+        {"a row of text inside a larger frame", rowOfText(400, 40), {37, 11, 300, 16}, true, 0},
+        {"a grey row with one coloured pixel", rowOfTextWithOnePixel(400, 40, {37, 11, 300, 16}, 0xFF2050A0u),
+         {37, 11, 300, 16}, true, 2},
+        {"an opaque row with one translucent pixel", rowOfTextWithOnePixel(400, 40, {37, 11, 300, 16}, 0x80404040u),
+         {37, 11, 300, 16}, true, 6},
     };
     // One encoder for all, as the desk has it: what one patch leaves in it must not reach the next.
     PatchEncoder encoder;

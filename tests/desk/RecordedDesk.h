@@ -26,8 +26,8 @@
 #include "host/play/LibraryState.h"
 #include "host/play/ShowLines.h"
 #include "host/play/Transcript.h"
-#include "host/runtime/FormInstance.h"
-#include "host/runtime/Object.h"
+#include "host/runtime/objects/FormInstance.h"
+#include "host/runtime/objects/Object.h"
 #include "host/runtime/Runtime.h"
 #include "support/ScratchDirectory.h"
 #include "support/ObjectOfClass.h"
@@ -185,6 +185,15 @@ public:
     }
     // Text the browser hands over whole (composed, or dropped in).
     void text(const std::string& title, const std::string& text) { input(title, TextInput{play::keysTyping(text)}); }
+
+    // What an input method composes, as the page sends it (cursor: a byte offset in text);
+    // empty, the composition ended.
+    void compose(const std::string& title, const std::string& text, std::size_t cursor) {
+        run(composingTask(ComposingRequest{window(title), text, cursor}, screen_));
+    }
+
+    // Every window drawn anew, whole.
+    void repaint() { run(repaintTask(screen_)); }
 
 private:
     void run(const EventThread::Task& task) {

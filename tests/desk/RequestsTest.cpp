@@ -202,6 +202,65 @@ TEST(PageRequestsTest, ReadsTheOtherRequestsAndRefusesTheirFaults) {
         EXPECT_FALSE(readActiveRequest(body, error)) << body;
 }
 
+// The composition's cursor comes in characters and goes to the host as a byte offset: "かな"
+// is three bytes a character.
+TEST(PageRequestsTest, ReadsACompositionWithItsCursorAsAByteOffset) {
+    struct Case {
+        const char* name;
+        const char* body;
+        const char* text;
+        std::size_t cursor;
+    };
+    const Case cases[] = {
+        {"cursor inside", R"({"window":9100,"text":"\u304b\u306a","cursor":1})", "\xE3\x81\x8B\xE3\x81\xAA", 3},
+        {"cursor at the start", R"({"window":9100,"text":"ab","cursor":0})", "ab", 0},
+        {"no cursor: at the end", R"({"window":9100,"text":"\u304b\u306a"})", "\xE3\x81\x8B\xE3\x81\xAA", 6},
+        {"an emoji beyond the basic plane is one character", R"({"window":9100,"text":"\ud83d\ude00x","cursor":1})",
+         "\xF0\x9F\x98\x80x", 4},
+        {"no text: ended", R"({"window":9100})", "", 0},
+        {"an empty text: ended", R"({"window":9100,"text":"","cursor":0})", "", 0},
+        {"a null text: ended", R"({"window":9100,"text":null})", "", 0},
+    };
+    for (const Case& entry : cases) {
+        std::string error;
+        const std::optional<ComposingRequest> composing = readComposingRequest(entry.body, error);
+        ASSERT_TRUE(composing) << entry.name << ": " << error;
+        EXPECT_EQ(composing->window, 9100) << entry.name;
+        EXPECT_EQ(composing->text, entry.text) << entry.name;
+        EXPECT_EQ(composing->cursor, entry.cursor) << entry.name;
+    }
+}
+
+TEST(PageRequestsTest, RefusesACompositionThatIsNoTextAtTheCursor) {
+    struct Case {
+        const char* name;
+        std::string body;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"no window", R"({"text":"a"})", "window"},
+        {"a text that is no string", R"({"window":9100,"text":["a"]})", "text is a string"},
+        {"a line break", R"({"window":9100,"text":"a\nb"})", "control character"},
+        {"a NUL", R"({"window":9100,"text":"a\u0000"})", "control character"},
+        {"a cursor past the end", R"({"window":9100,"text":"ab","cursor":3})", "cursor"},
+        {"a negative cursor", R"({"window":9100,"text":"ab","cursor":-1})", "cursor"},
+        {"a cursor that is no whole number", R"({"window":9100,"text":"ab","cursor":1.5})", "cursor"},
+        {"a cursor that is a string", R"({"window":9100,"text":"ab","cursor":"1"})", "cursor"},
+        {"a lone surrogate", R"({"window":9100,"text":"\ud800"})", "JSON"},
+        {"bytes that are no UTF-8", "{\"window\":9100,\"text\":\"\xC3\x28\"}", "JSON"},
+        {"longer than an input method composes",
+         R"({"window":9100,"text":")" + std::string(longestComposition + 1, 'a') + R"("})", "longer than"},
+    };
+    for (const Case& entry : cases) {
+        std::string error;
+        EXPECT_FALSE(readComposingRequest(entry.body, error)) << entry.name;
+        EXPECT_NE(error.find(entry.error), std::string::npos) << entry.name << ": " << error;
+    }
+    std::string error;
+    EXPECT_TRUE(readComposingRequest(R"({"window":9100,"text":")" + std::string(longestComposition, 'a') + R"("})", error))
+        << "as long as it may be: " << error;
+}
+
 TEST(PageKeysTest, NamedKeysAndPrintableCharactersBecomeTheHostsKeys) {
     struct Case {
         std::string_view key;

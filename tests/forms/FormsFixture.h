@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/runtime/FormInstance.h"
+#include "host/runtime/objects/FormInstance.h"
 #include "host/runtime/Runtime.h"
 #include "support/ObjectOfClass.h"
 #include "support/RecordingObserver.h"

@@ -20,7 +20,7 @@
 #include "host/desk/protocol/PageKeys.h"
 #include "host/desk/protocol/PageRequests.h"
 #include "host/desk/http/RequestGuard.h"
-#include "host/runtime/UnicodeText.h"
+#include "host/runtime/text/UnicodeText.h"
 
 namespace {
 
@@ -50,6 +50,16 @@ void requireCarried(const host::desk::PageInput& input) {
     if (const auto* clipboard = std::get_if<host::desk::ClipboardInput>(&input.input))
         require(host::isValidUtf8(clipboard->text), "a paste's text is valid UTF-8");
     require(input.tag.page.size() <= 32, "a page name is short");
+}
+
+void requireComposable(const host::desk::ComposingRequest& composing) {
+    const std::string& text = composing.text;
+    require(host::isValidUtf8(text), "a composition is valid UTF-8");
+    for (char byte : text)
+        require(static_cast<unsigned char>(byte) >= 0x20 && byte != 0x7F, "a composition holds no control character");
+    require(composing.cursor <= text.size() &&
+                (composing.cursor == text.size() || (static_cast<unsigned char>(text[composing.cursor]) & 0xC0) != 0x80),
+            "a composition's cursor stands at a character's start within it");
 }
 
 // The names the desk on 127.0.0.1:8080 answers to, in any letter case.
@@ -97,7 +107,12 @@ void readRequest(std::uint8_t choice, std::string_view body) {
     }
     case 7: requireAnswer(host::desk::readActiveRequest(body, error), error); return;
     case 8: requireAnswer(host::desk::readRecordRequest(body, error), error); return;
-    case 9: requireAnswer(host::desk::readComposingRequest(body, error), error); return;
+    case 9: {
+        const auto composing = host::desk::readComposingRequest(body, error);
+        requireAnswer(composing, error);
+        if (composing) requireComposable(*composing);
+        return;
+    }
     default: {
         constexpr std::string_view token = "token-of-the-desk";
         const host::desk::RequestGuard guard(std::string(token), 8080, "127.0.0.1");

@@ -14,8 +14,8 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "host/render/FormRenderer.h"
-#include "host/runtime/FormInstance.h"
-#include "host/runtime/FormLoader.h"
+#include "host/runtime/objects/FormInstance.h"
+#include "host/runtime/modules/FormLoader.h"
 #include "host/runtime/Runtime.h"
 
 namespace {

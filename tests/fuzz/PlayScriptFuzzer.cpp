@@ -22,7 +22,7 @@
 #include "host/play/PlaySession.h"
 #include "host/play/ScriptDirectives.h"
 #include "host/play/ScriptReader.h"
-#include "host/runtime/Settings.h"
+#include "host/runtime/modules/Settings.h"
 
 namespace {
 

@@ -13,12 +13,17 @@
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
-#include "host/runtime/FieldObject.h"
-#include "host/runtime/FieldEditing.h"
-#include "host/runtime/FieldScrolling.h"
-#include "host/runtime/Object.h"
-#include "host/runtime/TextMeasure.h"
-#include "host/runtime/UnicodeText.h"
+#include "host/runtime/objects/FieldObject.h"
+#include "host/runtime/input/FieldEditing.h"
+#include "host/runtime/input/FieldScrolling.h"
+#include "host/runtime/objects/Object.h"
+#include "host/runtime/text/TextMeasure.h"
+#include "host/runtime/text/UnicodeText.h"
+#include "host/runtime/input/FieldEditing.h"
+#include "host/runtime/input/FieldScrolling.h"
+#include "host/runtime/objects/Object.h"
+#include "host/runtime/text/TextMeasure.h"
+#include "host/runtime/text/UnicodeText.h"
 
 namespace {
 

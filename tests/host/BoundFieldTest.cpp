@@ -1,6 +1,6 @@
 // A field bound to a table: what a person types reaches the table and is there on reopening.
 
-#include "host/runtime/ObjectAccess.h"
+#include "host/runtime/objects/ObjectAccess.h"
 #include "host/services/SqliteDatabase.h"
 #include "tests/host/RuntimeFixture.h"
 

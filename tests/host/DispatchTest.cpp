@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "host/runtime/Dispatcher.h"
-#include "host/runtime/ObjectAccess.h"
+#include "host/runtime/input/Dispatcher.h"
+#include "host/runtime/objects/ObjectAccess.h"
 #include "tests/host/RuntimeFixture.h"
 
 namespace host::testing {

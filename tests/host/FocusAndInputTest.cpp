@@ -1,7 +1,7 @@
 // Focus moves, the pointer's crossings and capture, keys and the actions they become.
 
-#include "host/runtime/EventAccess.h"
-#include "host/runtime/ObjectAccess.h"
+#include "host/runtime/input/EventAccess.h"
+#include "host/runtime/objects/ObjectAccess.h"
 #include "tests/host/RuntimeFixture.h"
 
 namespace host::testing {

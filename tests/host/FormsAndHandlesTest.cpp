@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "host/runtime/ObjectAccess.h"
+#include "host/runtime/objects/ObjectAccess.h"
 #include "tests/host/RuntimeFixture.h"
 
 namespace host::testing {

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "host/runtime/FormLoader.h"
-#include "host/runtime/Settings.h"
+#include "host/runtime/modules/FormLoader.h"
+#include "host/runtime/modules/Settings.h"
 #include "support/ScratchDirectory.h"
 
 namespace host {

@@ -4,10 +4,14 @@
 // word, the wheel and the scroll bar scroll a memo, and the cursor is kept in view. Texts are
 // measured with known advances (letters 6 pixels, blanks 3, lines 12 apart).
 
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "host/api/Constants.h"
-#include "host/runtime/FieldEditing.h"
-#include "host/runtime/TextSizeLimit.h"
-#include "host/runtime/TextView.h"
+#include "host/runtime/input/FieldEditing.h"
+#include "host/runtime/input/TextSizeLimit.h"
+#include "host/runtime/objects/TextView.h"
 #include "host_fields/KnownMeasure.h"
 #include "support/ObjectOfClass.h"
 #include "tests/host/RuntimeFixture.h"
@@ -188,6 +192,58 @@ TEST_F(TextInputTest, TheWheelAndTheScrollBarScrollAMemoAndTypingBringsTheCursor
     field("#second").assignText(long_);
     runtime_->wheel(*form_, inBox(field("#second"), 10, 10), 3);
     EXPECT_EQ(field("#second").field().firstLine, 3);
+}
+
+// Where a memo's cursor, marker and scroll stood.
+struct Seen {
+    std::int32_t cursor, marker, firstLine;
+    bool operator==(const Seen&) const = default;
+};
+
+void PrintTo(const Seen& seen, std::ostream* out) {
+    *out << "cursor " << seen.cursor << " marker " << seen.marker << " first line " << seen.firstLine;
+}
+
+TEST_F(TextInputTest, WhereRevealsWaitThePointerAndTheWheelFindTheTextScrolledAsTheKeysLeftIt) {
+    // The same keys and pointer with every reveal made at once and with reveals that wait
+    // for a reader (a scripted session): each press, double click and turn of the wheel lands
+    // in the text as the keys before it scrolled it.
+    std::vector<Seen> seen[2];
+    for (const bool wait : {false, true}) {
+        SCOPED_TRACE(wait ? "reveals wait" : "reveals at once");
+        runtime_->letRevealsWait(wait);
+        focusWith("#first", "");
+        Object& first = field("#first");
+        auto type = [&](std::string_view text) {
+            for (const char character : text) key(character == ' ' ? VK_Space : 'A', {}, std::string(1, character));
+        };
+        auto note = [&] { seen[wait].push_back({first.cursorPosition, first.markerPosition, first.as<FieldObject>()->field().firstLine}); };
+        std::string twentyWords;
+        for (int word = 0; word < 20; ++word) twentyWords += "aaa ";
+        type(twentyWords);  // five lines of four words, three shown
+
+        runtime_->pointerMove(*form_, inBox(first, 1, 1));
+        runtime_->buttonDown(*form_, MouseButton::left);
+        EXPECT_EQ(first.cursorPosition, 32) << "the top line in view is the third";
+        runtime_->pointerMove(*form_, inBox(first, 1, 13));  // a drag down a line
+        runtime_->buttonUp(*form_, MouseButton::left);
+        note();
+
+        key(VK_End, control);
+        type("bb cc");
+        runtime_->pointerMove(*form_, inBox(first, 8, 25));
+        runtime_->doubleClick(*form_);
+        note();
+
+        type(" dd");
+        runtime_->wheel(*form_, inBox(first, 10, 10), -1);
+        note();
+        key(VK_Home, control);
+        type("e");
+        runtime_->wheel(*form_, inBox(first, 10, 10), 1);
+        note();
+    }
+    EXPECT_EQ(seen[1], seen[0]);
 }
 
 TEST_F(TextInputTest, PageDownAndCtrlHomeInAMemo) {

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "host/runtime/BitmapObject.h"
-#include "host/runtime/FieldObject.h"
-#include "host/runtime/FieldEditing.h"
-#include "host/runtime/Object.h"
+#include "host/runtime/objects/BitmapObject.h"
+#include "host/runtime/objects/FieldObject.h"
+#include "host/runtime/input/FieldEditing.h"
+#include "host/runtime/objects/Object.h"
+#include "host/runtime/input/FieldEditing.h"
+#include "host/runtime/objects/Object.h"
 
 namespace {
 

@@ -6,17 +6,22 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "host/runtime/FieldObject.h"
-#include "host/runtime/FieldEditing.h"
-#include "host/runtime/FieldScrolling.h"
-#include "host/runtime/Object.h"
-#include "host/runtime/TextView.h"
+#include "host/runtime/objects/FieldObject.h"
+#include "host/runtime/input/FieldEditing.h"
+#include "host/runtime/input/FieldScrolling.h"
+#include "host/runtime/objects/Object.h"
+#include "host/runtime/objects/TextView.h"
+#include "host/runtime/input/FieldEditing.h"
+#include "host/runtime/input/FieldScrolling.h"
+#include "host/runtime/objects/Object.h"
+#include "host/runtime/objects/TextView.h"
 #include "host_fields/KnownMeasure.h"
 
 namespace host {
@@ -271,6 +276,129 @@ TEST(FieldViewTest, AKeyInAMemoBesideItsScrollBarLaysTheTextOutOnceBesideTheBar)
     const TextView typed(*field, counting);
     EXPECT_TRUE(typed.scrollBar());
     EXPECT_EQ(counting.measured, 1) << "laid out beside the bar only, not first without it";
+}
+
+TEST(FieldViewTest, ACursorAtTheStartScrollsBackToTheStartAndANoteShownAnewIsNotLaidOutForIt) {
+    // Scrolled away from the start, a cursor put there brings the start back into view.
+    struct Case {
+        const char* name;
+        std::shared_ptr<FieldObject> field;
+    };
+    const std::vector<Case> cases{{"a memo", memo(words(20))}, {"a one-line field", oneLine("abcdefghjk")}};
+    for (const Case& tried : cases) {
+        SCOPED_TRACE(tried.name);
+        FieldObject& field = *tried.field;
+        placeCursor(field, static_cast<std::int32_t>(field.text.size()));
+        revealCursor(field, measure);
+        ASSERT_TRUE(field.field().firstLine > 0 || field.field().firstCharacter > 0) << "scrolled to the end";
+        placeCursor(field, 0);
+        revealCursor(field, measure);
+        EXPECT_EQ(field.field().firstLine, 0);
+        EXPECT_EQ(field.field().firstCharacter, 0u);
+    }
+
+    // A long note given anew shows from its start with the cursor there: in view already.
+    const auto note = memo(words(4));
+    const CountingMeasure counting;
+    note->assignText(words(40));
+    revealCursor(*note, counting);
+    EXPECT_EQ(counting.measured, 0) << "nothing laid out to reveal a cursor at the start";
+    EXPECT_EQ(note->field().firstLine, 0);
+    EXPECT_FALSE(note->cursorToReveal);
+
+    // The cursor further on is revealed as before.
+    placeCursor(*note, static_cast<std::int32_t>(note->text.size()));
+    revealCursor(*note, counting);
+    EXPECT_EQ(note->field().firstLine, 7) << "ten lines, three shown";
+}
+
+// Reveals that wait until the scroll is read come out where the same reveals made step by step
+// leave it: also where one step scrolled down and a later one back up part of the way, which
+// the last reveal alone would not undo.
+TEST(FieldViewTest, RevealsThatWaitSettleWhereRevealsMadeAtOnceLeaveTheScroll) {
+    struct Step {
+        std::int32_t cursor = -1;  // where the cursor is put first; -1 leaves it
+        std::string typed;         // then typed
+        int backspaces = 0;        // then taken back
+    };
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<FieldObject>()> make;
+        std::vector<Step> steps;
+    };
+    const std::int32_t fifthLine = 4 * 4 * 4 + 1;
+    const std::vector<Case> cases{
+        {"a memo typed into at its end", [] { return memo(words(8)); }, {{32, "aaa "}, {-1, "aaa "}, {-1, "aaa aaa "}}},
+        {"a memo scrolled down, then up a little",
+         [] { return memo(words(24)); },
+         {{96, ""}, {fifthLine, ""}, {-1, "b"}}},
+        {"a memo scrolled down by typing, then taken back",
+         [] { return memo(words(11)); },
+         {{44, "aaa aaa aaa aaa aaa aaa aaa aaa "}, {-1, "", 16}, {20, ""}}},
+        {"a one-line field scrolled right, then left a little",
+         [] { return oneLine("abcdefghjkabcdefghjk"); },
+         {{20, ""}, {12, ""}, {-1, "x"}}},
+        {"a one-line field typed into and taken back", [] { return oneLine("abc"); },
+         {{3, "defghjk"}, {-1, "", 5}, {-1, "lm"}}},
+    };
+    for (const Case& tried : cases) {
+        SCOPED_TRACE(tried.name);
+        const auto atOnce = tried.make();
+        const auto waiting = tried.make();
+        const auto shared = std::make_shared<testing::KnownMeasure>();
+        for (const Step& step : tried.steps) {
+            for (FieldObject* field : {atOnce.get(), waiting.get()}) {
+                if (step.cursor >= 0) placeCursor(*field, step.cursor);
+                if (!step.typed.empty()) insertText(*field, step.typed);
+                for (int taken = 0; taken < step.backspaces; ++taken) deleteLeft(*field);
+                field->cursorToReveal = true;
+            }
+            revealCursor(*atOnce, *shared);
+            keepRevealWaiting(*waiting, shared);
+        }
+        settleWaitingReveals(*waiting);
+        EXPECT_EQ(waiting->field().firstLine, atOnce->field().firstLine);
+        EXPECT_EQ(waiting->field().firstCharacter, atOnce->field().firstCharacter);
+        EXPECT_EQ(waiting->text, atOnce->text) << "settling puts back the text as it stands";
+        EXPECT_EQ(waiting->cursorPosition, atOnce->cursorPosition);
+        EXPECT_TRUE(waiting->waitingReveals.reveals.empty());
+    }
+}
+
+TEST(FieldViewTest, TypingWhileRevealsWaitLaysNothingOutAndATextGivenAnewDropsWhatWaited) {
+    const auto note = memo(words(4));
+    const auto counting = std::make_shared<CountingMeasure>();
+    placeCursor(*note, static_cast<std::int32_t>(note->text.size()));
+    for (int line = 0; line < 5; ++line) {
+        insertText(*note, words(4));
+        keepRevealWaiting(*note, counting);
+    }
+    EXPECT_EQ(counting->measured, 0) << "nothing laid out while the reveals wait";
+    EXPECT_EQ(note->field().firstLine, 0) << "not yet scrolled";
+
+    // Read, the scroll is the one the five reveals give: six lines, three shown.
+    settleWaitingReveals(*note);
+    EXPECT_EQ(note->field().firstLine, 3);
+    EXPECT_GT(counting->measured, 0);
+
+    // A text given anew shows from its start: what waited for the old text is never laid out.
+    insertText(*note, "aaa ");
+    keepRevealWaiting(*note, counting);
+    const int before = counting->measured;
+    placeCursor(*note, 0);  // as a note switched to shows it
+    note->assignText(words(30));
+    keepRevealWaiting(*note, counting);
+    settleWaitingReveals(*note);
+    EXPECT_EQ(counting->measured, before);
+    EXPECT_EQ(note->field().firstLine, 0);
+
+    // A reveal made at once settles what waited before it.
+    placeCursor(*note, static_cast<std::int32_t>(note->text.size()));
+    keepRevealWaiting(*note, counting);
+    moveCursorToBegin(*note);
+    revealCursor(*note, *counting);
+    EXPECT_EQ(note->field().firstLine, 0) << "scrolled to the end, then back to the start";
+    EXPECT_TRUE(note->waitingReveals.reveals.empty());
 }
 
 TEST(FieldViewTest, TheScrollBarComesAndGoesWithTheLinesAsKeysChangeTheText) {

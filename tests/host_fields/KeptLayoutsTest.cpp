@@ -10,11 +10,15 @@
 #include <vector>
 
 #include "host_fields/KnownMeasure.h"
-#include "host/runtime/FieldObject.h"
-#include "host/runtime/FieldEditing.h"
-#include "host/runtime/KeptLayouts.h"
-#include "host/runtime/Object.h"
-#include "host/runtime/UnicodeText.h"
+#include "host/runtime/objects/FieldObject.h"
+#include "host/runtime/input/FieldEditing.h"
+#include "host/runtime/objects/KeptLayouts.h"
+#include "host/runtime/objects/Object.h"
+#include "host/runtime/text/UnicodeText.h"
+#include "host/runtime/input/FieldEditing.h"
+#include "host/runtime/objects/KeptLayouts.h"
+#include "host/runtime/objects/Object.h"
+#include "host/runtime/text/UnicodeText.h"
 
 namespace host {
 namespace {

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/runtime/TextMeasure.h"
-#include "host/runtime/UnicodeText.h"
+#include "host/runtime/text/TextMeasure.h"
+#include "host/runtime/text/UnicodeText.h"
 
 namespace host::testing {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "host/runtime/FieldEditing.h"
-#include "host/runtime/Object.h"
-#include "host/runtime/TableBinding.h"
+#include "host/runtime/input/FieldEditing.h"
+#include "host/runtime/objects/Object.h"
+#include "host/runtime/data/TableBinding.h"
 #include "host/services/SqliteDatabase.h"
 #include "support/ObjectOfClass.h"
 

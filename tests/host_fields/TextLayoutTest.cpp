@@ -7,7 +7,7 @@
 #include <vector>
 #include <ostream>
 
-#include "host/runtime/TextLayout.h"
+#include "host/runtime/text/TextLayout.h"
 #include "host_fields/KnownMeasure.h"
 
 namespace host {

@@ -2,14 +2,15 @@
 // boundaries, and counts of code points.
 
 #include <gtest/gtest.h>
+#include <pango/pango.h>
 
 #include <algorithm>
 #include <iterator>
-
+#include <random>
 #include <string>
 #include <vector>
 
-#include "host/runtime/UnicodeText.h"
+#include "host/runtime/text/UnicodeText.h"
 
 namespace host {
 namespace {
@@ -22,6 +23,7 @@ const std::string grinning = "\xF0\x9F\x98\x80";        // 😀
 const std::string thumbsUpWithTone = "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD";
 const std::string family = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";
 const std::string flag = "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA";
+const std::string virama = "\xE0\xA5\x8D";  // Devanagari
 
 TEST(UnicodeTextTest, RepairsWhatIsNoUtf8AndKeepsWhatIs) {
     struct Case {
@@ -152,8 +154,16 @@ TEST(UnicodeTextTest, LinesMayBreakAfterBlanksAndHyphensAndBetweenIdeographs) {
     EXPECT_EQ(lineBreakOpportunities("a " + decomposedE), (std::vector<std::size_t>{2, 5}));
 }
 
+// A skin tone after a letter joins the letter (one character), though Pango's line breaking
+// would let a line start at the skin tone.
+TEST(UnicodeTextTest, NoLineStartsInsideACharacterThatPangoWouldBreak) {
+    const std::string text = "ok\xF0\x9F\x8F\xBD go";  // ok🏽 go
+    EXPECT_EQ(characterStarts(text), (std::vector<std::size_t>{0, 1, 6, 7, 8, 9}));
+    EXPECT_EQ(lineBreakOpportunities(text), (std::vector<std::size_t>{7, 9}));
+}
+
 // Found one at a time, the places are the same, also where other texts are broken between two
-// of them (they share the thread's iterator), and the text's end ends them.
+// of them (they share the thread's attributes), and the text's end ends them.
 TEST(UnicodeTextTest, LineBreaksFoundOneAtATimeAreTheSameWhateverIsBrokenBetween) {
     const std::string text = "one well-known " + ideograph + ideograph + " word after another";
     const std::vector<std::size_t> expected = lineBreakOpportunities(text);
@@ -174,6 +184,145 @@ TEST(UnicodeTextTest, LineBreaksFoundOneAtATimeAreTheSameWhateverIsBrokenBetween
         EXPECT_EQ(finder.next(), text.size()) << "past the end";
     }
     EXPECT_EQ(LineBreakFinder("").next(), 0u);
+}
+
+// Clusters that Pango takes for one character where a code point at a time would make several
+// caret stops: the cursor never stands between a letter and its marks, inside an emoji or
+// between the two halves of a flag.
+TEST(UnicodeTextTest, AClusterOfSeveralCodePointsIsOneCaretStop) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::size_t> starts;
+    };
+    const Case cases[] = {
+        {"an emoji with a skin tone", thumbsUpWithTone + "x", {0, 8, 9}},
+        {"two flags side by side", flag + "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7", {0, 8, 16}},  // 🇩🇪🇫🇷
+        {"a family joined by zero-width joiners", "x" + family, {0, 1, 1 + family.size()}},
+        {"a keycap", "1\xEF\xB8\x8F\xE2\x83\xA3x", {0, 7, 8}},
+        // क्षि, drawn as one glyph with its vowel sign: the caret never stops between its consonants.
+        {"a Devanagari conjunct with its vowel sign", "\xE0\xA4\x95\xE0\xA5\x8D\xE0\xA4\xB7\xE0\xA4\xBF", {0, 12}},
+        {"a conjunct of three consonants", "\xE0\xA4\x95\xE0\xA5\x8D\xE0\xA4\xB7\xE0\xA5\x8D\xE0\xA4\xAE", {0, 15}},  // क्ष्म
+        {"a Bengali conjunct", "\xE0\xA6\x95\xE0\xA7\x8D\xE0\xA6\xB7", {0, 9}},  // ক্ষ
+        // A virama before a blank joins nothing after it.
+        {"a virama before a blank", "\xE0\xA4\x95\xE0\xA5\x8D \xE0\xA4\x96", {0, 6, 7, 10}},  // क् ख
+        {"a Thai consonant with its vowel and tone mark", "\xE0\xB8\x97\xE0\xB8\xB5\xE0\xB9\x88" "a", {0, 9, 10}},  // ที่
+        {"a Hangul syllable written in jamo", "\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8" "a", {0, 9, 10}},       // 각
+    };
+    for (const Case& sample : cases) {
+        SCOPED_TRACE(sample.name);
+        EXPECT_EQ(characterStarts(sample.text), sample.starts);
+        for (std::size_t at = 0; at + 1 < sample.starts.size(); ++at) {
+            EXPECT_EQ(nextCharacter(sample.text, sample.starts[at]), sample.starts[at + 1]) << at;
+            EXPECT_EQ(previousCharacter(sample.text, sample.starts[at + 1]), sample.starts[at]) << at;
+            for (std::size_t inside = sample.starts[at] + 1; inside < sample.starts[at + 1]; ++inside) {
+                EXPECT_FALSE(isCharacterStart(sample.text, inside)) << inside;
+                EXPECT_EQ(characterStartAtOrBefore(sample.text, inside), sample.starts[at]) << inside;
+            }
+        }
+    }
+}
+
+// Scripts written without blanks between words: Thai words come from the dictionary Pango reads
+// through libthai, so that a double click takes a word and Ctrl with the arrows steps by words.
+TEST(UnicodeTextTest, WordsOfScriptsWithoutBlanksAreDictionaryWords) {
+    const std::string hello = "\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1\xE0\xB8\xAA\xE0\xB8\x94\xE0\xB8\xB5";  // สวัสดี
+    const std::string polite = "\xE0\xB8\x84\xE0\xB8\xA3\xE0\xB8\xB1\xE0\xB8\x9A";                        // ครับ
+    const std::string thai = hello + polite;
+    EXPECT_EQ(wordAround(thai, 3).begin, 0u);
+    EXPECT_EQ(wordAround(thai, 3).end, hello.size());
+    EXPECT_EQ(wordAround(thai, hello.size() + 3).begin, hello.size());
+    EXPECT_EQ(wordAround(thai, hello.size() + 3).end, thai.size());
+    EXPECT_EQ(nextWordStart(thai, 0), hello.size());
+    EXPECT_EQ(previousWordStart(thai, thai.size()), hello.size());
+    EXPECT_EQ(previousWordStart(thai, hello.size()), 0u);
+    EXPECT_EQ(lineBreakOpportunities(thai), (std::vector<std::size_t>{hello.size(), thai.size()}));
+    // An apostrophe inside a word and a decimal point inside a number leave them whole.
+    EXPECT_EQ(wordAround("can't stop", 1).end, 5u);
+    EXPECT_EQ(wordAround("can't stop", 4).begin, 0u);
+    EXPECT_EQ(wordAround("3.5 kg", 2).begin, 0u);
+    EXPECT_EQ(wordAround("3.5 kg", 0).end, 3u);
+    EXPECT_EQ(nextWordStart("can't stop", 0), 6u);
+}
+
+// Pango's attributes of a whole text, by byte offset: what the host's answers, which read
+// only the stretch around each place, must agree with.
+struct WholeText {
+    std::vector<std::size_t> offsets;
+    std::vector<PangoLogAttr> attributes;
+
+    explicit WholeText(const std::string& text) {
+        for (const char* at = text.data(); at < text.data() + text.size(); at = g_utf8_next_char(at))
+            offsets.push_back(static_cast<std::size_t>(at - text.data()));
+        offsets.push_back(text.size());
+        attributes.resize(offsets.size());
+        pango_get_log_attrs(text.data(), static_cast<int>(text.size()), -1, pango_language_get_default(),
+                            attributes.data(), static_cast<int>(attributes.size()));
+    }
+
+    template <typename Flag>
+    std::vector<std::size_t> where(Flag flag, std::size_t from = 0) const {
+        std::vector<std::size_t> found;
+        for (std::size_t position = from; position < offsets.size(); ++position)
+            if (flag(attributes[position])) found.push_back(offsets[position]);
+        return found;
+    }
+    // Where a line may break, at a caret stop.
+    std::vector<std::size_t> lineBreaks() const {
+        return where([](const PangoLogAttr& at) { return at.is_line_break && at.is_cursor_position; }, 1);
+    }
+};
+
+// Long texts mixing what the stretches are cut between (runs of ASCII letters, ideographs, line
+// breaks) with what they must never be cut inside (clusters, Thai words, numbers, emoji).
+TEST(UnicodeTextTest, AnswersReadFromStretchesAreThoseOfTheWholeText) {
+    struct Case {
+        const char* name;
+        std::string piece;
+    };
+    const Case cases[] = {
+        {"English prose", "Every look of a button is a picture, drawn at 3.5 times; (kept) \"as is\" - until it changes! "},
+        {"numbers and signs", "$12,345.67 - 1,5/2 = 50% +3 ; 1, 2, 3.. 4;5:6 "},
+        {"Thai without blanks", "\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1\xE0\xB8\xAA\xE0\xB8\x94\xE0\xB8\xB5\xE0\xB8\x84\xE0\xB8\xA3\xE0\xB8\xB1\xE0\xB8\x9A" "abc"},
+        {"ideographs and kana", "\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97\xE3\x81\x8B\xE3\x81\xAA\xE3\x80\x82"},
+        {"emoji and flags", thumbsUpWithTone + family + "ab" + flag + flag + grinning},
+        {"accented Latin and Cyrillic", "\xC3\x86r\xC3\xB8sk\xC3\xB8" "bing, \xC5\x92uvre na\xC3\xAFve-caf\xC3\xA9 (\xC3\x9F) "
+                                        "\xD0\x81\xD0\xB6\xD0\xB8\xD0\xBA \xD2\x96\xC4\x8D "},
+        {"accents and line breaks", "e\xCC\x81t\xC3\xA9\r\n" + decomposedE + "\r" + decomposedE + "\n"},
+        {"Arabic and Hebrew", "\xD8\xA8\xD9\x90\xD9\x8A\xD8\xAA 12 \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D, "},
+        {"Devanagari with conjuncts", "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8" + virama + "\xE0\xA4\xA4\xE0\xA5\x87 \xE0\xA4\x95" + virama + "\xE0\xA4\xB7" + virama + "\xE0\xA4\xAE "},
+    };
+    for (const Case& sample : cases) {
+        SCOPED_TRACE(sample.name);
+        std::string text;
+        for (int round = 0; text.size() < 2000; ++round) text += (round % 3 == 0 ? "Words " : "") + sample.piece;
+        const WholeText whole(text);
+        // Pango's caret stops, but for the consonants a virama joins to the one before it.
+        std::vector<std::size_t> caretStops = whole.where([](const PangoLogAttr& at) { return at.is_cursor_position != 0; });
+        std::erase_if(caretStops, [&](std::size_t at) { return at >= 3 && text.compare(at - 3, 3, virama) == 0; });
+        EXPECT_EQ(characterStarts(text), caretStops);
+        EXPECT_EQ(lineBreakOpportunities(text), whole.lineBreaks());
+        // Ctrl+Right steps from word start to word start; each is one Pango marks.
+        const std::vector<std::size_t> wordStarts = whole.where([](const PangoLogAttr& at) { return at.is_word_start != 0; });
+        for (std::size_t at = nextWordStart(text, 0); at < text.size(); at = nextWordStart(text, at))
+            EXPECT_TRUE(std::binary_search(wordStarts.begin(), wordStarts.end(), at)) << at;
+    }
+}
+
+// The breaks of prose of ASCII letters, blanks, the common punctuation, quotes, hyphens and
+// parentheses come without asking Pango: they must be the ones it gives, in every arrangement
+// of those characters.
+TEST(UnicodeTextTest, LinesBreakInPlainProseWherePangoBreaksThem) {
+    const std::vector<std::string> alphabet{"a", "Z", "0", "9", " ", ",", ".", ";", ":", "!", "?", "'", "\"", "-", "(", ")",
+                                            "\xC3\xA9", "\xC3\x9F", "\xC5\x92"};  // é ß Œ
+    std::mt19937 random(20270103);
+    std::uniform_int_distribution<std::size_t> letter(0, alphabet.size() - 1);
+    std::uniform_int_distribution<std::size_t> length(1, 24);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        for (std::size_t size = length(random); text.size() < size;) text += alphabet[letter(random)];
+        EXPECT_EQ(lineBreakOpportunities(text), WholeText(text).lineBreaks()) << '"' << text << '"';
+    }
 }
 
 TEST(UnicodeTextTest, CodePointsCountWhatTheScriptingInterfaceCounts) {

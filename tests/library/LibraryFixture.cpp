@@ -8,7 +8,7 @@
 
 #include "host/api/Arguments.h"
 #include "host/api/Text.h"
-#include "host/runtime/Dispatcher.h"
+#include "host/runtime/input/Dispatcher.h"
 #include "library/items/Lifecycle.h"
 #include "support/ObjectOfClass.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "host/runtime/Clock.h"
-#include "host/runtime/FormInstance.h"
+#include "host/runtime/objects/FormInstance.h"
 #include "host/runtime/Runtime.h"
 #include "library/OvxLib.h"
 #include "library/items/Instance.h"

@@ -45,6 +45,41 @@ TEST_F(OlvaLibraryInstance, ReportsOneFormsItemState) {
     EXPECT_EQ(module.itemState(9102).activeItems.size(), 0u);
 }
 
+TEST_F(OlvaLibraryInstance, ReportsTheActiveItemsInOrderAsTheirGroupsComeAndGoAndAreSpelledAnew) {
+    // Reported again and again, as a desk does after every frame: each report is in the order
+    // of the names as they are spelled then.
+    OlvaLibrary module(*runtime);
+    module.open();
+    test::StateTables state(module.instance());
+    using Entries = std::vector<std::pair<std::string, std::string>>;
+    // A group and an item known, the group with no active item yet.
+    state.linkDown.set("9100.#page2.#box45.#ovxtabs_02", "#page2.#other");
+    state.inFocusUio.set("9100", "#ovx502_04");
+    state.activeItm.set("9100.#Page2.#ovxTabs_01", "#ovx501_01");
+    state.activeItm.set("9100.#Page2.#btnBox_01", "#ovx002");
+    EXPECT_EQ(module.itemState(9100).activeItems,
+              (Entries{{"#Page2.#btnBox_01", "#ovx002"}, {"#Page2.#ovxTabs_01", "#ovx501_01"}}));
+
+    state.activeItm.set("9100.#page2.#box45.#ovxtabs_02", "#ovx502_04");  // that group has one now
+    EXPECT_EQ(module.itemState(9100).activeItems,
+              (Entries{{"#page2.#box45.#ovxtabs_02", "#ovx502_04"},
+                       {"#Page2.#btnBox_01", "#ovx002"},
+                       {"#Page2.#ovxTabs_01", "#ovx501_01"}}));
+
+    state.activeItm.removeItem("9100.#Page2.#btnBox_01");
+    state.activeItm.set("9100.#Page2.#ovxTabs_01", "#ovx501_02");  // the entry kept, its item changed
+    EXPECT_EQ(module.itemState(9100).activeItems,
+              (Entries{{"#page2.#box45.#ovxtabs_02", "#ovx502_04"}, {"#Page2.#ovxTabs_01", "#ovx501_02"}}));
+
+    // An entry made anew takes the spelling of its key: here one that sorts first.
+    state.activeItm.removeItem("9100.#Page2.#ovxTabs_01");
+    state.activeItm.set("9100.#PAGE2.#ovxtabs_01", "#ovx501_03");
+    state.activeItm.set("9100.#Page2.#btnBox_01", "#ovx001");
+    EXPECT_EQ(module.itemState(9100).activeItems, (Entries{{"#page2.#box45.#ovxtabs_02", "#ovx502_04"},
+                                                          {"#Page2.#btnBox_01", "#ovx001"},
+                                                          {"#PAGE2.#ovxtabs_01", "#ovx501_03"}}));
+}
+
 TEST_F(OlvaLibraryInstance, ReportsOneFormsLinkedGroupsAndWhatIsOutOfTheTabStops) {
     OlvaLibrary module(*runtime);
     module.open();

@@ -5,9 +5,11 @@
 
 #include "host/api/Text.h"
 #include "host/play/LibraryState.h"
-#include "host/runtime/BitmapObject.h"
-#include "host/runtime/FormInstance.h"
-#include "host/runtime/Object.h"
+#include "host/runtime/objects/BitmapObject.h"
+#include "host/runtime/objects/FormInstance.h"
+#include "host/runtime/objects/Object.h"
+#include "host/runtime/objects/FormInstance.h"
+#include "host/runtime/objects/Object.h"
 #include "host/runtime/Runtime.h"
 
 namespace monkey {

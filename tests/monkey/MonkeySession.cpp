@@ -4,7 +4,7 @@
 
 #include "host/play/ScriptReader.h"
 #include "host/play/StartTime.h"
-#include "host/runtime/Settings.h"
+#include "host/runtime/modules/Settings.h"
 
 namespace monkey {
 

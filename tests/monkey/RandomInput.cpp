@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
-#include "host/runtime/FormInstance.h"
-#include "host/runtime/Object.h"
+#include "host/runtime/objects/FormInstance.h"
+#include "host/runtime/objects/Object.h"
 #include "host/runtime/Runtime.h"
 
 namespace monkey {

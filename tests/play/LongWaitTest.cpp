@@ -11,7 +11,7 @@
 #include "host/play/PlaySession.h"
 #include "host/play/SessionDirectory.h"
 #include "host/play/StartTime.h"
-#include "host/runtime/Settings.h"
+#include "host/runtime/modules/Settings.h"
 
 namespace host::play {
 namespace {

@@ -5,6 +5,8 @@
 #     modules but no olva_Lib.so.
 # The session must exit 1 when the expected transcript holds an `error` line, else 0.
 
+include(${CMAKE_CURRENT_LIST_DIR}/CompareTranscript.cmake)
+
 unset(ENV{OLVA_FORM_PATH})
 unset(ENV{OLVA_MODULE_PATH})
 unset(ENV{OLVA_TABLES})  # the goldens run on the embedded tables, never on a team's server
@@ -36,16 +38,4 @@ execute_process(
   RESULT_VARIABLE exit_code)
 file(WRITE ${ACTUAL} "${transcript}")
 
-file(READ ${EXPECTED} expected)
-set(expected_exit 0)
-if(expected MATCHES "(^|\n)error ")
-  set(expected_exit 1)
-endif()
-
-if(NOT transcript STREQUAL expected)
-  execute_process(COMMAND diff -u ${EXPECTED} ${ACTUAL} OUTPUT_VARIABLE difference)
-  message(FATAL_ERROR "The transcript differs from ${EXPECTED} (got ${ACTUAL}):\n${difference}${diagnostics}")
-endif()
-if(NOT exit_code STREQUAL expected_exit)
-  message(FATAL_ERROR "olva play exited with ${exit_code}, expected ${expected_exit}\n${diagnostics}")
-endif()
+compare_transcript("${transcript}" "${exit_code}" "${diagnostics}" ${EXPECTED} ${ACTUAL} "The transcript")

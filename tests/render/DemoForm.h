@@ -10,10 +10,10 @@
 #include "host/play/ClosingForms.h"
 #include "host/play/SessionDirectory.h"
 #include "host/runtime/Clock.h"
-#include "host/runtime/FormInstance.h"
+#include "host/runtime/objects/FormInstance.h"
 #include "host/runtime/Observer.h"
 #include "host/runtime/Runtime.h"
-#include "host/runtime/Settings.h"
+#include "host/runtime/modules/Settings.h"
 
 namespace host::render::testing {
 

@@ -11,8 +11,10 @@
 #include "host/render/CairoTextMeasure.h"
 #include "host/render/FormPainter.h"
 #include "host/render/FormRenderer.h"
-#include "host/runtime/FieldEditing.h"
-#include "host/runtime/TextView.h"
+#include "host/runtime/input/FieldEditing.h"
+#include "host/runtime/objects/BoxObject.h"
+#include "host/runtime/objects/FieldObject.h"
+#include "host/runtime/objects/TextView.h"
 #include "render/PixelChecks.h"
 
 namespace host::render {
@@ -109,6 +111,58 @@ TEST_P(FieldRows, OnlyTheRowsThatChangedAreDrawnAgain) {
     }
     const Frame full = renderForm(code.form(), scale);
     EXPECT_EQ(countDifferences(painter.frame(), full, full.bounds()), 0) << "the frame a full drawing gives";
+}
+
+}  // namespace
+}  // namespace host::render
+
+namespace host::render {
+namespace {
+
+// A row of a note drawn again over what lies below the note and under what lies above it: what
+// lies below shows only where the row's area leaves the note's ground, what lies above always.
+struct Neighbour {
+    const char* what;
+    Rect rect;            // twips on the page
+    bool aboveTheNote;    // added after the note, drawn over it
+    Color fillAfterKey;   // the box's fill as the key is typed
+};
+
+TEST(FieldRowsBeside, ARowDrawnAgainOverAndUnderOtherObjectsIsWhatAFullDrawingGives) {
+    const Neighbour neighbours[] = {
+        // Beside the note and under its left edge, at the height of the typed row: the box's
+        // area and the row's join into one that reaches past the note's ground.
+        {"a box below the note changing with the key", {60, 300, 300, 300}, false, 0x2050A0u},
+        {"a box above the note, over the typed row", {1200, 300, 600, 300}, true, 0xC02020u},
+        {"a box above the note, unchanged", {1200, 300, 600, 300}, true, 0xE0E0E0u},
+    };
+    for (const Neighbour& neighbour : neighbours) {
+        for (int scale : {1, 2}) {
+            SCOPED_TRACE(std::string(neighbour.what) + " at scale " + std::to_string(scale));
+            FormInCode code(4500, 3000);
+            BoxObject* box = nullptr;
+            if (!neighbour.aboveTheNote) box = &code.add<BoxObject>(neighbour.rect);
+            FieldObject& note = code.add<FieldObject>({150, 150, 3000, 2400});
+            if (neighbour.aboveTheNote) box = &code.add<BoxObject>(neighbour.rect);
+            box->setBox({true, 0xE0E0E0u});
+            note.font = Font{"Liberation Sans", 8, Black, false};
+            note.setMemo(true);
+            note.setEditing(true);
+            std::string text;
+            for (int line = 1; line <= 30; ++line) text += "line " + std::to_string(line) + "\r";
+            note.assignText(text);
+            code.form().setFocus(&note);
+            toLine(note, 2);
+            FormPainter painter(scale);
+            painter.paint(code.form());
+
+            insertText(note, "typed ");
+            box->setBox({true, neighbour.fillAfterKey});
+            painter.paint(code.form());
+            const Frame full = renderForm(code.form(), scale);
+            EXPECT_EQ(countDifferences(painter.frame(), full, full.bounds()), 0) << "the frame a full drawing gives";
+        }
+    }
 }
 
 }  // namespace

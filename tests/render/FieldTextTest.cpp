@@ -13,8 +13,8 @@
 #include "host/render/FormRenderer.h"
 #include "host/render/Palette.h"
 #include "host/render/TextBlock.h"
-#include "host/runtime/TextView.h"
-#include "host/runtime/UnicodeText.h"
+#include "host/runtime/objects/TextView.h"
+#include "host/runtime/text/UnicodeText.h"
 #include "render/PixelChecks.h"
 
 namespace host::render {
@@ -117,6 +117,46 @@ TEST_P(FieldTextTest, ALongNoteWrapsInsideTheFieldAndShowsItsScrollBar) {
     EXPECT_GT(countPixels(frame, view.scrollBar()->upArrow.scaledBy(scale()), isDark), 0);
     EXPECT_GT(countPixels(frame, {box.x, box.y, box.width, box.height}, isDark), 0);
     EXPECT_LE(box.right(), fieldPixels.right());
+}
+
+// A composition shows in the field's font at the cursor, underlined in the text's colour, the
+// rest of the line moved on and the cursor inside it; dropped, it leaves not a pixel behind.
+TEST_P(FieldTextTest, ACompositionShowsUnderlinedAtTheCursorAndLeavesNoTraceWhenDropped) {
+    FormInCode code(3000, 1200);
+    Object& field = memo(code, "ab  cd");
+    field.cursorPosition = field.markerPosition = 3;  // between the two blanks
+    const Frame before = renderForm(code.form(), scale());
+    code.form().setPreEdit("xyz", 2);
+    const CairoTextMeasure measure;
+    const TextView view = TextView::asShown(field, measure);
+    const Frame composing = renderForm(code.form(), scale());
+
+    const int top = static_cast<int>(view.lineTop(0)) * scale();
+    const int underline = static_cast<int>(std::round(top + view.layout().ascent() * scale())) + scale();
+    const int left = static_cast<int>(std::ceil(view.caretX({3, false}) * scale()));
+    const int right = static_cast<int>(std::floor(view.caretX({6, false}) * scale()));
+    ASSERT_GT(right - left, 4 * scale());
+    const PixelRect underlineRow{left, underline, right - left, scale()};
+    EXPECT_EQ(countPixels(composing, underlineRow, isDark), underlineRow.width * underlineRow.height)
+        << "underlined all along";
+    // Before, the cursor's column alone crossed that row.
+    const PixelRect pastTheCursor{left + scale(), underline, right - left - scale(), scale()};
+    EXPECT_EQ(countPixels(before, pastTheCursor, isDark), 0) << "the row below the baseline was blank";
+    const PixelRect composed{left, top, right - left, underline - top};
+    EXPECT_GT(countPixels(composing, composed, isDark), 0) << "the composed letters";
+    // "cd" moved on past the composition: its letters stand right of it, where a blank was.
+    const int cdLeft = static_cast<int>(std::ceil(view.caretX({7, false}) * scale()));
+    const int cdRight = static_cast<int>(std::floor(view.caretX({9, false}) * scale()));
+    const PixelRect movedOn{cdLeft, top, cdRight - cdLeft, underline - top};
+    EXPECT_GT(countPixels(composing, movedOn, isDark), 0);
+    // The cursor stands after "xy", where the input method has it.
+    const int cursorX = static_cast<int>(std::round(view.caretX({5, false}) * scale()));
+    EXPECT_EQ(composing.pixel(cursorX, top + scale()), opaque | palette::textCursor);
+
+    code.form().dropPreEdit();
+    const Frame after = renderForm(code.form(), scale());
+    EXPECT_EQ(testing::countDifferences(before, after, before.bounds()), 0) << "the field as it was";
+    EXPECT_EQ(field.text, "ab  cd");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "host/render/FormPainter.h"
 #include "host/render/FormRenderer.h"
-#include "host/runtime/FieldEditing.h"
+#include "host/runtime/input/FieldEditing.h"
 #include "render/DemoForm.h"
 #include "render/PixelChecks.h"
 

@@ -13,10 +13,10 @@
 #include "host/render/CairoTextMeasure.h"
 #include "host/render/FormRenderer.h"
 #include "host/render/Palette.h"
-#include "host/runtime/FieldEditing.h"
-#include "host/runtime/FieldScrolling.h"
-#include "host/runtime/TextView.h"
-#include "host/runtime/UnicodeText.h"
+#include "host/runtime/input/FieldEditing.h"
+#include "host/runtime/input/FieldScrolling.h"
+#include "host/runtime/objects/TextView.h"
+#include "host/runtime/text/UnicodeText.h"
 #include "render/PixelChecks.h"
 
 namespace host::render {

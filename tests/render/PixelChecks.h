@@ -9,9 +9,11 @@
 
 #include "host/render/Frame.h"
 #include "host/render/PixelGeometry.h"
-#include "host/runtime/FormInstance.h"
-#include "host/runtime/Object.h"
+#include "host/runtime/objects/FormInstance.h"
+#include "host/runtime/objects/Object.h"
 #include "support/ObjectOfClass.h"
+#include "host/runtime/objects/FormInstance.h"
+#include "host/runtime/objects/Object.h"
 
 namespace host::render::testing {
 

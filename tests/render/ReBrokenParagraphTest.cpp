@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/render/CairoTextMeasure.h"
-#include "host/runtime/TextLayout.h"
+#include "host/runtime/text/TextLayout.h"
 
 namespace host::render {
 namespace {

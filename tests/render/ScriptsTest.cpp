@@ -7,6 +7,7 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,8 +15,8 @@
 #include "host/render/CairoTextMeasure.h"
 #include "host/render/FrameSurface.h"
 #include "host/render/TextBlock.h"
-#include "host/runtime/TextLayout.h"
-#include "host/runtime/UnicodeText.h"
+#include "host/runtime/text/TextLayout.h"
+#include "host/runtime/text/UnicodeText.h"
 #include "render/PixelChecks.h"
 
 namespace host::render {
@@ -173,6 +174,32 @@ TEST(ScriptShaping, AHebrewLineIsRightAlignedAndItsFirstLetterStandsRightmost) {
     ASSERT_GT(rest.width, 0);
     EXPECT_GE(first.x, rest.right() - 1);
     EXPECT_GE(first.right(), areaWidth - 3);
+}
+
+// Thai is written without blanks between words: a wrapped Thai line breaks between two words
+// of the dictionary, never inside one, as Pango breaks it when it draws.
+TEST(ScriptShaping, AThaiLineWrapsBetweenWordsWhereNoBlankStands) {
+    const CairoTextMeasure fonts;
+    const std::vector<std::string> words{
+        "\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1\xE0\xB8\xAA\xE0\xB8\x94\xE0\xB8\xB5",              // สวัสดี
+        "\xE0\xB8\x84\xE0\xB8\xA3\xE0\xB8\xB1\xE0\xB8\x9A",                                      // ครับ
+        "\xE0\xB8\x82\xE0\xB8\xAD\xE0\xB8\x9A\xE0\xB8\x84\xE0\xB8\xB8\xE0\xB8\x93",              // ขอบคุณ
+        "\xE0\xB8\xA1\xE0\xB8\xB2\xE0\xB8\x81",                                                  // มาก
+    };
+    std::string text;
+    std::vector<std::size_t> wordEnds;
+    for (int round = 0; round < 3; ++round)
+        for (const std::string& word : words) {
+            text += word;
+            wordEnds.push_back(text.size());
+        }
+    const double widest = fonts.advance(formFont, words[2]);
+    const TextLayout layout(text, formFont, {2.5 * widest, TextWrap::words, TextAlignment::left}, fonts);
+    ASSERT_GT(layout.lineCount(), 2u);
+    for (std::size_t index = 0; index < layout.lineCount(); ++index) {
+        const std::size_t end = layout.line(index).end;
+        EXPECT_TRUE(std::binary_search(wordEnds.begin(), wordEnds.end(), end)) << "line " << index << " ends at " << end;
+    }
 }
 
 TEST(ScriptShaping, ALongParagraphMeasuresEachWordAsItIsShapedAlone) {

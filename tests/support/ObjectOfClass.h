@@ -6,12 +6,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/runtime/BitmapObject.h"
-#include "host/runtime/BoxObject.h"
-#include "host/runtime/FieldObject.h"
-#include "host/runtime/LineObject.h"
-#include "host/runtime/Object.h"
-#include "host/runtime/TableFrameObject.h"
+#include "host/runtime/objects/BitmapObject.h"
+#include "host/runtime/objects/BoxObject.h"
+#include "host/runtime/objects/FieldObject.h"
+#include "host/runtime/objects/LineObject.h"
+#include "host/runtime/objects/Object.h"
+#include "host/runtime/objects/TableFrameObject.h"
 
 namespace olva::test {
 

@@ -3,6 +3,8 @@
 #   -DOLVA=<olva> -DSCRIPT=<x.play> -DEXPECTED=<x.expected> -DACTUAL=<file to write>
 #   -DNOW=<start of the virtual clock> -DSTATE=<the server's state file> -DDATABASE=<name>
 
+include(${CMAKE_CURRENT_LIST_DIR}/../play/CompareTranscript.cmake)
+
 unset(ENV{OLVA_FORM_PATH})
 unset(ENV{OLVA_MODULE_PATH})
 unset(ENV{OLVA_TABLES})
@@ -28,15 +30,4 @@ execute_process(
 file(WRITE ${ACTUAL} "${transcript}")
 execute_process(COMMAND ${bindir}/psql -X -q ${admin} -c "DROP DATABASE IF EXISTS ${DATABASE} WITH (FORCE)")
 
-file(READ ${EXPECTED} expected)
-set(expected_exit 0)
-if(expected MATCHES "(^|\n)error ")
-  set(expected_exit 1)
-endif()
-if(NOT transcript STREQUAL expected)
-  execute_process(COMMAND diff -u ${EXPECTED} ${ACTUAL} OUTPUT_VARIABLE difference)
-  message(FATAL_ERROR "On the server the transcript differs from ${EXPECTED} (got ${ACTUAL}):\n${difference}${diagnostics}")
-endif()
-if(NOT exit_code STREQUAL expected_exit)
-  message(FATAL_ERROR "olva play exited with ${exit_code}, expected ${expected_exit}\n${diagnostics}")
-endif()
+compare_transcript("${transcript}" "${exit_code}" "${diagnostics}" ${EXPECTED} ${ACTUAL} "On the server the transcript")

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "host/runtime/FieldEditing.h"
+#include "host/runtime/input/FieldEditing.h"
 #include "host/services/SqliteDatabase.h"
 #include "support/ObjectOfClass.h"
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "host/runtime/TableBinding.h"
+#include "host/runtime/data/TableBinding.h"
 #include "host/services/SqliteDatabase.h"
 #include "host/services/TableStore.h"
 #include "support/ScratchDirectory.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <thread>
 
-#include "host/runtime/FieldEditing.h"
-#include "host/runtime/TableBinding.h"
+#include "host/runtime/input/FieldEditing.h"
+#include "host/runtime/data/TableBinding.h"
 #include "host/services/TableStore.h"
 #include "support/ScratchDirectory.h"
 #include "tables/TableFixture.h"

@@ -12,7 +12,7 @@
 #include "host/play/PlaySession.h"
 #include "host/play/ScriptReader.h"
 #include "host/play/SessionDirectory.h"
-#include "host/runtime/Settings.h"
+#include "host/runtime/modules/Settings.h"
 #include "host/services/TableStore.h"
 #include "support/ScratchDirectory.h"
 #include "tables/TableFixture.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "host/runtime/ObjectAccess.h"
+#include "host/runtime/objects/ObjectAccess.h"
 #include "utilities/UtilityFixtures.h"
 #include "utilities/UtilityForm.h"
 

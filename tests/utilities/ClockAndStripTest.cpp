@@ -5,7 +5,7 @@
 #include <string>
 
 #include "host/api/Geometry.h"
-#include "host/runtime/ObjectAccess.h"
+#include "host/runtime/objects/ObjectAccess.h"
 #include "library/utilities/ClockAndStrip.h"
 #include "utilities/UtilityForm.h"
 #include "support/ObjectOfClass.h"

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "host/runtime/EventAccess.h"
+#include "host/runtime/input/EventAccess.h"
 #include "library/utilities/Conversions.h"
 #include "support/FormlessHost.h"
 #include "utilities/UtilityFixtures.h"

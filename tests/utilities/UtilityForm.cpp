@@ -5,7 +5,7 @@
 
 #include "host/api/FormProgram.h"
 #include "host/api/Picture.h"
-#include "host/runtime/Dispatcher.h"
+#include "host/runtime/input/Dispatcher.h"
 #include "library/utilities/Calendar.h"
 #include "library/utilities/ClockAndStrip.h"
 #include "library/utilities/Conversions.h"

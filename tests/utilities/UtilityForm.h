@@ -23,8 +23,8 @@
 
 #include "host/api/Arguments.h"
 #include "host/runtime/Clock.h"
-#include "host/runtime/FormInstance.h"
-#include "host/runtime/Object.h"
+#include "host/runtime/objects/FormInstance.h"
+#include "host/runtime/objects/Object.h"
 #include "host/runtime/Observer.h"
 #include "host/runtime/Runtime.h"
 #include "library/OvxLib.h"

@@ -18,7 +18,7 @@
 // form's focus, Tab goes back and on as the form's Tab.
 
 import { dialogIsOpen } from './box-state.js';
-import { drawComposition, listenToComposition } from './composition.js';
+import { listenToComposition } from './composition.js';
 import { send } from './connection.js';
 import { sendInput } from './frames.js';
 import { isFormKey } from './key-forwarding.js';
@@ -69,7 +69,6 @@ function updateMirror(view, description) {
   const focusedBefore = document.activeElement;
   buildMirror(view, mirror, objectsOf(mirror, description));
   mirror.focus = description.focus;
-  if (view.composition) drawComposition(view);
   if (!hadFocus || view !== activeView || dialogIsOpen()) return;
   // A control reached by F8 keeps the focus until the person leaves it.
   if (focusedBefore && focusedBefore.isConnected && focusedBefore.dataset.pointerOnly === 'true' &&
@@ -201,7 +200,7 @@ function showText(element, value, current) {
 }
 
 // The browser marks a composition in the element under its cursor: that mark stays inside the
-// cursor's line, where the page's own drawing of the composition covers it (composition.js).
+// cursor's line, where the desk draws the composition in the field.
 const caretBelow = 3;
 
 // A textbox is the field: its text exactly, and its cursor and selection wherever the keys,

@@ -3,7 +3,6 @@
 // so the page knows how long a press took to show.
 
 import { noteInputSent } from './answers.js';
-import { drawComposition } from './composition.js';
 import { isConnected, send, sendMove } from './connection.js';
 import { holdsInputForCopy } from './copy-hold.js';
 import { pageName } from './page-name.js';
@@ -69,7 +68,6 @@ async function drawFrame(view, frame) {
   });
   view.frameShown = frame.frame;
   view.framesDrawn += 1;
-  if (view.composition) drawComposition(view);
   if (frame.page === pageName) noteAnswered(frame.input, frame.desk);
 }
 

@@ -36,7 +36,7 @@ export function listenToFormKeys(view) {
   });
   // The window itself has the keys while the form's focus is on nothing the mirror shows:
   // its keys and characters go to the form, and a key that starts a composition (a dead
-  // key, an input method) hands the keys to the sink, where the composition can show.
+  // key, an input method) hands the keys to the sink, where the browser composes.
   view.element.addEventListener('keydown', (event) => {
     if (event.target !== view.element) return;
     if (event.isComposing || event.keyCode === 229 || event.key === 'Dead') {

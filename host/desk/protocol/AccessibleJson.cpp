@@ -12,6 +12,65 @@ namespace host::desk {
 
 namespace {
 
+// Writes into a text kept by the caller, in the room the text has, growing it only when a
+// piece does not fit: appended to the string itself, each of the few dozen short pieces of an
+// object would check and set the string's length again. The text has its written length again
+// when the writer ends.
+class JsonOut {
+public:
+    explicit JsonOut(std::string& json) : json_(json) {
+        const std::size_t length = json.size();
+        json_.resize(std::max(json_.capacity(), length + firstRoom));
+        at_ = json_.data() + length;
+        end_ = json_.data() + json_.size();
+    }
+    ~JsonOut() { json_.resize(static_cast<std::size_t>(at_ - json_.data())); }
+    JsonOut(const JsonOut&) = delete;
+    JsonOut& operator=(const JsonOut&) = delete;
+
+    void clear() { at_ = json_.data(); }
+    void push_back(char character) {
+        makeRoom(1);
+        *at_++ = character;
+    }
+    void append(std::string_view text) {
+        if (text.empty()) return;  // its data may be no pointer at all
+        makeRoom(text.size());
+        std::memcpy(at_, text.data(), text.size());
+        at_ += text.size();
+    }
+    // A literal, whose length the compiler knows.
+    template <std::size_t size>
+    void append(const char (&text)[size]) {
+        makeRoom(size - 1);
+        std::memcpy(at_, text, size - 1);
+        at_ += size - 1;
+    }
+    // At least size bytes to write into at the end; advance() says how far they were written.
+    char* room(std::size_t size) {
+        makeRoom(size);
+        return at_;
+    }
+    void advance(char* end) { at_ = end; }
+
+private:
+    static constexpr std::size_t firstRoom = 256;
+    void makeRoom(std::size_t size) {
+        if (static_cast<std::size_t>(end_ - at_) < size) grow(size);
+    }
+    // Kept out of line, so that the check before every piece stays a compare in place.
+    [[gnu::noinline]] void grow(std::size_t size) {
+        const std::size_t length = static_cast<std::size_t>(at_ - json_.data());
+        json_.resize(std::max(2 * json_.size(), length + size));
+        at_ = json_.data() + length;
+        end_ = json_.data() + json_.size();
+    }
+
+    std::string& json_;
+    char* at_ = nullptr;   // where the next byte goes
+    char* end_ = nullptr;  // the end of the room
+};
+
 constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD";
 
 // The length of the well-formed UTF-8 sequence at the start of text, 0 when it is broken.
@@ -52,13 +111,39 @@ constexpr std::array<bool, 256> plainBytes = [] {
     return plain;
 }();
 
-// A JSON string. Texts of forms are bytes and may hold broken UTF-8: such bytes are replaced.
-// Runs of bytes that go as they are are copied whole.
-void appendString(std::string_view text, std::string& json) {
+// Whether the eight bytes at at all go into a JSON string as they are, told from them as one
+// word: none has its top bit, none is below a space, none is a quote or a backslash.
+bool eightPlainBytesAt(std::string_view text, std::size_t at) {
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    constexpr std::uint64_t tops = 0x8080808080808080u;
+    const auto hasZeroByte = [](std::uint64_t word) { return ((word - ones) & ~word & tops) != 0; };
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    if ((word & tops) != 0) return false;
+    // With no top bit set, a byte below a space is one from which subtracting a space borrows.
+    if (((word - 0x20 * ones) & tops) != 0) return false;
+    return !hasZeroByte(word ^ ('"' * ones)) && !hasZeroByte(word ^ ('\\' * ones));
+}
+
+// How many of the first bytes of text go into a JSON string as they are, eight at a time while
+// they can: the names and ids of a form are such bytes all through.
+std::size_t plainLengthOf(std::string_view text) {
+    std::size_t at = 0;
+    while (at + 8 <= text.size() && eightPlainBytesAt(text, at)) at += 8;
+    while (at < text.size() && plainBytes[static_cast<unsigned char>(text[at])]) ++at;
+    return at;
+}
+
+// The rest of a string from its first byte that may not go as it is: runs of those that do
+// (and well-formed UTF-8) are copied whole, the others escaped or replaced.
+void appendEscaped(std::string_view text, JsonOut& json) {
     static constexpr char hex[] = "0123456789abcdef";
-    json.push_back('"');
     std::size_t run = 0;  // where the bytes not yet copied begin
     for (std::size_t at = 0; at < text.size();) {
+        if (at + 8 <= text.size() && eightPlainBytesAt(text, at)) {
+            at += 8;
+            continue;
+        }
         const auto character = static_cast<unsigned char>(text[at]);
         if (plainBytes[character]) {
             ++at;
@@ -92,36 +177,52 @@ void appendString(std::string_view text, std::string& json) {
         run = ++at;
     }
     json.append(text.substr(run));
+}
+
+// A JSON string. Texts of forms are bytes and may hold broken UTF-8: such bytes are replaced.
+// Its plain start, most often all of it, is copied at once.
+void appendString(std::string_view text, JsonOut& json) {
+    const std::size_t plain = plainLengthOf(text);
+    char* room = json.room(plain + 2);
+    room[0] = '"';
+    if (plain > 0) std::memcpy(room + 1, text.data(), plain);
+    if (plain == text.size()) {
+        room[plain + 1] = '"';
+        json.advance(room + plain + 2);
+        return;
+    }
+    json.advance(room + plain + 1);
+    appendEscaped(text.substr(plain), json);
     json.push_back('"');
 }
 
-void appendNumber(std::int64_t number, std::string& json) {
-    char digits[24];
-    const auto written = std::to_chars(digits, digits + sizeof digits, number);
-    json.append(digits, written.ptr);
+void appendNumber(std::int64_t number, JsonOut& json) {
+    constexpr std::size_t mostDigits = 20;
+    char* room = json.room(mostDigits);
+    json.advance(std::to_chars(room, room + mostDigits, number).ptr);
 }
 
 // A number of pixels, as short as it reads back the same; a place that is no number is 0.
-void appendDecimal(double number, std::string& json) {
+void appendDecimal(double number, JsonOut& json) {
     if (!std::isfinite(number)) number = 0;
     char digits[32];
     const auto written = std::to_chars(digits, digits + sizeof digits, number);
-    json.append(digits, written.ptr);
+    json.append(std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
 }
 
-void appendKey(std::string_view key, std::string& json) {
+void appendKey(std::string_view key, JsonOut& json) {
     json.push_back('"');
     json.append(key);
     json.append("\":");
 }
 
-void appendNumberField(std::string_view key, std::int64_t number, std::string& json) {
+void appendNumberField(std::string_view key, std::int64_t number, JsonOut& json) {
     json.push_back(',');
     appendKey(key, json);
     appendNumber(number, json);
 }
 
-void appendDecimalField(std::string_view key, double number, std::string& json) {
+void appendDecimalField(std::string_view key, double number, JsonOut& json) {
     json.push_back(',');
     appendKey(key, json);
     appendDecimal(number, json);
@@ -129,7 +230,7 @@ void appendDecimalField(std::string_view key, double number, std::string& json) 
 
 // Where the focused textbox's cursor shows and the font of its text:
 //   "caret":{"x":..,"y":..,"height":..,"right":..,"font":{"family":"...","pixels":..,"bold":false},"color":..}
-void appendCaretPlace(const AccessibleObject::CaretPlace& caret, std::string& json) {
+void appendCaretPlace(const AccessibleObject::CaretPlace& caret, JsonOut& json) {
     json.append(",\"caret\":{");
     appendKey("x", json);
     appendDecimal(caret.x, json);
@@ -219,7 +320,7 @@ std::optional<ValueEdit> valueEditOf(std::string_view before, std::string_view a
 }
 
 // A key with its comma before it and its colon after, as one literal: ",\"x\":".
-void appendNumberAfter(std::string_view keyed, std::int64_t number, std::string& json) {
+void appendNumberAfter(std::string_view keyed, std::int64_t number, JsonOut& json) {
     json.append(keyed);
     appendNumber(number, json);
 }
@@ -227,7 +328,7 @@ void appendNumberAfter(std::string_view keyed, std::int64_t number, std::string&
 // One object, with "at" first when it is given, and its value as the edit of the value before
 // when one is. Its keys go as literals with their commas and colons: the patch of every frame
 // writes its changed objects.
-void appendObject(const AccessibleObject& object, std::string& json, std::int64_t at = -1,
+void appendObject(const AccessibleObject& object, JsonOut& json, std::int64_t at = -1,
                   const ValueEdit* edit = nullptr) {
     if (at >= 0) {
         appendNumberAfter("{\"at\":", at, json);
@@ -269,7 +370,7 @@ void appendObject(const AccessibleObject& object, std::string& json, std::int64_
         appendNumberAfter(",", object.currentEnd, json);
         json.push_back(']');
     }
-    if (object.role == "textbox") {
+    if (isRole(object.role, "textbox")) {
         appendNumberAfter(",\"cursor\":", object.cursor, json);
         appendNumberAfter(",\"marker\":", object.marker, json);
     }
@@ -277,20 +378,20 @@ void appendObject(const AccessibleObject& object, std::string& json, std::int64_
     json.push_back('}');
 }
 
-void beginDescription(std::uint16_t window, std::string& json) {
+void beginDescription(std::uint16_t window, JsonOut& json) {
     json.clear();
     json.push_back('{');
     appendKey("window", json);
     appendNumber(window, json);
 }
 
-void appendFocus(const AccessibleTree& tree, std::string& json) {
+void appendFocus(const AccessibleTree& tree, JsonOut& json) {
     json.push_back(',');
     appendKey("focus", json);
     appendString(tree.focus, json);
 }
 
-void beginPatch(std::uint16_t window, const AccessibleTree& after, std::string& json) {
+void beginPatch(std::uint16_t window, const AccessibleTree& after, JsonOut& json) {
     beginDescription(window, json);
     json.append(",\"patch\":true");
     appendNumberField("size", static_cast<std::int64_t>(after.objects.size()), json);
@@ -299,7 +400,8 @@ void beginPatch(std::uint16_t window, const AccessibleTree& after, std::string& 
 
 }  // namespace
 
-void writeAccessibleTree(std::uint16_t window, const AccessibleTree& tree, std::string& json) {
+void writeAccessibleTree(std::uint16_t window, const AccessibleTree& tree, std::string& text) {
+    JsonOut json(text);
     beginDescription(window, json);
     appendFocus(tree, json);
     json.append(",\"objects\":[");
@@ -312,11 +414,12 @@ void writeAccessibleTree(std::uint16_t window, const AccessibleTree& tree, std::
 
 namespace {
 
-// The patch of the entries of after that differ from before's, of those that may; its head is
-// written once something differs, so that a frame that changed nothing writes nothing.
-template <typename MayDiffer>
+// The patch of the entries of after that differ from before's, of those that may (each that
+// may and is found the same is told to foundSame); its head is written once something differs,
+// so that a frame that changed nothing writes nothing.
+template <typename MayDiffer, typename FoundSame>
 bool writePatchOf(std::uint16_t window, const AccessibleTree& before, const AccessibleTree& after, MayDiffer mayDiffer,
-                  std::string& json) {
+                  FoundSame foundSame, JsonOut& json) {
     json.clear();
     bool begun = false;
     auto begin = [&] {
@@ -326,14 +429,17 @@ bool writePatchOf(std::uint16_t window, const AccessibleTree& before, const Acce
     };
     for (std::size_t index = 0; index < after.objects.size(); ++index) {
         if (!mayDiffer(index)) continue;
-        if (index < before.objects.size() && before.objects[index] == after.objects[index]) continue;
+        if (index < before.objects.size() && before.objects[index] == after.objects[index]) {
+            foundSame(index);
+            continue;
+        }
         if (begun)
             json.push_back(',');
         else
             begin();
         const AccessibleObject& now = after.objects[index];
         std::optional<ValueEdit> edit;
-        if (index < before.objects.size() && now.role == "textbox" && before.objects[index].role == "textbox" &&
+        if (index < before.objects.size() && isRole(now.role, "textbox") && isRole(before.objects[index].role, "textbox") &&
             before.objects[index].id == now.id)
             edit = valueEditOf(before.objects[index].value, now.value);
         appendObject(now, json, static_cast<std::int64_t>(index), edit ? &*edit : nullptr);
@@ -349,17 +455,24 @@ bool writePatchOf(std::uint16_t window, const AccessibleTree& before, const Acce
 }  // namespace
 
 bool writeAccessiblePatch(std::uint16_t window, const AccessibleTree& before, const AccessibleTree& after,
-                          std::string& json) {
-    return writePatchOf(window, before, after, [](std::size_t) { return true; }, json);
+                          std::string& text) {
+    JsonOut json(text);
+    return writePatchOf(window, before, after, [](std::size_t) { return true; }, [](std::size_t) {}, json);
 }
 
 bool writeAccessiblePatch(std::uint16_t window, const AccessibleTree& before, const AccessibleTree& after,
-                          const std::vector<char>& rewritten, std::string& json) {
+                          std::vector<char>& rewritten, std::string& text) {
+    JsonOut json(text);
     return writePatchOf(
-        window, before, after, [&](std::size_t index) { return index >= rewritten.size() || rewritten[index] != 0; }, json);
+        window, before, after, [&](std::size_t index) { return index >= rewritten.size() || rewritten[index] != 0; },
+        [&](std::size_t index) {
+            if (index < rewritten.size()) rewritten[index] = 0;
+        },
+        json);
 }
 
-void writeFocusRepeat(std::uint16_t window, const AccessibleTree& tree, std::string& json) {
+void writeFocusRepeat(std::uint16_t window, const AccessibleTree& tree, std::string& text) {
+    JsonOut json(text);
     beginPatch(window, tree, json);
     json.append(",\"objects\":[]}");
 }

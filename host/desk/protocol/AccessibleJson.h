@@ -32,9 +32,10 @@ void writeAccessibleTree(std::uint16_t window, const AccessibleTree& tree, std::
 bool writeAccessiblePatch(std::uint16_t window, const AccessibleTree& before, const AccessibleTree& after,
                           std::string& json);
 // The same where after is before but for the entries rewritten flags (by index, as many as
-// after has, before as many): only those are compared.
+// after has, before as many): only those are compared, and the flags of those found the same
+// are cleared, so that rewritten then flags the entries that differ.
 bool writeAccessiblePatch(std::uint16_t window, const AccessibleTree& before, const AccessibleTree& after,
-                          const std::vector<char>& rewritten, std::string& json);
+                          std::vector<char>& rewritten, std::string& json);
 
 // A patch that changes nothing but says the focus again: the page moved its focus where the
 // host's did not go.

@@ -8,12 +8,14 @@
 
 #include "host/api/Geometry.h"
 #include "host/api/Text.h"
-#include "host/runtime/FieldObject.h"
-#include "host/runtime/FormInstance.h"
-#include "host/runtime/LineObject.h"
+#include "host/runtime/objects/FieldObject.h"
+#include "host/runtime/objects/FormInstance.h"
+#include "host/runtime/objects/LineObject.h"
 #include "host/runtime/Runtime.h"
-#include "host/runtime/TableFrameObject.h"
-#include "host/runtime/TextView.h"
+#include "host/runtime/objects/TableFrameObject.h"
+#include "host/runtime/objects/TextView.h"
+#include "host/runtime/objects/FormInstance.h"
+#include "host/runtime/objects/TextView.h"
 #include "host/services/ModuleRegistry.h"
 
 namespace host::desk {
@@ -25,6 +27,7 @@ constexpr std::string_view itemPrefix = "ovx";
 constexpr int latchingAbove = 500;
 constexpr std::string_view itemLibrary = "olva_Lib";
 constexpr std::string_view sideTabs = "side tabs";
+constexpr std::string_view panelMark = "#panel";  // after a linked sub-group's full name, its panel's id
 
 std::optional<int> itemCodeOf(const Object& object) {
     if (!object.is(ObjectClass::bitmap)) return std::nullopt;
@@ -219,13 +222,10 @@ public:
         const bool tabsTurned = before.activeItems != items_.activeItems;
         for (std::size_t index = 0; index < tree_.objects.size() && (everyItem || tabsTurned); ++index) {
             const Object* source = room_.sources[index];
-            if (tree_.objects[index].role == "tabpanel" && tabsTurned) room_.marked[index] = 1;
+            if (isRole(tree_.objects[index].role, "tabpanel") && tabsTurned) room_.marked[index] = 1;
             if (everyItem && source != nullptr && itemCodeOf(*source)) room_.marked[index] = 1;
         }
-        if (tabsTurned) {
-            markTurnedTabs(before.activeItems, items_.activeItems);
-            markTurnedTabs(items_.activeItems, before.activeItems);
-        }
+        if (tabsTurned) markTurnedTabs(before.activeItems, items_.activeItems);
         for (std::size_t index = 0; index < tree_.objects.size(); ++index)
             if (room_.marked[index] && !rewrite(index)) return false;
         writeFocus(tree_.focus);
@@ -239,8 +239,11 @@ private:
     AccessibleObject& nextEntry() {
         if (count_ == tree_.objects.size()) tree_.objects.emplace_back();
         AccessibleObject& entry = tree_.objects[count_++];
-        for (std::string* text : {&entry.id, &entry.role, &entry.name, &entry.value, &entry.parent, &entry.labelledBy})
-            text->clear();
+        for (std::string* text : {&entry.role, &entry.name, &entry.value, &entry.labelledBy}) text->clear();
+        if (!rewriting_) {
+            entry.id.clear();
+            entry.parent.clear();
+        }
         entry.x = entry.y = entry.width = entry.height = 0;
         entry.selected = entry.isDefault = entry.multiline = entry.pointerOnly = entry.vertical = entry.spaceClicks = false;
         entry.currentBegin = entry.currentEnd = 0;
@@ -255,7 +258,7 @@ private:
         AccessibleObject& accessible = nextEntry();
         if (room_.sources.size() <= index) room_.sources.resize(index + 1, nullptr);
         room_.sources[index] = &object;
-        object.writeFullName(accessible.id);
+        if (!rewriting_) object.writeFullName(accessible.id);
         accessible.role.assign(role);
         if (parent != none) accessible.parent.assign(tree_.objects[parent].id);
         place(accessible, object.pageRect());
@@ -269,7 +272,7 @@ private:
 
     void visit(const Object& object, std::size_t parent) {
         if (object.is(ObjectClass::line)) return;
-        if (itemCodeOf(object)) return addItem(object, parent);
+        if (const std::optional<int> code = itemCodeOf(object)) return addItem(object, *code, parent);
         if (object.is(ObjectClass::button)) return addHostButton(object, parent);
         if (const auto* field = object.as<FieldObject>()) return addField(*field, parent);
         if (const auto* frame = object.as<TableFrameObject>()) return addTableFrame(*frame, parent);
@@ -288,8 +291,8 @@ private:
         return false;
     }
 
-    void addItem(const Object& item, std::size_t parent) {
-        const bool tab = latches(item);
+    void addItem(const Object& item, int code, std::size_t parent) {
+        const bool tab = code > latchingAbove;
         AccessibleObject& accessible = entry(add(item, tab ? "tab" : "button", parent));
         writeLabel(item, accessible.name);
         // An item with no words (a blank tab past the end of its group's labels) shows a
@@ -347,9 +350,9 @@ private:
     bool hasCaretPlace(const Object& field) const { return measure_ != nullptr && &field == form_.focus(); }
 
     void writeCaretPlace(const Object& field, AccessibleObject::CaretPlace& place) const {
-        const TextView view(field, *measure_);
-        const Caret caret{std::min(field.text.size(), static_cast<std::size_t>(std::max(0, field.cursorPosition))),
-                          field.cursorAtLineEnd};
+        // Where the cursor shows: in a composition, the input method's, where its candidates open.
+        const TextView view = TextView::asShown(field, *measure_);
+        const Caret caret = view.marks(field).cursor;
         place.x = view.caretX(caret);
         place.y = view.lineTop(view.layout().lineOf(caret));
         place.height = view.layout().pitch();
@@ -389,12 +392,12 @@ private:
     }
 
     bool repeatsAButton(const AccessibleObject& text) {
-        if (text.role != "text") return false;
+        if (!isRole(text.role, "text")) return false;
         room_.words.clear();
         appendOneLine(text.value, room_.words);
         for (std::size_t index = 0; index < count_; ++index) {
             const AccessibleObject& button = tree_.objects[index];
-            if (button.role == "button" && equalsNoCase(button.name, room_.words)) return true;
+            if (isRole(button.role, "button") && equalsNoCase(button.name, room_.words)) return true;
         }
         return false;
     }
@@ -454,7 +457,7 @@ private:
         for (const auto& [mainGroup, subGroup] : items_.linkedGroups) {
             if (!equalsNoCase(subGroup, scratch_)) continue;
             const std::size_t panel = add(box, "tabpanel", parent);
-            entry(panel).id.append("#panel");
+            entry(panel).id.append(panelMark);
             writePanelLabel(mainGroup, entry(panel));
             listParent = panel;
         }
@@ -471,7 +474,7 @@ private:
         // Two lists of one name are told apart by a number, from 2 on, in the order they come.
         for (std::size_t index = 0; index < list; ++index) {
             const AccessibleObject& other = tree_.objects[index];
-            if (other.role == "tablist" && other.name == accessible.name) {
+            if (isRole(other.role, "tablist") && other.name == accessible.name) {
                 accessible.name.push_back(' ');
                 appendNumber(static_cast<std::size_t>(++sameNames_), accessible.name);
             }
@@ -499,14 +502,14 @@ private:
         if (own != none) return isWrittenInPlace(own) ? own : none;
         if (object.is(ObjectClass::line) && object.parent() != nullptr) {
             const std::size_t face = entryOf(*object.parent());
-            return face != none && tree_.objects[face].role == "img" ? face : none;
+            return face != none && isRole(tree_.objects[face].role, "img") ? face : none;
         }
         if (!object.is(ObjectClass::text) || isOneLineEmpty(object.text)) return none;
         for (const Object* holder = object.parent(); holder != nullptr; holder = holder->parent()) {
             const std::size_t index = entryOf(*holder);
             if (index == none) continue;
             // A picture's own texts are entries beside it, not its name.
-            return isWrittenInPlace(index) && tree_.objects[index].role != "img" ? index : none;
+            return isWrittenInPlace(index) && !isRole(tree_.objects[index].role, "img") ? index : none;
         }
         return none;
     }
@@ -526,19 +529,54 @@ private:
         if (index != none && !tree_.objects[index].caretPlace) room_.marked[index] = 1;
     }
 
+    using ActiveItems = std::vector<std::pair<std::string, std::string>>;
+
+    // The tabs that are on in one state and not in the other. The library lists its groups in
+    // one order, each once: when both states list the same groups, the tabs turned are the
+    // items that differ at one place.
+    void markTurnedTabs(const ActiveItems& before, const ActiveItems& after) {
+        if (!listSameGroups(before, after)) {
+            markTabsNoLongerOn(before, after);
+            markTabsNoLongerOn(after, before);
+            return;
+        }
+        for (std::size_t index = 0; index < before.size(); ++index) {
+            if (equalsNoCase(before[index].second, after[index].second)) continue;
+            markTabNamed(before[index].second);
+            markTabNamed(after[index].second);
+        }
+    }
+
+    static bool listSameGroups(const ActiveItems& before, const ActiveItems& after) {
+        if (before.size() != after.size()) return false;
+        for (std::size_t index = 0; index < before.size(); ++index)
+            if (before[index].first != after[index].first) return false;
+        return true;
+    }
+
     // The tabs of from that are no longer on in to.
-    void markTurnedTabs(const std::vector<std::pair<std::string, std::string>>& from,
-                        const std::vector<std::pair<std::string, std::string>>& to) {
+    void markTabsNoLongerOn(const ActiveItems& from, const ActiveItems& to) {
         for (const auto& turned : from) {
             const std::string& item = turned.second;
             const auto still = std::find_if(to.begin(), to.end(), [&](const auto& entry) {
                 return equalsNoCase(entry.first, turned.first) && equalsNoCase(entry.second, item);
             });
-            if (still != to.end()) continue;
-            if (const Object* tab = form_.find(item)) {
-                const std::size_t index = entryOf(*tab);
-                if (index != none) room_.marked[index] = 1;
-            }
+            if (still == to.end()) markTabNamed(item);
+        }
+    }
+
+    void markTabNamed(const std::string& name) {
+        // A tab turned is most often drawn again, and so marked already: names are unique in a
+        // form, so a marked tab of that name is the one.
+        for (std::size_t index = 0; index < room_.marked.size(); ++index) {
+            const Object* source = room_.sources[index];
+            if (room_.marked[index] && source != nullptr && isRole(tree_.objects[index].role, "tab") &&
+                equalsNoCase(source->name, name))
+                return;
+        }
+        if (const Object* tab = form_.find(name)) {
+            const std::size_t index = entryOf(*tab);
+            if (index != none) room_.marked[index] = 1;
         }
     }
 
@@ -551,7 +589,7 @@ private:
     // Entries that stand alone: written again, they stay one entry with the same place.
     bool isWrittenInPlace(std::size_t index) const {
         const std::string& role = tree_.objects[index].role;
-        return role == "tab" || role == "button" || role == "textbox" || role == "img";
+        return isRole(role, "tab") || isRole(role, "button") || isRole(role, "textbox") || isRole(role, "img");
     }
 
     // Writes entry index again from its object, keeping the entry it sits in; false when the
@@ -560,19 +598,22 @@ private:
     bool rewrite(std::size_t index) {
         AccessibleObject& accessible = tree_.objects[index];
         const Object& object = *room_.sources[index];
-        if (accessible.role == "tabpanel") {
-            object.writeFullName(scratch_);
+        if (isRole(accessible.role, "tabpanel")) {
+            // Its id is its box's full name and the mark of a panel.
+            scratch_.assign(accessible.id, 0, accessible.id.size() - panelMark.size());
             for (const auto& [mainGroup, subGroup] : items_.linkedGroups)
                 if (equalsNoCase(subGroup, scratch_)) writePanelLabel(mainGroup, accessible);
             return true;
         }
-        const bool button = accessible.role == "button";
-        const bool image = accessible.role == "img";
+        const bool button = isRole(accessible.role, "button");
+        const bool image = isRole(accessible.role, "img");
         if (button) room_.words.assign(accessible.name);
-        std::string parent = std::move(accessible.parent);
+        // An object keeps its full name and its place in the tree for its life: the entry keeps
+        // its id and the entry it sits in.
         count_ = index;
-        if (itemCodeOf(object))
-            addItem(object, none);
+        rewriting_ = true;
+        if (const std::optional<int> code = itemCodeOf(object))
+            addItem(object, *code, none);
         else if (object.is(ObjectClass::button))
             addHostButton(object, none);
         else if (const auto* field = object.as<FieldObject>())
@@ -581,8 +622,8 @@ private:
             addImage(object, none);
         else
             addPictureButton(object, none);
+        rewriting_ = false;
         if (count_ != index + 1) return false;
-        tree_.objects[index].parent = std::move(parent);
         return !button || tree_.objects[index].name == room_.words;
     }
 
@@ -608,11 +649,18 @@ private:
         return name == nullptr ? nullptr : form_.find(*name);
     }
 
+    // Object names are unique in a form: only a group whose active item has the item's name
+    // can be its own, and only then is the group's full name made to tell.
     bool isActive(const Object& item) {
         if (item.parent() == nullptr) return false;
-        item.parent()->writeFullName(scratch_);
-        const std::string* active = activeNameOf(scratch_);
-        return active != nullptr && equalsNoCase(*active, item.name);
+        bool groupNamed = false;
+        for (const auto& [group, active] : items_.activeItems) {
+            if (!equalsNoCase(active, item.name)) continue;
+            if (!groupNamed) item.parent()->writeFullName(scratch_);
+            groupNamed = true;
+            if (equalsNoCase(group, scratch_)) return true;
+        }
+        return false;
     }
 
     // The host's focus, or the library's record of it while the host's rests on an item (or
@@ -620,7 +668,9 @@ private:
     void writeFocus(std::string& focusId) {
         focusId.clear();
         const Object* focus = form_.focus();
-        if ((focus == nullptr || itemCodeOf(*focus)) && !items_.focusItem.empty())
+        // Names are unique in a form: a host focus of the library's focus item's name is it.
+        if (!items_.focusItem.empty() &&
+            (focus == nullptr || (!equalsNoCase(focus->name, items_.focusItem) && itemCodeOf(*focus))))
             focus = form_.find(items_.focusItem);
         if (focus == nullptr) return;
         for (const Object* holder = focus; holder != nullptr; holder = holder->parent()) {
@@ -636,7 +686,7 @@ private:
         // The entry made from the focus under its own name (a tab list's panel is made from
         // the same box, under another).
         for (std::size_t index = 0; index < tree_.objects.size(); ++index)
-            if (room_.sources[index] == focus && tree_.objects[index].role != "tabpanel") {
+            if (room_.sources[index] == focus && !isRole(tree_.objects[index].role, "tabpanel")) {
                 focusId.assign(tree_.objects[index].id);
                 return;
             }
@@ -649,6 +699,7 @@ private:
     DescribingRoom& room_;
     std::size_t count_ = 0;
     int sameNames_ = 1;
+    bool rewriting_ = false;  // an entry is being written again from the object it was made from
     std::string& scratch_;  // a full name being compared
     std::vector<std::size_t>& shownColumns_;
 };

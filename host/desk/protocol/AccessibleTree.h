@@ -21,6 +21,7 @@
 // either.
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,6 +86,13 @@ struct AccessibleObject {
 
     bool operator==(const AccessibleObject&) const = default;
 };
+
+// Whether an entry's role is the one named: the few bytes of the name compared in place, as the
+// roles of entries are compared all through describing every frame.
+template <std::size_t size>
+bool isRole(const std::string& role, const char (&name)[size]) {
+    return role.size() == size - 1 && std::memcmp(role.data(), name, size - 1) == 0;
+}
 
 struct AccessibleTree {
     std::vector<AccessibleObject> objects;  // a container before what it holds

@@ -1,12 +1,13 @@
 #include "host/desk/protocol/PageRequests.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include <nlohmann/json.hpp>
 
 #include "host/desk/protocol/PageKeys.h"
-#include "host/runtime/UnicodeText.h"
+#include "host/runtime/text/UnicodeText.h"
 
 namespace host::desk {
 
@@ -294,17 +295,67 @@ std::optional<ActiveWindowRequest> readActiveRequest(std::string_view body, std:
     return ActiveWindowRequest{*window};
 }
 
+namespace {
+
+bool isContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// The byte offset of the code point count code points into text; none past its end.
+std::optional<std::size_t> offsetOfCodePoint(std::string_view text, std::uint64_t count) {
+    std::size_t offset = 0;
+    for (std::uint64_t counted = 0; counted < count; ++counted) {
+        if (offset == text.size()) return std::nullopt;
+        ++offset;
+        while (offset < text.size() && isContinuationByte(text[offset])) ++offset;
+    }
+    return offset;
+}
+
+std::size_t codePointCount(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char byte) { return !isContinuationByte(byte); }));
+}
+
+// Line breaks, tabs and the other controls are keys, never composed text.
+bool holdsControlCharacter(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char byte) {
+        return static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F;
+    });
+}
+
+}  // namespace
+
 std::optional<ComposingRequest> readComposingRequest(std::string_view body, std::string& error) {
     auto object = readObject(body, error);
     if (!object) return std::nullopt;
     auto window = windowOf(*object, error);
     if (!window) return std::nullopt;
-    const json* composing = member(*object, "composing", json::value_t::boolean);
-    if (composing == nullptr) {
-        error = "composing is true or false";
+    ComposingRequest composing{*window, {}, 0};
+    auto found = object->find("text");
+    if (found == object->end() || found->is_null()) return composing;
+    if (!found->is_string()) {
+        error = "the composition's text is a string";
         return std::nullopt;
     }
-    return ComposingRequest{*window, composing->get<bool>()};
+    composing.text = found->get<std::string>();
+    // A JSON string is valid UTF-8 once parsed, escapes and all; a NUL is a control.
+    if (holdsControlCharacter(composing.text)) {
+        error = "the composition holds a control character";
+        return std::nullopt;
+    }
+    const std::size_t characters = codePointCount(composing.text);
+    if (characters > longestComposition) {
+        error = "the composition is longer than " + std::to_string(longestComposition) + " characters";
+        return std::nullopt;
+    }
+    composing.cursor = composing.text.size();
+    if (object->contains("cursor")) {
+        auto cursor = wholeNumber(*object, "cursor", characters);
+        if (!cursor) {
+            error = "the composition's cursor is a character of it, from 0 to " + std::to_string(characters);
+            return std::nullopt;
+        }
+        composing.cursor = *offsetOfCodePoint(composing.text, *cursor);
+    }
+    return composing;
 }
 
 std::optional<bool> readRecordRequest(std::string_view body, std::string& error) {

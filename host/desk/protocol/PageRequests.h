@@ -80,11 +80,16 @@ struct ActiveWindowRequest {
 };
 std::optional<ActiveWindowRequest> readActiveRequest(std::string_view body, std::string& error);
 std::optional<bool> readRecordRequest(std::string_view body, std::string& error);
-// An input method began ({"window":9100,"composing":true}) or ended composing in a window.
+// What an input method composes in a window, as it changes: {"window":9100,"text":"かな",
+// "cursor":1}, its cursor counted in characters (Unicode code points) from the text's start,
+// at its end where none is given. A composition empty or without text has ended.
 struct ComposingRequest {
     std::uint16_t window = 0;
-    bool composing = false;
+    std::string text;        // empty: the composition ended
+    std::size_t cursor = 0;  // a byte offset in text, at a code point's start
 };
+// The longest composition taken, in characters: far more than any input method composes.
+inline constexpr std::size_t longestComposition = 1000;
 std::optional<ComposingRequest> readComposingRequest(std::string_view body, std::string& error);
 
 // A position on the page's picture of a form, in page pixels at scale 1, in twips.

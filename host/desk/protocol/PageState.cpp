@@ -1,6 +1,7 @@
 #include "host/desk/protocol/PageState.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "host/desk/http/AccessToken.h"
@@ -9,8 +10,24 @@
 namespace host::desk {
 
 namespace {
+
 constexpr std::size_t startNameLength = 16;
+
+// The areas of the patches from drawn into a picture of its size, row by row.
+void copyAreas(const render::Frame& drawn, const std::vector<FramePatch>& patches, render::Frame& into) {
+    const auto fromStride = static_cast<std::size_t>(drawn.wordsPerRow());
+    const auto intoStride = static_cast<std::size_t>(into.wordsPerRow());
+    for (const FramePatch& patch : patches) {
+        const render::PixelRect area = patch.area.intersection(drawn.bounds());
+        if (area.isEmpty()) continue;
+        const std::uint32_t* from = drawn.pixels.data() + static_cast<std::size_t>(area.y) * fromStride + area.x;
+        std::uint32_t* to = into.pixels.data() + static_cast<std::size_t>(area.y) * intoStride + area.x;
+        const std::size_t rowBytes = static_cast<std::size_t>(area.width) * sizeof(std::uint32_t);
+        for (int row = area.y; row < area.bottom(); ++row, from += fromStride, to += intoStride) std::memcpy(to, from, rowBytes);
+    }
 }
+
+}  // namespace
 
 PageState::PageState() { state_.start = makeAccessToken().substr(0, startNameLength); }
 
@@ -78,32 +95,22 @@ void PageState::publishPatches(std::uint16_t handle, const render::Frame& drawn,
         own = std::make_shared<render::Frame>(sameSize ? *picture.pixels : drawn);
         picture.pixels = own;
     }
-    for (const FramePatch& patch : patches) {
-        const render::PixelRect area = patch.area.intersection(drawn.bounds());
-        for (int row = area.y; row < area.bottom(); ++row)
-            std::copy_n(drawn.pixels.begin() + static_cast<std::ptrdiff_t>(row) * drawn.wordsPerRow() + area.x, area.width,
-                        own->pixels.begin() + static_cast<std::ptrdiff_t>(row) * own->wordsPerRow() + area.x);
-    }
+    copyAreas(drawn, patches, *own);
     addUpdate(picture, patches, input);
     changed();
 }
 
 void PageState::addUpdate(WindowPicture& picture, std::vector<FramePatch>& patches, const InputTag& input) {
-    std::vector<FramePatch> room;
-    if (picture.updates.size() >= updatesKept) {
-        room = std::move(picture.updates.front().patches);
-        picture.updates.erase(picture.updates.begin());
-    }
+    // The oldest update, when it makes room, gives its patches' room back to the caller.
+    FrameUpdate& update = picture.updates.pushOverOldest();
     // Frame numbers run over every window, so each update says which frame it follows.
-    FrameUpdate& update = picture.updates.emplace_back();
     update.number = nextFrameNumber_++;
     update.follows = picture.number;
     update.patches.swap(patches);
     update.input = input;
     picture.number = update.number;
     picture.input = input;
-    room.clear();
-    patches.swap(room);
+    patches.clear();
 }
 
 void PageState::setAccessibleDescription(std::uint16_t handle, std::shared_ptr<const AccessibleTree>& tree,
@@ -115,11 +122,9 @@ void PageState::setAccessibleDescription(std::uint16_t handle, std::shared_ptr<c
     if (patch == nullptr || description.tree == nullptr) {
         description.patches.clear();
     } else {
-        if (description.patches.size() >= updatesKept) {
-            released = std::move(description.patches.front().json);
-            description.patches.erase(description.patches.begin());
-        }
-        description.patches.push_back({version, description.version, std::move(patch)});
+        AccessiblePatch& newest = description.patches.pushOverOldest();
+        released = std::move(newest.json);
+        newest = {version, description.version, std::move(patch)};
     }
     description.version = version;
     description.tree.swap(tree);
@@ -134,9 +139,8 @@ void PageState::repeatAccessibleDescription(std::uint16_t handle) {
     AccessibleDescription& description = found->second;
     auto repeat = std::make_shared<std::string>();
     writeFocusRepeat(handle, *description.tree, *repeat);
-    if (description.patches.size() >= updatesKept) description.patches.erase(description.patches.begin());
     const std::uint64_t version = state_.version + 1;
-    description.patches.push_back({version, description.version, std::move(repeat)});
+    description.patches.pushOverOldest() = {version, description.version, std::move(repeat)};
     description.version = version;
     changed();
 }
@@ -252,25 +256,17 @@ bool PageState::isOpenable(const std::string& title) const {
     return std::find(state_.openableForms.begin(), state_.openableForms.end(), title) != state_.openableForms.end();
 }
 
-int PageState::scale() const {
-    std::lock_guard lock(mutex_);
-    return scale_;
-}
+int PageState::scale() const { return scale_.load(); }
 
-void PageState::setScale(int scale) {
-    std::lock_guard lock(mutex_);
-    scale_ = scale;
-}
+void PageState::setScale(int scale) { scale_.store(scale); }
 
 void PageState::stop() {
     std::lock_guard lock(mutex_);
     state_.stopping = true;
+    stopping_.store(true);
     changed();
 }
 
-bool PageState::isStopping() const {
-    std::lock_guard lock(mutex_);
-    return state_.stopping;
-}
+bool PageState::isStopping() const { return stopping_.load(); }
 
 }  // namespace host::desk

@@ -5,10 +5,12 @@
 // Every change moves a version on and wakes the readers; a reader sends the page only what
 // is newer than what it sent before, so a slow page skips stale frames and never falls behind.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -50,6 +52,86 @@ struct FramePatch {
     PatchEncoding encoding = PatchEncoding::png;
 };
 
+// The last few of a window's updates, oldest first, in a ring of room made once: the newest
+// takes the place of the oldest when the ring is full, so that filing one moves none of the
+// others.
+template <typename Entry, std::size_t capacity>
+class KeptRing {
+public:
+    template <typename Ring, typename Value>
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Entry;
+        using difference_type = std::ptrdiff_t;
+        using pointer = Value*;
+        using reference = Value&;
+
+        Iterator() = default;
+        Iterator(Ring* ring, std::size_t index) : ring_(ring), index_(index) {}
+        reference operator*() const { return (*ring_)[index_]; }
+        pointer operator->() const { return &(*ring_)[index_]; }
+        Iterator& operator++() {
+            ++index_;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator was = *this;
+            ++index_;
+            return was;
+        }
+        bool operator==(const Iterator& other) const { return index_ == other.index_; }
+
+    private:
+        Ring* ring_ = nullptr;
+        std::size_t index_ = 0;
+    };
+    using iterator = Iterator<KeptRing, Entry>;
+    using const_iterator = Iterator<const KeptRing, const Entry>;
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    bool full() const { return size_ == capacity; }
+    Entry& operator[](std::size_t index) { return slots_[slotOf(index)]; }
+    const Entry& operator[](std::size_t index) const { return slots_[slotOf(index)]; }
+    Entry& front() { return (*this)[0]; }
+    Entry& back() { return (*this)[size_ - 1]; }
+    const Entry& back() const { return (*this)[size_ - 1]; }
+    iterator begin() { return {this, 0}; }
+    iterator end() { return {this, size_}; }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size_}; }
+
+    // The place of a new newest entry: a new one while the ring has room, else the oldest's,
+    // as it was, for the caller to take what it holds and write over it.
+    Entry& pushOverOldest() {
+        if (size_ < capacity) {
+            if (slots_.size() == size_) slots_.emplace_back();
+            return slots_[slotOf(size_++)];
+        }
+        Entry& oldest = slots_[first_];
+        first_ = (first_ + 1) % capacity;
+        return oldest;
+    }
+    // Lets go of every entry and what it holds.
+    void clear() {
+        slots_.clear();
+        first_ = 0;
+        size_ = 0;
+    }
+
+private:
+    std::size_t slotOf(std::size_t index) const { return (first_ + index) % capacity; }
+
+    std::vector<Entry> slots_;
+    std::size_t first_ = 0;  // the slot of the oldest entry
+    std::size_t size_ = 0;
+};
+
+// How many updates a window keeps for the pages that are a little behind; so many patches of
+// its accessible objects too.
+inline constexpr std::size_t updatesKept = 32;
+
 // One frame that changed only in places: the patches that bring the frame before it up to date.
 struct FrameUpdate {
     std::uint64_t number = 0;
@@ -66,7 +148,7 @@ struct WindowPicture {
     int scale = 1;
     std::shared_ptr<const render::Frame> pixels;
     InputTag input;
-    std::vector<FrameUpdate> updates;  // oldest first, each following the one before, the last at number
+    KeptRing<FrameUpdate, updatesKept> updates;  // oldest first, each following the one before, the last at number
 };
 
 // The text selected in a window's focus field, for the page's copy and cut: the page copies
@@ -97,7 +179,7 @@ struct AccessiblePatch {
 struct AccessibleDescription {
     std::uint64_t version = 0;
     std::shared_ptr<const AccessibleTree> tree;
-    std::vector<AccessiblePatch> patches;  // oldest first, each following the one before, the last at version
+    KeptRing<AccessiblePatch, updatesKept> patches;  // oldest first, each following the one before, the last at version
 };
 
 struct PageSnapshot {
@@ -220,11 +302,9 @@ private:
     std::deque<std::uint16_t> closedLately_;
     std::uint64_t nextFrameNumber_ = 1;
     std::uint64_t nextDialogId_ = 1;
-    int scale_ = 1;
+    // Asked by the event thread at every frame, so read without the mutex.
+    std::atomic<int> scale_ = 1;
+    std::atomic<bool> stopping_ = false;  // as state_.stopping
 };
-
-// How many updates a window keeps for the pages that are a little behind; so many patches of
-// its accessible objects too.
-inline constexpr std::size_t updatesKept = 32;
 
 }  // namespace host::desk

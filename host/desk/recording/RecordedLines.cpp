@@ -8,8 +8,8 @@
 #include "host/play/KeyNames.h"
 #include "host/play/ObjectReference.h"
 #include "host/play/PlaySession.h"
-#include "host/runtime/FormInstance.h"
-#include "host/runtime/Object.h"
+#include "host/runtime/objects/FormInstance.h"
+#include "host/runtime/objects/Object.h"
 #include "host/runtime/Runtime.h"
 
 namespace host::desk {

@@ -8,7 +8,7 @@
 
 #include "host/play/ScriptDirectives.h"
 #include "host/play/StartTime.h"
-#include "host/runtime/FormInstance.h"
+#include "host/runtime/objects/FormInstance.h"
 #include "host/runtime/Runtime.h"
 
 namespace host::desk {

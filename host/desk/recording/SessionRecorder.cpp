@@ -9,7 +9,7 @@
 #include "host/play/PlaySession.h"
 #include "host/play/ScriptDirectives.h"
 #include "host/play/StartTime.h"
-#include "host/runtime/FormInstance.h"
+#include "host/runtime/objects/FormInstance.h"
 #include "host/runtime/Runtime.h"
 #include "host/services/RegularFiles.h"
 

@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "host/desk/protocol/AccessibleJson.h"
-#include "host/runtime/FormInstance.h"
+#include "host/runtime/objects/FormInstance.h"
 #include "host/runtime/Runtime.h"
 
 namespace host::desk {
@@ -47,38 +47,41 @@ void AccessibleDescriber::bringSpareUpToDate(Window& window, AccessibleTree& spa
 
 void AccessibleDescriber::describe(Runtime& runtime, FormInstance& form, PageState& page, bool whole, bool withCaret) {
     Window& window = windows_[form.windowHandle()];
-    itemStateOf(runtime, form, items_);
+    const FormItemState& before = window.items[window.lastItems];
+    FormItemState& items = window.items[1 - window.lastItems];
+    itemStateOf(runtime, form, items);
     const TextMeasure* measure = withCaret ? &runtime.textMeasure() : nullptr;
     bool made = false;
     AccessibleTree& next = writable(window.spareTree, &made);
     bool updated = false;
     if (!whole && window.last != nullptr) {
         bringSpareUpToDate(window, next, made);
-        updated = describeChanges(form, window.items, items_, measure, changed_, next, window.room);
+        updated = describeChanges(form, before, items, measure, changed_, next, window.room);
     }
-    if (!updated) describeInto(form, items_, measure, next, window.room);
+    if (!updated) describeInto(form, items, measure, next, window.room);
     changed_.clear();
-    std::swap(window.items, items_);
-    // From here on the spare differs from the last in the entries written again, or anywhere.
+    window.lastItems = 1 - window.lastItems;
+    const bool first = window.last == nullptr;
+    bool changed = true;
+    if (!first) {
+        std::string& text = writable(window.sparePatch);
+        // The patch leaves marked only the entries written again that differ from the last.
+        changed = updated ? writeAccessiblePatch(form.windowHandle(), *window.last, next, window.room.marked, text)
+                          : writeAccessiblePatch(form.windowHandle(), *window.last, next, text);
+    }
+    // From here on the spare differs from the last in those entries, or anywhere.
     window.spareFollowsLast = updated;
     window.spareDiffers.clear();
     if (updated)
         for (std::size_t index = 0; index < window.room.marked.size(); ++index)
             if (window.room.marked[index]) window.spareDiffers.push_back(index);
-    std::shared_ptr<const std::string> patch;
-    if (window.last != nullptr) {
-        std::string& text = writable(window.sparePatch);
-        const bool changed = updated ? writeAccessiblePatch(form.windowHandle(), *window.last, next, window.room.marked, text)
-                                     : writeAccessiblePatch(form.windowHandle(), *window.last, next, text);
-        // Nothing a screen reader reads changed: the spare stays, as the last is but where
-        // it was written again with the same.
-        if (!changed) return;
-        patch = std::move(window.sparePatch);
-    }
+    // Nothing a screen reader reads changed: the spare stays, the same as the last.
+    if (!changed) return;
+    std::shared_ptr<const std::string> patch = first ? nullptr : std::move(window.sparePatch);
     window.last = window.spareTree;
     page.setAccessibleDescription(form.windowHandle(), window.spareTree, patch);
     // The page state gave back the tree it held before, which is the describer's last but one:
-    // it differs from the new last where this description wrote entries again.
+    // it differs from the new last in the entries this description changed.
     if (patch != nullptr) window.sparePatch = std::move(patch);
 }
 

@@ -48,13 +48,15 @@ private:
         bool spareFollowsLast = false;
         std::vector<std::size_t> spareDiffers;
         std::shared_ptr<const std::string> sparePatch;
-        FormItemState items;  // as the last description read it
+        // The item state the last description read, and the one before it, whose room the
+        // next reading takes: they take turns rather than move.
+        FormItemState items[2];
+        int lastItems = 0;
         DescribingRoom room;
     };
 
     void bringSpareUpToDate(Window& window, AccessibleTree& spare, bool made);
 
-    FormItemState items_;
     std::vector<const Object*> changed_;
     std::map<std::uint16_t, Window> windows_;
 };

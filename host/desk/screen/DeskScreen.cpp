@@ -5,11 +5,12 @@
 
 #include "host/api/Geometry.h"
 #include "host/desk/protocol/AccessibleTree.h"
-#include "host/runtime/Dispatcher.h"
-#include "host/runtime/FieldEditing.h"
-#include "host/runtime/FormInstance.h"
-#include "host/runtime/TableBinding.h"
-#include "host/runtime/TextView.h"
+#include "host/runtime/input/Dispatcher.h"
+#include "host/runtime/input/FieldEditing.h"
+#include "host/runtime/objects/FormInstance.h"
+#include "host/runtime/data/TableBinding.h"
+#include "host/runtime/objects/TextView.h"
+#include "host/runtime/input/FieldScrolling.h"
 #include "host/runtime/Runtime.h"
 #include "host/services/ModuleRegistry.h"
 #include "host/services/TableStore.h"
@@ -157,16 +158,31 @@ void DeskScreen::publishDescription(FormInstance& form, bool whole) {
     describer_.describe(*runtime_, form, page_, whole, withCaret);
 }
 
-void DeskScreen::setComposing(std::uint16_t window, bool composing) {
-    if (composing == (composingWindow_ == window)) return;
+void DeskScreen::setComposing(std::uint16_t window, std::string text, std::size_t cursor) {
     const std::optional<std::uint16_t> was = composingWindow_;
-    composingWindow_ = composing ? std::optional(window) : std::nullopt;
-    if (page_.isStopping()) return;
+    composingWindow_ = text.empty() ? std::nullopt : std::optional(window);
+    if (was && *was != window) showComposition(*was, {}, 0);
+    showComposition(window, std::move(text), cursor);
+    if (was == composingWindow_ || page_.isStopping()) return;
     // The focused field's cursor place comes into the window's description or goes from it.
     for (const std::optional<std::uint16_t>& changed : {was, composingWindow_}) {
         auto shown = changed ? windows_.find(*changed) : windows_.end();
         if (shown != windows_.end()) publishDescription(*shown->second, false);
     }
+}
+
+void DeskScreen::showComposition(std::uint16_t window, std::string text, std::size_t cursor) {
+    FormInstance* form = runtime_ != nullptr ? runtime_->findForm(window) : nullptr;
+    if (form == nullptr) return;
+    Object* focus = form->focus();
+    // Only where typing goes: a field that takes no typing shows no composition either.
+    if (!text.empty() && focus != nullptr && hasTextView(*focus) && acceptsTyping(*focus)) {
+        form->setPreEdit(std::move(text), cursor);
+        revealCursor(*focus, runtime_->textMeasure());
+    } else {
+        form->dropPreEdit();
+    }
+    showPendingFrames();
 }
 
 void DeskScreen::publishPicture(FormInstance& form, bool whole) {

@@ -43,10 +43,12 @@ public:
     void setActiveWindow(std::optional<std::uint16_t> window);
     // Draws every open form anew at the page's scale (the page moved to another screen).
     void repaintAll();
-    // An input method composes in the window, or has ended: while it composes, the window's
-    // description says where its focus field's cursor stands, for the page to show the
-    // composition there (laying the text out for it costs every frame of the window its time).
-    void setComposing(std::uint16_t window, bool composing);
+    // What an input method composes in the window, as it changes (cursor: a byte offset in
+    // text); empty, the composition has ended. The focus field shows it at its cursor, if it
+    // takes typing; while it lasts the window's description says where the cursor stands,
+    // for the page to keep the input method's candidates there (laying the text out for it
+    // costs every frame of the window its time).
+    void setComposing(std::uint16_t window, std::string text, std::size_t cursor);
     // After input to a window: what its focus field has selected, for the page's copy.
     void publishSelection(std::uint16_t window, bool answersInput);
 
@@ -71,6 +73,8 @@ private:
     // How the form's focus item looks without the focus, as the item library tells.
     std::optional<LookWithoutFocus> focusItemWithoutFocusOf(FormInstance& form);
     void publishDescription(FormInstance& form, bool whole);
+    // The window's focus field shows the composition, or none (text empty), drawn at once.
+    void showComposition(std::uint16_t window, std::string text, std::size_t cursor);
     // The window of the form whose step runs: the form of the running method, or the window
     // the page's input went to.
     std::optional<std::uint16_t> windowOfStep() const;

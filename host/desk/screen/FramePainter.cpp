@@ -2,7 +2,7 @@
 
 #include "host/desk/screen/PatchPixels.h"
 #include "host/render/CairoTextMeasure.h"
-#include "host/runtime/FormInstance.h"
+#include "host/runtime/objects/FormInstance.h"
 
 namespace host::desk {
 

@@ -11,7 +11,7 @@
 
 #include "host/api/StateReport.h"
 #include "host/render/FormPainter.h"
-#include "host/runtime/TextMeasure.h"
+#include "host/runtime/text/TextMeasure.h"
 
 namespace host {
 class FormInstance;

@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include "host/desk/protocol/Base64.h"
 
@@ -35,17 +35,20 @@ const std::uint32_t* rowOf(const render::Frame& frame, int y, int x) {
 
 // How few channels say every pixel of the part: 1 where every pixel is an opaque grey (black
 // text on a white ground, as most of a form's rows are), 3 where every one is opaque, else 4.
+// Every pixel is looked at, without a branch, so that the loop runs several pixels a step.
 std::size_t channelsOf(const render::Frame& frame, const render::PixelRect& part) {
-    bool grey = true;
+    constexpr std::uint32_t opaque = 0xFF000000u;
+    std::uint32_t alphas = opaque;  // every pixel's alpha, anded
+    std::uint32_t unlike = 0;       // a pixel's green against its blue and its red against its green, ored
     for (int y = part.y; y < part.bottom(); ++y) {
         const std::uint32_t* row = rowOf(frame, y, part.x);
         for (int x = 0; x < part.width; ++x) {
-            const std::uint32_t argb = row[x];
-            if (argb >> 24 != 0xFF) return 4;
-            grey = grey && ((argb >> 16) & 0xFF) == (argb & 0xFF) && ((argb >> 8) & 0xFF) == (argb & 0xFF);
+            alphas &= row[x];
+            unlike |= (row[x] ^ (row[x] >> 8)) & 0xFFFFu;
         }
     }
-    return grey ? 1 : 3;
+    if ((alphas & opaque) != opaque) return 4;
+    return unlike == 0 ? 1 : 3;
 }
 
 // The PNG colour type of so many channels: grey, red-green-blue, or with alpha.
@@ -62,8 +65,7 @@ void putWord(std::uint32_t word, std::uint8_t* at) {
 // A chunk's length, type and data are in place from start on: its CRC follows them.
 void endChunk(std::size_t start, std::vector<std::uint8_t>& png) {
     putWord(static_cast<std::uint32_t>(png.size() - start - 8), png.data() + start);
-    const uLong crc = crc32(0, png.data() + start + 4, static_cast<uInt>(png.size() - start - 4));
-    appendWord(static_cast<std::uint32_t>(crc), png);
+    appendWord(libdeflate_crc32(0, png.data() + start + 4, png.size() - start - 4), png);
 }
 
 std::size_t beginChunk(std::string_view type, std::vector<std::uint8_t>& png) {
@@ -75,46 +77,41 @@ std::size_t beginChunk(std::string_view type, std::vector<std::uint8_t>& png) {
 
 }  // namespace
 
-// Deflate at its fastest level, in little room: a patch is a few thousand bytes, so a window
-// of 4 KB finds what a larger one would, and every patch starts by clearing the stream's table
-// of strings, whose size the memory level sets (at the default level that clearing costs more
-// than deflating a row of text).
-constexpr int windowBits = 12;
-constexpr int memoryLevel = 5;
+// The pixels are deflated at libdeflate's fastest level: a patch is a few thousand bytes, in
+// one call, where a zlib stream spends more on setting its block up (its tables cleared, its
+// Huffman trees built) than on the bytes; and the fastest level finds about what zlib's does.
+constexpr int compressionLevel = 1;
 
 struct PatchEncoder::Stream {
-    z_stream zlib{};
-    bool ready = false;
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(compressionLevel);
 
-    Stream() {
-        ready = deflateInit2(&zlib, Z_BEST_SPEED, Z_DEFLATED, windowBits, memoryLevel, Z_DEFAULT_STRATEGY) == Z_OK;
-    }
-    ~Stream() {
-        if (ready) deflateEnd(&zlib);
-    }
+    Stream() = default;
+    Stream(const Stream&) = delete;
+    Stream& operator=(const Stream&) = delete;
+    ~Stream() { libdeflate_free_compressor(compressor); }
 };
 
 PatchEncoder::PatchEncoder() : stream_(std::make_unique<Stream>()) {}
 
 PatchEncoder::~PatchEncoder() = default;
 
-// Each row filtered by its left neighbour (text rows are runs of one colour, which the filter
-// turns into runs of zeros), in as few channels as say its pixels (channelsOf).
+// Each row in as few channels as say its pixels (channelsOf); coloured rows filtered by their
+// left neighbour (runs of one colour become runs of zeros).
 void PatchEncoder::writeFilteredRows(const render::Frame& frame, const render::PixelRect& part, std::size_t channels) {
     rows_.resize((static_cast<std::size_t>(part.width) * channels + 1) * static_cast<std::size_t>(part.height));
     std::uint8_t* out = rows_.data();
     for (int y = part.y; y < part.bottom(); ++y) {
         const std::uint32_t* row = rowOf(frame, y, part.x);
-        *out++ = 1;  // the Sub filter
         if (channels == 1) {
-            std::uint8_t left = 0;
-            for (int x = 0; x < part.width; ++x) {
-                const auto grey = static_cast<std::uint8_t>(row[x]);
-                *out++ = static_cast<std::uint8_t>(grey - left);
-                left = grey;
-            }
+            // Grey rows go unfiltered: the glyphs' edges repeat as they are, and deflate finds
+            // them again more often than it finds their differences (about a seventh fewer
+            // bytes for rows of text than with the Sub filter).
+            *out++ = 0;  // no filter
+            for (int x = 0; x < part.width; ++x) out[x] = static_cast<std::uint8_t>(row[x]);
+            out += part.width;
             continue;
         }
+        *out++ = 1;  // the Sub filter
         if (channels == 3) {
             std::uint32_t left = 0;
             for (int x = 0; x < part.width; ++x) {
@@ -137,7 +134,8 @@ void PatchEncoder::writeFilteredRows(const render::Frame& frame, const render::P
 }
 
 bool PatchEncoder::writePng(const render::Frame& frame, const render::PixelRect& part) {
-    if (!stream_->ready || deflateReset(&stream_->zlib) != Z_OK) return false;
+    libdeflate_compressor* compressor = stream_->compressor;
+    if (compressor == nullptr) return false;
     const std::size_t channels = channelsOf(frame, part);
     writeFilteredRows(frame, part, channels);
 
@@ -150,14 +148,11 @@ bool PatchEncoder::writePng(const render::Frame& frame, const render::PixelRect&
 
     const std::size_t data = beginChunk("IDAT", png_);
     const std::size_t deflatedAt = png_.size();
-    z_stream& zlib = stream_->zlib;
-    png_.resize(deflatedAt + deflateBound(&zlib, static_cast<uLong>(rows_.size())));
-    zlib.next_in = rows_.data();
-    zlib.avail_in = static_cast<uInt>(rows_.size());
-    zlib.next_out = png_.data() + deflatedAt;
-    zlib.avail_out = static_cast<uInt>(png_.size() - deflatedAt);
-    if (deflate(&zlib, Z_FINISH) != Z_STREAM_END) return false;
-    png_.resize(deflatedAt + zlib.total_out);
+    png_.resize(deflatedAt + libdeflate_zlib_compress_bound(compressor, rows_.size()));
+    const std::size_t deflated =
+        libdeflate_zlib_compress(compressor, rows_.data(), rows_.size(), png_.data() + deflatedAt, png_.size() - deflatedAt);
+    if (deflated == 0) return false;
+    png_.resize(deflatedAt + deflated);
     endChunk(data, png_);
 
     endChunk(beginChunk("IEND", png_), png_);

@@ -3,8 +3,8 @@
 // row, which the page puts in its canvas as they are, or, where that is smaller, a PNG of the
 // area (rows of text compress well; a small patch is not worth the encoding). In base64.
 //
-// The encoder keeps its deflate stream and its room from patch to patch: a typed key makes a
-// patch or two, and setting a stream up costs more than deflating a row of text.
+// The encoder keeps its compressor and its room from patch to patch: a typed key makes a patch
+// or two, and setting a compressor up costs more than deflating a row of text.
 
 #include <cstdint>
 #include <memory>
@@ -26,7 +26,7 @@ public:
 
 private:
     struct Stream;
-    // The area as a PNG, into png_; false when zlib fails.
+    // The area as a PNG, into png_; false when the compressor fails.
     bool writePng(const render::Frame& frame, const render::PixelRect& part);
     void writeFilteredRows(const render::Frame& frame, const render::PixelRect& part, std::size_t channels);
 

@@ -1,0 +1,189 @@
+#include "host/runtime/objects/Object.h"
+#include "host/runtime/objects/FieldObject.h"
+#include "host/runtime/objects/Object.h"
+
+#include <algorithm>
+
+#include "host/runtime/objects/FormInstance.h"
+#include "host/runtime/text/UnicodeText.h"
+
+namespace host {
+
+Object* Object::page() {
+    Object* object = this;
+    while (object != nullptr && !object->is(ObjectClass::page)) object = object->parent();
+    return object;
+}
+
+namespace {
+
+// The object whose name starts a full name: the page, or the topmost container.
+bool startsFullName(const Object& object) {
+    return object.is(ObjectClass::form) || object.is(ObjectClass::page) || object.parent() == nullptr ||
+           object.parent()->is(ObjectClass::form);
+}
+
+}  // namespace
+
+std::string Object::fullName() const {
+    std::string joined;
+    writeFullName(joined);
+    return joined;
+}
+
+void Object::writeFullName(std::string& joined) const {
+    // Measured first and then filled in from the end, so that the text is made in one piece.
+    std::size_t length = name.size();
+    for (const Object* object = this; !startsFullName(*object); object = object->parent())
+        length += 1 + object->parent()->name.size();
+    joined.assign(length, '.');
+    std::size_t end = length;
+    for (const Object* object = this;; object = object->parent()) {
+        end -= object->name.size();
+        std::copy(object->name.begin(), object->name.end(), joined.begin() + static_cast<std::ptrdiff_t>(end));
+        if (startsFullName(*object)) break;
+        --end;  // the dot before the name
+    }
+}
+
+bool Object::isWithin(const Object& container) const {
+    for (const Object* object = this; object != nullptr; object = object->parent())
+        if (object == &container) return true;
+    return false;
+}
+
+Object& Object::addChild(std::shared_ptr<Object> child) {
+    child->parent_ = this;
+    child->setForm(form_);
+    children_.push_back(std::move(child));
+    return *children_.back();
+}
+
+std::shared_ptr<Object> Object::takeChild(Object& child) {
+    const auto found = std::find_if(children_.begin(), children_.end(),
+                                    [&](const std::shared_ptr<Object>& held) { return held.get() == &child; });
+    if (found == children_.end()) return nullptr;
+    std::shared_ptr<Object> taken = std::move(*found);
+    children_.erase(found);
+    taken->parent_ = nullptr;
+    taken->setForm(nullptr);
+    return taken;
+}
+
+void Object::setForm(FormInstance* form) {
+    form_ = form;
+    for (const auto& child : children_) child->setForm(form);
+}
+
+Point Object::pagePosition() const {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    // The page's own rect is its size; positions start inside it.
+    for (const Object* object = this; object != nullptr && !object->is(ObjectClass::page) && !object->is(ObjectClass::form);
+         object = object->parent()) {
+        x += object->rect.x;
+        y += object->rect.y;
+    }
+    return {x, y};
+}
+
+Rect Object::pageRect() const {
+    Point position = pagePosition();
+    return {position.x(), position.y(), rect.width, rect.height};
+}
+
+std::size_t Object::indexInParent() const {
+    if (parent_ == nullptr) return 0;
+    const auto& siblings = parent_->children_;
+    for (std::size_t index = 0; index < siblings.size(); ++index)
+        if (siblings[index].get() == this) return index;
+    return 0;
+}
+
+void Object::assignText(std::string newText) {
+    // A text given anew ends what an input method was composing in it.
+    if (form_ != nullptr && form_->focus() == this) form_->dropPreEdit();
+    text = isValidUtf8(newText) ? std::move(newText) : validUtf8(newText);
+    colorRuns.assign(1, ColorRun{text.size(), font.color});
+    const auto kept = static_cast<std::size_t>(std::clamp(cursorPosition, 0, static_cast<std::int32_t>(text.size())));
+    cursorPosition = static_cast<std::int32_t>(characterStartAtOrBefore(text, kept));
+    markerPosition = cursorPosition;
+    cursorAtLineEnd = false;
+    cursorGoalX.reset();
+    // A new text shows from its start, and scrolls from there to the cursor when it has the focus.
+    if (FieldObject* field = as<FieldObject>()) {
+        field->setFirstLine(0);
+        field->setFirstCharacter(0);
+        field->takeShownTextAsValue();
+    }
+    cursorToReveal = true;
+    waitingReveals = {};  // their scroll is gone with the text
+    editHistory = {};
+    markChanged();
+}
+
+Color Object::colorAt(std::size_t index) const {
+    std::size_t start = 0;
+    for (const ColorRun& run : colorRuns) {
+        if (index < start + run.length) return run.color;
+        start += run.length;
+    }
+    return font.color;
+}
+
+void Object::colorRange(std::size_t begin, std::size_t end, Color color) {
+    end = std::min(end, text.size());
+    if (begin >= end) return;
+    // Rebuild the runs character by character around the range; texts are short.
+    std::vector<ColorRun> runs;
+    auto append = [&runs](Color runColor) {
+        if (!runs.empty() && runs.back().color == runColor)
+            ++runs.back().length;
+        else
+            runs.push_back({1, runColor});
+    };
+    for (std::size_t index = 0; index < text.size(); ++index)
+        append(index >= begin && index < end ? color : colorAt(index));
+    colorRuns = std::move(runs);
+    markChanged();
+}
+
+std::size_t Object::selectionBegin() const {
+    return static_cast<std::size_t>(std::max(0, std::min(cursorPosition, markerPosition)));
+}
+
+std::size_t Object::selectionEnd() const {
+    return std::min(static_cast<std::size_t>(std::max(0, std::max(cursorPosition, markerPosition))), text.size());
+}
+
+void Object::markChanged() {
+    changedRows_.reset();
+    if (form_ == nullptr) {
+        changed_ = true;
+        return;
+    }
+    // Listed once until the mark is cleared: a painter then finds what changed without a walk.
+    if (!changed_) form_->noteChanged(*this);
+    changed_ = true;
+    form_->changed = true;
+}
+
+void Object::markRowsChanged(std::int32_t top, std::int32_t bottom) {
+    if (bottom <= top) return;
+    if (changed_ && !changedRows_) {
+        if (form_ != nullptr) form_->changed = true;
+        return;  // already changed as a whole
+    }
+    const auto rows = changedRows_ ? std::pair{std::min(top, changedRows_->first), std::max(bottom, changedRows_->second)}
+                                  : std::pair{top, bottom};
+    markChanged();
+    changedRows_ = rows;
+}
+
+Object* enclosing(Object& object, ObjectClass objectClass) {
+    for (Object* candidate = &object; candidate != nullptr; candidate = candidate->parent())
+        if (candidate->is(objectClass)) return candidate;
+    return nullptr;
+}
+
+}  // namespace host
