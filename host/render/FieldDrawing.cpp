@@ -46,7 +46,7 @@ bool meetsClip(cairo_t* cairo, const PixelRect& rect) {
 // The value of a row that is not the current one: the field's column of that row.
 std::string rowValue(const FieldObject& field, const RowCopy& copy) {
     if (copy.row == nullptr || copy.frame == nullptr) return {};
-    const std::vector<std::string>& columns = copy.frame->tableFrame.columns;
+    const std::vector<std::string>& columns = copy.frame->tableFrame().columns;
     for (std::size_t column = 0; column < columns.size() && column < copy.row->values.size(); ++column)
         if (equalsNoCase(columns[column], field.tableState.binding.fieldName)) return copy.row->values[column].toText();
     return {};

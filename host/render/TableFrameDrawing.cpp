@@ -22,7 +22,7 @@ void drawRecord(const DrawingContext& context, const PixelRect& rect) {
 
 std::vector<PlacedRowCopy> rowCopiesOf(const TableFrameObject& frame, const Object& record, bool frameHoldsFocus) {
     std::vector<PlacedRowCopy> copies;
-    const TableFrameData& data = frame.tableFrame;
+    const TableFrameData& data = frame.tableFrame();
     std::int32_t rowHeight = record.rect.height;
     if (rowHeight <= 0) return copies;
     auto rowCount = static_cast<std::int32_t>(data.rows.size());

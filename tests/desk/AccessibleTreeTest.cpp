@@ -55,10 +55,9 @@ protected:
 
         TableFrameObject& files = add<TableFrameObject>(form_.page(), "#files", {150, 2100, 3000, 750});
         files.accessibleName = "Files";
-        files.tableFrame.columns = {"Id", "Name"};
-        files.tableFrame.rows = {{1, {Value(1.0), Value("A.FSL")}}, {2, {Value(2.0), Value("B.FSL")}},
-                                 {3, {Value(3.0), Value("C.FSL")}}};
-        files.tableFrame.currentRow = 1;
+        files.setColumns({"Id", "Name"});
+        files.setRows({{1, {Value(1.0), Value("A.FSL")}}, {2, {Value(2.0), Value("B.FSL")}}, {3, {Value(3.0), Value("C.FSL")}}});
+        files.setCurrentRow(1);
         Object& row = add(files, ObjectClass::record, "row", {0, 0, 3000, 300});
         FieldObject& name = add<FieldObject>(row, "name", {0, 0, 3000, 300}, true);
         name.tableState.binding.fieldName = "Name";
@@ -473,10 +472,10 @@ TEST_F(AccessibleTreeTest, EachPatchBringsTheDescriptionBeforeItToTheWholeOfTheN
          {convert.children().front().get()}, false},
         {"the button's name back", [&] { convert.children().front()->text = "dec to\rhex"; }, {convert.children().front().get()},
          false},
-        {"a row more", [&] { files.tableFrame.rows.push_back({4, {Value(4.0), Value("D.FSL")}}); }, {&files}, false},
+        {"a row more", [&] { files.appendRow({4, {Value(4.0), Value("D.FSL")}}); }, {&files}, false},
         {"rows fewer, another current", [&] {
-             files.tableFrame.rows.resize(1);
-             files.tableFrame.currentRow = 0;
+             files.setRows({files.tableFrame().rows.front()});
+             files.setCurrentRow(0);
          }, {&files}, false},
         {"the default shown", [&] {
              items_.defaultItem = "#ovx001";

@@ -184,7 +184,7 @@ TEST_F(FileChooserTest, TheArrowKeysInsideTheListKeepTheirOwnMeaning) {
     focus(form, "Namex");
     key(form, host::VK_Down);
     EXPECT_EQ(focusName(form), "Namex");
-    EXPECT_EQ(olva::test::objectAs<host::TableFrameObject>(object(form, "#fileList")).tableFrame.currentRow, 1);
+    EXPECT_EQ(olva::test::objectAs<host::TableFrameObject>(object(form, "#fileList")).tableFrame().currentRow, 1);
 }
 
 TEST_F(FileChooserTest, TheCycleWorksWithoutTheLibrary) {

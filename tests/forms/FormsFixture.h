@@ -93,7 +93,7 @@ protected:
     }
     // The names a table frame lists, in its order.
     std::vector<std::string> listedNames(host::FormInstance& form, std::string_view tableFrame) {
-        const host::TableFrameData& frame = olva::test::objectAs<host::TableFrameObject>(object(form, tableFrame)).tableFrame;
+        const host::TableFrameData& frame = olva::test::objectAs<host::TableFrameObject>(object(form, tableFrame)).tableFrame();
         std::size_t nameColumn = 0;
         for (std::size_t column = 0; column < frame.columns.size(); ++column)
             if (frame.columns[column] == "Name") nameColumn = column;

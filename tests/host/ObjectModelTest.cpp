@@ -93,6 +93,7 @@ protected:
         add(makeObjectOf<BoxObject>("#box"));
         add(makeObjectOf<LineObject>("#line"));
         add(makeObjectOf<FieldObject>("#field"));
+        add(makeObjectOf<TableFrameObject>("#frame"));
     }
 
     void add(std::shared_ptr<Object> object) { form_.adopt(form_.page(), std::move(object)); }
@@ -196,6 +197,33 @@ const SetterCase setterCases[] = {
          auto& field = in<FieldObject>(f, "#field");
          field.setLockedByAnother(true);
          return field;
+     }, true},
+    {"AFrameLeftAsItWas", [](FormInstance& f) -> Object& {
+         auto& frame = in<TableFrameObject>(f, "#frame");
+         frame.setCurrentRow(-1);
+         frame.setTopRow(0);
+         frame.setColumns({});
+         return frame;
+     }, false},
+    {"AFramesColumnsRead", [](FormInstance& f) -> Object& {
+         auto& frame = in<TableFrameObject>(f, "#frame");
+         frame.setColumns({"Name", "Size"});
+         return frame;
+     }, true},
+    {"AFramesRowsGivenAnew", [](FormInstance& f) -> Object& {
+         auto& frame = in<TableFrameObject>(f, "#frame");
+         frame.setRows({});
+         return frame;
+     }, true},
+    {"AFrameOnAnotherRow", [](FormInstance& f) -> Object& {
+         auto& frame = in<TableFrameObject>(f, "#frame");
+         frame.setCurrentRow(0);
+         return frame;
+     }, true},
+    {"AFrameScrolled", [](FormInstance& f) -> Object& {
+         auto& frame = in<TableFrameObject>(f, "#frame");
+         frame.setTopRow(2);
+         return frame;
      }, true},
     {"OnlyTheTableBookkeepingChanged", [](FormInstance& f) -> Object& {
          auto& field = in<FieldObject>(f, "#field");

@@ -70,7 +70,7 @@ TestForm makeForm() {
 
     TableFrameObject& list = addChildOf<TableFrameObject>(page, "#fileList");
     list.rect = {63, 76, 2640, 75 + 3 * 210};  // room for three rows
-    list.tableFrame.table = "FILE_DB.DB";
+    list.source.table = "FILE_DB.DB";
     Object& row = list.addChild(makeObject(host::ObjectClass::record, "#Record5"));
     row.rect = {0, 75, 2459, 210};
     FieldObject& name = addChildOf<FieldObject>(row, "Namex");
@@ -156,7 +156,7 @@ TEST_F(TableBindingTest, OpeningAFormShowsTheRowsItsObjectsAreBoundTo) {
     EXPECT_EQ(form.notes->value(), Value("note 11"));
     EXPECT_TRUE(form.notes->tableState.rowId.has_value());
 
-    const host::TableFrameData& list = form.fileList->tableFrame;
+    const host::TableFrameData& list = form.fileList->tableFrame();
     ASSERT_EQ(list.rows.size(), 5u);
     EXPECT_EQ(list.currentRow, 0);
     EXPECT_EQ(list.columns, (std::vector<std::string>{"Name", "Size", "Modified"}));
@@ -281,8 +281,8 @@ TEST_F(TableBindingTest, AnEditTypedIntoAnEmptyFrameMakesAFirstRow) {
     ASSERT_TRUE(host::insertText(*form.nameField, "first.fsl"));
     ASSERT_TRUE(tables.writeEdits(*form.root, error)) << error;
     EXPECT_EQ(storedFileCount(), 1);
-    ASSERT_EQ(form.fileList->tableFrame.rows.size(), 1u);
-    EXPECT_EQ(form.fileList->tableFrame.currentRow, 0);
+    ASSERT_EQ(form.fileList->tableFrame().rows.size(), 1u);
+    EXPECT_EQ(form.fileList->tableFrame().currentRow, 0);
     EXPECT_EQ(form.nameField->text, "first.fsl");
 }
 
@@ -360,8 +360,8 @@ TEST_F(TableBindingTest, MovingRowsInAFrameMovesItsFields) {
     for (const Case& c : cases) {
         std::string error;
         ASSERT_TRUE(tables.moveRow(*form.fileList, c.delta, error)) << error;
-        EXPECT_EQ(form.fileList->tableFrame.currentRow, c.currentRow);
-        EXPECT_EQ(form.fileList->tableFrame.topRow, c.topRow);
+        EXPECT_EQ(form.fileList->tableFrame().currentRow, c.currentRow);
+        EXPECT_EQ(form.fileList->tableFrame().topRow, c.topRow);
         EXPECT_EQ(form.nameField->text, c.name);
     }
 }
@@ -397,7 +397,7 @@ TEST_F(TableBindingTest, AFrameWhoseEditCannotBeWrittenStaysOnItsRow) {
     std::string error;
     EXPECT_FALSE(tables.moveRow(*form.fileList, +1, error));
     EXPECT_FALSE(error.empty());
-    EXPECT_EQ(form.fileList->tableFrame.currentRow, 0);
+    EXPECT_EQ(form.fileList->tableFrame().currentRow, 0);
     EXPECT_EQ(form.nameField->text, "renamed.fsl");
     EXPECT_TRUE(form.nameField->tableState.modified);
 }
@@ -409,12 +409,12 @@ TEST_F(TableBindingTest, EmptyingAFrameDeletesEveryRowOfItsTable) {
     ASSERT_TRUE(tables.moveRow(*form.fileList, +2, error)) << error;
     ASSERT_TRUE(tables.empty(*form.fileList, error)) << error;
     EXPECT_EQ(storedFileCount(), 0);
-    EXPECT_TRUE(form.fileList->tableFrame.rows.empty());
-    EXPECT_EQ(form.fileList->tableFrame.currentRow, -1);
+    EXPECT_TRUE(form.fileList->tableFrame().rows.empty());
+    EXPECT_EQ(form.fileList->tableFrame().currentRow, -1);
     EXPECT_EQ(form.nameField->text, "");
     EXPECT_FALSE(form.nameField->value().isAssigned());
     EXPECT_TRUE(tables.moveRow(*form.fileList, +1, error)) << "moving in an empty frame does nothing";
-    EXPECT_EQ(form.fileList->tableFrame.currentRow, -1);
+    EXPECT_EQ(form.fileList->tableFrame().currentRow, -1);
 }
 
 TEST_F(TableBindingTest, AFrameShowsRowsWrittenBehindItsBackAfterARefresh) {
@@ -428,7 +428,7 @@ TEST_F(TableBindingTest, AFrameShowsRowsWrittenBehindItsBackAfterARefresh) {
         insertFile(files, "zeta.fsl");
     }
     ASSERT_TRUE(tables.refresh(*form.root, "file_db", error)) << error;  // as the file enumeration names it
-    const host::TableFrameData& list = form.fileList->tableFrame;
+    const host::TableFrameData& list = form.fileList->tableFrame();
     ASSERT_EQ(list.rows.size(), 5u);
     EXPECT_EQ(TableBinding::cellValue(*form.fileList, 4, *form.nameField), Value("zeta.fsl"));
     EXPECT_EQ(list.currentRow, 0) << "the current row stays on beta.fsl";
@@ -440,7 +440,7 @@ TEST_F(TableBindingTest, AMissingTableFileGivesAnEmptyFrameUntilItIsMade) {
     std::filesystem::remove(directory.path() / "FILE_DB.DB");
     TestForm form = makeForm();
     bind(form);
-    EXPECT_TRUE(form.fileList->tableFrame.rows.empty());
+    EXPECT_TRUE(form.fileList->tableFrame().rows.empty());
     std::string error;
     EXPECT_TRUE(tables.empty(*form.fileList, error)) << error;
     {

@@ -226,10 +226,10 @@ TEST_P(FormRendererTest, TableFramesShowARowCopyPerRowAndHighlightTheCurrentRow)
     FieldObject& cell = code.add<FieldObject>(record, {105, 0, 2000, 195});
     cell.font = Font{"DejaVu Sans", 8, Black, false};
     cell.tableState.binding.fieldName = "Name";
-    list.tableFrame.columns = {"Name"};
+    list.setColumns({"Name"});
     for (const char* name : {"ALPHA.FSL", "BETA.FSL", "GAMMA.FSL"})
-        list.tableFrame.rows.push_back({static_cast<std::int64_t>(list.tableFrame.rows.size() + 1), {Value(name)}});
-    list.tableFrame.currentRow = 1;
+        list.appendRow({static_cast<std::int64_t>(list.tableFrame().rows.size() + 1), {Value(name)}});
+    list.setCurrentRow(1);
     cell.assignText("BETA.FSL");  // the row template shows the current row
     auto rowArea = [&](int row) { return framePixels({150 + 105, 150 + 75 + 210 * row, 2000, 195}, scale()); };
     auto isSelection = [](std::uint32_t pixel) { return pixel == opaqueColor(palette::selectionBackground); };
@@ -252,7 +252,7 @@ TEST_P(FormRendererTest, TableFramesShowARowCopyPerRowAndHighlightTheCurrentRow)
     EXPECT_EQ(countPixels(focused, rowArea(2), isSelection), 0);
     EXPECT_EQ(countPixels(focused, rowArea(1), isDark), 0) << "the current row's text is light on the selection colour";
 
-    list.tableFrame.topRow = 1;  // scrolled by one row: the first copy shows the second row
+    list.setTopRow(1);  // scrolled by one row: the first copy shows the second row
     Frame scrolled = renderForm(code.form(), scale());
     EXPECT_GT(countPixels(scrolled, rowArea(0), isSelection), 0);
     EXPECT_EQ(countPixels(scrolled, rowArea(2), isDark), 0);

@@ -53,7 +53,7 @@ BoundForm makeBoundForm() {
 
     host::TableFrameObject& list = olva::test::addChildOf<host::TableFrameObject>(page, "#fileList");
     list.rect = {63, 76, 2640, 75 + 3 * 210};
-    list.tableFrame.table = "FILE_DB.DB";
+    list.source.table = "FILE_DB.DB";
     host::Object& row = list.addChild(host::makeObject(host::ObjectClass::record, "#Record5"));
     row.rect = {0, 75, 2459, 210};
     olva::test::addChildOf<host::FieldObject>(row, "Namex").tableState.binding.fieldName = "Name";

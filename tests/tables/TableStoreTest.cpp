@@ -157,18 +157,18 @@ TEST_P(TableStoreTest, ValuesAndNamesGoAsParametersAndQuotedIdentifiers) {
 
 TEST_P(TableStoreTest, AFrameShowsItsRowsMovesAndEmpties) {
     BoundForm form = boundForm();
-    ASSERT_EQ(form.fileList->tableFrame.rows.size(), 5u);
+    ASSERT_EQ(form.fileList->tableFrame().rows.size(), 5u);
     EXPECT_EQ(TableBinding::cellValue(*form.fileList, 3, *TableBinding::rowTemplate(*form.fileList)->children()[0]),
               Value("delta.fsl"));
     std::string error;
     ASSERT_TRUE(tables().moveRow(*form.fileList, +1, error)) << error;
-    EXPECT_EQ(form.fileList->tableFrame.currentRow, 1);
+    EXPECT_EQ(form.fileList->tableFrame().currentRow, 1);
     ASSERT_TRUE(tables().empty(*form.fileList, error)) << error;
-    EXPECT_TRUE(form.fileList->tableFrame.rows.empty());
+    EXPECT_TRUE(form.fileList->tableFrame().rows.empty());
 
     binding.reset();
     BoundForm reopened = boundForm();
-    EXPECT_TRUE(reopened.fileList->tableFrame.rows.empty()) << "emptied in the table, not only on the screen";
+    EXPECT_TRUE(reopened.fileList->tableFrame().rows.empty()) << "emptied in the table, not only on the screen";
 }
 
 TEST_P(TableStoreTest, ARefusedWriteKeepsTheEditAndTheNoteAndWritesNothing) {
@@ -209,9 +209,9 @@ TEST_P(TableStoreTest, AFileListingAddsItsRowsToTheTableAndMakesAMissingOne) {
     std::string error;
     EXPECT_EQ(store->appendFileListing(directory.path(), "*.fsl", "file_db", error), 2) << error;
     ASSERT_TRUE(tables().refresh(*form.root, "file_db", error)) << error;
-    ASSERT_EQ(form.fileList->tableFrame.rows.size(), 7u);
-    EXPECT_EQ(form.fileList->tableFrame.rows[5].values[0], Value("one.fsl"));
-    EXPECT_EQ(form.fileList->tableFrame.rows[6].values[1], Value(std::int64_t{2})) << "sizes are whole numbers";
+    ASSERT_EQ(form.fileList->tableFrame().rows.size(), 7u);
+    EXPECT_EQ(form.fileList->tableFrame().rows[5].values[0], Value("one.fsl"));
+    EXPECT_EQ(form.fileList->tableFrame().rows[6].values[1], Value(std::int64_t{2})) << "sizes are whole numbers";
 
     EXPECT_EQ(store->appendFileListing(directory.path(), "*.txt", "listing_db", error), 1) << error;
     host::StoredTable listing;

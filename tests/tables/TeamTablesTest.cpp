@@ -306,7 +306,7 @@ TEST_F(TeamTablesTest, TwoSessionsStartingTogetherOnAnEmptyDatabaseMakeTheTables
     EXPECT_EQ(storedNotes(11), std::vector<std::string>{"note 11"}) << "made once, not once per session";
     for (const auto& one : people)
         if (one) {
-            EXPECT_EQ(one->form.fileList->tableFrame.rows.size(), 5u);
+            EXPECT_EQ(one->form.fileList->tableFrame().rows.size(), 5u);
         }
 }
 

@@ -414,13 +414,13 @@ private:
         for (const auto& child : record->children()) {
             const auto* field = child->as<FieldObject>();
             if (field == nullptr) continue;
-            const std::vector<std::string>& columns = frame.tableFrame.columns;
+            const std::vector<std::string>& columns = frame.tableFrame().columns;
             for (std::size_t column = 0; column < columns.size(); ++column)
                 if (equalsNoCase(columns[column], field->tableState.binding.fieldName)) shownColumns_.push_back(column);
         }
         const Rect recordRect = record->pageRect();
         const Rect frameRect = frame.pageRect();
-        const std::vector<TableRow>& rows = frame.tableFrame.rows;
+        const std::vector<TableRow>& rows = frame.tableFrame().rows;
         for (std::size_t index = 0; index < rows.size(); ++index) {
             if (room_.sources.size() <= count_) room_.sources.resize(count_ + 1, nullptr);
             room_.sources[count_] = nullptr;
@@ -430,7 +430,7 @@ private:
             appendNumber(index, option.id);
             option.role.assign("option");
             option.parent.assign(listId);
-            option.selected = static_cast<std::int32_t>(index) == frame.tableFrame.currentRow;
+            option.selected = static_cast<std::int32_t>(index) == frame.tableFrame().currentRow;
             for (std::size_t column : shownColumns_) {
                 if (column >= rows[index].values.size()) continue;
                 const std::string value = rows[index].values[column].toText();
@@ -440,7 +440,7 @@ private:
             }
             // A row the frame shows is where its copy is drawn; one scrolled out of it lies on
             // the frame's lower edge, with no height.
-            const auto shown = static_cast<std::int32_t>(index) - frame.tableFrame.topRow;
+            const auto shown = static_cast<std::int32_t>(index) - frame.tableFrame().topRow;
             Rect rowRect = recordRect;
             rowRect.y += shown * recordRect.height;
             if (shown < 0 || rowRect.y + rowRect.height > frameRect.y + frameRect.height) {
@@ -677,9 +677,9 @@ private:
             const auto* frame = holder->as<TableFrameObject>();
             if (frame == nullptr) continue;
             frame->writeFullName(focusId);
-            if (frame->tableFrame.currentRow >= 0) {
+            if (frame->tableFrame().currentRow >= 0) {
                 focusId.push_back('/');
-                appendNumber(static_cast<std::size_t>(frame->tableFrame.currentRow), focusId);
+                appendNumber(static_cast<std::size_t>(frame->tableFrame().currentRow), focusId);
             }
             return;
         }

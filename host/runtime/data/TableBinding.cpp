@@ -83,7 +83,7 @@ void showValue(FieldObject& field, const Value& value) {
 }
 
 std::optional<std::size_t> frameColumn(const TableFrameObject& frame, std::string_view column) {
-    const std::vector<std::string>& columns = frame.tableFrame.columns;
+    const std::vector<std::string>& columns = frame.tableFrame().columns;
     for (std::size_t index = 0; index < columns.size(); ++index)
         if (sameName(columns[index], column)) return index;
     return std::nullopt;
@@ -91,7 +91,7 @@ std::optional<std::size_t> frameColumn(const TableFrameObject& frame, std::strin
 
 // The template fields show the frame's current row.
 void showCurrentRow(TableFrameObject& frame) {
-    const TableFrameData& data = frame.tableFrame;
+    const TableFrameData& data = frame.tableFrame();
     const bool hasRow = data.currentRow >= 0 && data.currentRow < static_cast<std::int32_t>(data.rows.size());
     for (FieldObject* field : templateFields(frame)) {
         field->tableState.lockedRowId.reset();
@@ -109,50 +109,52 @@ void showCurrentRow(TableFrameObject& frame) {
 
 // Keeps the current row among the rows shown.
 void scrollToCurrentRow(TableFrameObject& frame) {
-    TableFrameData& data = frame.tableFrame;
+    const TableFrameData& data = frame.tableFrame();
     const std::int32_t visible = TableBinding::visibleRowCount(frame);
     if (data.currentRow < 0) {
-        data.topRow = 0;
+        frame.setTopRow(0);
         return;
     }
-    if (data.currentRow < data.topRow) data.topRow = data.currentRow;
-    if (data.currentRow >= data.topRow + visible) data.topRow = data.currentRow - visible + 1;
+    if (data.currentRow < data.topRow) frame.setTopRow(data.currentRow);
+    if (data.currentRow >= data.topRow + visible) frame.setTopRow(data.currentRow - visible + 1);
 }
 
 std::string fileNameOf(std::string_view table) { return std::filesystem::path(table).filename().string(); }
 
 // Reads the rows of a frame's table, filter applied, in row order.
 bool readFrameRows(TableStore& store, TableFrameObject& frame, std::string& error) {
-    TableFrameData& data = frame.tableFrame;
+    const TableFrameSource& source = frame.source;
     StoredTable table;
-    const TableLookup lookup = store.find(data.table, table, error);
-    data.rows.clear();
+    const TableLookup lookup = store.find(source.table, table, error);
+    frame.setRows({});
     if (lookup == TableLookup::missing) {
-        data.columns.clear();
+        frame.setColumns({});
         return true;
     }
     if (lookup == TableLookup::failed) return false;
-    data.columns = table.columns;
+    frame.setColumns(table.columns);
 
     std::optional<RowRange> range;
-    if (data.filter.hasFilter()) {
-        const std::optional<std::size_t> filterColumn = table.columnIndex(data.filter.filterField);
+    if (source.filter.hasFilter()) {
+        const std::optional<std::size_t> filterColumn = table.columnIndex(source.filter.filterField);
         if (!filterColumn) {
-            error = table.label + " has no column " + data.filter.filterField;
+            error = table.label + " has no column " + source.filter.filterField;
             return false;
         }
-        range = RowRange{table.columns[*filterColumn], data.filter.filterLow, data.filter.filterHigh};
+        range = RowRange{table.columns[*filterColumn], source.filter.filterLow, source.filter.filterHigh};
     }
-    std::vector<StoredRow> rows;
-    if (!store.readRows(table, table.columns, range, 0, rows, error)) return false;
-    data.rows.reserve(rows.size());
-    for (StoredRow& row : rows) data.rows.push_back(TableRow{row.rowId, std::move(row.values)});
+    std::vector<StoredRow> stored;
+    if (!store.readRows(table, table.columns, range, 0, stored, error)) return false;
+    std::vector<TableRow> rows;
+    rows.reserve(stored.size());
+    for (StoredRow& row : stored) rows.push_back(TableRow{row.rowId, std::move(row.values)});
+    frame.setRows(std::move(rows));
     return true;
 }
 
 // Loads a frame, keeping its current row by rowid where the row still exists.
 bool loadFrame(TableStore& store, TableFrameObject& frame, std::string& error) {
-    TableFrameData& data = frame.tableFrame;
+    const TableFrameData& data = frame.tableFrame();
     std::optional<std::int64_t> currentRowId;
     if (data.currentRow >= 0 && data.currentRow < static_cast<std::int32_t>(data.rows.size()))
         currentRowId = data.rows[static_cast<std::size_t>(data.currentRow)].rowId;
@@ -160,14 +162,15 @@ bool loadFrame(TableStore& store, TableFrameObject& frame, std::string& error) {
 
     const bool read = readFrameRows(store, frame, error);
     const auto rowCount = static_cast<std::int32_t>(data.rows.size());
-    data.currentRow = rowCount == 0 ? -1 : std::clamp(previousIndex, 0, rowCount - 1);
+    std::int32_t current = rowCount == 0 ? -1 : std::clamp(previousIndex, 0, rowCount - 1);
     if (currentRowId) {
         for (std::int32_t index = 0; index < rowCount; ++index)
-            if (data.rows[static_cast<std::size_t>(index)].rowId == *currentRowId) data.currentRow = index;
+            if (data.rows[static_cast<std::size_t>(index)].rowId == *currentRowId) current = index;
     }
+    frame.setCurrentRow(current);
     for (FieldObject* field : templateFields(frame)) {
         if (read && !data.columns.empty() && !frameColumn(frame, field->tableState.binding.fieldName))
-            appendError(error, fileNameOf(data.table) + " has no column " + field->tableState.binding.fieldName);
+            appendError(error, fileNameOf(frame.source.table) + " has no column " + field->tableState.binding.fieldName);
     }
     showCurrentRow(frame);
     scrollToCurrentRow(frame);
@@ -339,35 +342,36 @@ void markWritten(FieldObject& field) {
 
 // Writes the edited template fields of a frame's current row.
 bool writeFrameEdits(TableStore& store, TableFrameObject& frame, std::string& error) {
-    TableFrameData& data = frame.tableFrame;
+    const TableFrameData& data = frame.tableFrame();
     std::vector<FieldObject*> edited;
     for (FieldObject* field : templateFields(frame))
         if (field->tableState.modified) edited.push_back(field);
     if (edited.empty()) return true;
 
     RowEdit rowEdit;
-    rowEdit.tableName = data.table;
+    rowEdit.tableName = frame.source.table;
     const bool hasRow = data.currentRow >= 0 && data.currentRow < static_cast<std::int32_t>(data.rows.size());
     if (hasRow) rowEdit.rowId = data.rows[static_cast<std::size_t>(data.currentRow)].rowId;
     for (FieldObject* field : edited) rowEdit.edits.push_back({field->tableState.binding.fieldName, field->value()});
-    if (data.filter.hasFilter()) rowEdit.newRowValues.push_back({data.filter.filterField, data.filter.filterLow});
+    const FieldBinding& filter = frame.source.filter;
+    if (filter.hasFilter()) rowEdit.newRowValues.push_back({filter.filterField, filter.filterLow});
 
     const std::optional<std::int64_t> written = writeRow(store, rowEdit, error);
     if (!written) return false;
     for (FieldObject* field : edited) markWritten(*field);
     if (hasRow && *written == *rowEdit.rowId) {
-        TableRow& row = data.rows[static_cast<std::size_t>(data.currentRow)];
+        const auto current = static_cast<std::size_t>(data.currentRow);
         for (FieldObject* field : edited) {
             const std::optional<std::size_t> column = frameColumn(frame, field->tableState.binding.fieldName);
-            if (column && *column < row.values.size()) row.values[*column] = field->value();
+            if (column && *column < data.rows[current].values.size()) frame.setRowValue(current, *column, field->value());
         }
         return true;
     }
     // A new row: show the table as it now stands, with the new row current.
     TableRow placeholder;
     placeholder.rowId = *written;
-    data.rows.push_back(placeholder);
-    data.currentRow = static_cast<std::int32_t>(data.rows.size()) - 1;
+    frame.appendRow(placeholder);
+    frame.setCurrentRow(static_cast<std::int32_t>(data.rows.size()) - 1);
     return loadFrame(store, frame, error);
 }
 
@@ -410,12 +414,12 @@ bool writeFieldEdit(TableStore& store, FieldObject& field, std::string& error) {
 }
 
 bool moveFrameTo(TableStore& store, TableFrameObject& frame, std::int32_t row, std::string& error) {
-    TableFrameData& data = frame.tableFrame;
+    const TableFrameData& data = frame.tableFrame();
     if (data.rows.empty()) return true;
     row = std::clamp(row, 0, static_cast<std::int32_t>(data.rows.size()) - 1);
     if (row == data.currentRow) return true;
     if (!writeFrameEdits(store, frame, error)) return false;
-    data.currentRow = std::min(row, static_cast<std::int32_t>(data.rows.size()) - 1);
+    frame.setCurrentRow(std::min(row, static_cast<std::int32_t>(data.rows.size()) - 1));
     showCurrentRow(frame);
     scrollToCurrentRow(frame);
     frame.markChanged();
@@ -438,10 +442,10 @@ bool TableBinding::bindForm(Object& form, std::string& error) {
         std::string fault;
         if (auto* frame = object->as<TableFrameObject>()) {
             for (FieldObject* field : templateFields(*frame)) {
-                field->tableState.binding.table = frame->tableFrame.table;
+                field->tableState.binding.table = frame->source.table;
                 field->setEditing(false);
             }
-            frame->tableFrame.currentRow = -1;
+            frame->setCurrentRow(-1);
             loadFrame(*store_, *frame, fault);
         } else if (auto* field = object->as<FieldObject>(); field != nullptr && frameOf(*field) == nullptr) {
             field->setEditing(true);
@@ -462,7 +466,7 @@ bool TableBinding::refresh(Object& form, std::string_view table, std::string& er
         std::string fault;
         auto* frame = object->as<TableFrameObject>();
         FieldObject* field = standaloneBoundField(*object);
-        if (frame != nullptr && sameTableFile(workingDirectory_, frame->tableFrame.table, table)) {
+        if (frame != nullptr && sameTableFile(workingDirectory_, frame->source.table, table)) {
             if (writeFrameEdits(*store_, *frame, fault)) loadFrame(*store_, *frame, fault);
         } else if (field != nullptr && sameTableFile(workingDirectory_, field->tableState.binding.table, table)) {
             if (writeOrKeep(*field, fault)) loadField(*store_, *field, fault);
@@ -476,7 +480,7 @@ bool TableBinding::moveRow(Object& object, std::int32_t delta, std::string& erro
     error.clear();
     auto* frame = object.as<TableFrameObject>();
     if (frame == nullptr) return false;
-    return moveFrameTo(*store_, *frame, frame->tableFrame.currentRow + delta, error);
+    return moveFrameTo(*store_, *frame, frame->tableFrame().currentRow + delta, error);
 }
 
 bool TableBinding::setCurrentRow(Object& object, std::int32_t row, std::string& error) {
@@ -491,14 +495,13 @@ bool TableBinding::empty(Object& object, std::string& error) {
     auto* shown = object.as<TableFrameObject>();
     if (shown == nullptr) return false;
     TableFrameObject& frame = *shown;
-    TableFrameData& data = frame.tableFrame;
     StoredTable table;
-    const TableLookup lookup = store_->find(data.table, table, error);
+    const TableLookup lookup = store_->find(frame.source.table, table, error);
     if (lookup == TableLookup::failed) return false;
     if (lookup == TableLookup::found && !store_->deleteRows(table, error)) return false;
     // Emptying is the user's wish for the whole table: edits of the rows it held go with them.
-    data.rows.clear();
-    data.currentRow = -1;
+    frame.setRows({});
+    frame.setCurrentRow(-1);
     showCurrentRow(frame);
     scrollToCurrentRow(frame);
     frame.markChanged();
@@ -515,7 +518,7 @@ bool TableBinding::setFilter(Object& object, const Value& low, const Value& high
     FieldObject& field = *bound;
     if (TableFrameObject* frame = frameOf(field)) {
         if (!writeFrameEdits(*store_, *frame, error)) return false;
-        FieldBinding& filter = frame->tableFrame.filter;
+        FieldBinding& filter = frame->source.filter;
         if (!filter.hasFilter()) filter.filterField = field.tableState.binding.filterField;
         if (!filter.hasFilter()) {
             error = field.name + " has no filter field";
@@ -523,7 +526,7 @@ bool TableBinding::setFilter(Object& object, const Value& low, const Value& high
         }
         filter.filterLow = low;
         filter.filterHigh = high;
-        frame->tableFrame.currentRow = -1;
+        frame->setCurrentRow(-1);
         return loadFrame(*store_, *frame, error);
     }
     FieldBinding& binding = field.tableState.binding;
@@ -639,7 +642,7 @@ Value TableBinding::cellValue(const Object& object, std::int32_t row, const Obje
     const auto* frame = object.as<TableFrameObject>();
     const auto* templateField = templateObject.as<FieldObject>();
     if (frame == nullptr || templateField == nullptr) return blank();
-    const TableFrameData& data = frame->tableFrame;
+    const TableFrameData& data = frame->tableFrame();
     if (row < 0 || row >= static_cast<std::int32_t>(data.rows.size())) return blank();
     if (!templateField->isWithin(*frame)) return blank();
     if (row == data.currentRow) return templateField->value();

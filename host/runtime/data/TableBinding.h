@@ -11,7 +11,7 @@
 //   template, are bound by fieldName alone; each shows its column of the current row.
 // - A field outside a table frame with table and fieldName shows its column of one row: the
 //   first row (in rowid order) whose filterField lies in [filterLow, filterHigh], or the first
-//   row of the table when it has no filter. FieldData::rowId names that row; with no such row
+//   row of the table when it has no filter. FieldTableState::rowId names that row; with no such row
 //   the field shows an empty value, and an edit typed into it is written as a new row holding
 //   the edit and the filter's low bound in filterField (so a note typed for a number that had
 //   none is kept under that number).
@@ -106,7 +106,7 @@ public:
 
     // Puts every bound field under form into edit mode.
     static void edit(Object& form);
-    // Locks the row the field shows (FieldData::lockedRowId), and from now on each row the
+    // Locks the row the field shows (FieldTableState::lockedRowId), and from now on each row the
     // field shows. False, with the status line's words in error, when another person holds it.
     bool lockRow(Object& field, std::string& error);
     // Whether typing may change the field: false, with the reason in error, while another

@@ -14,7 +14,7 @@
 // deleted characters take their runs with them.
 //
 // Editing a field also changes its value (the value is the edited text) and marks the edit as
-// not yet written to its table (FieldData::modified); the table binding writes it later. A
+// not yet written to its table (FieldTableState::modified); the table binding writes it later. A
 // field whose FieldData::editing is false takes no typing and no deletion; cursor moves work
 // on every text.
 //

@@ -332,9 +332,9 @@ void readField(const ObjectReader& reader, FieldObject& object) {
 }
 
 void readTableFrame(const ObjectReader& reader, TableFrameObject& object) {
-    object.tableFrame.table = reader.text("table").value_or("");
-    object.tableFrame.filter = readBinding(reader);
-    object.tableFrame.filter.table = object.tableFrame.table;
+    object.source.table = reader.text("table").value_or("");
+    object.source.filter = readBinding(reader);
+    object.source.filter.table = object.source.table;
 }
 
 // One object read, before it is placed in the tree.

@@ -26,8 +26,8 @@ bool hitTableRow(const TableFrameObject& frame, const Object& record, Point fram
     std::int32_t recordTop = frameOrigin.y() + record.rect.y;
     if (point.y() < recordTop) return false;
     std::int32_t copy = (point.y() - recordTop) / rowHeight;
-    std::int32_t row = frame.tableFrame.topRow + copy;
-    bool rowExists = row < static_cast<std::int32_t>(frame.tableFrame.rows.size());
+    std::int32_t row = frame.tableFrame().topRow + copy;
+    bool rowExists = row < static_cast<std::int32_t>(frame.tableFrame().rows.size());
     if (copy > 0 && !rowExists) return false;
     Point onTemplate{point.x(), point.y() - copy * rowHeight};
     if (!contains(record, frameOrigin, onTemplate)) return false;

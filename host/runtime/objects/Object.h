@@ -3,8 +3,12 @@
 // line or button, or the form itself at the root. The tree owns its objects through
 // shared_ptr; handles (UIObject) hold weak_ptr, so a handle knows when its object is gone.
 //
-// Everything a renderer or a scripted session needs is a plain member. Setters that change
-// what is shown call markChanged(), which flags the object and its form for the next frame.
+// An object's class is an ObjectClass. The state only one class has lives in that class's own
+// object (BoxObject, BitmapObject, LineObject, FieldObject, TableFrameObject, each in a file of
+// its name), made by makeObject and reached through as<>(), which is nullptr for an object of
+// another class. Their setters return early when nothing changes and otherwise call
+// markChanged(), which flags the object and its form for the next frame. The tree's links are
+// changed only by the tree's own functions.
 
 #include <cstddef>
 #include <cstdint>
@@ -81,7 +85,6 @@ struct TimerSetting {
 
 class Object : public std::enable_shared_from_this<Object> {
 public:
-    Object(ObjectClass objectClass, std::string name) : name(std::move(name)), objectClass_(objectClass) {}
     virtual ~Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -189,6 +192,10 @@ public:
     mutable std::shared_ptr<KeptLayouts> keptLayouts;
 
     std::optional<TimerSetting> timer;
+
+protected:
+    // Made by makeObject alone, so that an object's class always matches what it is.
+    Object(ObjectClass objectClass, std::string name) : name(std::move(name)), objectClass_(objectClass) {}
 
 private:
     friend class FormInstance;  // sets and clears form_ for the whole tree

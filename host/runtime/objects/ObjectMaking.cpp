@@ -7,6 +7,16 @@
 
 namespace host {
 
+namespace {
+
+// An object of a class with no state of its own: the form, a page, text, record or button.
+class PlainObject final : public Object {
+public:
+    PlainObject(ObjectClass objectClass, std::string name) : Object(objectClass, std::move(name)) {}
+};
+
+}  // namespace
+
 std::shared_ptr<Object> makeObject(ObjectClass objectClass, std::string name) {
     switch (objectClass) {
     case ObjectClass::box: return std::make_shared<BoxObject>(std::move(name));
@@ -20,7 +30,7 @@ std::shared_ptr<Object> makeObject(ObjectClass objectClass, std::string name) {
     case ObjectClass::record:
     case ObjectClass::button: break;
     }
-    return std::make_shared<Object>(objectClass, std::move(name));
+    return std::make_shared<PlainObject>(objectClass, std::move(name));
 }
 
 }  // namespace host

@@ -18,13 +18,18 @@ struct TableRow {
     std::vector<Value> values;  // in the order of TableFrameData::columns
 };
 
+// What a table frame shows.
 struct TableFrameData {
-    std::string table;                 // file in the working directory
     std::vector<std::string> columns;  // the table's columns in table order
     std::vector<TableRow> rows;        // the rows the frame shows, filter applied
     std::int32_t currentRow = -1;      // index into rows; -1 when there are none
     std::int32_t topRow = 0;           // index of the first row shown
-    FieldBinding filter;               // filter of the frame's rows (filterField, low, high)
+};
+
+// Where a table frame's rows come from: the table binding's own bookkeeping, not drawn.
+struct TableFrameSource {
+    std::string table;    // file in the working directory
+    FieldBinding filter;  // filter of the frame's rows (filterField, low, high)
 };
 
 class TableFrameObject final : public Object {
@@ -32,7 +37,20 @@ public:
     static constexpr ObjectClass ownClass = ObjectClass::tableFrame;
     explicit TableFrameObject(std::string name) : Object(ownClass, std::move(name)) {}
 
-    TableFrameData tableFrame;
+    const TableFrameData& tableFrame() const { return shown_; }
+    TableFrameSource source;
+
+    // Each marks the frame for repaint when it changes what the frame shows; rows given anew
+    // always do.
+    void setColumns(std::vector<std::string> columns);
+    void setRows(std::vector<TableRow> rows);
+    void appendRow(TableRow row);
+    void setRowValue(std::size_t row, std::size_t column, const Value& value);
+    void setCurrentRow(std::int32_t row);
+    void setTopRow(std::int32_t row);
+
+private:
+    TableFrameData shown_;
 };
 
 }  // namespace host
