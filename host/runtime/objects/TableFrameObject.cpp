@@ -1,4 +1,4 @@
-#include "host/runtime/TableFrameObject.h"
+#include "host/runtime/objects/TableFrameObject.h"
 
 namespace host {
 
