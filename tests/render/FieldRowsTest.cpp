@@ -46,6 +46,19 @@ void toLine(Object& note, int line) {
     note.markChanged();
 }
 
+// Makes the field a note of thirty lines ("line 1" ... "line 30") open for editing, with the
+// focus and its cursor at the start of a line.
+void makeThirtyLineNote(FormInCode& code, FieldObject& note, int cursorLine) {
+    note.font = Font{"Liberation Sans", 8, Black, false};
+    note.setMemo(true);
+    note.setEditing(true);
+    std::string text;
+    for (int line = 1; line <= 30; ++line) text += "line " + std::to_string(line) + "\r";
+    note.assignText(text);
+    code.form().setFocus(&note);
+    toLine(note, cursorLine);
+}
+
 class FieldRows : public ::testing::TestWithParam<std::tuple<Change, int>> {};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -69,14 +82,7 @@ TEST_P(FieldRows, OnlyTheRowsThatChangedAreDrawnAgain) {
     const auto& [change, scale] = GetParam();
     FormInCode code(4500, 3000);
     FieldObject& note = code.add<FieldObject>({150, 150, 3000, 2400});
-    note.font = Font{"Liberation Sans", 8, Black, false};
-    note.setMemo(true);
-    note.setEditing(true);
-    std::string text;
-    for (int line = 1; line <= 30; ++line) text += "line " + std::to_string(line) + "\r";
-    note.assignText(text);
-    code.form().setFocus(&note);
-    toLine(note, 3);
+    makeThirtyLineNote(code, note, 3);
     FormPainter painter(scale);
     painter.paint(code.form());
     const Frame before = painter.frame();
@@ -145,14 +151,7 @@ TEST(FieldRowsBeside, ARowDrawnAgainOverAndUnderOtherObjectsIsWhatAFullDrawingGi
             FieldObject& note = code.add<FieldObject>({150, 150, 3000, 2400});
             if (neighbour.aboveTheNote) box = &code.add<BoxObject>(neighbour.rect);
             box->setBox({true, 0xE0E0E0u});
-            note.font = Font{"Liberation Sans", 8, Black, false};
-            note.setMemo(true);
-            note.setEditing(true);
-            std::string text;
-            for (int line = 1; line <= 30; ++line) text += "line " + std::to_string(line) + "\r";
-            note.assignText(text);
-            code.form().setFocus(&note);
-            toLine(note, 2);
+            makeThirtyLineNote(code, note, 2);
             FormPainter painter(scale);
             painter.paint(code.form());
 
