@@ -81,7 +81,7 @@ void coverText(Object& object) {
     std::size_t covered = 0;
     for (const ColorRun& run : object.colorRuns) covered += run.length;
     if (covered < object.text.size())
-        object.colorRuns.push_back({object.text.size() - covered, object.font.color});
+        object.colorRuns.push_back({object.text.size() - covered, object.font().color});
     while (covered > object.text.size() && !object.colorRuns.empty()) {
         ColorRun& last = object.colorRuns.back();
         const std::size_t excess = std::min(last.length, covered - object.text.size());
@@ -123,7 +123,7 @@ void insertRun(std::vector<ColorRun>& runs, std::size_t at, std::size_t length, 
 // Typed characters continue the colour they are typed into; a replaced selection passes its
 // first character's colour on.
 Color colorForInsertion(const Object& object, std::size_t begin, std::size_t end) {
-    if (object.text.empty()) return object.font.color;
+    if (object.text.empty()) return object.font().color;
     if (begin < end || begin == 0) return object.colorAt(begin);
     return object.colorAt(begin - 1);
 }
@@ -651,7 +651,9 @@ void setTextColor(Object& object, Color color) {
         object.colorRange(object.selectionBegin(), object.selectionEnd(), color);
         return;
     }
-    object.font.color = color;
+    Font font = object.font();
+    font.color = color;
+    object.setFont(font);
     object.colorRuns.assign(1, ColorRun{object.text.size(), color});
     object.markChanged();
 }

@@ -101,7 +101,7 @@ std::size_t Object::indexInParent() const {
 
 void Object::assignText(std::string newText) {
     text = isValidUtf8(newText) ? std::move(newText) : validUtf8(newText);
-    colorRuns.assign(1, ColorRun{text.size(), font.color});
+    colorRuns.assign(1, ColorRun{text.size(), font_.color});
     const auto kept = static_cast<std::size_t>(std::clamp(cursorPosition, 0, static_cast<std::int32_t>(text.size())));
     cursorPosition = static_cast<std::int32_t>(characterStartAtOrBefore(text, kept));
     markerPosition = cursorPosition;
@@ -118,13 +118,25 @@ void Object::assignText(std::string newText) {
     markChanged();
 }
 
+void Object::setFont(const Font& font) {
+    if (font_ == font) return;
+    font_ = font;
+    markChanged();
+}
+
+void Object::setAlignment(TextAlignment alignment) {
+    if (alignment_ == alignment) return;
+    alignment_ = alignment;
+    markChanged();
+}
+
 Color Object::colorAt(std::size_t index) const {
     std::size_t start = 0;
     for (const ColorRun& run : colorRuns) {
         if (index < start + run.length) return run.color;
         start += run.length;
     }
-    return font.color;
+    return font_.color;
 }
 
 void Object::colorRange(std::size_t begin, std::size_t end, Color color) {

@@ -35,6 +35,8 @@ struct Font {
     double size = 8;  // points
     Color color = Black;
     bool bold = false;
+
+    bool operator==(const Font&) const = default;
 };
 
 enum class TextAlignment { left, center, right };
@@ -134,6 +136,11 @@ public:
     // Replaces the text, repairing broken UTF-8; one run in the font colour, shown from its
     // start; the edit history starts anew.
     void assignText(std::string newText);
+    const Font& font() const { return font_; }
+    TextAlignment alignment() const { return alignment_; }
+    // Each marks the object for repaint when it changes how its text is drawn.
+    void setFont(const Font& font);
+    void setAlignment(TextAlignment alignment);
     Color colorAt(std::size_t index) const;
     void colorRange(std::size_t begin, std::size_t end, Color color);
     // The selection [begin, end) between cursor and marker; empty when they coincide.
@@ -170,8 +177,6 @@ public:
     // Texts (also a field's shown text and a button's caption).
     std::string text;
     std::vector<ColorRun> colorRuns;
-    Font font;
-    TextAlignment alignment = TextAlignment::left;
     std::int32_t cursorPosition = 0;  // offset of the cursor, at a character start
     std::int32_t markerPosition = 0;  // the other end of the selection; equal to the cursor when none
     // Where a wrapped line meets the next, the cursor stands at the end of the upper line.
@@ -195,6 +200,8 @@ private:
     void setForm(FormInstance* form);
 
     ObjectClass objectClass_;
+    Font font_;
+    TextAlignment alignment_ = TextAlignment::left;
     bool changed_ = true;
     std::optional<std::pair<std::int32_t, std::int32_t>> changedRows_;
     FormInstance* form_ = nullptr;

@@ -56,7 +56,7 @@ bool hasTextView(const Object& object) { return object.is(ObjectClass::field) ||
 
 TextView::Placement TextView::placementOf(const Object& object, const TextMeasure& measure) {
     Placement placement;
-    placement.options.alignment = object.alignment;
+    placement.options.alignment = object.alignment();
     if (const FieldObject* field = object.as<FieldObject>()) {
         const Rect page = object.pageRect();
         if (const TableFrameObject* frame = frameOf(object)) {
@@ -73,7 +73,7 @@ TextView::Placement TextView::placementOf(const Object& object, const TextMeasur
         placement.options.wrap = field->field().memo ? TextWrap::words : TextWrap::none;
     } else {
         placement.ground = placement.box = framePixels(object.pageRect(), 1);
-        const bool holdsLines = placement.box.height >= 2 * measure.metrics(object.font).pitch;
+        const bool holdsLines = placement.box.height >= 2 * measure.metrics(object.font()).pitch;
         placement.options.wrap = holdsLines ? TextWrap::words : TextWrap::none;
         placement.centred = object.parent() != nullptr && object.parent()->is(ObjectClass::button);
     }
@@ -107,18 +107,18 @@ std::shared_ptr<const TextLayout> TextView::layOut(const Object& object, const T
         // laid out once: beside the bar where its paragraphs alone are more than it shows, or
         // where the layout kept for its text before the edit tells that its lines without the
         // bar are; else without the bar, and beside it only where that proves too long.
-        const int shown = std::max(1, placement.box.height / std::max(1, measure.metrics(object.font).pitch));
+        const int shown = std::max(1, placement.box.height / std::max(1, measure.metrics(object.font()).pitch));
         const auto shownLines = static_cast<std::size_t>(shown);
         if (!hasMoreLinesThan(object.text, shownLines)) {
             std::shared_ptr<const TextLayout> withoutBar =
-                keptLayoutWithin(object, object.font, placement.options, measure, shownLines);
+                keptLayoutWithin(object, object.font(), placement.options, measure, shownLines);
             if (withoutBar != nullptr && withoutBar->lineCount() <= shownLines) return withoutBar;
         }
         placement.box.width -= scrollBarWidth;
         placement.options.width = placement.box.width;
-        return keptLayoutOf(object, object.font, placement.options, measure);
+        return keptLayoutOf(object, object.font(), placement.options, measure);
     }
-    std::shared_ptr<const TextLayout> laidOut = keptLayoutOf(object, object.font, placement.options, measure);
+    std::shared_ptr<const TextLayout> laidOut = keptLayoutOf(object, object.font(), placement.options, measure);
     const TextLayout& layout = *laidOut;
     if (placement.scrollsByLines) return laidOut;  // too narrow for a scroll bar
     if (placement.scrollsSideways && placement.options.alignment != TextAlignment::left) {
@@ -127,7 +127,7 @@ std::shared_ptr<const TextLayout> TextView::layOut(const Object& object, const T
             tooWide = layout.line(line).width > placement.box.width;
         if (!tooWide) return laidOut;
         placement.options.alignment = TextAlignment::left;
-        return keptLayoutOf(object, object.font, placement.options, measure);
+        return keptLayoutOf(object, object.font(), placement.options, measure);
     }
     return laidOut;
 }

@@ -158,7 +158,7 @@ void UIObject::setText(std::string_view text) {
         setValue(Value(std::string(text)));
         return;
     }
-    if (object->text == text && object->colorRuns.size() <= 1 && object->colorAt(0) == object->font.color) return;
+    if (object->text == text && object->colorRuns.size() <= 1 && object->colorAt(0) == object->font().color) return;
     object->assignText(std::string(text));
 }
 
@@ -190,7 +190,7 @@ void UIObject::setValue(const Value& value) {
 
 Color UIObject::fontColor() const {
     Object* object = ObjectAccess::object(*this);
-    return object != nullptr ? object->font.color : Black;
+    return object != nullptr ? object->font().color : Black;
 }
 
 void UIObject::setFontColor(Color color) {

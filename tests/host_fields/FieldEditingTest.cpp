@@ -285,7 +285,7 @@ TEST(FieldEditingTest, ColourRunsFollowTheEdits) {
 TEST(FieldEditingTest, AColourOnASelectionLeavesTheFontColour) {
     auto field = editedField("abc", 0, 2);
     host::setTextColor(*field, red);
-    EXPECT_EQ(field->font.color, host::Black);
+    EXPECT_EQ(field->font().color, host::Black);
     host::moveCursorToEnd(*field);
     host::insertText(*field, "d");
     EXPECT_EQ(field->colorAt(3), host::Black) << "typed after the black c";

@@ -56,8 +56,12 @@ INSTANTIATE_TEST_SUITE_P(
                           Change{"TheCursorToAnotherRow", [](Object& note) { toLine(note, 6); }, false, {1, 2, 4, 7, 10}},
                           // Glyphs of a fallback font may reach into the rows beside.
                           Change{"AChineseLetterTyped", [](Object& note) { insertText(note, "\xE4\xB8\xAD"); }, false, {1, 5, 10}},
-                          Change{"TheNoteScrolled", [](Object& note) { olva::test::objectAs<FieldObject>(note).setFirstLine(1); note.markChanged(); }, true, {}},
-                          Change{"TheFontChanged", [](Object& note) { note.font.size = 10; note.markChanged(); }, true, {}}),
+                          Change{"TheNoteScrolled", [](Object& note) { olva::test::objectAs<FieldObject>(note).setFirstLine(1); }, true, {}},
+                          Change{"TheFontChanged", [](Object& note) {
+                              Font font = note.font();
+                              font.size = 10;
+                              note.setFont(font);
+                          }, true, {}}),
         ::testing::Values(1, 2)),
     [](const ::testing::TestParamInfo<std::tuple<Change, int>>& info) {
         return std::string(std::get<0>(info.param).name) + "AtScale" + std::to_string(std::get<1>(info.param));
@@ -67,7 +71,7 @@ TEST_P(FieldRows, OnlyTheRowsThatChangedAreDrawnAgain) {
     const auto& [change, scale] = GetParam();
     FormInCode code(4500, 3000);
     FieldObject& note = code.add<FieldObject>({150, 150, 3000, 2400});
-    note.font = Font{"Liberation Sans", 8, Black, false};
+    note.setFont(Font{"Liberation Sans", 8, Black, false});
     note.setMemo(true);
     note.setEditing(true);
     std::string text;

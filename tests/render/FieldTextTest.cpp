@@ -54,7 +54,7 @@ protected:
     // A memo of 1500 x 600 twips (100 x 40 pixels) with the focus.
     Object& memo(FormInCode& code, const std::string& text) {
         FieldObject& field = code.add<FieldObject>({150, 150, 1500, 600});
-        field.font = noteFont;
+        field.setFont(noteFont);
         field.setMemo(true);
         field.setEditing(true);
         field.assignText(text);

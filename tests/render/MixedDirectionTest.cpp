@@ -41,7 +41,7 @@ class MixedDirectionField : public ::testing::TestWithParam<Direction> {
 protected:
     MixedDirectionField() : code_(4500, 900) {
         field_ = &code_.add<FieldObject>({150, 150, 3600, 360});
-        field_->font = fieldFont;
+        field_->setFont(fieldFont);
         field_->setEditing(true);
         field_->assignText(GetParam().text);
         code_.form().setFocus(field_);
@@ -152,7 +152,7 @@ namespace {
 TEST(RightToLeftNote, WrapsIntoLinesThatStartAtTheRightWithTheirBlanksHangingLeft) {
     FormInCode code(3000, 1800);
     FieldObject& note = code.add<FieldObject>({150, 150, 1800, 1200});
-    note.font = fieldFont;
+    note.setFont(fieldFont);
     note.setMemo(true);
     note.setEditing(true);
     std::string text;
@@ -189,7 +189,7 @@ TEST(RightToLeftNote, WrapsIntoLinesThatStartAtTheRightWithTheirBlanksHangingLef
 TEST(RightToLeftOneLineField, ScrollsToKeepTheCaretInView) {
     FormInCode code(4500, 900);
     FieldObject& field = code.add<FieldObject>({150, 150, 1800, 360});
-    field.font = fieldFont;
+    field.setFont(fieldFont);
     field.setEditing(true);
     std::string text;
     for (int word = 0; word < 10; ++word) text += hebrew + " " + otherHebrew + " ";
@@ -241,7 +241,7 @@ TEST(RightToLeftOneLineField, ScrollsToKeepTheCaretInView) {
 TEST(MixedDirectionNote, EachParagraphTakesTheArrowsAsItRuns) {
     FormInCode code(4500, 1800);
     FieldObject& note = code.add<FieldObject>({150, 150, 3600, 1200});
-    note.font = fieldFont;
+    note.setFont(fieldFont);
     note.setMemo(true);
     note.setEditing(true);
     const std::string text = "ab\r" + hebrew + "\rcd";  // the Hebrew paragraph is bytes 3 to 9

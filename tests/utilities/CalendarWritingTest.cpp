@@ -39,7 +39,7 @@ protected:
 
     void expectAllBlackWithoutSelection() {
         EXPECT_EQ(redCharacters(), "");
-        EXPECT_EQ(calendar().font.color, host::Black);
+        EXPECT_EQ(calendar().font().color, host::Black);
         EXPECT_FALSE(calendar().hasSelection());
     }
 };
@@ -67,7 +67,7 @@ TEST_F(CalendarWriting, WritesTheMonthAndSelectsTodayInRed) {
     EXPECT_EQ(handle.cursorPos(), 5 * 23 + 7);
     EXPECT_EQ(handle.markerPos(), 5 * 23 + 9);
     EXPECT_EQ(redCharacters(), "122:1 123:8 ");
-    EXPECT_EQ(calendar().font.color, host::Black);
+    EXPECT_EQ(calendar().font().color, host::Black);
 }
 
 TEST_F(CalendarWriting, MarksTodayInALaterRowOfMonths) {

@@ -354,11 +354,11 @@ private:
         place.y = view.lineTop(view.layout().lineOf(caret));
         place.height = view.layout().pitch();
         place.right = view.box().right();
-        place.fontFamily.assign(field.font.family);
+        place.fontFamily.assign(field.font().family);
         constexpr double twipsPerPoint = 20;
-        place.fontPixels = (field.font.size > 0 ? field.font.size : 8) * twipsPerPoint / twipsPerPixel;
-        place.bold = field.font.bold;
-        place.color = field.font.color;
+        place.fontPixels = (field.font().size > 0 ? field.font().size : 8) * twipsPerPoint / twipsPerPixel;
+        place.bold = field.font().bold;
+        place.color = field.font().color;
     }
 
     void addText(const Object& text, std::size_t parent) {
