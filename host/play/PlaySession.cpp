@@ -349,7 +349,7 @@ PlaySession::Problem PlaySession::showEdit(std::string_view written) {
     if (field == nullptr) return std::string(written) + " is a " + std::string(object->className()) + ", not a Field";
     const std::int32_t top = field->field().memo
                                  ? field->field().firstLine
-                                 : codePointCount(std::string_view(field->text).substr(0, field->field().firstCharacter));
+                                 : codePointCount(std::string_view(field->text()).substr(0, field->field().firstCharacter));
     transcript_.write(editLine(written, cursorPos(*object), markerPos(*object), top));
     return std::nullopt;
 }

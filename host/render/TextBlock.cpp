@@ -153,7 +153,7 @@ void drawTextView(const DrawingContext& context, const Object& object, const Tex
     place.left = drawn.x - view.scrollX() * scale;
     place.top = drawn.y + (view.lineTop(0) - view.box().y) * scale;
     place.clip = drawn;
-    drawLaidOutText(context, object.text, object.font(), view.layout(), place, look);
+    drawLaidOutText(context, object.text(), object.font(), view.layout(), place, look);
 }
 
 void drawTextInArea(const DrawingContext& context, const PixelRect& area, const TextInArea& text) {

@@ -94,7 +94,7 @@ ShownRows shownRowsOf(const DrawingContext& context, const FieldObject& field, c
         bool tall = false;
         if (line < layout.lineCount()) {
             const TextLayout::Line shownLine = layout.line(line);
-            const std::string_view text = std::string_view(field.text).substr(shownLine.begin, shownLine.next - shownLine.begin);
+            const std::string_view text = std::string_view(field.text()).substr(shownLine.begin, shownLine.next - shownLine.begin);
             hash.add(text).add(shownLine.left).add(shownLine.origin).add(shownLine.wrapped);
             addColours(hash, field, shownLine.begin, shownLine.next);
             if (marks) {

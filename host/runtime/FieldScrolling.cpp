@@ -67,15 +67,15 @@ private:
 void revealSideways(FieldObject& field, const TextView& view, Caret caret) {
     const SidewaysLine shown(view);
     const TextLayout::Line& line = shown.line();
-    std::size_t first = std::min(characterStartAtOrBefore(field.text, field.field().firstCharacter), line.end);
+    std::size_t first = std::min(characterStartAtOrBefore(field.text(), field.field().firstCharacter), line.end);
     if (shown.farEnd() <= shown.room()) {
         first = 0;
     } else {
         const double caretAlong = shown.along(caret.position);
         if (caretAlong < shown.along(first)) first = std::max(line.begin, std::min(caret.position, line.end));
-        first = shown.firstStartWithin(field.text, first, caretAlong);
+        first = shown.firstStartWithin(field.text(), first, caretAlong);
         // Text that shrank: no blank room past its far end while characters hide at its start.
-        const std::size_t filling = shown.firstStartWithin(field.text, line.begin, shown.farEnd());
+        const std::size_t filling = shown.firstStartWithin(field.text(), line.begin, shown.farEnd());
         first = std::min(first, std::max(filling, line.begin));
     }
     if (first == field.field().firstCharacter) return;
@@ -90,7 +90,7 @@ void revealCursor(Object& object, const TextMeasure& measure) {
     if (shown == nullptr) return;
     FieldObject& field = *shown;
     const TextView view(field, measure);
-    const Caret caret{std::min(static_cast<std::size_t>(std::max(0, field.cursorPosition)), field.text.size()),
+    const Caret caret{std::min(static_cast<std::size_t>(std::max(0, field.cursorPosition)), field.text().size()),
                       field.cursorAtLineEnd};
     if (view.scrollsByLines()) revealLine(field, view, view.layout().lineOf(caret));
     if (view.scrollsSideways()) revealSideways(field, view, caret);

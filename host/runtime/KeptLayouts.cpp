@@ -90,13 +90,13 @@ std::shared_ptr<const TextLayout> KeptLayouts::keepNew(std::string_view text, co
 std::shared_ptr<const TextLayout> keptLayoutOf(const Object& object, const Font& font, LayoutOptions options,
                                                const TextMeasure& measure) {
     if (object.keptLayouts == nullptr) object.keptLayouts = std::make_shared<KeptLayouts>();
-    return object.keptLayouts->layoutOf(object.text, font, options, measure);
+    return object.keptLayouts->layoutOf(object.text(), font, options, measure);
 }
 
 std::shared_ptr<const TextLayout> keptLayoutWithin(const Object& object, const Font& font, LayoutOptions options,
                                                    const TextMeasure& measure, std::size_t lines) {
     if (object.keptLayouts == nullptr) object.keptLayouts = std::make_shared<KeptLayouts>();
-    return object.keptLayouts->layoutWithin(object.text, font, options, measure, lines);
+    return object.keptLayouts->layoutWithin(object.text(), font, options, measure, lines);
 }
 
 }  // namespace host

@@ -100,10 +100,10 @@ std::size_t Object::indexInParent() const {
 }
 
 void Object::assignText(std::string newText) {
-    text = isValidUtf8(newText) ? std::move(newText) : validUtf8(newText);
-    colorRuns.assign(1, ColorRun{text.size(), font_.color});
-    const auto kept = static_cast<std::size_t>(std::clamp(cursorPosition, 0, static_cast<std::int32_t>(text.size())));
-    cursorPosition = static_cast<std::int32_t>(characterStartAtOrBefore(text, kept));
+    text_ = isValidUtf8(newText) ? std::move(newText) : validUtf8(newText);
+    colorRuns.assign(1, ColorRun{text_.size(), font_.color});
+    const auto kept = static_cast<std::size_t>(std::clamp(cursorPosition, 0, static_cast<std::int32_t>(text_.size())));
+    cursorPosition = static_cast<std::int32_t>(characterStartAtOrBefore(text_, kept));
     markerPosition = cursorPosition;
     cursorAtLineEnd = false;
     cursorGoalX.reset();
@@ -115,6 +115,11 @@ void Object::assignText(std::string newText) {
     }
     cursorToReveal = true;
     editHistory = {};
+    markChanged();
+}
+
+void Object::replaceText(std::size_t begin, std::size_t count, std::string_view replacement) {
+    text_.replace(begin, count, replacement);
     markChanged();
 }
 
@@ -140,7 +145,7 @@ Color Object::colorAt(std::size_t index) const {
 }
 
 void Object::colorRange(std::size_t begin, std::size_t end, Color color) {
-    end = std::min(end, text.size());
+    end = std::min(end, text_.size());
     if (begin >= end) return;
     // Rebuild the runs character by character around the range; texts are short.
     std::vector<ColorRun> runs;
@@ -150,7 +155,7 @@ void Object::colorRange(std::size_t begin, std::size_t end, Color color) {
         else
             runs.push_back({1, runColor});
     };
-    for (std::size_t index = 0; index < text.size(); ++index)
+    for (std::size_t index = 0; index < text_.size(); ++index)
         append(index >= begin && index < end ? color : colorAt(index));
     colorRuns = std::move(runs);
     markChanged();
@@ -161,7 +166,7 @@ std::size_t Object::selectionBegin() const {
 }
 
 std::size_t Object::selectionEnd() const {
-    return std::min(static_cast<std::size_t>(std::max(0, std::max(cursorPosition, markerPosition))), text.size());
+    return std::min(static_cast<std::size_t>(std::max(0, std::max(cursorPosition, markerPosition))), text_.size());
 }
 
 void Object::markChanged() {

@@ -136,6 +136,10 @@ public:
     // Replaces the text, repairing broken UTF-8; one run in the font colour, shown from its
     // start; the edit history starts anew.
     void assignText(std::string newText);
+    const std::string& text() const { return text_; }
+    // Replaces count bytes from begin with replacement, for an edit that keeps the rest of the
+    // text and brings its colour runs and places up to date itself; marks the object.
+    void replaceText(std::size_t begin, std::size_t count, std::string_view replacement);
     const Font& font() const { return font_; }
     TextAlignment alignment() const { return alignment_; }
     // Each marks the object for repaint when it changes how its text is drawn.
@@ -175,7 +179,6 @@ public:
     bool tabStop = false;  // the host's focus can rest on it
 
     // Texts (also a field's shown text and a button's caption).
-    std::string text;
     std::vector<ColorRun> colorRuns;
     std::int32_t cursorPosition = 0;  // offset of the cursor, at a character start
     std::int32_t markerPosition = 0;  // the other end of the selection; equal to the cursor when none
@@ -200,6 +203,7 @@ private:
     void setForm(FormInstance* form);
 
     ObjectClass objectClass_;
+    std::string text_;
     Font font_;
     TextAlignment alignment_ = TextAlignment::left;
     bool changed_ = true;

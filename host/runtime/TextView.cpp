@@ -109,7 +109,7 @@ std::shared_ptr<const TextLayout> TextView::layOut(const Object& object, const T
         // bar are; else without the bar, and beside it only where that proves too long.
         const int shown = std::max(1, placement.box.height / std::max(1, measure.metrics(object.font()).pitch));
         const auto shownLines = static_cast<std::size_t>(shown);
-        if (!hasMoreLinesThan(object.text, shownLines)) {
+        if (!hasMoreLinesThan(object.text(), shownLines)) {
             std::shared_ptr<const TextLayout> withoutBar =
                 keptLayoutWithin(object, object.font(), placement.options, measure, shownLines);
             if (withoutBar != nullptr && withoutBar->lineCount() <= shownLines) return withoutBar;

@@ -158,20 +158,20 @@ void UIObject::setText(std::string_view text) {
         setValue(Value(std::string(text)));
         return;
     }
-    if (object->text == text && object->colorRuns.size() <= 1 && object->colorAt(0) == object->font().color) return;
+    if (object->text() == text && object->colorRuns.size() <= 1 && object->colorAt(0) == object->font().color) return;
     object->assignText(std::string(text));
 }
 
 std::string UIObject::text() const {
     Object* object = ObjectAccess::object(*this);
-    return object != nullptr ? object->text : std::string();
+    return object != nullptr ? object->text() : std::string();
 }
 
 Value UIObject::value() const {
     Object* object = ObjectAccess::object(*this);
     if (object == nullptr) return {};
     const FieldObject* field = object->as<FieldObject>();
-    return field != nullptr ? field->value() : Value(object->text);
+    return field != nullptr ? field->value() : Value(object->text());
 }
 
 void UIObject::setValue(const Value& value) {

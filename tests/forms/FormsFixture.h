@@ -84,12 +84,12 @@ protected:
     std::string textOf(host::FormInstance& form, std::string_view name) {
         const host::Object& found = object(form, name);
         const auto* field = found.as<host::FieldObject>();
-        return field != nullptr ? field->value().toText() : found.text;
+        return field != nullptr ? field->value().toText() : found.text();
     }
     // An item's label: the text object inside it.
     std::string labelOf(host::FormInstance& form, std::string_view item) {
         const host::Object& found = object(form, item);
-        return found.children().empty() ? std::string("(no label)") : found.children().front()->text;
+        return found.children().empty() ? std::string("(no label)") : found.children().front()->text();
     }
     // The names a table frame lists, in its order.
     std::vector<std::string> listedNames(host::FormInstance& form, std::string_view tableFrame) {

@@ -73,7 +73,7 @@ TEST(FieldViewTest, AMemoTakesRoomForItsScrollBarOnlyWhenItsLinesRunPastItsBotto
 
 TEST(FieldViewTest, TheCursorIsKeptInViewAndTheWheelScrollsWithoutIt) {
     const auto field = memo(words(20));  // five lines, three shown
-    placeCursor(*field, static_cast<std::int32_t>(field->text.size()));
+    placeCursor(*field, static_cast<std::int32_t>(field->text().size()));
     revealCursor(*field, measure);
     EXPECT_EQ(field->field().firstLine, 2) << "the last line at the bottom";
 
@@ -164,7 +164,7 @@ TEST(FieldViewTest, APressPutsTheCursorAtTheNearestGapAndADoubleClickTakesTheWor
     EXPECT_EQ(field->cursorPosition, 8);
     EXPECT_EQ(field->markerPosition, 3) << "Shift or a drag selects from where the cursor was";
     placeCursorAt(*field, measure, 3 + 500, 2 + 500);
-    EXPECT_EQ(field->cursorPosition, static_cast<std::int32_t>(field->text.size())) << "below the text: its end";
+    EXPECT_EQ(field->cursorPosition, static_cast<std::int32_t>(field->text().size())) << "below the text: its end";
 
     selectWordAt(*field, measure, 3 + 7, 2 + 5);
     EXPECT_EQ(field->markerPosition, 0);
@@ -265,7 +265,7 @@ TEST(FieldViewTest, AKeyInAMemoBesideItsScrollBarLaysTheTextOutOnceBesideTheBar)
     const auto field = memo(words(40));
     const CountingMeasure counting;
     ASSERT_TRUE(TextView(*field, counting).scrollBar());
-    placeCursor(*field, static_cast<std::int32_t>(field->text.size()));
+    placeCursor(*field, static_cast<std::int32_t>(field->text().size()));
     insertText(*field, "b");
     counting.measured = 0;
     const TextView typed(*field, counting);
@@ -296,7 +296,7 @@ TEST(FieldViewTest, TheScrollBarComesAndGoesWithTheLinesAsKeysChangeTheText) {
         placeCursor(*field, tried.at);
         auto expectAsAfresh = [&](int key) {
             const TextView view(*field, kept);
-            const auto fresh = memo(field->text);
+            const auto fresh = memo(field->text());
             const testing::KnownMeasure freshMeasure;
             const TextView freshView(*fresh, freshMeasure);
             EXPECT_EQ(view.scrollBar().has_value(), freshView.scrollBar().has_value()) << "key " << key;

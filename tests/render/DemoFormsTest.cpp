@@ -106,7 +106,7 @@ TEST(DemoForms, LabelsAreDrawnOnTheirItemsAndNowhereElse) {
         ASSERT_NE(item, nullptr);
         ASSERT_FALSE(item->children().empty());
         Object& label = *item->children().front();
-        ASSERT_FALSE(label.text.empty());
+        ASSERT_FALSE(label.text().empty());
         Frame withLabel = renderForm(form, 1);
         label.assignText("");
         Frame withoutLabel = renderForm(form, 1);

@@ -39,7 +39,7 @@ void PrintTo(const Change& change, std::ostream* out) { *out << change.name; }
 
 // Puts the cursor at the start of a line of the note ("line 1" ... "line 30").
 void toLine(Object& note, int line) {
-    const auto at = static_cast<std::int32_t>(note.text.find("line " + std::to_string(line) + "\r"));
+    const auto at = static_cast<std::int32_t>(note.text().find("line " + std::to_string(line) + "\r"));
     note.cursorPosition = note.markerPosition = at;
     note.markChanged();
 }

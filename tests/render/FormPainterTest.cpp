@@ -276,8 +276,8 @@ TEST(FormPainter, AnObjectMarkedInRowsIsDrawnAgainInThoseRows) {
         SmallForm small;
         FormPainter painter(2);
         painter.paint(small.code.form());
-        small.label.text = "Other";
-        small.label.colorRuns.clear();
+        // A look changed without a mark of the whole: the marks below say where.
+        small.label.colorRuns.assign(1, ColorRun{small.label.text().size(), Red});
         sample.mark(small.label);
         const PixelRect changed = unionOf(painter.paint(small.code.form()));
         const PixelRect label = framePixelsOf(small.label, 2);

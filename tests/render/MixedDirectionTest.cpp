@@ -60,7 +60,7 @@ protected:
         }
         return places;
     }
-    std::size_t characterCount() const { return characterStarts(field_->text).size() - 1; }
+    std::size_t characterCount() const { return characterStarts(field_->text()).size() - 1; }
 
     FormInCode code_;
     FieldObject* field_ = nullptr;
@@ -171,7 +171,7 @@ TEST(RightToLeftNote, WrapsIntoLinesThatStartAtTheRightWithTheirBlanksHangingLef
         for (const TextLayout::Stop& stop : stops) EXPECT_LE(stop.right, first.right + 1e-6);
         // The blank it wraps after hangs past its left end, not into its letters.
         const TextLayout::Stop& blank = stops[stops.size() - 2];
-        EXPECT_EQ(note.text.substr(blank.position, 1), " ");
+        EXPECT_EQ(note.text().substr(blank.position, 1), " ");
         for (std::size_t at = 0; at + 2 < stops.size(); ++at) EXPECT_GE(std::min(stops[at].left, stops[at].right), blank.right - 1e-6);
     }
     // Drawn so: every row's ink reaches the right of the box.
@@ -217,7 +217,7 @@ TEST(RightToLeftOneLineField, ScrollsToKeepTheCaretInView) {
     // The text's end stands at the left of the box, within a letter of its edge (the text
     // scrolls by whole characters), not past it.
     const TextView atEnd(field, measure);
-    const double endX = atEnd.caretX({field.text.size(), false});
+    const double endX = atEnd.caretX({field.text().size(), false});
     EXPECT_GE(endX, atEnd.box().x);
     EXPECT_LT(endX, atEnd.box().x + 8);
 

@@ -68,9 +68,9 @@ bool isOneLineEmpty(std::string_view text) {
 // The texts inside an object, as a person reads its label.
 void collectLabel(const Object& object, std::string& label) {
     for (const auto& child : object.children()) {
-        if (child->is(ObjectClass::text) && !isOneLineEmpty(child->text)) {
+        if (child->is(ObjectClass::text) && !isOneLineEmpty(child->text())) {
             if (!label.empty()) label.push_back(' ');
-            appendOneLine(child->text, label);
+            appendOneLine(child->text(), label);
         }
         collectLabel(*child, label);
     }
@@ -331,11 +331,11 @@ private:
             accessible.name.assign(field.accessibleName);
         else
             appendOneLine(field.field().label, accessible.name);
-        writeTextboxValue(field.text, accessible.value);
+        writeTextboxValue(field.text(), accessible.value);
         accessible.multiline = field.field().memo;
-        accessible.cursor = utf16Length(field.text, field.cursorPosition);
+        accessible.cursor = utf16Length(field.text(), field.cursorPosition);
         accessible.marker = field.markerPosition == field.cursorPosition ? accessible.cursor
-                                                                          : utf16Length(field.text, field.markerPosition);
+                                                                          : utf16Length(field.text(), field.markerPosition);
         if (hasCaretPlace(field)) {
             // Assigned, not emplaced: clang 14 takes the nested aggregate for one without a
             // default constructor.
@@ -348,7 +348,7 @@ private:
 
     void writeCaretPlace(const Object& field, AccessibleObject::CaretPlace& place) const {
         const TextView view(field, *measure_);
-        const Caret caret{std::min(field.text.size(), static_cast<std::size_t>(std::max(0, field.cursorPosition))),
+        const Caret caret{std::min(field.text().size(), static_cast<std::size_t>(std::max(0, field.cursorPosition))),
                           field.cursorAtLineEnd};
         place.x = view.caretX(caret);
         place.y = view.lineTop(view.layout().lineOf(caret));
@@ -362,9 +362,9 @@ private:
     }
 
     void addText(const Object& text, std::size_t parent) {
-        if (isOneLineEmpty(text.text)) return;
+        if (isOneLineEmpty(text.text())) return;
         AccessibleObject& accessible = entry(add(text, "text", parent));
-        writeLines(text.text, accessible.value);
+        writeLines(text.text(), accessible.value);
         // What the form marks in a text it shows (the calendar's today) is its selection.
         if (text.hasSelection() && text.selectionEnd() <= accessible.value.size()) {
             accessible.currentBegin = utf16Length(accessible.value, text.selectionBegin());
@@ -501,7 +501,7 @@ private:
             const std::size_t face = entryOf(*object.parent());
             return face != none && tree_.objects[face].role == "img" ? face : none;
         }
-        if (!object.is(ObjectClass::text) || isOneLineEmpty(object.text)) return none;
+        if (!object.is(ObjectClass::text) || isOneLineEmpty(object.text())) return none;
         for (const Object* holder = object.parent(); holder != nullptr; holder = holder->parent()) {
             const std::size_t index = entryOf(*holder);
             if (index == none) continue;
