@@ -29,7 +29,9 @@ FormInstance* currentFormOf(Host* host) {
     return frame != nullptr && !frame->form->isClosed() ? frame->form : nullptr;
 }
 
-bool isText(const Object& object) { return object.is(ObjectClass::field) || object.is(ObjectClass::text) || object.is(ObjectClass::button); }
+bool isText(const Object& object) {
+    return object.is(ObjectClass::field) || object.is(ObjectClass::text) || object.is(ObjectClass::button);
+}
 
 std::string nameOf(const Object* object) { return object != nullptr ? object->name : std::string(); }
 

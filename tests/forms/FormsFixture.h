@@ -76,10 +76,12 @@ protected:
     void focus(host::FormInstance& form, std::string_view name) { runtime_->focusObject(form, object(form, name)); }
     std::string focusName(host::FormInstance& form) { return form.focus() != nullptr ? form.focus()->name : ""; }
 
-    // The note of where an object's picture came from: an image code, "stored" or "".
-    std::string pictureTag(host::FormInstance& form, std::string_view name) {
-        return olva::test::objectAs<host::BitmapObject>(object(form, name)).picture().tag();
+    // The picture a bitmap shows.
+    const host::Picture& pictureOf(host::FormInstance& form, std::string_view name) {
+        return olva::test::objectAs<host::BitmapObject>(object(form, name)).picture();
     }
+    // The note of where an object's picture came from: an image code, "stored" or "".
+    std::string pictureTag(host::FormInstance& form, std::string_view name) { return pictureOf(form, name).tag(); }
     // A text object's text or a field's value.
     std::string textOf(host::FormInstance& form, std::string_view name) {
         const host::Object& found = object(form, name);
