@@ -120,14 +120,16 @@ private:
         }
         const Object& first = *tab.children().front();
         if (!first.is(ObjectClass::text))
-            add(tab, "tab-label", "the tab's first child " + first.name + " is a " + std::string(first.className()) + ", not a Text label",
+            add(tab, "tab-label",
+                "the tab's first child " + first.name + " is a " + std::string(first.className()) + ", not a Text label",
                 "make the tab's first child a Text object: the library writes the label there");
     }
 
     void checkGroup(const Object& item, bool tab) {
         const Object* group = item.parent();
         if (group == nullptr || !group->is(ObjectClass::box)) {
-            const std::string where = group == nullptr ? std::string("nothing") : group->name + " (a " + std::string(group->className()) + ")";
+            const std::string where =
+                group == nullptr ? std::string("nothing") : group->name + " (a " + std::string(group->className()) + ")";
             add(item, "group", "the item sits in " + where + ", not directly in a group box",
                 "move it into the Box that holds its group's items, as a direct child of that box");
             return;

@@ -23,7 +23,7 @@ host::Object& add(host::FormInstance& form, host::Object& parent, host::ObjectCl
     form.adopt(parent, std::move(object));
     if (!label.empty()) {
         auto text = host::makeObject(host::ObjectClass::text, added.name + "label");
-        text->text = std::move(label);
+        text->assignText(std::move(label));
         form.adopt(added, std::move(text));
     }
     return added;

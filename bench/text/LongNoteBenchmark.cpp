@@ -89,7 +89,7 @@ public:
     std::size_t paste(const std::string& text) {
         runtime_->paste(*form_, text);
         paint();
-        return form_->find("#notes")->text.size();
+        return form_->find("#notes")->text().size();
     }
 
 private:

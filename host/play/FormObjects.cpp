@@ -13,15 +13,15 @@ namespace {
 // The text of the object's first child that is a text object: an item's or button's label.
 const std::string* labelChildText(const Object& object) {
     for (const auto& child : object.children()) {
-        if (child->is(ObjectClass::text)) return &child->text;
+        if (child->is(ObjectClass::text)) return &child->text();
     }
     return nullptr;
 }
 
 bool showsText(const Object& object, std::string_view text) {
-    if (object.is(ObjectClass::text)) return object.text == text;
+    if (object.is(ObjectClass::text)) return object.text() == text;
     if (const auto* field = object.as<FieldObject>()) return field->field().label == text;
-    if (object.is(ObjectClass::button) && object.text == text) return true;
+    if (object.is(ObjectClass::button) && object.text() == text) return true;
     if (object.is(ObjectClass::button) || object.is(ObjectClass::bitmap)) {
         const std::string* label = labelChildText(object);
         return label != nullptr && *label == text;
@@ -76,7 +76,7 @@ Point centreOf(const Object& object) {
 }
 
 std::optional<std::string> textOf(const Object& object) {
-    if (object.is(ObjectClass::text)) return object.text;
+    if (object.is(ObjectClass::text)) return object.text();
     if (const auto* field = object.as<FieldObject>()) return field->value().toText();
     return std::nullopt;
 }

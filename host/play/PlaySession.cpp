@@ -366,7 +366,7 @@ PlaySession::Problem PlaySession::showEdit(std::string_view written) {
     settleWaitingReveals(*object);
     const std::int32_t top = field->field().memo
                                  ? field->field().firstLine
-                                 : codePointCount(std::string_view(field->text).substr(0, field->field().firstCharacter));
+                                 : codePointCount(std::string_view(field->text()).substr(0, field->field().firstCharacter));
     transcript_.write(editLine(written, cursorPos(*object), markerPos(*object), top));
     return std::nullopt;
 }

@@ -30,7 +30,7 @@ void drawLabel(const DrawingContext& context, const FieldObject& field, const Pi
     if (field.field().label.empty()) return;
     TextInArea label;
     label.text = field.field().label;
-    label.font = field.font;
+    label.font = field.font();
     label.centredVertically = true;
     drawTextInArea(context, within(rect, field.field().labelRect, context.scale), label);
 }
@@ -69,8 +69,8 @@ void drawCell(const DrawingContext& context, const FieldObject& field, const Pix
         TextInArea value;
         const std::string text = rowValue(field, copy);
         value.text = text;
-        value.font = field.font;
-        value.alignment = field.alignment;
+        value.font = field.font();
+        value.alignment = field.alignment();
         value.centredVertically = !field.field().memo;
         drawTextInArea(context, {rect.x + margin, rect.y, rect.width - 2 * margin, rect.height}, value);
         return;

@@ -15,10 +15,6 @@ namespace {
 // Thirty-two megabytes of pixels: the looks of every item on several large forms.
 constexpr std::size_t largestPixelCount = 8u * 1024 * 1024;
 
-bool sameFont(const Font& a, const Font& b) {
-    return a.family == b.family && a.size == b.size && a.color == b.color && a.bold == b.bold;
-}
-
 bool sameRuns(const std::vector<ColorRun>& a, const std::vector<ColorRun>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [](const ColorRun& x, const ColorRun& y) { return x.length == y.length && x.color == y.color; });
@@ -30,8 +26,8 @@ bool looksAsKept(const Object& object, const LookCache::ObjectLook& kept) {
     if (const auto* bitmap = object.as<BitmapObject>())
         return bitmap->picture() == kept.picture && bitmap->scroll() == kept.scroll;
     if (object.is(ObjectClass::text))
-        return object.text == kept.text && sameRuns(object.colorRuns, kept.colorRuns) && sameFont(object.font, kept.font) &&
-               object.alignment == kept.alignment;
+        return object.text() == kept.text && sameRuns(object.colorRuns, kept.colorRuns) && object.font() == kept.font &&
+               object.alignment() == kept.alignment;
     if (const auto* box = object.as<BoxObject>()) return box->box().fill == kept.fill && box->box().frame == kept.frame;
     if (const auto* line = object.as<LineObject>()) return line->line() == kept.line;
     return object.is(ObjectClass::page);
@@ -44,10 +40,10 @@ LookCache::ObjectLook lookOf(const Object& object) {
         look.picture = bitmap->picture();
         look.scroll = bitmap->scroll();
     } else if (object.is(ObjectClass::text)) {
-        look.text = object.text;
+        look.text = object.text();
         look.colorRuns = object.colorRuns;
-        look.font = object.font;
-        look.alignment = object.alignment;
+        look.font = object.font();
+        look.alignment = object.alignment();
     } else if (const auto* box = object.as<BoxObject>()) {
         look.fill = box->box().fill;
         look.frame = box->box().frame;

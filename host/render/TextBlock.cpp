@@ -187,7 +187,7 @@ void drawTextView(const DrawingContext& context, const Object& object, const Tex
     place.left = drawn.x - view.scrollX() * scale;
     place.top = drawn.y + (view.lineTop(0) - view.box().y) * scale;
     place.clip = drawn;
-    drawLaidOutText(context, view.text(), object.font, view.layout(), place, look);
+    drawLaidOutText(context, view.text(), object.font(), view.layout(), place, look);
 }
 
 void drawTextInArea(const DrawingContext& context, const PixelRect& area, const TextInArea& text) {
@@ -210,7 +210,7 @@ void drawTextInArea(const DrawingContext& context, const PixelRect& area, const 
 TextLook textLookOf(const Object& object) {
     TextLook look;
     look.colorRuns = &object.colorRuns;
-    look.fontColor = object.font.color;
+    look.fontColor = object.font().color;
     return look;
 }
 

@@ -44,8 +44,9 @@ std::uint64_t frameOf(const DrawingContext& context, const FieldObject& field, c
     Hash hash;
     hash.add(context.scale).add(context.hasFocus(field)).add(context.formHasFocus);
     hash.add(field.pageRect()).add(field.field().editRect).add(field.field().labelRect).add(std::string_view(field.field().label));
-    hash.add(std::string_view(field.font.family)).add(field.font.size).add(static_cast<int>(field.font.color)).add(field.font.bold);
-    hash.add(static_cast<int>(field.alignment)).add(field.field().memo).add(field.field().editing);
+    const Font& font = field.font();
+    hash.add(std::string_view(font.family)).add(font.size).add(static_cast<int>(font.color)).add(font.bold);
+    hash.add(static_cast<int>(field.alignment())).add(field.field().memo).add(field.field().editing);
     hash.add(view.box()).add(view.ground()).add(view.scrollX()).add(static_cast<int>(view.firstLine()));
     hash.add(view.visibleLines()).add(view.lineTop(0)).add(view.layout().pitch()).add(view.layout().ascent());
     // The scroll bar's thumb follows the number of lines.

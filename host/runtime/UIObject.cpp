@@ -34,7 +34,9 @@ FormInstance* currentFormOf(Host* host) {
     return frame != nullptr && !frame->form->isClosed() ? frame->form : nullptr;
 }
 
-bool isText(const Object& object) { return object.is(ObjectClass::field) || object.is(ObjectClass::text) || object.is(ObjectClass::button); }
+bool isText(const Object& object) {
+    return object.is(ObjectClass::field) || object.is(ObjectClass::text) || object.is(ObjectClass::button);
+}
 
 std::string nameOf(const Object* object) { return object != nullptr ? object->name : std::string(); }
 
@@ -163,20 +165,20 @@ void UIObject::setText(std::string_view text) {
         setValue(Value(std::string(text)));
         return;
     }
-    if (object->text == text && object->colorRuns.size() <= 1 && object->colorAt(0) == object->font.color) return;
+    if (object->text() == text && object->colorRuns.size() <= 1 && object->colorAt(0) == object->font().color) return;
     object->assignText(std::string(text));
 }
 
 std::string UIObject::text() const {
     Object* object = ObjectAccess::object(*this);
-    return object != nullptr ? object->text : std::string();
+    return object != nullptr ? object->text() : std::string();
 }
 
 Value UIObject::value() const {
     Object* object = ObjectAccess::object(*this);
     if (object == nullptr) return {};
     const FieldObject* field = object->as<FieldObject>();
-    return field != nullptr ? field->value() : Value(object->text);
+    return field != nullptr ? field->value() : Value(object->text());
 }
 
 void UIObject::setValue(const Value& value) {
@@ -195,7 +197,7 @@ void UIObject::setValue(const Value& value) {
 
 Color UIObject::fontColor() const {
     Object* object = ObjectAccess::object(*this);
-    return object != nullptr ? object->font.color : Black;
+    return object != nullptr ? object->font().color : Black;
 }
 
 void UIObject::setFontColor(Color color) {

@@ -50,8 +50,8 @@ protected:
         FieldObject& memo = add<FieldObject>(form_.page(), "#note", {150, 600, 3000, 1500}, true);
         memo.setLabel("Note:");
         memo.setMemo(true);
-        memo.text = "first line\rsecond line";
-        add(form_.page(), ObjectClass::text, "#calendar", {3300, 1200, 1500, 600}).text = "  May 1994\r Mo Tu\r\r";
+        memo.assignText("first line\rsecond line");
+        add(form_.page(), ObjectClass::text, "#calendar", {3300, 1200, 1500, 600}).assignText("  May 1994\r Mo Tu\r\r");
 
         TableFrameObject& files = add<TableFrameObject>(form_.page(), "#files", {150, 2100, 3000, 750});
         files.accessibleName = "Files";
@@ -83,7 +83,7 @@ protected:
 
     void label(Object& item, std::string text) {
         Object& label = add(item, ObjectClass::text, "#Text" + std::to_string(++labels_), {0, 0, 100, 100});
-        label.text = std::move(text);
+        label.assignText(std::move(text));
     }
 
     AccessibleTree tree() { return accessibleTreeOf(form_, items_, measure_); }
@@ -210,7 +210,7 @@ TEST_F(AccessibleTreeTest, ATextboxHasTheFieldsTextCursorAndMarkerExactly) {
     const std::shared_ptr<const TextMeasure> measure = evenTextMeasure();
     for (const Case& sample : cases) {
         SCOPED_TRACE(sample.what);
-        memo.text = sample.text;
+        memo.assignText(sample.text);
         memo.cursorPosition = sample.cursor;
         memo.markerPosition = sample.marker;
         const AccessibleTree built = accessibleTreeOf(form_, items_, measure.get());
@@ -222,7 +222,7 @@ TEST_F(AccessibleTreeTest, ATextboxHasTheFieldsTextCursorAndMarkerExactly) {
     }
 
     // The focused field's cursor: after the first word on the first line, inside the field.
-    memo.text = "two words";
+    memo.assignText("two words");
     memo.cursorPosition = memo.markerPosition = 0;
     form_.setFocus(&memo);
     const AccessibleObject atStart = find(accessibleTreeOf(form_, items_, measure.get()), "#Page2.#note");
@@ -277,18 +277,18 @@ TEST_F(AccessibleTreeTest, ATextThatSaysWhatAButtonBesideItSaysIsReadWithTheButt
     // A named picture that does nothing on a click is an img, not a button.
     add(form_.page(), ObjectClass::bitmap, "send", {5000, 3000, 300, 300}).accessibleName = "Send values to library";
     Object& words = add(form_.page(), ObjectClass::text, "#sendLabel", {3800, 3000, 1100, 400});
-    words.text = "Send values\rto library";
-    add(form_.page(), ObjectClass::text, "#other", {3800, 3500, 1100, 400}).text = "Ok, then";
+    words.assignText("Send values\rto library");
+    add(form_.page(), ObjectClass::text, "#other", {3800, 3500, 1100, 400}).assignText("Ok, then");
     const AccessibleTree built = tree();
     EXPECT_EQ(find(built, "#Page2.#other").role, "text");
     EXPECT_EQ(find(built, "#Page2.#sendLabel").role, "text") << "an img's name is not a button's";
-    words.text = "OK";  // the item Ok's name, in other letters
+    words.assignText("OK");  // the item Ok's name, in other letters
     for (const AccessibleObject& accessible : tree().objects) EXPECT_NE(accessible.id, "#Page2.#sendLabel");
 }
 
 TEST_F(AccessibleTreeTest, TheDayATextMarksIsItsCurrentPartCountedAsThePageCounts) {
     Object& calendar = *form_.find("#calendar");
-    calendar.text = "  Mai \xc3\xa9t\xc3\xa9\r 17 18 19";  // "été": two bytes a letter, one unit
+    calendar.assignText("  Mai \xc3\xa9t\xc3\xa9\r 17 18 19");  // "été": two bytes a letter, one unit
     calendar.cursorPosition = 14;
     calendar.markerPosition = 16;  // "18"
     const AccessibleTree built = tree();
@@ -442,20 +442,20 @@ TEST_F(AccessibleTreeTest, EachPatchBringsTheDescriptionBeforeItToTheWholeOfTheN
     const std::shared_ptr<const TextMeasure> measure = evenTextMeasure();
     const std::vector<Change> changes{
         {"nothing", [] {}, {}, true},
-        {"a note typed", [&] { memo.text += " and a third"; }, {&memo}, true},
+        {"a note typed", [&] { memo.replaceText(memo.text().size(), 0, " and a third"); }, {&memo}, true},
         {"another tab on", [&] { items_.activeItems[0].second = "#ovx501_01"; }, {}, true},
         {"a group with no tab on any more", [&] { items_.activeItems.pop_back(); }, {}, true},
         {"its tab on again", [&] { items_.activeItems.push_back({"#Page2.#tabs_02", "#ovx502_01"}); }, {}, true},
         {"a tab on, drawn again, the one it turned off not", [&] { items_.activeItems[0].second = "#ovx501_02"; },
          {secondTopTab}, true},
-        {"a tab relabelled", [&] { sideTab.children().front()->text = "Crimson"; }, {sideTab.children().front().get()}, true},
+        {"a tab relabelled", [&] { sideTab.children().front()->assignText("Crimson"); }, {sideTab.children().front().get()}, true},
         {"the focus moved", [&] { form_.setFocus(&memo); }, {}, true},
         {"a selection made", [&] { memo.markerPosition = 3; }, {&memo}, true},
         {"the cursor moved", [&] { memo.cursorPosition = memo.markerPosition = 5; }, {&memo}, true},
         {"an input method composes", [&] { measure_ = measure.get(); }, {}, true},
         {"a key typed while it composes", [&] {
-             memo.text += "x";
-             memo.cursorPosition = memo.markerPosition = static_cast<std::int32_t>(memo.text.size());
+             memo.replaceText(memo.text().size(), 0, "x");
+             memo.cursorPosition = memo.markerPosition = static_cast<std::int32_t>(memo.text().size());
          }, {&memo}, true},
         {"the focus left the composing field", [&] { form_.setFocus(&convert); }, {}, true},
         {"the focus back on it", [&] { form_.setFocus(&memo); }, {}, true},
@@ -465,12 +465,12 @@ TEST_F(AccessibleTreeTest, EachPatchBringsTheDescriptionBeforeItToTheWholeOfTheN
              calendar.cursorPosition = 2;
              calendar.markerPosition = 5;
          }, {&calendar}, false},
-        {"a blank tab labelled", [&] { blankTab.children().front()->text = "Green"; }, {blankTab.children().front().get()}, false},
-        {"a tab's label emptied", [&] { blankTab.children().front()->text = ""; }, {blankTab.children().front().get()}, false},
+        {"a blank tab labelled", [&] { blankTab.children().front()->assignText("Green"); }, {blankTab.children().front().get()}, false},
+        {"a tab's label emptied", [&] { blankTab.children().front()->assignText(""); }, {blankTab.children().front().get()}, false},
         {"a tab list named", [&] { sideTabs.accessibleName = "Colours"; }, {&sideTabs}, false},
-        {"a button renamed as the text beside it reads", [&] { convert.children().front()->text = "May 1994 Mo Tu"; },
+        {"a button renamed as the text beside it reads", [&] { convert.children().front()->assignText("May 1994 Mo Tu"); },
          {convert.children().front().get()}, false},
-        {"the button's name back", [&] { convert.children().front()->text = "dec to\rhex"; }, {convert.children().front().get()},
+        {"the button's name back", [&] { convert.children().front()->assignText("dec to\rhex"); }, {convert.children().front().get()},
          false},
         {"a row more", [&] { files.appendRow({4, {Value(4.0), Value("D.FSL")}}); }, {&files}, false},
         {"rows fewer, another current", [&] {
@@ -482,7 +482,7 @@ TEST_F(AccessibleTreeTest, EachPatchBringsTheDescriptionBeforeItToTheWholeOfTheN
              items_.defaultShown = true;
          }, {}, true},
         {"a tab out of the tab stops", [&] { items_.offTabStops = {"#Page2.#tabs_02.#ovx502_01"}; }, {}, true},
-        {"a text emptied", [&] { calendar.text = " "; }, {&calendar}, false},
+        {"a text emptied", [&] { calendar.assignText(" "); }, {&calendar}, false},
         {"the groups linked anew", [&] { items_.linkedGroups.clear(); }, {}, false},
     };
     DescribingRoom room;

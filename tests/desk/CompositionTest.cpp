@@ -37,7 +37,7 @@ protected:
 };
 
 TEST_F(CompositionTest, ShowsInTheFieldsFramesAndTheCommitIsTypedOnce) {
-    const std::string value = notes().text;
+    const std::string value = notes().text();
     const std::int32_t cursor = notes().cursorPosition;
     const WindowPicture before = picture();
 
@@ -48,7 +48,7 @@ TEST_F(CompositionTest, ShowsInTheFieldsFramesAndTheCommitIsTypedOnce) {
     const WindowPicture composing = picture();
     EXPECT_GT(composing.number, before.number) << "no frame with the composition";
     EXPECT_FALSE(samePixels(*composing.pixels, *before.pixels));
-    EXPECT_EQ(notes().text, value) << "the composition reached the value";
+    EXPECT_EQ(notes().text(), value) << "the composition reached the value";
     EXPECT_EQ(notes().cursorPosition, cursor);
 
     // The page sends the commit as text before it says the composition ended.
@@ -56,16 +56,16 @@ TEST_F(CompositionTest, ShowsInTheFieldsFramesAndTheCommitIsTypedOnce) {
     EXPECT_FALSE(form().preEdit()) << "the committed text shows twice";
     std::string committed = value;
     committed.insert(static_cast<std::size_t>(cursor), kana);
-    EXPECT_EQ(notes().text, committed);
+    EXPECT_EQ(notes().text(), committed);
     const std::uint64_t afterCommit = picture().number;
     desk_.compose(notebook, "", 0);
     EXPECT_EQ(picture().number, afterCommit) << "the end of a committed composition changes nothing";
-    EXPECT_EQ(notes().text, committed);
+    EXPECT_EQ(notes().text(), committed);
 }
 
 TEST_F(CompositionTest, EscInTheInputMethodLeavesTheFieldAsItWas) {
     const WindowPicture before = picture();
-    const std::string value = notes().text;
+    const std::string value = notes().text();
     const std::size_t steps = notes().editHistory.undo.size();
     desk_.compose(notebook, "wxyz", 2);
     desk_.compose(notebook, "wxyzwxyz", 8);  // it grows as the person types
@@ -73,7 +73,7 @@ TEST_F(CompositionTest, EscInTheInputMethodLeavesTheFieldAsItWas) {
     desk_.compose(notebook, "", 0);
     EXPECT_FALSE(form().preEdit());
     EXPECT_TRUE(samePixels(*picture().pixels, *before.pixels)) << "the field's picture is not as it was";
-    EXPECT_EQ(notes().text, value);
+    EXPECT_EQ(notes().text(), value);
     EXPECT_EQ(notes().editHistory.undo.size(), steps) << "the composition became an undoable step";
 }
 
@@ -94,7 +94,7 @@ TEST_F(CompositionTest, EndsWhenInputReachesTheFormOrTheFocusMovesOn) {
         EXPECT_TRUE(form().preEdit()) << entry.name << ": the pointer passing over ended it";
         entry.end(desk_);
         EXPECT_FALSE(form().preEdit()) << entry.name;
-        EXPECT_EQ(notes().text.find("wxyz"), std::string::npos) << entry.name;
+        EXPECT_EQ(notes().text().find("wxyz"), std::string::npos) << entry.name;
         desk_.compose(notebook, "", 0);
     }
 }

@@ -76,20 +76,22 @@ protected:
     void focus(host::FormInstance& form, std::string_view name) { runtime_->focusObject(form, object(form, name)); }
     std::string focusName(host::FormInstance& form) { return form.focus() != nullptr ? form.focus()->name : ""; }
 
-    // The note of where an object's picture came from: an image code, "stored" or "".
-    std::string pictureTag(host::FormInstance& form, std::string_view name) {
-        return olva::test::objectAs<host::BitmapObject>(object(form, name)).picture().tag();
+    // The picture a bitmap shows.
+    const host::Picture& pictureOf(host::FormInstance& form, std::string_view name) {
+        return olva::test::objectAs<host::BitmapObject>(object(form, name)).picture();
     }
+    // The note of where an object's picture came from: an image code, "stored" or "".
+    std::string pictureTag(host::FormInstance& form, std::string_view name) { return pictureOf(form, name).tag(); }
     // A text object's text or a field's value.
     std::string textOf(host::FormInstance& form, std::string_view name) {
         const host::Object& found = object(form, name);
         const auto* field = found.as<host::FieldObject>();
-        return field != nullptr ? field->value().toText() : found.text;
+        return field != nullptr ? field->value().toText() : found.text();
     }
     // An item's label: the text object inside it.
     std::string labelOf(host::FormInstance& form, std::string_view item) {
         const host::Object& found = object(form, item);
-        return found.children().empty() ? std::string("(no label)") : found.children().front()->text;
+        return found.children().empty() ? std::string("(no label)") : found.children().front()->text();
     }
     // The names a table frame lists, in its order.
     std::vector<std::string> listedNames(host::FormInstance& form, std::string_view tableFrame) {

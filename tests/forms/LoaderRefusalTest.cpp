@@ -255,7 +255,7 @@ TEST_F(FormsFixture, APictureShownByManyBitmapsIsReadOnce) {
     std::string error;
     host::FormInstance* form = runtime_->openFormFile(file, error);
     ASSERT_NE(form, nullptr) << error;
-    EXPECT_EQ(olva::test::objectAs<host::BitmapObject>(*form->find("#b1")).picture(), olva::test::objectAs<host::BitmapObject>(*form->find("#b2000")).picture());
+    EXPECT_EQ(pictureOf(*form, "#b1"), pictureOf(*form, "#b2000"));
 }
 
 // An item shows the looks of its code from the image tables: the picture it names is a
@@ -270,8 +270,8 @@ TEST_F(FormsFixture, AnItemsMissingPlaceholderPictureRefusesNothing) {
     std::string error;
     host::FormInstance* form = runtime_->openFormFile(file, error);
     ASSERT_NE(form, nullptr) << error;
-    EXPECT_TRUE(olva::test::objectAs<host::BitmapObject>(*form->find("#ovx502_01")).picture().isEmpty());
-    EXPECT_TRUE(olva::test::objectAs<host::BitmapObject>(*form->find("#ovx001")).picture().isEmpty()) << "the prefix in any letter case";
+    EXPECT_TRUE(pictureOf(*form, "#ovx502_01").isEmpty());
+    EXPECT_TRUE(pictureOf(*form, "#ovx001").isEmpty()) << "the prefix in any letter case";
 }
 
 }  // namespace

@@ -49,8 +49,8 @@ TEST_F(BoundFieldTest, BrokenUtf8FromTheTableIsRepairedBeforeItIsShownOrWrittenB
     }
     FormInstance* form = openForm("notes", noteForm());
     Object& body = object(*form, "#body");
-    EXPECT_EQ(body.text, "\xC3\x83x\xC2\xA9") << "each stray byte read as its Latin-1 character";
-    EXPECT_EQ(ObjectAccess::handle(*runtime_, &body).value().toText(), body.text);
+    EXPECT_EQ(body.text(), "\xC3\x83x\xC2\xA9") << "each stray byte read as its Latin-1 character";
+    EXPECT_EQ(ObjectAccess::handle(*runtime_, &body).value().toText(), body.text());
     ASSERT_TRUE(runtime_->moveTo(*form, body));
     runtime_->keyPress(*form, 0, "!");
     runtime_->closeForm(*form);

@@ -268,7 +268,7 @@ protected:
 
 TEST_P(FieldValues, AValueShownReadsBackAsItselfWithItsTextShown) {
     field_->showValue(GetParam().shown);
-    EXPECT_EQ(field_->text, GetParam().text);
+    EXPECT_EQ(field_->text(), GetParam().text);
     const Value read = field_->value();
     EXPECT_EQ(read.isAssigned(), GetParam().shown.isAssigned());
     if (GetParam().shown.isText())

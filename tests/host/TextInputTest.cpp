@@ -76,10 +76,10 @@ TEST_F(TextInputTest, ShiftWithTheMovementKeysSelectsAndTypingReplacesTheSelecti
     key(VK_Left, {true, true, false});
     EXPECT_EQ(selectedText(field("#first")), "one two ") << "Ctrl+Shift+Left gives back a word";
     runtime_->keyPress(*form_, 'X', "X", shift);
-    EXPECT_EQ(field("#first").text, "Xthree");
+    EXPECT_EQ(field("#first").text(), "Xthree");
     key(VK_Home);
     key(VK_Delete, shift);  // nothing selected: Shift+Delete cuts nothing
-    EXPECT_EQ(field("#first").text, "Xthree");
+    EXPECT_EQ(field("#first").text(), "Xthree");
 }
 
 TEST_F(TextInputTest, TheClipboardKeysCopyAndPasteBetweenTwoNotes) {
@@ -89,36 +89,36 @@ TEST_F(TextInputTest, TheClipboardKeysCopyAndPasteBetweenTwoNotes) {
     first.markerPosition = 10;
     key('C', control, "c");
     EXPECT_EQ(runtime_->clipboardText(), "these");
-    EXPECT_EQ(first.text, "copy these words") << "a copy leaves the text";
+    EXPECT_EQ(first.text(), "copy these words") << "a copy leaves the text";
 
     focusWith("#second", "into: ");
     key(VK_End, control);
     key('V', control, "v");
-    EXPECT_EQ(field("#second").text, "into: these");
+    EXPECT_EQ(field("#second").text(), "into: these");
     EXPECT_EQ(field("#second").value(), Value(std::string("into: these")));
 
     ASSERT_TRUE(runtime_->moveTo(*form_, first));
     first.cursorPosition = 0;
     first.markerPosition = 5;
     key('X', control, "x");
-    EXPECT_EQ(first.text, "these words");
+    EXPECT_EQ(first.text(), "these words");
     EXPECT_EQ(runtime_->clipboardText(), "copy ");
     key('Z', control, "z");
-    EXPECT_EQ(first.text, "copy these words") << "a cut is undone";
+    EXPECT_EQ(first.text(), "copy these words") << "a cut is undone";
     key('Y', control, "y");
-    EXPECT_EQ(first.text, "these words");
+    EXPECT_EQ(first.text(), "these words");
     key('Z', {true, true, false}, "Z");
-    EXPECT_EQ(first.text, "these words") << "nothing more to redo";
+    EXPECT_EQ(first.text(), "these words") << "nothing more to redo";
     key('Z', control, "z");
     key('Z', {true, true, false}, "Z");
-    EXPECT_EQ(first.text, "these words") << "Ctrl+Shift+Z redoes";
+    EXPECT_EQ(first.text(), "these words") << "Ctrl+Shift+Z redoes";
 
     // A paste from the system's clipboard, as the desk's page hands it over: one step.
     runtime_->paste(*form_, "two\nlines");
-    EXPECT_EQ(first.text, "two\rlinesthese words");
+    EXPECT_EQ(first.text(), "two\rlinesthese words");
     EXPECT_EQ(runtime_->clipboardText(), "two\nlines");
     key('Z', control, "z");
-    EXPECT_EQ(first.text, "these words");
+    EXPECT_EQ(first.text(), "these words");
 }
 
 TEST_F(TextInputTest, TheHistoryEndsWhenTheFieldLosesTheFocus) {
@@ -127,7 +127,7 @@ TEST_F(TextInputTest, TheHistoryEndsWhenTheFieldLosesTheFocus) {
     ASSERT_TRUE(runtime_->moveTo(*form_, field("#second")));
     ASSERT_TRUE(runtime_->moveTo(*form_, field("#first")));
     key('Z', control, "z");
-    EXPECT_EQ(field("#first").text, "ab");
+    EXPECT_EQ(field("#first").text(), "ab");
 }
 
 TEST_F(TextInputTest, APressPutsTheCursorThereAndADragSelects) {
@@ -314,17 +314,17 @@ TEST_F(TextInputTest, AnEditThatWouldPassTheSizeLimitIsRefusedWholeWithAMessage)
         });
         EXPECT_EQ(messaged, sample.refused) << ::testing::PrintToString(observer_.lines);
         if (sample.refused) {
-            EXPECT_EQ(note.text, wordsOfLength(sample.length)) << "the text changed";
+            EXPECT_EQ(note.text(), wordsOfLength(sample.length)) << "the text changed";
             if (sample.pasted) {
                 EXPECT_EQ(runtime_->clipboardText(), sample.input) << "the paste is lost";
             }
         } else {
-            EXPECT_EQ(note.text.size(), sample.length - sample.selected + sample.input.size());
+            EXPECT_EQ(note.text().size(), sample.length - sample.selected + sample.input.size());
         }
     }
     // A text past the limit can always be shortened.
     key(VK_Back);
-    EXPECT_EQ(field("#first").text.size(), limit + 40);
+    EXPECT_EQ(field("#first").text().size(), limit + 40);
 }
 
 TEST_F(TextInputTest, KeysWithAltOrCtrlTypeNothing) {
@@ -332,7 +332,7 @@ TEST_F(TextInputTest, KeysWithAltOrCtrlTypeNothing) {
     runtime_->keyPress(*form_, 'Q', "q", control);
     runtime_->keyPress(*form_, 'Q', "q", {false, false, true});
     runtime_->keyPress(*form_, VK_F1 + 4, "", {});
-    EXPECT_EQ(field("#first").text, "");
+    EXPECT_EQ(field("#first").text(), "");
 }
 
 }  // namespace

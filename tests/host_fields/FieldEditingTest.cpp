@@ -80,7 +80,7 @@ TEST(FieldEditingTest, EditsChangeTextCursorAndMarkerAsTheirTableSays) {
         SCOPED_TRACE(c.what);
         auto field = editedField(c.text, c.cursor, c.marker);
         EXPECT_EQ(c.edit(*field), c.changes);
-        EXPECT_EQ(field->text, c.expectedText);
+        EXPECT_EQ(field->text(), c.expectedText);
         EXPECT_EQ(field->cursorPosition, c.expectedCursor);
         EXPECT_EQ(field->markerPosition, c.expectedMarker);
         EXPECT_EQ(field->tableState.modified, c.changes);
@@ -147,7 +147,7 @@ TEST(FieldEditingTest, CursorMovesAcrossLines) {
         EXPECT_EQ(c.move(*field), c.moves);
         EXPECT_EQ(field->cursorPosition, c.expectedCursor);
         EXPECT_EQ(field->markerPosition, c.expectedMarker);
-        EXPECT_EQ(field->text, c.text) << "a move never edits";
+        EXPECT_EQ(field->text(), c.text) << "a move never edits";
         EXPECT_FALSE(field->tableState.modified);
     }
 }
@@ -209,7 +209,7 @@ TEST(FieldEditingTest, TypingNeedsEditModeOnFieldsButNotOnTexts) {
     EXPECT_FALSE(host::insertText(*field, "s"));
     EXPECT_FALSE(host::deleteLeft(*field));
     EXPECT_FALSE(host::deleteRight(*field));
-    EXPECT_EQ(field->text, "note");
+    EXPECT_EQ(field->text(), "note");
     EXPECT_FALSE(field->tableState.modified);
     EXPECT_TRUE(host::moveCursorLeft(*field)) << "the cursor still moves in a field shown only";
 
@@ -217,12 +217,12 @@ TEST(FieldEditingTest, TypingNeedsEditModeOnFieldsButNotOnTexts) {
     label->assignText("ab");
     label->cursorPosition = label->markerPosition = 2;
     EXPECT_TRUE(host::insertText(*label, "c"));
-    EXPECT_EQ(label->text, "abc");
+    EXPECT_EQ(label->text(), "abc");
     EXPECT_EQ(label->as<FieldObject>(), nullptr) << "a text object has no field state, no table to write to";
 
     auto bitmap = makeObjectOf<BitmapObject>("#ovx001");
     EXPECT_FALSE(host::insertText(*bitmap, "x"));
-    EXPECT_TRUE(bitmap->text.empty());
+    EXPECT_TRUE(bitmap->text().empty());
 }
 
 std::vector<ColorRun> runs(std::initializer_list<ColorRun> list) { return list; }
@@ -279,7 +279,7 @@ TEST(FieldEditingTest, ColourRunsFollowTheEdits) {
         field->cursorPosition = c.cursor;
         field->markerPosition = c.marker;
         c.edit(*field);
-        EXPECT_EQ(field->text, c.expectedText);
+        EXPECT_EQ(field->text(), c.expectedText);
         EXPECT_TRUE(sameRuns(field->colorRuns, c.expectedRuns)) << describe(field->colorRuns);
     }
 }
@@ -287,7 +287,7 @@ TEST(FieldEditingTest, ColourRunsFollowTheEdits) {
 TEST(FieldEditingTest, AColourOnASelectionLeavesTheFontColour) {
     auto field = editedField("abc", 0, 2);
     host::setTextColor(*field, red);
-    EXPECT_EQ(field->font.color, host::Black);
+    EXPECT_EQ(field->font().color, host::Black);
     host::moveCursorToEnd(*field);
     host::insertText(*field, "d");
     EXPECT_EQ(field->colorAt(3), host::Black) << "typed after the black c";
@@ -304,7 +304,7 @@ TEST(FieldEditingTest, TypingIntoAnEmptyTextTakesTheFontColour) {
 TEST(FieldEditingTest, RunsThatNoLongerCoverTheTextAreMendedBeforeAnEdit) {
     // A text written straight into the member, as a loader might, without its runs.
     auto field = editedField("", 0, 0);
-    field->text = "abc";
+    field->assignText("abc");
     field->colorRuns.clear();
     field->cursorPosition = field->markerPosition = 3;
     host::insertText(*field, "d");
@@ -360,10 +360,10 @@ TEST(FieldEditingTest, MovesAndDeletionsTakeWholeCharacters) {
 
         auto backspaced = editedField(text, after, after);
         EXPECT_TRUE(host::deleteLeft(*backspaced));
-        EXPECT_EQ(backspaced->text, "ab");
+        EXPECT_EQ(backspaced->text(), "ab");
         auto deleted = editedField(text, 1, 1);
         EXPECT_TRUE(host::deleteRight(*deleted));
-        EXPECT_EQ(deleted->text, "ab");
+        EXPECT_EQ(deleted->text(), "ab");
         EXPECT_EQ(deleted->value(), host::Value(std::string("ab")));
     }
 }
@@ -373,7 +373,7 @@ TEST(FieldEditingTest, TypingIntoTheMiddleOfACharacterTypesBeforeIt) {
     // the stored value stays valid UTF-8.
     auto field = editedField("\xC3\xA9", 1, 1);
     EXPECT_TRUE(host::insertText(*field, "x"));
-    EXPECT_EQ(field->text, "x\xC3\xA9");
+    EXPECT_EQ(field->text(), "x\xC3\xA9");
     EXPECT_EQ(field->value().toText(), "x\xC3\xA9");
     EXPECT_EQ(host::cursorPos(*field), 1) << "places count in code points";
 
@@ -381,7 +381,7 @@ TEST(FieldEditingTest, TypingIntoTheMiddleOfACharacterTypesBeforeIt) {
     host::insertText(*typedAfterMoving, "\xC3\xA9");
     host::moveCursorLeft(*typedAfterMoving);
     host::insertText(*typedAfterMoving, "x");
-    EXPECT_EQ(typedAfterMoving->text, "x\xC3\xA9");
+    EXPECT_EQ(typedAfterMoving->text(), "x\xC3\xA9");
 }
 
 // Text typed before a combining accent, or a line break before a "\n", makes one character of
@@ -402,10 +402,10 @@ TEST(FieldEditingTest, TypingThatJoinsTheNextCharacterLeavesTheCursorAfterIt) {
         SCOPED_TRACE(c.what);
         auto field = editedField(c.text, 0, 0);
         ASSERT_TRUE(host::insertText(*field, c.typed));
-        EXPECT_EQ(field->cursorPosition, static_cast<std::int32_t>(field->text.size()));
+        EXPECT_EQ(field->cursorPosition, static_cast<std::int32_t>(field->text().size()));
         EXPECT_EQ(field->markerPosition, field->cursorPosition);
         ASSERT_TRUE(host::insertText(*field, "b"));
-        EXPECT_EQ(field->text, c.expectedText);
+        EXPECT_EQ(field->text(), c.expectedText);
     }
 }
 
@@ -416,7 +416,7 @@ TEST(FieldEditingTest, DeletingThatJoinsCharactersLeavesTheCursorAfterThem) {
     const std::string vowel = "\xE1\x85\xA1";      // U+1161, a vowel
     auto field = editedField(consonant + "x" + vowel, 4, 4);
     ASSERT_TRUE(host::deleteLeft(*field));
-    EXPECT_EQ(field->text, consonant + vowel);
+    EXPECT_EQ(field->text(), consonant + vowel);
     EXPECT_EQ(field->cursorPosition, 6);
 }
 
@@ -443,22 +443,22 @@ TEST(FieldEditingTest, TypedAndPastedTextIsCleanedOnTheWayIn) {
             host::pasteText(*field, c.given);
         else
             host::insertText(*field, c.given);
-        EXPECT_EQ(field->text, c.expected);
+        EXPECT_EQ(field->text(), c.expected);
     }
 }
 
 TEST(FieldEditingTest, UndoAndRedoGoStepByStep) {
     auto field = editedField("", 0, 0);
     for (const char* typed : {"a", "b", " ", "c", "d"}) host::insertText(*field, typed);
-    ASSERT_EQ(field->text, "ab cd");
+    ASSERT_EQ(field->text(), "ab cd");
     EXPECT_TRUE(host::undoEdit(*field));
-    EXPECT_EQ(field->text, "ab ") << "a word is a step";
+    EXPECT_EQ(field->text(), "ab ") << "a word is a step";
     EXPECT_TRUE(host::undoEdit(*field));
-    EXPECT_EQ(field->text, "");
+    EXPECT_EQ(field->text(), "");
     EXPECT_FALSE(host::undoEdit(*field));
     EXPECT_TRUE(host::redoEdit(*field));
     EXPECT_TRUE(host::redoEdit(*field));
-    EXPECT_EQ(field->text, "ab cd");
+    EXPECT_EQ(field->text(), "ab cd");
     EXPECT_EQ(field->cursorPosition, 5);
     EXPECT_FALSE(host::redoEdit(*field));
 
@@ -467,21 +467,21 @@ TEST(FieldEditingTest, UndoAndRedoGoStepByStep) {
     host::deleteLeft(*field);
     host::moveCursorLeft(*field);
     host::deleteLeft(*field);
-    EXPECT_EQ(field->text, "a ");
+    EXPECT_EQ(field->text(), "a ");
     EXPECT_TRUE(host::undoEdit(*field));
-    EXPECT_EQ(field->text, "ab ");
+    EXPECT_EQ(field->text(), "ab ");
     EXPECT_TRUE(host::undoEdit(*field));
-    EXPECT_EQ(field->text, "ab cd");
+    EXPECT_EQ(field->text(), "ab cd");
 
     // A paste over a selection is one step, which undo takes back with the selection.
     field->cursorPosition = 0;
     field->markerPosition = 2;
     host::pasteText(*field, "XYZ");
-    EXPECT_EQ(field->text, "XYZ cd");
+    EXPECT_EQ(field->text(), "XYZ cd");
     host::insertText(*field, "!");
     EXPECT_TRUE(host::undoEdit(*field));
     EXPECT_TRUE(host::undoEdit(*field));
-    EXPECT_EQ(field->text, "ab cd");
+    EXPECT_EQ(field->text(), "ab cd");
     EXPECT_EQ(field->selectionBegin(), 0u);
     EXPECT_EQ(field->selectionEnd(), 2u);
     EXPECT_TRUE(field->tableState.modified) << "an undo is an edit for the table too";
@@ -500,15 +500,15 @@ TEST(FieldEditingTest, AnUndoAfterARedoGivesBackTheStateBeforeTheRedo) {
     auto field = editedField("ab", 2, 2);
     host::insertText(*field, "Z");
     ASSERT_TRUE(host::undoEdit(*field));
-    ASSERT_EQ(field->text, "ab");
+    ASSERT_EQ(field->text(), "ab");
     field->cursorPosition = 0;
     field->markerPosition = 1;
     host::setTextColor(*field, red);
     const std::vector<ColorRun> runs = field->colorRuns;
     ASSERT_TRUE(host::redoEdit(*field));
-    EXPECT_EQ(field->text, "abZ");
+    EXPECT_EQ(field->text(), "abZ");
     ASSERT_TRUE(host::undoEdit(*field));
-    EXPECT_EQ(field->text, "ab");
+    EXPECT_EQ(field->text(), "ab");
     EXPECT_EQ(field->cursorPosition, 0);
     EXPECT_EQ(field->markerPosition, 1);
     ASSERT_EQ(field->colorRuns.size(), runs.size());
@@ -528,7 +528,7 @@ struct TextState {
 };
 
 TextState stateOf(const Object& field) {
-    TextState state{field.text, {}, field.cursorPosition, field.markerPosition};
+    TextState state{field.text(), {}, field.cursorPosition, field.markerPosition};
     for (const ColorRun& run : field.colorRuns) state.runs.emplace_back(run.length, run.color);
     return state;
 }
@@ -565,13 +565,13 @@ TEST(FieldEditingTest, UndoGoesBackThroughThousandsOfStepsToTheStartingText) {
     const TextState last = stateOf(*field);
     for (std::size_t step = states.size() - 1; step > 0; --step) {
         ASSERT_TRUE(host::undoEdit(*field)) << "step " << step;
-        ASSERT_EQ(field->text, states[step - 1].text) << "step " << step;
+        ASSERT_EQ(field->text(), states[step - 1].text) << "step " << step;
         ASSERT_EQ(stateOf(*field).runs, states[step - 1].runs) << "step " << step;
     }
     EXPECT_FALSE(host::undoEdit(*field));
-    EXPECT_EQ(field->text, states.front().text);
+    EXPECT_EQ(field->text(), states.front().text);
     while (host::redoEdit(*field)) {}
-    EXPECT_EQ(field->text, last.text);
+    EXPECT_EQ(field->text(), last.text);
     EXPECT_EQ(stateOf(*field).runs, last.runs);
 }
 
@@ -587,13 +587,13 @@ TEST(FieldEditingTest, TheEditHistoryHoldsNoMoreThanItsBound) {
         ASSERT_LE(field->editHistory.weight, bound + 2 * longText.size() + 4096) << "paste " << paste;
     }
     EXPECT_TRUE(host::undoEdit(*field));
-    EXPECT_EQ(field->text, longText + "38");
+    EXPECT_EQ(field->text(), longText + "38");
     EXPECT_TRUE(host::undoEdit(*field));
-    EXPECT_EQ(field->text, longText + "37");
+    EXPECT_EQ(field->text(), longText + "37");
     while (host::undoEdit(*field)) {}
-    EXPECT_NE(field->text, "") << "the oldest steps went";
+    EXPECT_NE(field->text(), "") << "the oldest steps went";
     while (host::redoEdit(*field)) {}
-    EXPECT_EQ(field->text, longText + "39");
+    EXPECT_EQ(field->text(), longText + "39");
 }
 
 TEST(FieldEditingTest, AFieldShownOnlyHasNothingToUndo) {
@@ -601,7 +601,7 @@ TEST(FieldEditingTest, AFieldShownOnlyHasNothingToUndo) {
     host::insertText(*field, "a");
     field->setEditing(false);
     EXPECT_FALSE(host::undoEdit(*field));
-    EXPECT_EQ(field->text, "a");
+    EXPECT_EQ(field->text(), "a");
 }
 
 }  // namespace

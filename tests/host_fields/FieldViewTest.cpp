@@ -78,7 +78,7 @@ TEST(FieldViewTest, AMemoTakesRoomForItsScrollBarOnlyWhenItsLinesRunPastItsBotto
 
 TEST(FieldViewTest, TheCursorIsKeptInViewAndTheWheelScrollsWithoutIt) {
     const auto field = memo(words(20));  // five lines, three shown
-    placeCursor(*field, static_cast<std::int32_t>(field->text.size()));
+    placeCursor(*field, static_cast<std::int32_t>(field->text().size()));
     revealCursor(*field, measure);
     EXPECT_EQ(field->field().firstLine, 2) << "the last line at the bottom";
 
@@ -169,7 +169,7 @@ TEST(FieldViewTest, APressPutsTheCursorAtTheNearestGapAndADoubleClickTakesTheWor
     EXPECT_EQ(field->cursorPosition, 8);
     EXPECT_EQ(field->markerPosition, 3) << "Shift or a drag selects from where the cursor was";
     placeCursorAt(*field, measure, 3 + 500, 2 + 500);
-    EXPECT_EQ(field->cursorPosition, static_cast<std::int32_t>(field->text.size())) << "below the text: its end";
+    EXPECT_EQ(field->cursorPosition, static_cast<std::int32_t>(field->text().size())) << "below the text: its end";
 
     selectWordAt(*field, measure, 3 + 7, 2 + 5);
     EXPECT_EQ(field->markerPosition, 0);
@@ -270,7 +270,7 @@ TEST(FieldViewTest, AKeyInAMemoBesideItsScrollBarLaysTheTextOutOnceBesideTheBar)
     const auto field = memo(words(40));
     const CountingMeasure counting;
     ASSERT_TRUE(TextView(*field, counting).scrollBar());
-    placeCursor(*field, static_cast<std::int32_t>(field->text.size()));
+    placeCursor(*field, static_cast<std::int32_t>(field->text().size()));
     insertText(*field, "b");
     counting.measured = 0;
     const TextView typed(*field, counting);
@@ -288,7 +288,7 @@ TEST(FieldViewTest, ACursorAtTheStartScrollsBackToTheStartAndANoteShownAnewIsNot
     for (const Case& tried : cases) {
         SCOPED_TRACE(tried.name);
         FieldObject& field = *tried.field;
-        placeCursor(field, static_cast<std::int32_t>(field.text.size()));
+        placeCursor(field, static_cast<std::int32_t>(field.text().size()));
         revealCursor(field, measure);
         ASSERT_TRUE(field.field().firstLine > 0 || field.field().firstCharacter > 0) << "scrolled to the end";
         placeCursor(field, 0);
@@ -307,7 +307,7 @@ TEST(FieldViewTest, ACursorAtTheStartScrollsBackToTheStartAndANoteShownAnewIsNot
     EXPECT_FALSE(note->cursorToReveal);
 
     // The cursor further on is revealed as before.
-    placeCursor(*note, static_cast<std::int32_t>(note->text.size()));
+    placeCursor(*note, static_cast<std::int32_t>(note->text().size()));
     revealCursor(*note, counting);
     EXPECT_EQ(note->field().firstLine, 7) << "ten lines, three shown";
 }
@@ -359,7 +359,7 @@ TEST(FieldViewTest, RevealsThatWaitSettleWhereRevealsMadeAtOnceLeaveTheScroll) {
         settleWaitingReveals(*waiting);
         EXPECT_EQ(waiting->field().firstLine, atOnce->field().firstLine);
         EXPECT_EQ(waiting->field().firstCharacter, atOnce->field().firstCharacter);
-        EXPECT_EQ(waiting->text, atOnce->text) << "settling puts back the text as it stands";
+        EXPECT_EQ(waiting->text(), atOnce->text()) << "settling puts back the text as it stands";
         EXPECT_EQ(waiting->cursorPosition, atOnce->cursorPosition);
         EXPECT_TRUE(waiting->waitingReveals.reveals.empty());
     }
@@ -368,7 +368,7 @@ TEST(FieldViewTest, RevealsThatWaitSettleWhereRevealsMadeAtOnceLeaveTheScroll) {
 TEST(FieldViewTest, TypingWhileRevealsWaitLaysNothingOutAndATextGivenAnewDropsWhatWaited) {
     const auto note = memo(words(4));
     const auto counting = std::make_shared<CountingMeasure>();
-    placeCursor(*note, static_cast<std::int32_t>(note->text.size()));
+    placeCursor(*note, static_cast<std::int32_t>(note->text().size()));
     for (int line = 0; line < 5; ++line) {
         insertText(*note, words(4));
         keepRevealWaiting(*note, counting);
@@ -393,7 +393,7 @@ TEST(FieldViewTest, TypingWhileRevealsWaitLaysNothingOutAndATextGivenAnewDropsWh
     EXPECT_EQ(note->field().firstLine, 0);
 
     // A reveal made at once settles what waited before it.
-    placeCursor(*note, static_cast<std::int32_t>(note->text.size()));
+    placeCursor(*note, static_cast<std::int32_t>(note->text().size()));
     keepRevealWaiting(*note, counting);
     moveCursorToBegin(*note);
     revealCursor(*note, *counting);
@@ -424,7 +424,7 @@ TEST(FieldViewTest, TheScrollBarComesAndGoesWithTheLinesAsKeysChangeTheText) {
         placeCursor(*field, tried.at);
         auto expectAsAfresh = [&](int key) {
             const TextView view(*field, kept);
-            const auto fresh = memo(field->text);
+            const auto fresh = memo(field->text());
             const testing::KnownMeasure freshMeasure;
             const TextView freshView(*fresh, freshMeasure);
             EXPECT_EQ(view.scrollBar().has_value(), freshView.scrollBar().has_value()) << "key " << key;

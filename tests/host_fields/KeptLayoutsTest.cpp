@@ -92,7 +92,7 @@ TEST(KeptLayouts, AnEditedTextIsLaidOutAsAfresh) {
     const testing::KnownMeasure measure;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        field.text = step.text;
+        field.assignText(step.text);
         const std::shared_ptr<const TextLayout> kept = keptLayoutOf(field, font, wrapped, measure);
         const testing::KnownMeasure fresh;
         expectSameLayout(step.text, *kept, TextLayout(step.text, font, wrapped, fresh));
@@ -125,8 +125,8 @@ TEST(KeptLayouts, ALayoutWithinItsLinesIsNeverRefused) {
     Object& field = *made;
     const testing::KnownMeasure measure;
     for (std::size_t step = 0; step < texts.size(); ++step) {
-        field.text = texts[step];
-        const std::size_t lines = TextLayout(field.text, font, wrapped, testing::KnownMeasure()).lineCount();
+        field.assignText(texts[step]);
+        const std::size_t lines = TextLayout(field.text(), font, wrapped, testing::KnownMeasure()).lineCount();
         const std::shared_ptr<const TextLayout> within = keptLayoutWithin(field, font, wrapped, measure, lines);
         ASSERT_NE(within, nullptr) << "step " << step;
         EXPECT_EQ(within->lineCount(), lines) << "step " << step;
@@ -135,10 +135,10 @@ TEST(KeptLayouts, ALayoutWithinItsLinesIsNeverRefused) {
     }
     // A letter typed at the end of a long paragraph: its lines above the edit are known, and
     // a layout within fewer is refused.
-    field.text = longParagraph + longParagraph;
+    field.assignText(longParagraph + longParagraph);
     const std::shared_ptr<const TextLayout> before = keptLayoutOf(field, font, wrapped, measure);
     ASSERT_GT(before->lineCount(), 6u);
-    field.text += "z";
+    field.replaceText(field.text().size(), 0, "z");
     EXPECT_EQ(keptLayoutWithin(field, font, wrapped, measure, before->lineCount() - 3), nullptr);
 }
 
@@ -157,7 +157,7 @@ TEST(KeptLayouts, ATextShownAgainIsTheLayoutKeptForIt) {
     EXPECT_EQ(keptLayoutOf(field, font, wrapped, measure), first);
     field.assignText("the second note");
     EXPECT_EQ(keptLayoutOf(field, font, wrapped, measure), second);
-    field.cursorPosition = field.markerPosition = static_cast<std::int32_t>(field.text.size());
+    field.cursorPosition = field.markerPosition = static_cast<std::int32_t>(field.text().size());
     // A letter typed and taken back: the text as it was is the layout kept for it.
     insertText(field, "x");
     EXPECT_NE(keptLayoutOf(field, font, wrapped, measure), second);
@@ -172,13 +172,13 @@ TEST(KeptLayouts, ATextShownAgainIsTheLayoutKeptForIt) {
 TEST(KeptLayouts, ALayoutInOneMeasuresFontsIsNotGivenForAnother) {
     const auto made = makeObjectOf<FieldObject>("notes");
     Object& field = *made;
-    field.text = "words in two measures";
+    field.assignText("words in two measures");
     const testing::KnownMeasure known;
     const std::shared_ptr<const TextLayout> inKnown = keptLayoutOf(field, font, wrapped, known);
     const std::shared_ptr<const TextMeasure> even = evenTextMeasure();
     const std::shared_ptr<const TextLayout> inEven = keptLayoutOf(field, font, wrapped, *even);
     EXPECT_NE(inEven, inKnown);
-    expectSameLayout(field.text, *inEven, TextLayout(field.text, font, wrapped, *evenTextMeasure()));
+    expectSameLayout(field.text(), *inEven, TextLayout(field.text(), font, wrapped, *evenTextMeasure()));
 }
 
 }  // namespace

@@ -209,17 +209,17 @@ TEST(KeptLayouts, TheSameTextInTheSameFontAndOptionsIsLaidOutOnce) {
     const CountingMeasure measure;
     const auto made = makeObjectOf<FieldObject>("notes");
     Object& field = *made;
-    field.text = "one\rtwo";
+    field.assignText("one\rtwo");
     const auto first = keptLayoutOf(field, font, wrapped, measure);
     EXPECT_EQ(keptLayoutOf(field, font, wrapped, measure), first);
     EXPECT_EQ(measure.measured.size(), 2u);
     // Another text, another width: laid out anew, and each as a fresh layout would be.
-    field.text = "one\rtwo!";
+    field.assignText("one\rtwo!");
     const auto edited = keptLayoutOf(field, font, wrapped, measure);
     EXPECT_NE(edited, first);
     const CountingMeasure fresh;
     expectSameLayout(*edited, TextLayout("one\rtwo!", font, wrapped, fresh));
-    field.text = "one\rtwo";
+    field.assignText("one\rtwo");
     const LayoutOptions wider{80, TextWrap::words, TextAlignment::left};
     EXPECT_NE(keptLayoutOf(field, font, wider, measure), first);
     EXPECT_EQ(keptLayoutOf(field, font, wrapped, measure), first) << "still kept";

@@ -65,7 +65,7 @@ TEST_F(PreEditTest, StandsAtTheCursorWithTheInputMethodsCursorInItAndLeavesTheVa
     const TextView value(field, measure);
     EXPECT_DOUBLE_EQ(shown.caretX({6, false}), value.caretX({3, false}) + 18);
     // The value, its history and the view editing works in know nothing of it.
-    EXPECT_EQ(field.text, "abcdef");
+    EXPECT_EQ(field.text(), "abcdef");
     EXPECT_EQ(field.cursorPosition, 3);
     EXPECT_TRUE(field.editHistory.undo.empty());
     EXPECT_EQ(value.text(), "abcdef");
@@ -96,7 +96,9 @@ TEST_F(PreEditTest, TakesThePlaceOfTheSelectionItWillReplaceAndHidesTheSelection
 
 TEST_F(PreEditTest, IsInTheFontColourAndTheColoursAroundItStayOnTheirCharacters) {
     Object& field = focusField("abcdef", false);
-    field.font.color = Black;
+    Font black = field.font();
+    black.color = Black;
+    field.setFont(black);
     field.colorRange(4, 6, Red);  // "ef"
     select(field, 2, 2);
     form_.setPreEdit("XY", 2);
@@ -162,7 +164,7 @@ TEST_F(PreEditTest, GoesWhenTheFocusLeavesOrTheTextIsGivenAnewOrItIsDropped) {
         EXPECT_FALSE(form_.preEdit()) << entry.name;
         EXPECT_EQ(shownText(field), "abc") << entry.name;
         EXPECT_TRUE(field.isChanged()) << entry.name << ": not drawn again";
-        EXPECT_EQ(field.text, "abc") << entry.name;
+        EXPECT_EQ(field.text(), "abc") << entry.name;
     }
 }
 
@@ -174,11 +176,11 @@ TEST_F(PreEditTest, ACommitIsTypedWhereTheCompositionStood) {
     form_.setPreEdit("XY", 2);
     form_.dropPreEdit();
     ASSERT_TRUE(insertText(field, "XY"));
-    EXPECT_EQ(field.text, "abcXYdef");
+    EXPECT_EQ(field.text(), "abcXYdef");
     EXPECT_EQ(shownText(field), "abcXYdef");
     EXPECT_EQ(TextView::asShown(field, measure).marks(field).underlineEnd, 0u);
     ASSERT_TRUE(undoEdit(field));
-    EXPECT_EQ(field.text, "abcdef");
+    EXPECT_EQ(field.text(), "abcdef");
 }
 
 TEST_F(PreEditTest, ShowsOnlyInTheFocusAndKeepsItsCursorOnACharacterStart) {

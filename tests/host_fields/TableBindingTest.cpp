@@ -152,7 +152,7 @@ protected:
 TEST_F(TableBindingTest, OpeningAFormShowsTheRowsItsObjectsAreBoundTo) {
     TestForm form = makeForm();
     bind(form);
-    EXPECT_EQ(form.notes->text, "note 11");
+    EXPECT_EQ(form.notes->text(), "note 11");
     EXPECT_EQ(form.notes->value(), Value("note 11"));
     EXPECT_TRUE(form.notes->tableState.rowId.has_value());
 
@@ -196,7 +196,7 @@ TEST_F(TableBindingTest, AFilterShowsTheFirstMatchingRow) {
         SCOPED_TRACE(c.low.toText() + ".." + c.high.toText());
         std::string error;
         ASSERT_TRUE(tables.setFilter(*form.notes, c.low, c.high, error)) << error;
-        EXPECT_EQ(form.notes->text, c.shown);
+        EXPECT_EQ(form.notes->text(), c.shown);
         EXPECT_EQ(form.notes->value().isAssigned(), !c.shown.empty());
         EXPECT_EQ(form.notes->tableState.rowId.has_value(), !c.shown.empty());
     }
@@ -213,11 +213,11 @@ TEST_F(TableBindingTest, AnEditIsWrittenWhenTheFieldMovesToAnotherFilter) {
     std::string error;
     ASSERT_TRUE(tables.setFilter(*form.notes, Value(12), Value(12), error)) << error;
     EXPECT_EQ(storedNotes(11), std::vector<std::string>{"note 11\rsecond line"});
-    EXPECT_EQ(form.notes->text, "note 12");
+    EXPECT_EQ(form.notes->text(), "note 12");
     EXPECT_FALSE(form.notes->tableState.modified);
 
     ASSERT_TRUE(tables.setFilter(*form.notes, Value(11), Value(11), error)) << error;
-    EXPECT_EQ(form.notes->text, "note 11\rsecond line");
+    EXPECT_EQ(form.notes->text(), "note 11\rsecond line");
 }
 
 TEST_F(TableBindingTest, AnEditIsWrittenWhenTheFormClosesAndReadBackOnReopening) {
@@ -231,7 +231,7 @@ TEST_F(TableBindingTest, AnEditIsWrittenWhenTheFormClosesAndReadBackOnReopening)
     }
     TestForm reopened = makeForm();
     bind(reopened);
-    EXPECT_EQ(reopened.notes->text, "it's \"quoted\"; DROP TABLE notebook; --");
+    EXPECT_EQ(reopened.notes->text(), "it's \"quoted\"; DROP TABLE notebook; --");
     EXPECT_EQ(storedNotes(12), std::vector<std::string>{"note 12"}) << "other rows untouched";
 }
 
@@ -240,13 +240,13 @@ TEST_F(TableBindingTest, AnEditForANoteNumberWithoutARowMakesItsRow) {
     bind(form);
     std::string error;
     ASSERT_TRUE(tables.setFilter(*form.notes, Value(14), Value(14), error)) << error;
-    ASSERT_EQ(form.notes->text, "");
+    ASSERT_EQ(form.notes->text(), "");
     ASSERT_TRUE(host::insertText(*form.notes, "a new note"));
     ASSERT_TRUE(tables.setFilter(*form.notes, Value(11), Value(11), error)) << error;
     EXPECT_EQ(storedNotes(14), std::vector<std::string>{"a new note"});
 
     ASSERT_TRUE(tables.setFilter(*form.notes, Value(14), Value(14), error)) << error;
-    EXPECT_EQ(form.notes->text, "a new note");
+    EXPECT_EQ(form.notes->text(), "a new note");
 }
 
 TEST_F(TableBindingTest, AnEditOfARowDeletedBehindTheFormIsWrittenAsANewRow) {
@@ -266,7 +266,7 @@ TEST_F(TableBindingTest, AValueGivenByAMethodIsWrittenLikeATypedOne) {
     TestForm form = makeForm();
     bind(form);
     host::assignFieldValue(*form.notes, Value("from a method"));
-    EXPECT_EQ(form.notes->text, "from a method");
+    EXPECT_EQ(form.notes->text(), "from a method");
     std::string error;
     ASSERT_TRUE(tables.setFilter(*form.notes, Value(12), Value(12), error)) << error;
     EXPECT_EQ(storedNotes(11), std::vector<std::string>{"from a method"});
@@ -283,7 +283,7 @@ TEST_F(TableBindingTest, AnEditTypedIntoAnEmptyFrameMakesAFirstRow) {
     EXPECT_EQ(storedFileCount(), 1);
     ASSERT_EQ(form.fileList->tableFrame().rows.size(), 1u);
     EXPECT_EQ(form.fileList->tableFrame().currentRow, 0);
-    EXPECT_EQ(form.nameField->text, "first.fsl");
+    EXPECT_EQ(form.nameField->text(), "first.fsl");
 }
 
 TEST_F(TableBindingTest, AnUntouchedFieldWritesNothing) {
@@ -313,7 +313,7 @@ TEST_F(TableBindingTest, AFailedWriteKeepsTheEditAndTheRow) {
     EXPECT_FALSE(tables.setFilter(*form.notes, Value(12), Value(12), error));
     EXPECT_NE(error.find("NOTEBOOK.DB"), std::string::npos) << error;
     EXPECT_NE(error.find("the disk is full"), std::string::npos) << error;
-    EXPECT_EQ(form.notes->text, "keep me");
+    EXPECT_EQ(form.notes->text(), "keep me");
     EXPECT_TRUE(form.notes->tableState.modified);
     EXPECT_EQ(form.notes->tableState.binding.filterLow, Value(11)) << "the field stays on its note";
     EXPECT_FALSE(tables.writeEdits(*form.root, error)) << "closing reports it too";
@@ -339,7 +339,7 @@ TEST_F(TableBindingTest, AReadOnlyTableFileKeepsTheEdit) {
     std::string error;
     EXPECT_FALSE(tables.writeEdits(*form.root, error));
     EXPECT_FALSE(error.empty());
-    EXPECT_EQ(form.notes->text, "keep me");
+    EXPECT_EQ(form.notes->text(), "keep me");
     EXPECT_TRUE(form.notes->tableState.modified);
 }
 
@@ -362,7 +362,7 @@ TEST_F(TableBindingTest, MovingRowsInAFrameMovesItsFields) {
         ASSERT_TRUE(tables.moveRow(*form.fileList, c.delta, error)) << error;
         EXPECT_EQ(form.fileList->tableFrame().currentRow, c.currentRow);
         EXPECT_EQ(form.fileList->tableFrame().topRow, c.topRow);
-        EXPECT_EQ(form.nameField->text, c.name);
+        EXPECT_EQ(form.nameField->text(), c.name);
     }
 }
 
@@ -376,7 +376,7 @@ TEST_F(TableBindingTest, AnEditInAFrameIsWrittenWhenTheRowChanges) {
     EXPECT_EQ(TableBinding::cellValue(*form.fileList, 1, *form.nameField), Value("renamed.fsl")) << "shown while typed";
 
     ASSERT_TRUE(tables.moveRow(*form.fileList, +1, error)) << error;
-    EXPECT_EQ(form.nameField->text, "gamma.fsl");
+    EXPECT_EQ(form.nameField->text(), "gamma.fsl");
     EXPECT_EQ(TableBinding::cellValue(*form.fileList, 1, *form.nameField), Value("renamed.fsl"));
 
     TestForm reopened = makeForm();
@@ -398,7 +398,7 @@ TEST_F(TableBindingTest, AFrameWhoseEditCannotBeWrittenStaysOnItsRow) {
     EXPECT_FALSE(tables.moveRow(*form.fileList, +1, error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(form.fileList->tableFrame().currentRow, 0);
-    EXPECT_EQ(form.nameField->text, "renamed.fsl");
+    EXPECT_EQ(form.nameField->text(), "renamed.fsl");
     EXPECT_TRUE(form.nameField->tableState.modified);
 }
 
@@ -411,7 +411,7 @@ TEST_F(TableBindingTest, EmptyingAFrameDeletesEveryRowOfItsTable) {
     EXPECT_EQ(storedFileCount(), 0);
     EXPECT_TRUE(form.fileList->tableFrame().rows.empty());
     EXPECT_EQ(form.fileList->tableFrame().currentRow, -1);
-    EXPECT_EQ(form.nameField->text, "");
+    EXPECT_EQ(form.nameField->text(), "");
     EXPECT_FALSE(form.nameField->value().isAssigned());
     EXPECT_TRUE(tables.moveRow(*form.fileList, +1, error)) << "moving in an empty frame does nothing";
     EXPECT_EQ(form.fileList->tableFrame().currentRow, -1);
@@ -432,8 +432,8 @@ TEST_F(TableBindingTest, AFrameShowsRowsWrittenBehindItsBackAfterARefresh) {
     ASSERT_EQ(list.rows.size(), 5u);
     EXPECT_EQ(TableBinding::cellValue(*form.fileList, 4, *form.nameField), Value("zeta.fsl"));
     EXPECT_EQ(list.currentRow, 0) << "the current row stays on beta.fsl";
-    EXPECT_EQ(form.nameField->text, "beta.fsl");
-    EXPECT_EQ(form.notes->text, "note 11") << "other tables are not reloaded";
+    EXPECT_EQ(form.nameField->text(), "beta.fsl");
+    EXPECT_EQ(form.notes->text(), "note 11") << "other tables are not reloaded";
 }
 
 TEST_F(TableBindingTest, AMissingTableFileGivesAnEmptyFrameUntilItIsMade) {
@@ -449,7 +449,7 @@ TEST_F(TableBindingTest, AMissingTableFileGivesAnEmptyFrameUntilItIsMade) {
         insertFile(files, "made.fsl");
     }
     ASSERT_TRUE(tables.refresh(*form.root, "FILE_DB.DB", error)) << error;
-    EXPECT_EQ(form.nameField->text, "made.fsl");
+    EXPECT_EQ(form.nameField->text(), "made.fsl");
 }
 
 TEST_F(TableBindingTest, BindingFaultsNameTheFileAndTheColumn) {
@@ -486,7 +486,7 @@ TEST_F(TableBindingTest, AFileThatIsNoDatabaseIsReportedAndLeftAlone) {
     std::string error;
     EXPECT_FALSE(tables.bindForm(*form.root, error));
     EXPECT_NE(error.find("NOTEBOOK.DB"), std::string::npos) << error;
-    EXPECT_EQ(form.nameField->text, "alpha.fsl") << "the rest of the form is bound";
+    EXPECT_EQ(form.nameField->text(), "alpha.fsl") << "the rest of the form is bound";
     EXPECT_EQ(std::filesystem::file_size(file), std::string("not a database").size());
 }
 
@@ -499,14 +499,14 @@ TEST_F(TableBindingTest, NamesFromADescriptionAreQuotedAsIdentifiers) {
     TestForm form = makeForm();
     form.notes->tableState.binding = {"ODD.DB", "Note \"x\"; --", "select", Value(7), Value(7)};
     bind(form);
-    EXPECT_EQ(form.notes->text, "odd one");
+    EXPECT_EQ(form.notes->text(), "odd one");
     retype(*form.notes, "still odd");
     std::string error;
     ASSERT_TRUE(tables.writeEdits(*form.root, error)) << error;
     TestForm reopened = makeForm();
     reopened.notes->tableState.binding = form.notes->tableState.binding;
     bind(reopened);
-    EXPECT_EQ(reopened.notes->text, "still odd");
+    EXPECT_EQ(reopened.notes->text(), "still odd");
 }
 
 TEST_F(TableBindingTest, ALockFollowsTheFieldFromRowToRow) {
@@ -543,7 +543,7 @@ protected:
     std::string shownFor(TestForm& form, int number) {
         std::string error;
         EXPECT_TRUE(tables.setFilter(*form.notes, Value(number), Value(number), error)) << error;
-        return form.notes->text;
+        return form.notes->text();
     }
 };
 

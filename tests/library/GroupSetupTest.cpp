@@ -69,7 +69,7 @@ protected:
         inForm(*form, [&] { result = ovxSetProperty(*lib, object(*form, name), property, value); });
         return result;
     }
-    std::string textOf(const std::string& name) { return form->find(name)->text; }
+    std::string textOf(const std::string& name) { return form->find(name)->text(); }
     const std::string* active(const std::string& groupPath) { return tables().activeItm.find("9100." + groupPath); }
 
     host::FormInstance* form = nullptr;

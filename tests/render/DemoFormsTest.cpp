@@ -106,7 +106,7 @@ TEST(DemoForms, LabelsAreDrawnOnTheirItemsAndNowhereElse) {
         ASSERT_NE(item, nullptr);
         ASSERT_FALSE(item->children().empty());
         Object& label = *item->children().front();
-        ASSERT_FALSE(label.text.empty());
+        ASSERT_FALSE(label.text().empty());
         Frame withLabel = renderForm(form, 1);
         label.assignText("");
         Frame withoutLabel = renderForm(form, 1);
@@ -121,8 +121,8 @@ TEST(DemoForms, LabelsAreDrawnOnTheirItemsAndNowhereElse) {
 // Where a character cell of a calendar text lies in the frame: line from 1, column from 0.
 PixelRect calendarCell(const Object& calendar, int line, int column, int characters, int scale) {
     const CairoTextMeasure measure;
-    const double digit = measure.advance(calendar.font, "0") * scale;
-    const int pitch = measure.metrics(calendar.font).pitch * scale;
+    const double digit = measure.advance(calendar.font(), "0") * scale;
+    const int pitch = measure.metrics(calendar.font()).pitch * scale;
     PixelRect text = framePixelsOf(calendar, scale);
     int left = text.x + static_cast<int>(std::floor(column * digit));
     int right = text.x + static_cast<int>(std::ceil((column + characters) * digit));

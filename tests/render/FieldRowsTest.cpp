@@ -41,7 +41,7 @@ void PrintTo(const Change& change, std::ostream* out) { *out << change.name; }
 
 // Puts the cursor at the start of a line of the note ("line 1" ... "line 30").
 void toLine(Object& note, int line) {
-    const auto at = static_cast<std::int32_t>(note.text.find("line " + std::to_string(line) + "\r"));
+    const auto at = static_cast<std::int32_t>(note.text().find("line " + std::to_string(line) + "\r"));
     note.cursorPosition = note.markerPosition = at;
     note.markChanged();
 }
@@ -49,7 +49,7 @@ void toLine(Object& note, int line) {
 // Makes the field a note of thirty lines ("line 1" ... "line 30") open for editing, with the
 // focus and its cursor at the start of a line.
 void makeThirtyLineNote(FormInCode& code, FieldObject& note, int cursorLine) {
-    note.font = Font{"Liberation Sans", 8, Black, false};
+    note.setFont(Font{"Liberation Sans", 8, Black, false});
     note.setMemo(true);
     note.setEditing(true);
     std::string text;
@@ -71,8 +71,12 @@ INSTANTIATE_TEST_SUITE_P(
                           Change{"TheCursorToAnotherRow", [](Object& note) { toLine(note, 6); }, false, {1, 2, 4, 7, 10}},
                           // Glyphs of a fallback font may reach into the rows beside.
                           Change{"AChineseLetterTyped", [](Object& note) { insertText(note, "\xE4\xB8\xAD"); }, false, {1, 5, 10}},
-                          Change{"TheNoteScrolled", [](Object& note) { olva::test::objectAs<FieldObject>(note).setFirstLine(1); note.markChanged(); }, true, {}},
-                          Change{"TheFontChanged", [](Object& note) { note.font.size = 10; note.markChanged(); }, true, {}}),
+                          Change{"TheNoteScrolled", [](Object& note) { olva::test::objectAs<FieldObject>(note).setFirstLine(1); }, true, {}},
+                          Change{"TheFontChanged", [](Object& note) {
+                              Font font = note.font();
+                              font.size = 10;
+                              note.setFont(font);
+                          }, true, {}}),
         ::testing::Values(1, 2)),
     [](const ::testing::TestParamInfo<std::tuple<Change, int>>& info) {
         return std::string(std::get<0>(info.param).name) + "AtScale" + std::to_string(std::get<1>(info.param));

@@ -54,7 +54,7 @@ protected:
     // A memo of 1500 x 600 twips (100 x 40 pixels) with the focus.
     Object& memo(FormInCode& code, const std::string& text) {
         FieldObject& field = code.add<FieldObject>({150, 150, 1500, 600});
-        field.font = noteFont;
+        field.setFont(noteFont);
         field.setMemo(true);
         field.setEditing(true);
         field.assignText(text);
@@ -156,7 +156,7 @@ TEST_P(FieldTextTest, ACompositionShowsUnderlinedAtTheCursorAndLeavesNoTraceWhen
     code.form().dropPreEdit();
     const Frame after = renderForm(code.form(), scale());
     EXPECT_EQ(testing::countDifferences(before, after, before.bounds()), 0) << "the field as it was";
-    EXPECT_EQ(field.text, "ab  cd");
+    EXPECT_EQ(field.text(), "ab  cd");
 }
 
 }  // namespace

@@ -45,7 +45,8 @@ struct SmallForm {
     SmallForm() {
         box.setBox({true, White});
         bitmap.setPicture(testing::numberedPicture(20, 10));
-        label.font = field.font = Font{"DejaVu Sans", 8, Black, false};
+        label.setFont(Font{"DejaVu Sans", 8, Black, false});
+        field.setFont(Font{"DejaVu Sans", 8, Black, false});
         label.assignText("Tab");
         field.setEditRect({480, 80, 930, 270});
         field.assignText("42");
@@ -196,7 +197,7 @@ struct MemoForm {
     FieldObject& memo = code.add<FieldObject>({150, 150, 2400, 1200});
 
     MemoForm() {
-        memo.font = Font{"DejaVu Sans", 10, Black, false};
+        memo.setFont(Font{"DejaVu Sans", 10, Black, false});
         memo.setMemo(true);
         memo.setEditing(true);
         memo.assignText("first line\rsecond line\rthird line");
@@ -275,8 +276,8 @@ TEST(FormPainter, AnObjectMarkedInRowsIsDrawnAgainInThoseRows) {
         SmallForm small;
         FormPainter painter(2);
         painter.paint(small.code.form());
-        small.label.text = "Other";
-        small.label.colorRuns.clear();
+        // A look changed without a mark of the whole: the marks below say where.
+        small.label.colorRuns.assign(1, ColorRun{small.label.text().size(), Red});
         sample.mark(small.label);
         const PixelRect changed = unionOf(painter.paint(small.code.form()));
         const PixelRect label = framePixelsOf(small.label, 2);

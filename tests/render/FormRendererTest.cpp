@@ -114,7 +114,7 @@ TEST_P(FormRendererTest, ChildrenAreClippedToTheirParentsAndDrawnInChildOrder) {
 TEST_P(FormRendererTest, TextsStayInsideTheirRectangleInTheColoursOfTheirRuns) {
     FormInCode code(3000, 600);
     Object& text = code.add(ObjectClass::text, {150, 150, 900, 240});  // 60 x 16 pixels at (10, 10)
-    text.font = Font{"DejaVu Sans", 8, Black, false};
+    text.setFont(Font{"DejaVu Sans", 8, Black, false});
     text.assignText("MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM");  // much longer than its rectangle
     text.colorRange(0, 3, Red);
     Frame frame = renderForm(code.form(), scale());
@@ -141,7 +141,7 @@ TEST_P(FormRendererTest, TextsWrapTheirWordsOnlyWhereTheirFrameHoldsMoreThanOneL
         SCOPED_TRACE(sample.height);
         FormInCode code(3000, 900);
         Object& caption = code.add(ObjectClass::text, {150, 150, 1110, sample.height});
-        caption.font = Font{"DejaVu Sans", 8, Black, false};
+        caption.setFont(Font{"DejaVu Sans", 8, Black, false});
         caption.assignText("click on the camera");
         Frame frame = renderForm(code.form(), scale());
         PixelRect rect = framePixelsOf(caption, scale());
@@ -160,7 +160,7 @@ TEST(FormRenderer, TextsAreDrawnAtTheFramesResolution) {
     // a letter holds pixels of different shades.
     FormInCode code(1500, 600);
     Object& text = code.add(ObjectClass::text, {150, 150, 900, 240});
-    text.font = Font{"DejaVu Sans", 8, Black, false};
+    text.setFont(Font{"DejaVu Sans", 8, Black, false});
     text.assignText("Sharp text");
     Frame frame = renderForm(code.form(), 2);
     PixelRect rect = framePixelsOf(text, 2);
@@ -175,7 +175,7 @@ TEST(FormRenderer, TextsAreDrawnAtTheFramesResolution) {
 TEST_P(FormRendererTest, SelectionAndCursorShowOnlyWhileTheTextHasTheFocus) {
     FormInCode code(1500, 600);
     Object& text = code.add(ObjectClass::text, {150, 150, 900, 240});
-    text.font = Font{"DejaVu Sans", 8, Black, false};
+    text.setFont(Font{"DejaVu Sans", 8, Black, false});
     text.assignText("marked day");
     text.cursorPosition = 0;
     text.markerPosition = 6;
@@ -193,7 +193,7 @@ TEST_P(FormRendererTest, SelectionAndCursorShowOnlyWhileTheTextHasTheFocus) {
 TEST_P(FormRendererTest, FieldsShowLabelSunkenEditRegionValueAndTheirCursorWhenFocused) {
     FormInCode code(3000, 900);
     FieldObject& field = code.add<FieldObject>({150, 150, 1500, 430});
-    field.font = Font{"DejaVu Sans", 8, Black, false};
+    field.setFont(Font{"DejaVu Sans", 8, Black, false});
     field.setLabel("dec");
     field.setLabelRect({90, 80, 315, 240});
     field.setEditRect({480, 80, 930, 270});
@@ -224,7 +224,7 @@ TEST_P(FormRendererTest, TableFramesShowARowCopyPerRowAndHighlightTheCurrentRow)
     TableFrameObject& list = code.add<TableFrameObject>({150, 150, 2400, 1200});
     Object& record = code.add(list, ObjectClass::record, {0, 75, 2300, 210});
     FieldObject& cell = code.add<FieldObject>(record, {105, 0, 2000, 195});
-    cell.font = Font{"DejaVu Sans", 8, Black, false};
+    cell.setFont(Font{"DejaVu Sans", 8, Black, false});
     cell.tableState.binding.fieldName = "Name";
     list.setColumns({"Name"});
     for (const char* name : {"ALPHA.FSL", "BETA.FSL", "GAMMA.FSL"})

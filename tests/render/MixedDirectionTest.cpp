@@ -41,7 +41,7 @@ class MixedDirectionField : public ::testing::TestWithParam<Direction> {
 protected:
     MixedDirectionField() : code_(4500, 900) {
         field_ = &code_.add<FieldObject>({150, 150, 3600, 360});
-        field_->font = fieldFont;
+        field_->setFont(fieldFont);
         field_->setEditing(true);
         field_->assignText(GetParam().text);
         code_.form().setFocus(field_);
@@ -60,7 +60,7 @@ protected:
         }
         return places;
     }
-    std::size_t characterCount() const { return characterStarts(field_->text).size() - 1; }
+    std::size_t characterCount() const { return characterStarts(field_->text()).size() - 1; }
 
     FormInCode code_;
     FieldObject* field_ = nullptr;
@@ -152,7 +152,7 @@ namespace {
 TEST(RightToLeftNote, WrapsIntoLinesThatStartAtTheRightWithTheirBlanksHangingLeft) {
     FormInCode code(3000, 1800);
     FieldObject& note = code.add<FieldObject>({150, 150, 1800, 1200});
-    note.font = fieldFont;
+    note.setFont(fieldFont);
     note.setMemo(true);
     note.setEditing(true);
     std::string text;
@@ -171,7 +171,7 @@ TEST(RightToLeftNote, WrapsIntoLinesThatStartAtTheRightWithTheirBlanksHangingLef
         for (const TextLayout::Stop& stop : stops) EXPECT_LE(stop.right, first.right + 1e-6);
         // The blank it wraps after hangs past its left end, not into its letters.
         const TextLayout::Stop& blank = stops[stops.size() - 2];
-        EXPECT_EQ(note.text.substr(blank.position, 1), " ");
+        EXPECT_EQ(note.text().substr(blank.position, 1), " ");
         for (std::size_t at = 0; at + 2 < stops.size(); ++at) EXPECT_GE(std::min(stops[at].left, stops[at].right), blank.right - 1e-6);
     }
     // Drawn so: every row's ink reaches the right of the box.
@@ -189,7 +189,7 @@ TEST(RightToLeftNote, WrapsIntoLinesThatStartAtTheRightWithTheirBlanksHangingLef
 TEST(RightToLeftOneLineField, ScrollsToKeepTheCaretInView) {
     FormInCode code(4500, 900);
     FieldObject& field = code.add<FieldObject>({150, 150, 1800, 360});
-    field.font = fieldFont;
+    field.setFont(fieldFont);
     field.setEditing(true);
     std::string text;
     for (int word = 0; word < 10; ++word) text += hebrew + " " + otherHebrew + " ";
@@ -217,7 +217,7 @@ TEST(RightToLeftOneLineField, ScrollsToKeepTheCaretInView) {
     // The text's end stands at the left of the box, within a letter of its edge (the text
     // scrolls by whole characters), not past it.
     const TextView atEnd(field, measure);
-    const double endX = atEnd.caretX({field.text.size(), false});
+    const double endX = atEnd.caretX({field.text().size(), false});
     EXPECT_GE(endX, atEnd.box().x);
     EXPECT_LT(endX, atEnd.box().x + 8);
 
@@ -241,7 +241,7 @@ TEST(RightToLeftOneLineField, ScrollsToKeepTheCaretInView) {
 TEST(MixedDirectionNote, EachParagraphTakesTheArrowsAsItRuns) {
     FormInCode code(4500, 1800);
     FieldObject& note = code.add<FieldObject>({150, 150, 3600, 1200});
-    note.font = fieldFont;
+    note.setFont(fieldFont);
     note.setMemo(true);
     note.setEditing(true);
     const std::string text = "ab\r" + hebrew + "\rcd";  // the Hebrew paragraph is bytes 3 to 9

@@ -77,29 +77,29 @@ protected:
 
 TEST_P(TableStoreTest, ANoteSwitchShowsTheNoteAndWritesTheEditLeft) {
     BoundForm form = boundForm();
-    EXPECT_EQ(form.notes->text, "note 11");
+    EXPECT_EQ(form.notes->text(), "note 11");
     ASSERT_TRUE(retype(*form.notes, "changed eleven"));
     EXPECT_EQ(storedNotes(11), std::vector<std::string>{"note 11"}) << "typing writes nothing";
     std::string error;
     ASSERT_TRUE(tables().setFilter(*form.notes, Value(12), Value(12), error)) << error;
-    EXPECT_EQ(form.notes->text, "note 12");
+    EXPECT_EQ(form.notes->text(), "note 12");
     EXPECT_EQ(storedNotes(11), std::vector<std::string>{"changed eleven"}) << "read by another session";
     EXPECT_EQ(storedNotes(12), std::vector<std::string>{"note 12"});
     ASSERT_TRUE(tables().setFilter(*form.notes, Value(11), Value(11), error)) << error;
-    EXPECT_EQ(form.notes->text, "changed eleven");
+    EXPECT_EQ(form.notes->text(), "changed eleven");
 }
 
 TEST_P(TableStoreTest, AnEditForANumberWithoutANoteIsKeptUnderThatNumber) {
     BoundForm form = boundForm();
     std::string error;
     ASSERT_TRUE(tables().setFilter(*form.notes, Value(99), Value(99), error)) << error;
-    EXPECT_EQ(form.notes->text, "");
+    EXPECT_EQ(form.notes->text(), "");
     EXPECT_FALSE(form.notes->tableState.rowId.has_value());
     ASSERT_TRUE(retype(*form.notes, "new note"));
     ASSERT_TRUE(tables().setFilter(*form.notes, Value(11), Value(11), error)) << error;
     EXPECT_EQ(storedNotes(99), std::vector<std::string>{"new note"});
     ASSERT_TRUE(tables().setFilter(*form.notes, Value(99), Value(99), error)) << error;
-    EXPECT_EQ(form.notes->text, "new note");
+    EXPECT_EQ(form.notes->text(), "new note");
 }
 
 TEST_P(TableStoreTest, AnEditIsWrittenWhenTheFormClosesAndReadOnReopening) {
@@ -112,7 +112,7 @@ TEST_P(TableStoreTest, AnEditIsWrittenWhenTheFormClosesAndReadOnReopening) {
     }
     binding.reset();  // a new session
     BoundForm reopened = boundForm();
-    EXPECT_EQ(reopened.notes->text, "at close");
+    EXPECT_EQ(reopened.notes->text(), "at close");
 }
 
 TEST_P(TableStoreTest, ValuesAndNamesGoAsParametersAndQuotedIdentifiers) {
@@ -178,7 +178,7 @@ TEST_P(TableStoreTest, ARefusedWriteKeepsTheEditAndTheNoteAndWritesNothing) {
     std::string error;
     EXPECT_FALSE(tables().setFilter(*form.notes, Value(12), Value(12), error));
     EXPECT_NE(error.find("Cannot save the edit in NOTEBOOK.DB"), std::string::npos) << error;
-    EXPECT_EQ(form.notes->text, "far longer than ten characters");
+    EXPECT_EQ(form.notes->text(), "far longer than ten characters");
     EXPECT_TRUE(form.notes->tableState.modified);
     EXPECT_EQ(form.notes->tableState.binding.filterLow, Value(11)) << "the field stays on its note";
     EXPECT_EQ(storedNotes(11), std::vector<std::string>{"note 11"});
@@ -193,7 +193,7 @@ TEST_P(TableStoreTest, AMissingTableShowsEmptyAndAnEditToItIsRefused) {
     form.notes->tableState.binding.table = "NOTHING.DB";
     std::string error;
     ASSERT_TRUE(tables().bindForm(*form.root, error)) << error;
-    EXPECT_EQ(form.notes->text, "");
+    EXPECT_EQ(form.notes->text(), "");
     ASSERT_TRUE(retype(*form.notes, "nowhere to go"));
     EXPECT_FALSE(tables().writeEdits(*form.root, error));
     EXPECT_NE(error.find("NOTHING.DB does not exist"), std::string::npos) << error;

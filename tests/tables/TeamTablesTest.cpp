@@ -75,7 +75,7 @@ TEST_F(TeamTablesTest, ANoteOnePersonEditsIsReadOnlyForAnotherUntilTheyMoveOn) {
 
     EXPECT_FALSE(bob->startEditing(error));
     EXPECT_EQ(error, host::recordLockedMessage);
-    EXPECT_EQ(bob->form.notes->text, "note 11") << "the note is shown all the same";
+    EXPECT_EQ(bob->form.notes->text(), "note 11") << "the note is shown all the same";
     EXPECT_FALSE(retype(*bob->form.notes, "Bob's words")) << "and takes no typing";
     EXPECT_FALSE(bob->tables->mayChange(*bob->form.notes, error));
     EXPECT_EQ(error, host::recordLockedMessage);
@@ -97,7 +97,7 @@ TEST_F(TeamTablesTest, ANoteOnePersonEditsIsReadOnlyForAnotherUntilTheyMoveOn) {
 
     ASSERT_TRUE(ann->showNote(11, error)) << error;
     EXPECT_FALSE(ann->form.notes->field().lockedByAnother) << "a closed form holds nothing";
-    EXPECT_EQ(ann->form.notes->text, "Bob after Ann");
+    EXPECT_EQ(ann->form.notes->text(), "Bob after Ann");
 }
 
 // A note shown while another person held it is stale once they have written it: the person who
@@ -110,12 +110,12 @@ TEST_F(TeamTablesTest, ANoteTakenAfterItsHolderMovesOnShowsWhatTheyWroteBeforeTa
     EXPECT_FALSE(bob->startEditing(error));
     ASSERT_TRUE(retype(*ann->form.notes, "note 11 with Ann's words"));
     ASSERT_TRUE(ann->showNote(13, error)) << error;
-    EXPECT_EQ(bob->form.notes->text, "note 11") << "shown as it was while Ann held it";
+    EXPECT_EQ(bob->form.notes->text(), "note 11") << "shown as it was while Ann held it";
 
     host::FieldObject& notes = *bob->form.notes;
     notes.cursorPosition = notes.markerPosition = 0;
     ASSERT_TRUE(bob->tables->mayChange(notes, error)) << error;
-    EXPECT_EQ(notes.text, "note 11 with Ann's words");
+    EXPECT_EQ(notes.text(), "note 11 with Ann's words");
     EXPECT_FALSE(notes.tableState.modified);
     EXPECT_EQ(notes.cursorPosition, 0) << "the cursor stays where Bob had it";
     ASSERT_TRUE(host::insertText(notes, "Bob: "));
@@ -202,7 +202,7 @@ TEST_F(TeamTablesTest, ALostConnectionKeepsTheEditAndWritesItWhenTheConnectionIs
     EXPECT_NE(error.find("connection to the table server"), std::string::npos) << error;
     EXPECT_NE(error.find("edits are kept"), std::string::npos) << error;
     EXPECT_EQ(error.find_first_of("\n\t"), std::string::npos) << "one line for the status line: " << error;
-    EXPECT_EQ(ann->form.notes->text, "typed before the loss");
+    EXPECT_EQ(ann->form.notes->text(), "typed before the loss");
     EXPECT_EQ(ann->form.notes->tableState.binding.filterLow, Value(11));
 
     ASSERT_TRUE(ann->showNote(12, error)) << error;  // the next try connects again
@@ -248,7 +248,7 @@ TEST_F(TeamTablesTest, AnEditWhoseLockWentWithTheConnectionWaitsForWhoeverTookTh
     EXPECT_FALSE(ann->showNote(12, error)) << "the connection is lost";
     EXPECT_FALSE(ann->showNote(12, error)) << "back, but Bob holds note 11 now";
     EXPECT_NE(error.find(host::recordLockedMessage), std::string::npos) << error;
-    EXPECT_EQ(ann->form.notes->text, "Ann's edit") << "the edit waits in the field";
+    EXPECT_EQ(ann->form.notes->text(), "Ann's edit") << "the edit waits in the field";
 
     ASSERT_TRUE(bob->showNote(12, error)) << error;
     EXPECT_EQ(storedNotes(11), std::vector<std::string>{"Bob's edit"});
@@ -279,7 +279,7 @@ TEST_F(TeamTablesTest, AServerStoppedAndStartedAgainWhileANoteIsEditedLosesNothi
     EXPECT_NE(error.find("edits are kept"), std::string::npos) << error;
     EXPECT_FALSE(ann.showNote(12, error)) << "still away";
     EXPECT_NE(error.find("postgresql:///" ), std::string::npos) << "the message names the server: " << error;
-    EXPECT_EQ(ann.form.notes->text, "typed while the server went");
+    EXPECT_EQ(ann.form.notes->text(), "typed while the server went");
     EXPECT_TRUE(ann.form.notes->tableState.modified);
 
     ASSERT_TRUE(olva::test::controlServer("resume", state));

@@ -30,7 +30,7 @@ protected:
     // The characters in red, as "position:character" pairs.
     std::string redCharacters() {
         std::string red;
-        const std::string& text = calendar().text;
+        const std::string& text = calendar().text();
         for (std::size_t index = 0; index < text.size(); ++index)
             if (calendar().colorAt(index) != host::Black)
                 red += std::to_string(index) + ":" + text[index] + " ";
@@ -39,7 +39,7 @@ protected:
 
     void expectAllBlackWithoutSelection() {
         EXPECT_EQ(redCharacters(), "");
-        EXPECT_EQ(calendar().font.color, host::Black);
+        EXPECT_EQ(calendar().font().color, host::Black);
         EXPECT_FALSE(calendar().hasSelection());
     }
 };
@@ -50,7 +50,7 @@ TEST_F(CalendarWriting, WritesTheMonthAndSelectsTodayInRed) {
     calendarData.style = 0;
     drawCalendar("create", calendarData);
 
-    EXPECT_EQ(calendar().text, calendarText(21, {{
+    EXPECT_EQ(calendar().text(), calendarText(21, {{
                                    "      May - 1994",
                                    " Mo Tu We Th Fr Sa Su",
                                    "                    1",
@@ -67,7 +67,7 @@ TEST_F(CalendarWriting, WritesTheMonthAndSelectsTodayInRed) {
     EXPECT_EQ(handle.cursorPos(), 5 * 23 + 7);
     EXPECT_EQ(handle.markerPos(), 5 * 23 + 9);
     EXPECT_EQ(redCharacters(), "122:1 123:8 ");
-    EXPECT_EQ(calendar().font.color, host::Black);
+    EXPECT_EQ(calendar().font().color, host::Black);
 }
 
 TEST_F(CalendarWriting, MarksTodayInALaterRowOfMonths) {
@@ -78,14 +78,14 @@ TEST_F(CalendarWriting, MarksTodayInALaterRowOfMonths) {
     EXPECT_EQ(handle.cursorLine(), 15);
     EXPECT_EQ(handle.cursorColumn(), 19);
     const std::size_t today = static_cast<std::size_t>(handle.cursorPos());
-    EXPECT_EQ(calendar().text.substr(today, 2), "15");
+    EXPECT_EQ(calendar().text().substr(today, 2), "15");
     EXPECT_EQ(redCharacters(), std::to_string(today) + ":1 " + std::to_string(today + 1) + ":5 ");
 }
 
 TEST_F(CalendarWriting, TodayOutsideTheMonthsLeavesEverythingBlack) {
     setClock(1994, 9, 1, 9, 0, 0);
     drawCalendar("create", request(1994, 6, 3, 1));
-    EXPECT_FALSE(calendar().text.empty());
+    EXPECT_FALSE(calendar().text().empty());
     expectAllBlackWithoutSelection();
 }
 
@@ -97,7 +97,7 @@ TEST_F(CalendarWriting, PagingAwayFromTodayClearsTheMarkAndPagingBackRestoresIt)
 
     calendarData.offset = 1;
     drawCalendar("create", calendarData);
-    EXPECT_NE(calendar().text.find("June - 1994"), std::string::npos);
+    EXPECT_NE(calendar().text().find("June - 1994"), std::string::npos);
     expectAllBlackWithoutSelection();
 
     calendarData.offset = 0;
@@ -110,12 +110,12 @@ TEST_F(CalendarWriting, OnlyCreateInAnyLetterCaseDraws) {
     for (const char* function : {"CREATE", "Create", "create"}) {
         calendar().assignText("before");
         drawCalendar(function, request(1994, 5));
-        EXPECT_NE(calendar().text.find("May - 1994"), std::string::npos) << function;
+        EXPECT_NE(calendar().text().find("May - 1994"), std::string::npos) << function;
     }
     for (const char* function : {"", "draw", "create ", "creat"}) {
         calendar().assignText("before");
         drawCalendar(function, request(1994, 5));
-        EXPECT_EQ(calendar().text, "before") << '"' << function << '"';
+        EXPECT_EQ(calendar().text(), "before") << '"' << function << '"';
     }
 }
 
@@ -127,7 +127,7 @@ TEST_F(CalendarWriting, ARequestWithoutStartLeavesTheTextAlone) {
     olva::CalendarRecord withoutMonth = request(1994, 5);
     withoutMonth.startMonth.reset();
     drawCalendar("create", withoutMonth);
-    EXPECT_EQ(calendar().text, "before");
+    EXPECT_EQ(calendar().text(), "before");
 }
 
 TEST_F(CalendarWriting, LeavesScreenUpdatesFree) {

@@ -71,9 +71,9 @@ bool isOneLineEmpty(std::string_view text) {
 // The texts inside an object, as a person reads its label.
 void collectLabel(const Object& object, std::string& label) {
     for (const auto& child : object.children()) {
-        if (child->is(ObjectClass::text) && !isOneLineEmpty(child->text)) {
+        if (child->is(ObjectClass::text) && !isOneLineEmpty(child->text())) {
             if (!label.empty()) label.push_back(' ');
-            appendOneLine(child->text, label);
+            appendOneLine(child->text(), label);
         }
         collectLabel(*child, label);
     }
@@ -334,11 +334,11 @@ private:
             accessible.name.assign(field.accessibleName);
         else
             appendOneLine(field.field().label, accessible.name);
-        writeTextboxValue(field.text, accessible.value);
+        writeTextboxValue(field.text(), accessible.value);
         accessible.multiline = field.field().memo;
-        accessible.cursor = utf16Length(field.text, field.cursorPosition);
+        accessible.cursor = utf16Length(field.text(), field.cursorPosition);
         accessible.marker = field.markerPosition == field.cursorPosition ? accessible.cursor
-                                                                          : utf16Length(field.text, field.markerPosition);
+                                                                          : utf16Length(field.text(), field.markerPosition);
         if (hasCaretPlace(field)) {
             // Assigned, not emplaced: clang 14 takes the nested aggregate for one without a
             // default constructor.
@@ -357,17 +357,17 @@ private:
         place.y = view.lineTop(view.layout().lineOf(caret));
         place.height = view.layout().pitch();
         place.right = view.box().right();
-        place.fontFamily.assign(field.font.family);
+        place.fontFamily.assign(field.font().family);
         constexpr double twipsPerPoint = 20;
-        place.fontPixels = (field.font.size > 0 ? field.font.size : 8) * twipsPerPoint / twipsPerPixel;
-        place.bold = field.font.bold;
-        place.color = field.font.color;
+        place.fontPixels = (field.font().size > 0 ? field.font().size : 8) * twipsPerPoint / twipsPerPixel;
+        place.bold = field.font().bold;
+        place.color = field.font().color;
     }
 
     void addText(const Object& text, std::size_t parent) {
-        if (isOneLineEmpty(text.text)) return;
+        if (isOneLineEmpty(text.text())) return;
         AccessibleObject& accessible = entry(add(text, "text", parent));
-        writeLines(text.text, accessible.value);
+        writeLines(text.text(), accessible.value);
         // What the form marks in a text it shows (the calendar's today) is its selection.
         if (text.hasSelection() && text.selectionEnd() <= accessible.value.size()) {
             accessible.currentBegin = utf16Length(accessible.value, text.selectionBegin());
@@ -504,7 +504,7 @@ private:
             const std::size_t face = entryOf(*object.parent());
             return face != none && isRole(tree_.objects[face].role, "img") ? face : none;
         }
-        if (!object.is(ObjectClass::text) || isOneLineEmpty(object.text)) return none;
+        if (!object.is(ObjectClass::text) || isOneLineEmpty(object.text())) return none;
         for (const Object* holder = object.parent(); holder != nullptr; holder = holder->parent()) {
             const std::size_t index = entryOf(*holder);
             if (index == none) continue;

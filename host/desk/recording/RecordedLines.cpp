@@ -53,8 +53,8 @@ std::vector<std::string> writtenNames(const Object& object) {
     const Object* parent = object.parent();
     const bool isLabel = parent != nullptr && !parent->children().empty() && parent->children().front().get() == &object;
     if (isLabel && hasOwnName(*parent)) names.push_back(parent->name);
-    if (object.is(ObjectClass::text) && !object.text.empty() && object.text.find_first_of("\"\r\n") == std::string::npos)
-        names.push_back("\"" + object.text + "\"");
+    if (object.is(ObjectClass::text) && !object.text().empty() && object.text().find_first_of("\"\r\n") == std::string::npos)
+        names.push_back("\"" + object.text() + "\"");
     if (isLabel && hasOwnName(*parent)) names.push_back(parent->name + ":label");
     if (readsAsName(object.name) && isDefaultName(object)) names.push_back(object.name);
     return names;

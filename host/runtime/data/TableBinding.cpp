@@ -283,8 +283,8 @@ bool showTakenRow(TableStore& store, FieldObject& field, std::string& error) {
     if (!loadField(store, field, error)) return false;
     // At a character start of the text as it is now.
     auto within = [&field](std::int32_t offset) {
-        auto at = static_cast<std::size_t>(std::clamp(offset, 0, static_cast<std::int32_t>(field.text.size())));
-        while (at > 0 && at < field.text.size() && (static_cast<unsigned char>(field.text[at]) & 0xC0) == 0x80) --at;
+        auto at = static_cast<std::size_t>(std::clamp(offset, 0, static_cast<std::int32_t>(field.text().size())));
+        while (at > 0 && at < field.text().size() && (static_cast<unsigned char>(field.text()[at]) & 0xC0) == 0x80) --at;
         return static_cast<std::int32_t>(at);
     };
     field.cursorPosition = within(cursor);

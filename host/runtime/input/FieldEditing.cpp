@@ -23,7 +23,7 @@ constexpr char lineBreak = '\r';
 // typed words, or a long note pasted over a few dozen times.
 constexpr std::size_t historyBound = 16 * 1024 * 1024;
 
-std::size_t textLength(const Object& object) { return object.text.size(); }
+std::size_t textLength(const Object& object) { return object.text().size(); }
 
 std::size_t clampToText(const Object& object, std::int64_t position) {
     return static_cast<std::size_t>(std::clamp<std::int64_t>(position, 0, static_cast<std::int64_t>(textLength(object))));
@@ -35,15 +35,15 @@ Caret caretOf(const Object& object) { return {cursorOf(object), object.cursorAtL
 // The cursor and marker may have been set from outside; every operation starts from places
 // at character starts inside the text.
 void clampPlaces(Object& object) {
-    object.cursorPosition = static_cast<std::int32_t>(characterStartAtOrBefore(object.text, cursorOf(object)));
+    object.cursorPosition = static_cast<std::int32_t>(characterStartAtOrBefore(object.text(), cursorOf(object)));
     object.markerPosition =
-        static_cast<std::int32_t>(characterStartAtOrBefore(object.text, clampToText(object, object.markerPosition)));
+        static_cast<std::int32_t>(characterStartAtOrBefore(object.text(), clampToText(object, object.markerPosition)));
 }
 
 // Moves the cursor; without extend the marker follows and the selection is gone. A move ends
 // the open step of the edit history and, unless keepGoal, forgets the x that Up and Down keep.
 bool placeCursor(Object& object, Caret caret, bool extend, bool keepGoal = false) {
-    const auto position = static_cast<std::int32_t>(characterStartAtOrBefore(object.text, clampToText(object, static_cast<std::int64_t>(caret.position))));
+    const auto position = static_cast<std::int32_t>(characterStartAtOrBefore(object.text(), clampToText(object, static_cast<std::int64_t>(caret.position))));
     const bool moved = position != object.cursorPosition || caret.atLineEnd != object.cursorAtLineEnd ||
                        (!extend && object.hasSelection());
     object.cursorPosition = position;
@@ -82,11 +82,11 @@ void mergeRuns(std::vector<ColorRun>& runs) {
 void coverText(Object& object) {
     std::size_t covered = 0;
     for (const ColorRun& run : object.colorRuns) covered += run.length;
-    if (covered < object.text.size())
-        object.colorRuns.push_back({object.text.size() - covered, object.font.color});
-    while (covered > object.text.size() && !object.colorRuns.empty()) {
+    if (covered < object.text().size())
+        object.colorRuns.push_back({object.text().size() - covered, object.font().color});
+    while (covered > object.text().size() && !object.colorRuns.empty()) {
         ColorRun& last = object.colorRuns.back();
-        const std::size_t excess = std::min(last.length, covered - object.text.size());
+        const std::size_t excess = std::min(last.length, covered - object.text().size());
         last.length -= excess;
         covered -= excess;
         if (last.length == 0) object.colorRuns.pop_back();
@@ -125,7 +125,7 @@ void insertRun(std::vector<ColorRun>& runs, std::size_t at, std::size_t length, 
 // Typed characters continue the colour they are typed into; a replaced selection passes its
 // first character's colour on.
 Color colorForInsertion(const Object& object, std::size_t begin, std::size_t end) {
-    if (object.text.empty()) return object.font.color;
+    if (object.text().empty()) return object.font().color;
     if (begin < end || begin == 0) return object.colorAt(begin);
     return object.colorAt(begin - 1);
 }
@@ -152,14 +152,14 @@ void replaceRange(Object& object, std::size_t begin, std::size_t end, std::strin
     coverText(object);
     recordChange(object, begin, end, replacement);
     const Color color = colorForInsertion(object, begin, end);
-    object.text.replace(begin, end - begin, replacement);
+    object.replaceText(begin, end - begin, replacement);
     eraseRuns(object.colorRuns, begin, end);
     if (!replacement.empty()) insertRun(object.colorRuns, begin, replacement.size(), color);
     // The text put in may join the character after it ("e" before a combining accent, "\r"
     // before "\n"), and a deletion the characters on either side: the cursor then goes after
     // the joined character, so that it stays at a character start and the next character typed
     // comes after the ones typed before it.
-    object.cursorPosition = static_cast<std::int32_t>(characterStartAtOrAfter(object.text, begin + replacement.size()));
+    object.cursorPosition = static_cast<std::int32_t>(characterStartAtOrAfter(object.text(), begin + replacement.size()));
     object.markerPosition = object.cursorPosition;
     noteEdit(object);
 }
@@ -198,14 +198,14 @@ void recordChange(Object& object, std::size_t begin, std::size_t end, std::strin
         change.recorded = true;
     }
     if (begin < change.begin) {
-        const std::string_view before = std::string_view(object.text).substr(begin, change.begin - begin);
+        const std::string_view before = std::string_view(object.text()).substr(begin, change.begin - begin);
         change.removed.insert(0, before);
         change.inserted.insert(0, before);
         change.begin = begin;
     }
     const std::size_t changedEnd = change.begin + change.inserted.size();
     if (end > changedEnd) {
-        const std::string_view after = std::string_view(object.text).substr(changedEnd, end - changedEnd);
+        const std::string_view after = std::string_view(object.text()).substr(changedEnd, end - changedEnd);
         change.removed.append(after);
         change.inserted.append(after);
     }
@@ -221,9 +221,9 @@ bool applyChange(Object& object, const TextChange& change, bool back) {
     const std::string& from = back ? change.inserted : change.removed;
     const std::string& to = back ? change.removed : change.inserted;
     if (change.recorded) {
-        if (std::string_view(object.text).substr(std::min(change.begin, object.text.size()), from.size()) != from)
+        if (std::string_view(object.text()).substr(std::min(change.begin, object.text().size()), from.size()) != from)
             return false;
-        object.text.replace(change.begin, from.size(), to);
+        object.replaceText(change.begin, from.size(), to);
     }
     object.colorRuns = back ? change.runsBefore : change.runsAfter;
     object.cursorPosition = back ? change.cursorBefore : change.cursorAfter;
@@ -301,12 +301,12 @@ bool deleteRangeOrSelection(Object& object, std::size_t begin, std::size_t end, 
 // Lines as "\r" breaks them.
 
 std::int32_t lineOfPosition(const Object& object, std::size_t position) {
-    const auto end = object.text.begin() + static_cast<std::ptrdiff_t>(clampToText(object, static_cast<std::int64_t>(position)));
-    return 1 + static_cast<std::int32_t>(std::count(object.text.begin(), end, lineBreak));
+    const auto end = object.text().begin() + static_cast<std::ptrdiff_t>(clampToText(object, static_cast<std::int64_t>(position)));
+    return 1 + static_cast<std::int32_t>(std::count(object.text().begin(), end, lineBreak));
 }
 
 std::string_view lineText(const Object& object, std::int32_t line) {
-    return std::string_view(object.text).substr(static_cast<std::size_t>(lineStart(object, line)),
+    return std::string_view(object.text()).substr(static_cast<std::size_t>(lineStart(object, line)),
                                                 static_cast<std::size_t>(lineLength(object, line)));
 }
 
@@ -367,31 +367,31 @@ bool pasteText(Object& object, std::string_view pasted) {
 bool deleteLeft(Object& object) {
     clampPlaces(object);
     const std::size_t cursor = cursorOf(object);
-    return deleteRangeOrSelection(object, previousCharacter(object.text, cursor), cursor, EditHistory::Step::deletingLeft);
+    return deleteRangeOrSelection(object, previousCharacter(object.text(), cursor), cursor, EditHistory::Step::deletingLeft);
 }
 
 bool deleteRight(Object& object) {
     clampPlaces(object);
     const std::size_t cursor = cursorOf(object);
-    return deleteRangeOrSelection(object, cursor, nextCharacter(object.text, cursor), EditHistory::Step::deletingRight);
+    return deleteRangeOrSelection(object, cursor, nextCharacter(object.text(), cursor), EditHistory::Step::deletingRight);
 }
 
 bool deleteWordLeft(Object& object) {
     clampPlaces(object);
     const std::size_t cursor = cursorOf(object);
-    return deleteRangeOrSelection(object, previousWordStart(object.text, cursor), cursor, EditHistory::Step::other);
+    return deleteRangeOrSelection(object, previousWordStart(object.text(), cursor), cursor, EditHistory::Step::other);
 }
 
 bool deleteWordRight(Object& object) {
     clampPlaces(object);
     const std::size_t cursor = cursorOf(object);
-    return deleteRangeOrSelection(object, cursor, nextWordStart(object.text, cursor), EditHistory::Step::other);
+    return deleteRangeOrSelection(object, cursor, nextWordStart(object.text(), cursor), EditHistory::Step::other);
 }
 
 std::string selectedText(const Object& object) {
     const std::size_t begin = object.selectionBegin();
     const std::size_t end = object.selectionEnd();
-    return begin < end ? object.text.substr(begin, end - begin) : std::string();
+    return begin < end ? object.text().substr(begin, end - begin) : std::string();
 }
 
 bool deleteSelection(Object& object) {
@@ -460,7 +460,7 @@ bool moveCursorLeft(Object& object, bool extend) {
     if (!extend && object.hasSelection()) return placeCursor(object, object.selectionBegin(), false);
     const std::size_t cursor = cursorOf(object);
     if (cursor == 0) return false;
-    return placeCursor(object, previousCharacter(object.text, cursor), extend);
+    return placeCursor(object, previousCharacter(object.text(), cursor), extend);
 }
 
 bool moveCursorRight(Object& object, bool extend) {
@@ -468,7 +468,7 @@ bool moveCursorRight(Object& object, bool extend) {
     if (!extend && object.hasSelection()) return placeCursor(object, object.selectionEnd(), false);
     const std::size_t cursor = cursorOf(object);
     if (cursor == textLength(object)) return false;
-    return placeCursor(object, nextCharacter(object.text, cursor), extend);
+    return placeCursor(object, nextCharacter(object.text(), cursor), extend);
 }
 
 namespace {
@@ -506,7 +506,7 @@ namespace {
 // visual move and the move in text order land in the same place, so the rest of a long note
 // need not be read.
 std::string_view paragraphsAtCursor(const Object& object) {
-    const std::string_view text = object.text;
+    const std::string_view text = object.text();
     const std::size_t begin = std::min(object.selectionBegin(), text.size());
     const std::size_t end = std::min(object.selectionEnd(), text.size());
     const std::size_t breakBefore = text.substr(0, begin).find_last_of("\r\n");
@@ -533,14 +533,14 @@ bool moveWordLeft(Object& object, bool extend) {
     clampPlaces(object);
     const std::size_t cursor = cursorOf(object);
     if (cursor == 0) return stayDroppingSelection(object, extend);
-    return placeCursor(object, previousWordStart(object.text, cursor), extend);
+    return placeCursor(object, previousWordStart(object.text(), cursor), extend);
 }
 
 bool moveWordRight(Object& object, bool extend) {
     clampPlaces(object);
     const std::size_t cursor = cursorOf(object);
     if (cursor == textLength(object)) return stayDroppingSelection(object, extend);
-    return placeCursor(object, nextWordStart(object.text, cursor), extend);
+    return placeCursor(object, nextWordStart(object.text(), cursor), extend);
 }
 
 bool moveCursorToBegin(Object& object, bool extend) {
@@ -588,13 +588,13 @@ void selectWordAt(Object& object, const TextMeasure& measure, double pageX, doub
     clampPlaces(object);
     const TextView view(object, measure);
     const std::size_t character = view.characterAt(pageX, pageY);
-    const TextRange word = wordAround(object.text, character);
+    const TextRange word = wordAround(object.text(), character);
     placeCursor(object, word.begin, false);
     placeCursor(object, word.end, true);
 }
 
 std::int32_t lineCount(const Object& object) {
-    return 1 + static_cast<std::int32_t>(std::count(object.text.begin(), object.text.end(), lineBreak));
+    return 1 + static_cast<std::int32_t>(std::count(object.text().begin(), object.text().end(), lineBreak));
 }
 
 std::int32_t cursorLine(const Object& object) { return lineOfPosition(object, cursorOf(object)); }
@@ -602,13 +602,13 @@ std::int32_t cursorLine(const Object& object) { return lineOfPosition(object, cu
 std::int32_t cursorColumn(const Object& object) {
     const std::int32_t line = cursorLine(object);
     const auto start = static_cast<std::size_t>(lineStart(object, line));
-    return codePointCount(std::string_view(object.text).substr(start, cursorOf(object) - start));
+    return codePointCount(std::string_view(object.text()).substr(start, cursorOf(object) - start));
 }
 
-std::int32_t cursorPos(const Object& object) { return codePointCount(std::string_view(object.text).substr(0, cursorOf(object))); }
+std::int32_t cursorPos(const Object& object) { return codePointCount(std::string_view(object.text()).substr(0, cursorOf(object))); }
 
 std::int32_t markerPos(const Object& object) {
-    return codePointCount(std::string_view(object.text).substr(0, clampToText(object, object.markerPosition)));
+    return codePointCount(std::string_view(object.text()).substr(0, clampToText(object, object.markerPosition)));
 }
 
 void setCursorLine(Object& object, std::int32_t line) {
@@ -628,12 +628,12 @@ void setCursorColumn(Object& object, std::int32_t column) {
 
 void setCursorPos(Object& object, std::int32_t position) {
     clampPlaces(object);
-    placeCursor(object, offsetAfterCodePoints(object.text, position), false);
+    placeCursor(object, offsetAfterCodePoints(object.text(), position), false);
 }
 
 void setMarkerPos(Object& object, std::int32_t position) {
     clampPlaces(object);
-    const auto marker = static_cast<std::int32_t>(characterStartAtOrBefore(object.text, offsetAfterCodePoints(object.text, position)));
+    const auto marker = static_cast<std::int32_t>(characterStartAtOrBefore(object.text(), offsetAfterCodePoints(object.text(), position)));
     if (marker == object.markerPosition) return;
     object.markerPosition = marker;
     object.editHistory.openStep = EditHistory::Step::none;
@@ -653,8 +653,10 @@ void setTextColor(Object& object, Color color) {
         object.colorRange(object.selectionBegin(), object.selectionEnd(), color);
         return;
     }
-    object.font.color = color;
-    object.colorRuns.assign(1, ColorRun{object.text.size(), color});
+    Font font = object.font();
+    font.color = color;
+    object.setFont(font);
+    object.colorRuns.assign(1, ColorRun{object.text().size(), color});
     object.markChanged();
 }
 
@@ -683,7 +685,7 @@ void leaveMemoView(Object& object) {
 std::int32_t lineStart(const Object& object, std::int32_t line) {
     std::int32_t start = 0;
     for (std::int32_t current = 1; current < line; ++current) {
-        const std::size_t lineEnd = object.text.find(lineBreak, static_cast<std::size_t>(start));
+        const std::size_t lineEnd = object.text().find(lineBreak, static_cast<std::size_t>(start));
         if (lineEnd == std::string::npos) break;
         start = static_cast<std::int32_t>(lineEnd) + 1;
     }
@@ -692,8 +694,8 @@ std::int32_t lineStart(const Object& object, std::int32_t line) {
 
 std::int32_t lineLength(const Object& object, std::int32_t line) {
     const std::int32_t start = lineStart(object, line);
-    const std::size_t lineEnd = object.text.find(lineBreak, static_cast<std::size_t>(start));
-    const std::size_t end = lineEnd == std::string::npos ? object.text.size() : lineEnd;
+    const std::size_t lineEnd = object.text().find(lineBreak, static_cast<std::size_t>(start));
+    const std::size_t end = lineEnd == std::string::npos ? object.text().size() : lineEnd;
     return static_cast<std::int32_t>(end) - start;
 }
 

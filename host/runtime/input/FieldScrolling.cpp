@@ -122,7 +122,7 @@ public:
 
 private:
     void swap() {
-        std::swap(field_.text, stood_.text);
+        field_.swapTextForReveal(stood_.text);
         std::swap(field_.cursorPosition, stood_.cursorPosition);
         std::swap(field_.cursorAtLineEnd, stood_.cursorAtLineEnd);
     }
@@ -150,8 +150,8 @@ void keepRevealWaiting(Object& field, std::shared_ptr<const TextMeasure> measure
     if (waiting.reveals.empty() && showsCursorAtStart(*shown) && !showsComposition(field)) return;  // in view as it stands
     if (!waiting.reveals.empty() && waiting.measure != measure) settleWaitingReveals(field);
     waiting.measure = std::move(measure);
-    waiting.reveals.push_back({field.text, field.cursorPosition, field.cursorAtLineEnd});
-    waiting.textBytes += field.text.size();
+    waiting.reveals.push_back({field.text(), field.cursorPosition, field.cursorAtLineEnd});
+    waiting.textBytes += field.text().size();
     if (waiting.textBytes > waitingTextBytes) settleWaitingReveals(field);
 }
 

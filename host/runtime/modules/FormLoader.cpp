@@ -275,15 +275,15 @@ void readBitmap(const ObjectReader& reader, BitmapObject& object) {
 }
 
 void readText(const ObjectReader& reader, Object& object) {
-    object.font = reader.font(object.font);
+    object.setFont(reader.font(object.font()));
     object.assignText(reader.text("text").value_or(""));
     if (auto align = reader.text("align")) {
         if (*align == "left")
-            object.alignment = TextAlignment::left;
+            object.setAlignment(TextAlignment::left);
         else if (*align == "center")
-            object.alignment = TextAlignment::center;
+            object.setAlignment(TextAlignment::center);
         else if (*align == "right")
-            object.alignment = TextAlignment::right;
+            object.setAlignment(TextAlignment::right);
         else
             reader.fault("unknown align \"" + *align + "\" (left, center, right)");
     }
@@ -321,7 +321,7 @@ FieldBinding readBinding(const ObjectReader& reader) {
 }
 
 void readField(const ObjectReader& reader, FieldObject& object) {
-    object.font = reader.font(object.font);
+    object.setFont(reader.font(object.font()));
     object.setLabel(reader.text("label").value_or(""));
     object.setLabelRect(reader.rect("labelRect").value_or(Rect{}));
     object.setEditRect(reader.rect("editRect").value_or(Rect{}));

@@ -72,7 +72,7 @@ public:
     // What reading the field gives. The shown text is its one home: a text value is the shown
     // text itself, and any other value (blank, a number, a date, ...) is kept here with its
     // formatted text shown. Typing or a text assigned (assignText) makes the text the value.
-    Value value() const { return valueIsShownText_ ? Value(text) : otherValue_; }
+    Value value() const { return valueIsShownText_ ? Value(text()) : otherValue_; }
     // Shows value as the field shows values (assignText of its text, broken UTF-8 repaired).
     void showValue(const Value& value);
     // The shown text became the value: it was typed, or assigned as a text.

@@ -101,12 +101,12 @@ std::shared_ptr<const TextLayout> keptLayoutWithin(const Object& object, std::st
 
 std::shared_ptr<const TextLayout> keptLayoutOf(const Object& object, const Font& font, LayoutOptions options,
                                                const TextMeasure& measure) {
-    return keptLayoutOf(object, object.text, font, options, measure);
+    return keptLayoutOf(object, object.text(), font, options, measure);
 }
 
 std::shared_ptr<const TextLayout> keptLayoutWithin(const Object& object, const Font& font, LayoutOptions options,
                                                    const TextMeasure& measure, std::size_t lines) {
-    return keptLayoutWithin(object, object.text, font, options, measure, lines);
+    return keptLayoutWithin(object, object.text(), font, options, measure, lines);
 }
 
 }  // namespace host

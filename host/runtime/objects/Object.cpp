@@ -103,10 +103,10 @@ std::size_t Object::indexInParent() const {
 void Object::assignText(std::string newText) {
     // A text given anew ends what an input method was composing in it.
     if (form_ != nullptr && form_->focus() == this) form_->dropPreEdit();
-    text = isValidUtf8(newText) ? std::move(newText) : validUtf8(newText);
-    colorRuns.assign(1, ColorRun{text.size(), font.color});
-    const auto kept = static_cast<std::size_t>(std::clamp(cursorPosition, 0, static_cast<std::int32_t>(text.size())));
-    cursorPosition = static_cast<std::int32_t>(characterStartAtOrBefore(text, kept));
+    text_ = isValidUtf8(newText) ? std::move(newText) : validUtf8(newText);
+    colorRuns.assign(1, ColorRun{text_.size(), font_.color});
+    const auto kept = static_cast<std::size_t>(std::clamp(cursorPosition, 0, static_cast<std::int32_t>(text_.size())));
+    cursorPosition = static_cast<std::int32_t>(characterStartAtOrBefore(text_, kept));
     markerPosition = cursorPosition;
     cursorAtLineEnd = false;
     cursorGoalX.reset();
@@ -122,17 +122,34 @@ void Object::assignText(std::string newText) {
     markChanged();
 }
 
+void Object::replaceText(std::size_t begin, std::size_t count, std::string_view replacement) {
+    text_.replace(begin, count, replacement);
+    markChanged();
+}
+
+void Object::setFont(const Font& font) {
+    if (font_ == font) return;
+    font_ = font;
+    markChanged();
+}
+
+void Object::setAlignment(TextAlignment alignment) {
+    if (alignment_ == alignment) return;
+    alignment_ = alignment;
+    markChanged();
+}
+
 Color Object::colorAt(std::size_t index) const {
     std::size_t start = 0;
     for (const ColorRun& run : colorRuns) {
         if (index < start + run.length) return run.color;
         start += run.length;
     }
-    return font.color;
+    return font_.color;
 }
 
 void Object::colorRange(std::size_t begin, std::size_t end, Color color) {
-    end = std::min(end, text.size());
+    end = std::min(end, text_.size());
     if (begin >= end) return;
     // Rebuild the runs character by character around the range; texts are short.
     std::vector<ColorRun> runs;
@@ -142,7 +159,7 @@ void Object::colorRange(std::size_t begin, std::size_t end, Color color) {
         else
             runs.push_back({1, runColor});
     };
-    for (std::size_t index = 0; index < text.size(); ++index)
+    for (std::size_t index = 0; index < text_.size(); ++index)
         append(index >= begin && index < end ? color : colorAt(index));
     colorRuns = std::move(runs);
     markChanged();
@@ -153,7 +170,7 @@ std::size_t Object::selectionBegin() const {
 }
 
 std::size_t Object::selectionEnd() const {
-    return std::min(static_cast<std::size_t>(std::max(0, std::max(cursorPosition, markerPosition))), text.size());
+    return std::min(static_cast<std::size_t>(std::max(0, std::max(cursorPosition, markerPosition))), text_.size());
 }
 
 void Object::markChanged() {

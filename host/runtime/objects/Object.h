@@ -128,6 +128,18 @@ public:
     // Replaces the text, repairing broken UTF-8; one run in the font colour, shown from its
     // start; the edit history starts anew.
     void assignText(std::string newText);
+    const std::string& text() const { return text_; }
+    // Replaces count bytes from begin with replacement, for an edit that keeps the rest of the
+    // text and brings its colour runs and places up to date itself; marks the object.
+    void replaceText(std::size_t begin, std::size_t count, std::string_view replacement);
+    // Trades the text for another one it held before, unmarked and with its runs as they are,
+    // for a reveal that waited to be laid out as the text then stood; the caller trades back.
+    void swapTextForReveal(std::string& stood) { text_.swap(stood); }
+    const Font& font() const { return font_; }
+    TextAlignment alignment() const { return alignment_; }
+    // Each marks the object for repaint when it changes how its text is drawn.
+    void setFont(const Font& font);
+    void setAlignment(TextAlignment alignment);
     Color colorAt(std::size_t index) const;
     void colorRange(std::size_t begin, std::size_t end, Color color);
     // The selection [begin, end) between cursor and marker; empty when they coincide.
@@ -162,10 +174,7 @@ public:
     bool tabStop = false;  // the host's focus can rest on it
 
     // Texts (also a field's shown text and a button's caption).
-    std::string text;
     std::vector<ColorRun> colorRuns;
-    Font font;
-    TextAlignment alignment = TextAlignment::left;
     std::int32_t cursorPosition = 0;  // offset of the cursor, at a character start
     std::int32_t markerPosition = 0;  // the other end of the selection; equal to the cursor when none
     // Where a wrapped line meets the next, the cursor stands at the end of the upper line.
@@ -202,6 +211,9 @@ private:
     void setForm(FormInstance* form);
 
     ObjectClass objectClass_;
+    std::string text_;
+    Font font_;
+    TextAlignment alignment_ = TextAlignment::left;
     bool changed_ = true;
     std::optional<std::pair<std::int32_t, std::int32_t>> changedRows_;
     FormInstance* form_ = nullptr;

@@ -59,7 +59,7 @@ bool hasTextView(const Object& object) { return object.is(ObjectClass::field) ||
 
 TextView::Placement TextView::placementOf(const Object& object, const TextMeasure& measure) {
     Placement placement;
-    placement.options.alignment = object.alignment;
+    placement.options.alignment = object.alignment();
     if (const FieldObject* field = object.as<FieldObject>()) {
         const Rect page = object.pageRect();
         if (const TableFrameObject* frame = frameOf(object)) {
@@ -76,7 +76,7 @@ TextView::Placement TextView::placementOf(const Object& object, const TextMeasur
         placement.options.wrap = field->field().memo ? TextWrap::words : TextWrap::none;
     } else {
         placement.ground = placement.box = framePixels(object.pageRect(), 1);
-        const bool holdsLines = placement.box.height >= 2 * measure.metrics(object.font).pitch;
+        const bool holdsLines = placement.box.height >= 2 * measure.metrics(object.font()).pitch;
         placement.options.wrap = holdsLines ? TextWrap::words : TextWrap::none;
         placement.centred = object.parent() != nullptr && object.parent()->is(ObjectClass::button);
     }
@@ -111,18 +111,18 @@ std::shared_ptr<const TextLayout> TextView::layOut(const Object& object, std::st
         // laid out once: beside the bar where its paragraphs alone are more than it shows, or
         // where the layout kept for its text before the edit tells that its lines without the
         // bar are; else without the bar, and beside it only where that proves too long.
-        const int shown = std::max(1, placement.box.height / std::max(1, measure.metrics(object.font).pitch));
+        const int shown = std::max(1, placement.box.height / std::max(1, measure.metrics(object.font()).pitch));
         const auto shownLines = static_cast<std::size_t>(shown);
         if (!hasMoreLinesThan(text, shownLines)) {
             std::shared_ptr<const TextLayout> withoutBar =
-                keptLayoutWithin(object, text, object.font, placement.options, measure, shownLines);
+                keptLayoutWithin(object, text, object.font(), placement.options, measure, shownLines);
             if (withoutBar != nullptr && withoutBar->lineCount() <= shownLines) return withoutBar;
         }
         placement.box.width -= scrollBarWidth;
         placement.options.width = placement.box.width;
-        return keptLayoutOf(object, text, object.font, placement.options, measure);
+        return keptLayoutOf(object, text, object.font(), placement.options, measure);
     }
-    std::shared_ptr<const TextLayout> laidOut = keptLayoutOf(object, text, object.font, placement.options, measure);
+    std::shared_ptr<const TextLayout> laidOut = keptLayoutOf(object, text, object.font(), placement.options, measure);
     const TextLayout& layout = *laidOut;
     if (placement.scrollsByLines) return laidOut;  // too narrow for a scroll bar
     if (placement.scrollsSideways && placement.options.alignment != TextAlignment::left) {
@@ -131,7 +131,7 @@ std::shared_ptr<const TextLayout> TextView::layOut(const Object& object, std::st
             tooWide = layout.line(line).width > placement.box.width;
         if (!tooWide) return laidOut;
         placement.options.alignment = TextAlignment::left;
-        return keptLayoutOf(object, text, object.font, placement.options, measure);
+        return keptLayoutOf(object, text, object.font(), placement.options, measure);
     }
     return laidOut;
 }
@@ -177,19 +177,19 @@ std::vector<ColorRun> runsAround(const std::vector<ColorRun>& runs, std::size_t 
 
 void TextView::insertPreEdit(const Object& object, const PreEdit& preEdit) {
     // In place of the selection, where the composition goes once committed.
-    const std::string& value = object.text;
+    const std::string& value = object.text();
     const std::size_t from = std::min(object.selectionBegin(), value.size());
     const std::size_t to = std::clamp(object.selectionEnd(), from, value.size());
     shownText_.reserve(value.size() - (to - from) + preEdit.text.size());
     shownText_.assign(value, 0, from);
     shownText_.append(preEdit.text);
     shownText_.append(value, to);
-    shownRuns_ = runsAround(object.colorRuns, from, to, preEdit.text.size(), object.font.color);
+    shownRuns_ = runsAround(object.colorRuns, from, to, preEdit.text.size(), object.font().color);
     preEdit_ = ShownPreEdit{from, from + preEdit.text.size(), Caret{from + preEdit.cursor, false}};
 }
 
 TextView::TextView(const Object& object, const TextMeasure& measure, Placement placement, const PreEdit* preEdit)
-    : valueText_(&object.text), valueRuns_(&object.colorRuns), placement_(placement) {
+    : valueText_(&object.text()), valueRuns_(&object.colorRuns), placement_(placement) {
     if (preEdit != nullptr) insertPreEdit(object, *preEdit);
     layout_ = layOut(object, text(), measure, placement_);
     visibleLines_ = std::max(1, placement_.box.height / layout_->pitch());
@@ -224,7 +224,7 @@ TextMarks TextView::marks(const Object& object) const {
     TextMarks marks;
     marks.selectionBegin = object.selectionBegin();
     marks.selectionEnd = object.selectionEnd();
-    marks.cursor = Caret{std::min(static_cast<std::size_t>(std::max(0, object.cursorPosition)), object.text.size()),
+    marks.cursor = Caret{std::min(static_cast<std::size_t>(std::max(0, object.cursorPosition)), object.text().size()),
                          object.cursorAtLineEnd};
     return marks;
 }

@@ -13,6 +13,8 @@ struct Font {
     double size = 8;  // points
     Color color = Black;
     bool bold = false;
+
+    bool operator==(const Font&) const = default;
 };
 
 enum class TextAlignment { left, center, right };
