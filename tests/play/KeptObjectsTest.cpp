@@ -11,26 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "host/play/PlaySession.h"
-#include "host/play/SessionDirectory.h"
-#include "host/play/StartTime.h"
-#include "host/runtime/modules/Settings.h"
+#include "play/PlayedOnDemoData.h"
 
 namespace host::play {
 namespace {
 
-std::string transcriptOf(const std::vector<std::string>& script) {
-    std::string error;
-    auto directory = SessionDirectory::copyOf(Settings::home() / "share/olva/demo", error);
-    EXPECT_TRUE(directory.isValid()) << error;
-    std::ostringstream transcript;
-    {
-        PlaySession session(Settings::installed(directory.path()), *readStartTime("1994-05-18T10:20:30"), transcript);
-        int number = 0;
-        for (const std::string& line : script) EXPECT_TRUE(session.runLine(*readScriptLine(++number, line))) << line;
-    }
-    return transcript.str();
-}
 
 // The transcript without its echoes, in small letters: the scripts differ in the letters of
 // the names they write, and `show text` says the name as written.
@@ -67,7 +52,7 @@ TEST_P(KeptObjectsTest, FindsWhatTheNameFindsAfresh) {
         if (named) line.replace(at, tried.object.size(), capitals);
         named = true;
     }
-    EXPECT_EQ(shownLines(transcriptOf(tried.script)), shownLines(transcriptOf(fresh)));
+    EXPECT_EQ(shownLines(playedOnDemoData(tried.script)), shownLines(playedOnDemoData(fresh)));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,27 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "host/play/PlaySession.h"
-#include "host/play/SessionDirectory.h"
-#include "host/play/StartTime.h"
-#include "host/runtime/modules/Settings.h"
+#include "play/PlayedOnDemoData.h"
 
 namespace host::play {
 namespace {
 
 // The transcript lines that are no echo of a script line.
 std::vector<std::string> shownLines(const std::vector<std::string>& script) {
-    std::string error;
-    auto directory = SessionDirectory::copyOf(Settings::home() / "share/olva/demo", error);
-    EXPECT_TRUE(directory.isValid()) << error;
-    std::ostringstream transcript;
-    {
-        PlaySession session(Settings::installed(directory.path()), *readStartTime("1994-05-18T10:20:30"), transcript);
-        int number = 0;
-        for (const std::string& line : script) EXPECT_TRUE(session.runLine(*readScriptLine(++number, line))) << line;
-    }
     std::vector<std::string> shown;
-    std::istringstream lines(transcript.str());
+    std::istringstream lines(playedOnDemoData(script));
     for (std::string line; std::getline(lines, line);)
         if (!line.starts_with("> ")) shown.push_back(line);
     return shown;
