@@ -163,7 +163,12 @@ void drawLaidOutText(const DrawingContext& context, std::string_view text, const
     const int scale = context.scale;
     const double pitch = layout.pitch() * scale;
     const LineDrawing drawing{context, text, font, layout, look, place.left};
-    for (std::size_t line = 0; line < layout.lineCount(); ++line) {
+    // Lines stand one pitch apart: the first that may reach the clip is found by its place, not
+    // by walking every line of a long note above it. Every line before it ends above the clip
+    // by more than the reach of its glyphs.
+    const double firstTop = std::max(clipTop - 2 * pitch, static_cast<double>(place.clip.y) - pitch);
+    const std::size_t first = pitch > 0 && firstTop > place.top ? static_cast<std::size_t>((firstTop - place.top) / pitch) : 0;
+    for (std::size_t line = first; line < layout.lineCount(); ++line) {
         const double top = place.top + layout.lineTopAtScale(line, scale);
         if (top + pitch <= place.clip.y) continue;
         if (top >= place.clip.bottom()) break;

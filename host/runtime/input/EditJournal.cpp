@@ -99,9 +99,19 @@ bool EditJournal::Entry::isCurrentFor(const FieldObject& field) const {
 }
 
 void EditJournal::Entry::note(const FieldObject& field) {
-    value = field.value();
     notedFrom = field.weak_from_this();
     notedVersion = field.valueVersion();
+}
+
+void EditJournal::Entry::take(const FieldObject& field) {
+    value = field.value();
+    note(field);
+}
+
+std::string EditJournal::Entry::textToKeep() {
+    if (const std::shared_ptr<const Object> object = notedFrom.lock())
+        if (const FieldObject* field = object->as<FieldObject>()) take(*field);
+    return value.toText();
 }
 
 EditJournal::EditJournal(fs::path workingDirectory, Durability durability)
@@ -201,7 +211,7 @@ void EditJournal::formClosed(FormInstance& form) {
         // one kept before a crash does.
         if (const FieldObject* field = object->as<FieldObject>(); field->tableState.modified) {
             Entry& entry = entries_[*key];
-            entry.note(*field);
+            entry.take(*field);
             entry.onDisk = write(*key, entry.value.toText(), error);
             entry.recovered = true;
             continue;
@@ -218,7 +228,7 @@ bool EditJournal::keepChanged(std::string& error) {
     bool kept = true;
     for (auto& [key, entry] : entries_) {
         if (entry.onDisk || entry.recovered) continue;
-        if (write(key, entry.value.toText(), error))
+        if (write(key, entry.textToKeep(), error))
             entry.onDisk = true;
         else
             kept = false;

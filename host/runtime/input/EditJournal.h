@@ -69,7 +69,10 @@ public:
 
 private:
     struct Entry {
-        // The edit as the field's value held it when it was noted.
+        // The edit as it was last taken from its field, read back from its file, or written.
+        // A step only notes which version of the field's value the entry is behind: the text
+        // is taken when it is written, so that typing into a long note copies it once a second
+        // rather than at every key.
         Value value;
         bool onDisk = false;    // the file holds text
         bool recovered = false; // read from a file left by an earlier run, not given back yet
@@ -80,6 +83,10 @@ private:
 
         bool isCurrentFor(const FieldObject& field) const;
         void note(const FieldObject& field);
+        void take(const FieldObject& field);  // note and copy its value
+        // The text to write: the field's value as it stands while the field lives, else the
+        // one taken last.
+        std::string textToKeep();
     };
 
     void readKeptOf(const FormInstance& form);
