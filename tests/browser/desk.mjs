@@ -167,8 +167,10 @@ export function sortedPercentile(sorted, fraction) {
 const pagesWatched = new Set();
 
 // While its desk is away a page asks now and then whether it is back; the browser logs each
-// refused ask, which is no fault of the page.
-export const reconnectErrors = [/net::ERR_CONNECTION_REFUSED \(http:\/\/127\.0\.0\.1:\d+\/desk\.js\)$/];
+// refused ask, which is no fault of the page. A layout the page tells as its desk goes away
+// meets the same refusal, and nothing is lost by it: a desk reached again gives its layout
+// first, and the page tells its own again where they differ.
+export const reconnectErrors = [/net::ERR_CONNECTION_REFUSED \(http:\/\/127\.0\.0\.1:\d+\/(desk\.js|api\/layout)\)$/];
 
 // The desk's page in one browser tab.
 export class DeskPage {
