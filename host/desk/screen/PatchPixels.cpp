@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
 
 #include <libdeflate.h>
@@ -177,8 +178,8 @@ const PatchEncoder::KeptPatch* PatchEncoder::keptFor(const render::Frame& frame,
     auto showsAgain = [&](const KeptPatch& patch) {
         if (!(patch.part == part)) return false;
         for (int y = part.y; y < part.bottom(); ++y)
-            if (!std::equal(rowOf(frame, y, part.x), rowOf(frame, y, part.x) + width,
-                            patch.pixels.begin() + static_cast<std::ptrdiff_t>(width * static_cast<std::size_t>(y - part.y))))
+            if (std::memcmp(rowOf(frame, y, part.x), patch.pixels.data() + width * static_cast<std::size_t>(y - part.y),
+                            width * sizeof(std::uint32_t)) != 0)
                 return false;
         return true;
     };
