@@ -3,6 +3,7 @@
 #include "host/runtime/objects/LineObject.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "host/render/CairoTextMeasure.h"
 #include "host/render/DrawingContext.h"
@@ -288,9 +289,11 @@ void FormPainter::addChangedBands(const PixelRect& area) {
     auto rowChanged = [&](int y, int& left, int& right) {
         const std::uint32_t* now = frame_.pixels.data() + static_cast<std::size_t>(y) * frame_.wordsPerRow() + area.x;
         const std::uint32_t* was = before_.data() + static_cast<std::size_t>(y - area.y) * area.width;
+        // Most rows of a text drawn again are as they were (the ground between its lines, the
+        // lines a key left alone): memcmp passes over those many pixels a step.
+        if (std::memcmp(now, was, static_cast<std::size_t>(area.width) * sizeof(std::uint32_t)) == 0) return false;
         int first = 0;
-        while (first < area.width && now[first] == was[first]) ++first;
-        if (first == area.width) return false;
+        while (now[first] == was[first]) ++first;
         int last = area.width - 1;
         while (now[last] == was[last]) --last;
         left = std::min(left, area.x + first);

@@ -177,5 +177,65 @@ TEST(PatchPixels, ARowOfTextGoesAsAPngAndWhatIsNotWorthItAsItsPixels) {
     }
 }
 
+// A frame of one colour: any area of it holds the same pixels as any other area of as many.
+render::Frame plain(int width, int height) {
+    return {width, height, width * 4, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, 0xFFFFFFFFu)};
+}
+
+// An area that shows again what it showed, after other patches, goes as it went then; an area
+// that shows anything else, however little, goes as it shows now.
+TEST(PatchPixels, AnAreaShowingAgainWhatItShowedGoesAsItWentThen) {
+    const render::PixelRect note{37, 11, 300, 16};
+    struct Case {
+        const char* what;
+        render::Frame first;
+        render::PixelRect firstArea;
+        render::Frame again;
+        render::PixelRect againArea;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"the same pixels again", rowOfText(400, 40), note, rowOfText(400, 40), note, true},
+        {"a pixel changed outside the area", rowOfText(400, 40), note,
+         rowOfTextWithOnePixel(400, 40, {37, 11, 301, 28}, 0xFF2050A0u), note, true},
+        {"the area's last pixel changed", rowOfText(400, 40), note,
+         rowOfTextWithOnePixel(400, 40, note, 0xFF202020u), note, false},
+        {"the area's first pixel changed", rowOfText(400, 40), note,
+         rowOfTextWithOnePixel(400, 40, {37, 11, 1, 1}, 0xFF808080u), note, false},
+        {"as many pixels alike in an area of another shape", plain(800, 40), {0, 0, 400, 16}, plain(800, 40),
+         {0, 0, 800, 8}, false},
+    };
+    for (const Case& sample : cases) {
+        SCOPED_TRACE(sample.what);
+        PatchEncoder encoder;
+        const render::EncodedArea first = encoder.encode(sample.first, sample.firstArea);
+        // Another note shown in between, in the same place.
+        encoder.encode(colouredRowOfText(400, 40), sample.againArea);
+        const render::EncodedArea again = encoder.encode(sample.again, sample.againArea);
+        ASSERT_NE(again.text, nullptr);
+        const render::EncodedArea fresh = PatchEncoder().encode(sample.again, sample.againArea);
+        EXPECT_EQ(*again.text, *fresh.text) << "differs from a fresh encoder's";
+        EXPECT_EQ(again.png, fresh.png);
+        EXPECT_EQ(again.text == first.text, sample.kept) << "the first patch's text sent again";
+    }
+}
+
+// Notes switched among, more of them than the encoder keeps patches for: each patch says the
+// note it shows, whichever patches were kept, let go or taken again.
+TEST(PatchPixels, PatchesOfManyNotesSwitchedAmongEachSayTheirOwnNote) {
+    const render::PixelRect note{37, 11, 300, 16};
+    std::vector<render::Frame> notes;
+    for (int index = 0; index < 12; ++index)
+        notes.push_back(rowOfTextWithOnePixel(400, 40, {37, 11, 300 - index, 16}, 0xFF000000u + 0x1000u * index));
+    std::vector<std::string> fresh;
+    for (const render::Frame& frame : notes) fresh.push_back(*PatchEncoder().encode(frame, note).text);
+    PatchEncoder encoder;
+    const int order[] = {0, 1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0, 11, 5, 1, 1, 10, 2, 0};
+    for (int index : order) {
+        SCOPED_TRACE("note " + std::to_string(index));
+        EXPECT_EQ(*encoder.encode(notes[static_cast<std::size_t>(index)], note).text, fresh[static_cast<std::size_t>(index)]);
+    }
+}
+
 }  // namespace
 }  // namespace host::desk

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
 
 #include <libdeflate.h>
@@ -11,6 +12,11 @@
 namespace host::desk {
 
 namespace {
+
+// How many patches are kept, and the most pixels one may have to be kept: enough for the areas
+// a few notes switched between show, little beside a frame.
+constexpr std::size_t keptPatches = 8;
+constexpr std::size_t mostKeptPixels = 512 * 1024;
 
 // Below this many bytes of pixels a patch goes as it is: a PNG would save little and cost its
 // encoding and the page's decoding.
@@ -161,6 +167,42 @@ bool PatchEncoder::writePng(const render::Frame& frame, const render::PixelRect&
 
 render::EncodedArea PatchEncoder::encode(const render::Frame& frame, const render::PixelRect& area) {
     const render::PixelRect part = area.intersection(frame.bounds());
+    if (const KeptPatch* kept = keptFor(frame, part)) return kept->encoded;
+    render::EncodedArea encoded = encodeAnew(frame, part);
+    keep(frame, part, encoded);
+    return encoded;
+}
+
+const PatchEncoder::KeptPatch* PatchEncoder::keptFor(const render::Frame& frame, const render::PixelRect& part) {
+    const auto width = static_cast<std::size_t>(part.width);
+    auto showsAgain = [&](const KeptPatch& patch) {
+        if (!(patch.part == part)) return false;
+        for (int y = part.y; y < part.bottom(); ++y)
+            if (std::memcmp(rowOf(frame, y, part.x), patch.pixels.data() + width * static_cast<std::size_t>(y - part.y),
+                            width * sizeof(std::uint32_t)) != 0)
+                return false;
+        return true;
+    };
+    const auto found = std::find_if(kept_.begin(), kept_.end(), showsAgain);
+    if (found == kept_.end()) return nullptr;
+    std::rotate(kept_.begin(), found, found + 1);
+    return &kept_.front();
+}
+
+void PatchEncoder::keep(const render::Frame& frame, const render::PixelRect& part, const render::EncodedArea& encoded) {
+    const std::size_t width = static_cast<std::size_t>(part.width);
+    if (width * static_cast<std::size_t>(part.height) > mostKeptPixels) return;
+    // The least recently used patch gives its room to the new one.
+    if (kept_.size() < keptPatches) kept_.emplace_back();
+    std::rotate(kept_.begin(), kept_.end() - 1, kept_.end());
+    KeptPatch& patch = kept_.front();
+    patch.part = part;
+    patch.encoded = encoded;
+    patch.pixels.clear();
+    for (int y = part.y; y < part.bottom(); ++y) patch.pixels.insert(patch.pixels.end(), rowOf(frame, y, part.x), rowOf(frame, y, part.x) + width);
+}
+
+render::EncodedArea PatchEncoder::encodeAnew(const render::Frame& frame, const render::PixelRect& part) {
     const std::size_t rawBytes = static_cast<std::size_t>(part.width) * static_cast<std::size_t>(part.height) * 4;
     if (rawBytes >= smallestCompressed && writePng(frame, part) && png_.size() < rawBytes)
         return {std::make_shared<const std::string>(base64Of(png_)), true};
