@@ -26,15 +26,23 @@ KeptLayouts::Base KeptLayouts::baseFor(std::string_view text, const Font& font, 
         if (entry.text.size() == text.size() && entry.key.matches(font, options) && isOf(entry, measure) &&
             entry.text == text)
             return {&entry, TextEdit{text.size(), text.size(), text.size()}};
+    // The others from the one asked for last: a text typed into is found at once, and only a
+    // text that shares less than it changes with the one asked for last (a note switched back
+    // to) is compared with the older ones.
+    std::vector<Entry*> byUse;
+    byUse.reserve(entries_.size());
+    for (Entry& entry : entries_)
+        if (entry.key.matches(font, options) && isOf(entry, measure)) byUse.push_back(&entry);
+    std::sort(byUse.begin(), byUse.end(), [](const Entry* a, const Entry* b) { return a->lastUse > b->lastUse; });
     std::size_t nearest = 0;
-    for (Entry& entry : entries_) {
-        if (!entry.key.matches(font, options) || !isOf(entry, measure)) continue;
-        const TextEdit edit = editBetween(entry.text, text);
+    for (Entry* entry : byUse) {
+        const TextEdit edit = editBetween(entry->text, text);
         const std::size_t changed = (edit.oldEnd - edit.begin) + (edit.newEnd - edit.begin);
-        if (base.entry == nullptr || changed < nearest || (changed == nearest && entry.lastUse > base.entry->lastUse)) {
-            base = {&entry, edit};
+        if (base.entry == nullptr || changed < nearest) {
+            base = {entry, edit};
             nearest = changed;
         }
+        if (nearest < text.size()) break;
     }
     return base;
 }
