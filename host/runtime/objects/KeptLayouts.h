@@ -53,10 +53,11 @@ private:
     static bool isOf(const Entry& entry, const TextMeasure& measure);
     // Of the entries in font and options, the one whose text the shortest edit makes text of:
     // the same object's text before its last edit rather than another text it showed (a note
-    // switched away from), which shares little with it. None where no entry has that font and
-    // options.
+    // switched away from), which shares little with it. The one asked for last is taken at
+    // once where it shares more with text than the edit changes. None where no entry has that
+    // font and options.
     Base baseFor(std::string_view text, const Font& font, const LayoutOptions& options, const TextMeasure& measure);
-    // A new layout of text, from latest and the edit that made text of its text where there is one.
+    // A new layout of text, from the base's layout and edit where there is one.
     std::shared_ptr<const TextLayout> keepNew(std::string_view text, const Font& font, LayoutOptions options,
                                               const TextMeasure& measure, const Base& base);
     // Room for one more layout: a new place, or the one asked for least lately.
