@@ -181,5 +181,84 @@ TEST(KeptLayouts, ALayoutInOneMeasuresFontsIsNotGivenForAnother) {
     expectSameLayout(field.text(), *inEven, TextLayout(field.text(), font, wrapped, *evenTextMeasure()));
 }
 
+// Each part of the font and the options that changes where a text's lines go is a layout of
+// its own; the colour, which only paints, is not.
+TEST(KeptLayouts, EachFontAndOptionsIsALayoutOfItsOwn) {
+    struct Case {
+        const char* name;
+        Font font;
+        LayoutOptions options;
+        bool sameLayout;
+    };
+    const std::vector<Case> cases{
+        {"another family", {"Other", 8, Black, false}, wrapped, false},
+        {"another size", {"Known", 9, Black, false}, wrapped, false},
+        {"bold", {"Known", 8, Black, true}, wrapped, false},
+        {"another width", font, {41, TextWrap::words, TextAlignment::left}, false},
+        {"no wrapping", font, {40, TextWrap::none, TextAlignment::left}, false},
+        {"centred", font, {40, TextWrap::words, TextAlignment::center}, false},
+        {"another colour", {"Known", 8, White, false}, wrapped, true},
+    };
+    const testing::KnownMeasure measure;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        const auto made = makeObjectOf<FieldObject>("notes");
+        FieldObject& field = *made;
+        field.assignText("words that wrap in the field");
+        const std::shared_ptr<const TextLayout> first = keptLayoutOf(field, font, wrapped, measure);
+        const std::shared_ptr<const TextLayout> other = keptLayoutOf(field, each.font, each.options, measure);
+        EXPECT_EQ(other == first, each.sameLayout);
+        EXPECT_EQ(keptLayoutOf(field, font, wrapped, measure), first) << "the first still kept";
+        expectSameLayout(field.text(), *other, TextLayout(field.text(), each.font, each.options, testing::KnownMeasure()));
+    }
+}
+
+// The known measure, counting the characters it measures.
+class CountingMeasure final : public TextMeasure {
+public:
+    double advance(const Font& font, std::string_view text) const override {
+        measured += text.size();
+        return known_.advance(font, text);
+    }
+    FontMetrics metrics(const Font& font) const override { return known_.metrics(font); }
+    mutable std::size_t measured = 0;
+
+private:
+    testing::KnownMeasure known_;
+};
+
+// A note typed into after another note was shown in the same field: its layout is made from
+// the layout of its own text before the letter, so that of its one long paragraph only the
+// lines at the letter are measured again, not from the other note's, which shares nothing
+// with it.
+TEST(KeptLayouts, ANoteEditedAfterAnotherIsLaidOutFromItsOwnText) {
+    std::string first;
+    for (int word = 0; word < 60; ++word) first += "word" + std::to_string(word) + " ";
+    const std::string second = "another note of a few words";
+    const auto made = makeObjectOf<FieldObject>("notes");
+    FieldObject& field = *made;
+    const CountingMeasure measure;
+    for (const std::string& text : {first, second}) {
+        field.assignText(text);
+        keptLayoutOf(field, font, wrapped, measure);
+    }
+    field.assignText(first);
+    for (const bool within : {false, true}) {
+        SCOPED_TRACE(within ? "asked within lines" : "asked for");
+        field.assignText(field.text() + "y");
+        measure.measured = 0;
+        const std::shared_ptr<const TextLayout> layout = within ? keptLayoutWithin(field, font, wrapped, measure, 1000)
+                                                                : keptLayoutOf(field, font, wrapped, measure);
+        ASSERT_NE(layout, nullptr);
+        EXPECT_LT(measure.measured, first.size() / 4);
+        expectSameLayout(field.text(), *layout, TextLayout(field.text(), font, wrapped, testing::KnownMeasure()));
+        // The other note is shown between the two letters, as a note switched to and back.
+        const std::string typed = field.text();
+        field.assignText(second);
+        keptLayoutOf(field, font, wrapped, measure);
+        field.assignText(typed);
+    }
+}
+
 }  // namespace
 }  // namespace host

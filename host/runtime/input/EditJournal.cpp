@@ -142,7 +142,20 @@ void EditJournal::readKeptOf(const FormInstance& form) {
     }
 }
 
-const EditJournal::OpenForm& EditJournal::openFormOf(FormInstance& form) {
+const std::optional<KeptEditKey>& EditJournal::BoundField::keyIn(const std::string& formName) {
+    const FieldBinding& binding = object->tableState.binding;
+    const bool sameRow = binding.hasFilter()
+                             ? binding.filterLow.isCopyOf(keyedFilterLow) && binding.filterHigh.isCopyOf(keyedFilterHigh)
+                             : object->tableState.rowId == keyedRow;
+    if (key && sameRow) return key;
+    key = editKeyOf(formName, *object);
+    keyedRow = object->tableState.rowId;
+    keyedFilterLow = binding.filterLow;
+    keyedFilterHigh = binding.filterHigh;
+    return key;
+}
+
+EditJournal::OpenForm& EditJournal::openFormOf(FormInstance& form) {
     auto found = openForms_.find(&form);
     if (found != openForms_.end()) return found->second;
     // A form seen for the first time: what was kept for its description comes back now, and
@@ -151,24 +164,25 @@ const EditJournal::OpenForm& EditJournal::openFormOf(FormInstance& form) {
     OpenForm& open = openForms_[&form];
     open.name = formNameOf(form);
     for (Object* object : form.objectsInContainmentOrder())
-        if (editKeyOf(open.name, *object)) open.boundFields.push_back(object->as<FieldObject>());
+        if (editKeyOf(open.name, *object)) open.boundFields.emplace_back().object = object->as<FieldObject>();
     return open;
 }
 
 std::vector<std::string> EditJournal::afterStep(const std::vector<FormInstance*>& forms, std::int64_t now) {
     std::vector<std::string> restored;
-    std::set<KeptEditKey> editing;
+    const std::uint64_t step = ++steps_;
     // Fields of a form no longer open are forgotten before another form can take its place.
     for (auto kept = openForms_.begin(); kept != openForms_.end();)
         kept = std::find(forms.begin(), forms.end(), kept->first) == forms.end() ? openForms_.erase(kept) : std::next(kept);
     for (FormInstance* form : forms) {
-        const OpenForm& open = openFormOf(*form);
-        for (FieldObject* object : open.boundFields) {
+        OpenForm& open = openFormOf(*form);
+        for (BoundField& bound : open.boundFields) {
+            FieldObject* object = bound.object;
             FieldTableState& field = object->tableState;
             // A field with no edit, and nothing kept to give back: a step that typed nothing
             // costs nothing here.
             if (!field.modified && entries_.empty()) continue;
-            const auto key = editKeyOf(open.name, *object);
+            const auto& key = bound.keyIn(open.name);
             if (!key) continue;
             auto found = entries_.find(*key);
             if (!field.modified && found != entries_.end() && found->second.recovered) {
@@ -180,8 +194,8 @@ std::vector<std::string> EditJournal::afterStep(const std::vector<FormInstance*>
                 restored.push_back(object->name);
             }
             if (!field.modified) continue;
-            editing.insert(*key);
-            Entry& entry = entries_[*key];
+            Entry& entry = found != entries_.end() ? found->second : entries_[*key];
+            entry.editedAt = step;
             entry.recovered = false;
             if (entry.onDisk && entry.isCurrentFor(*object)) continue;
             entry.note(*object);
@@ -191,10 +205,12 @@ std::vector<std::string> EditJournal::afterStep(const std::vector<FormInstance*>
     }
     if (entries_.empty()) return restored;
     // The edits of open forms that are no longer edits went to their tables.
-    std::set<std::string> formNames;
-    for (const FormInstance* form : forms) formNames.insert(openForms_.at(form).name);
+    auto ofOpenForm = [&](const std::string& formName) {
+        return std::any_of(forms.begin(), forms.end(),
+                           [&](const FormInstance* form) { return openForms_.at(form).name == formName; });
+    };
     for (auto entry = entries_.begin(); entry != entries_.end();) {
-        const bool gone = formNames.contains(entry->first.form) && !entry->second.recovered && !editing.contains(entry->first);
+        const bool gone = !entry->second.recovered && entry->second.editedAt != step && ofOpenForm(entry->first.form);
         if (gone) remove(entry->first);
         entry = gone ? entries_.erase(entry) : std::next(entry);
     }

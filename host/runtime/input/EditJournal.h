@@ -87,16 +87,26 @@ private:
         // The text to write: the field's value as it stands while the field lives, else the
         // one taken last.
         std::string textToKeep();
+        std::uint64_t editedAt = 0;  // the last step that found its field holding the edit
     };
 
     void readKeptOf(const FormInstance& form);
     // An open form as the journal knows it: its description's name and its bound fields
     // outside table frames, found once, as a form keeps its objects and its description.
+    // A bound field with its key, made again only when the row it shows may have changed.
+    struct BoundField {
+        FieldObject* object = nullptr;
+        std::optional<KeptEditKey> key;
+        std::optional<std::int64_t> keyedRow;
+        Value keyedFilterLow;
+        Value keyedFilterHigh;
+        const std::optional<KeptEditKey>& keyIn(const std::string& formName);
+    };
     struct OpenForm {
         std::string name;
-        std::vector<FieldObject*> boundFields;
+        std::vector<BoundField> boundFields;
     };
-    const OpenForm& openFormOf(FormInstance& form);
+    OpenForm& openFormOf(FormInstance& form);
     std::filesystem::path fileOf(const KeptEditKey& key) const;
     bool write(const KeptEditKey& key, const std::string& text, std::string& error);
     void remove(const KeptEditKey& key);
@@ -108,6 +118,7 @@ private:
     std::vector<std::string> formsRead_;  // forms whose kept files have been read
     std::map<const FormInstance*, OpenForm> openForms_;
     std::optional<std::int64_t> due_;
+    std::uint64_t steps_ = 0;
 };
 
 // The key of the edit a bound field outside a table frame holds at the row it shows; nothing

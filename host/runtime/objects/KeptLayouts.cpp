@@ -18,70 +18,74 @@ KeptLayouts::Entry& KeptLayouts::place() {
                              [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
 }
 
-KeptLayouts::Entry* KeptLayouts::entryFor(std::string_view text, const std::string& key, const TextMeasure& measure,
-                                          bool& exact) {
-    Entry* latest = nullptr;
-    for (Entry& entry : entries_) {
-        if (entry.key != key || !isOf(entry, measure)) continue;
-        if (entry.text.size() == text.size() && entry.text == text) {
-            exact = true;
-            return &entry;
+KeptLayouts::Base KeptLayouts::baseFor(std::string_view text, const Font& font, const LayoutOptions& options,
+                                       const TextMeasure& measure) {
+    Base base;
+    // The text as it stands is asked for most: found by its length first, without an edit.
+    for (Entry& entry : entries_)
+        if (entry.text.size() == text.size() && entry.key.matches(font, options) && isOf(entry, measure) &&
+            entry.text == text)
+            return {&entry, TextEdit{text.size(), text.size(), text.size()}};
+    // The others from the one asked for last: a text typed into is found at once, and only a
+    // text that shares less than it changes with the one asked for last (a note switched back
+    // to) is compared with the older ones.
+    std::vector<Entry*> byUse;
+    byUse.reserve(entries_.size());
+    for (Entry& entry : entries_)
+        if (entry.key.matches(font, options) && isOf(entry, measure)) byUse.push_back(&entry);
+    std::sort(byUse.begin(), byUse.end(), [](const Entry* a, const Entry* b) { return a->lastUse > b->lastUse; });
+    std::size_t nearest = 0;
+    for (Entry* entry : byUse) {
+        const TextEdit edit = editBetween(entry->text, text);
+        const std::size_t changed = (edit.oldEnd - edit.begin) + (edit.newEnd - edit.begin);
+        if (base.entry == nullptr || changed < nearest) {
+            base = {entry, edit};
+            nearest = changed;
         }
-        if (latest == nullptr || entry.lastUse > latest->lastUse) latest = &entry;
+        if (nearest < text.size()) break;
     }
-    exact = false;
-    return latest;
+    return base;
 }
 
 std::shared_ptr<const TextLayout> KeptLayouts::layoutOf(std::string_view text, const Font& font, LayoutOptions options,
                                                         const TextMeasure& measure) {
-    std::string key = layoutKeyOf(font, options);
-    bool exact = false;
-    Entry* latest = entryFor(text, key, measure, exact);  // else the layout in this font and options asked for last
-    if (exact) {
-        latest->lastUse = ++uses_;
-        return latest->layout;
+    const Base base = baseFor(text, font, options, measure);
+    if (base.exact()) {
+        base.entry->lastUse = ++uses_;
+        return base.entry->layout;
     }
-    // From the layout before the edit where there is one: a text given anew may still share
+    // From the nearest layout where there is one: a text given anew may still share
     // paragraphs with it, and the layout made so is the one a fresh layout gives.
-    std::optional<TextEdit> edit;
-    if (latest != nullptr) edit = editBetween(latest->text, text);
-    return keepNew(text, font, options, measure, std::move(key), latest, edit);
+    return keepNew(text, font, options, measure, base);
 }
 
 std::shared_ptr<const TextLayout> KeptLayouts::layoutWithin(std::string_view text, const Font& font, LayoutOptions options,
                                                             const TextMeasure& measure, std::size_t lines) {
-    std::string key = layoutKeyOf(font, options);
-    bool exact = false;
-    Entry* latest = entryFor(text, key, measure, exact);
-    if (exact) {
-        latest->lastUse = ++uses_;
-        return latest->layout->lineCount() > lines ? nullptr : latest->layout;
+    const Base base = baseFor(text, font, options, measure);
+    if (base.exact()) {
+        base.entry->lastUse = ++uses_;
+        return base.entry->layout->lineCount() > lines ? nullptr : base.entry->layout;
     }
-    std::optional<TextEdit> edit;
-    if (latest != nullptr) {
-        edit = editBetween(latest->text, text);
-        if (latest->layout->linesUntouchedBy(*edit) + 1 > lines) {
-            // Asked for, it stays: the next key is answered from it again.
-            latest->lastUse = ++uses_;
-            return nullptr;
-        }
+    if (base.entry != nullptr && base.entry->layout->linesUntouchedBy(base.edit) + 1 > lines) {
+        // Asked for, it stays: the next key is answered from it again.
+        base.entry->lastUse = ++uses_;
+        return nullptr;
     }
-    return keepNew(text, font, options, measure, std::move(key), latest, edit);
+    return keepNew(text, font, options, measure, base);
 }
 
 std::shared_ptr<const TextLayout> KeptLayouts::keepNew(std::string_view text, const Font& font, LayoutOptions options,
-                                                       const TextMeasure& measure, std::string key, const Entry* latest,
-                                                       const std::optional<TextEdit>& edit) {
+                                                       const TextMeasure& measure, const Base& base) {
     std::shared_ptr<const TextLayout> layout =
-        latest != nullptr && edit ? std::make_shared<const TextLayout>(text, font, options, measure, *latest->layout, *edit)
-                                  : std::make_shared<const TextLayout>(text, font, options, measure);
+        base.entry != nullptr
+            ? std::make_shared<const TextLayout>(text, font, options, measure, *base.entry->layout, base.edit)
+            : std::make_shared<const TextLayout>(text, font, options, measure);
     // In the place of the layout asked for least lately: the text before the edit stays, for
     // an undo, a Backspace after a letter, a note switched back to.
     Entry& kept = place();
     kept.text.assign(text);
     kept.measure = measure.identity();
-    kept.key = std::move(key);
+    if (!kept.key.matches(font, options)) kept.key = LayoutKey::of(font, options);
     kept.lastUse = ++uses_;
     kept.layout = std::move(layout);
     return kept.layout;

@@ -39,19 +39,27 @@ public:
 private:
     struct Entry {
         std::weak_ptr<const void> measure;  // alive while the measure is: no other takes its identity
-        std::string key;                    // the font and options
+        LayoutKey key;                      // the font and options
         std::string text;
         std::uint64_t lastUse = 0;
         std::shared_ptr<const TextLayout> layout;
     };
+    // The kept layout nearest to the one asked for, and the edit that makes text of its text.
+    struct Base {
+        Entry* entry = nullptr;
+        TextEdit edit;
+        bool exact() const { return entry != nullptr && edit.begin == edit.oldEnd && edit.begin == edit.newEnd; }
+    };
     static bool isOf(const Entry& entry, const TextMeasure& measure);
-    // The entry for text in font and options if there is one, else the one asked for last
-    // (exact says which); none where no entry has that font and options.
-    Entry* entryFor(std::string_view text, const std::string& key, const TextMeasure& measure, bool& exact);
-    // A new layout of text, from latest and the edit that made text of its text where there is one.
+    // Of the entries in font and options, the one whose text the shortest edit makes text of:
+    // the same object's text before its last edit rather than another text it showed (a note
+    // switched away from), which shares little with it. The one asked for last is taken at
+    // once where it shares more with text than the edit changes. None where no entry has that
+    // font and options.
+    Base baseFor(std::string_view text, const Font& font, const LayoutOptions& options, const TextMeasure& measure);
+    // A new layout of text, from the base's layout and edit where there is one.
     std::shared_ptr<const TextLayout> keepNew(std::string_view text, const Font& font, LayoutOptions options,
-                                              const TextMeasure& measure, std::string key, const Entry* latest,
-                                              const std::optional<TextEdit>& edit);
+                                              const TextMeasure& measure, const Base& base);
     // Room for one more layout: a new place, or the one asked for least lately.
     Entry& place();
 

@@ -74,6 +74,16 @@ std::string layoutKeyOf(const Font& font, const LayoutOptions& options) {
     return key;
 }
 
+LayoutKey LayoutKey::of(const Font& font, const LayoutOptions& options) {
+    return {font.family, font.size, font.bold, options.width, options.wrap, options.alignment};
+}
+
+bool LayoutKey::matches(const Font& font, const LayoutOptions& options) const {
+    return std::bit_cast<std::uint64_t>(size) == std::bit_cast<std::uint64_t>(font.size) && bold == font.bold &&
+           std::bit_cast<std::uint64_t>(width) == std::bit_cast<std::uint64_t>(options.width) && wrap == options.wrap &&
+           alignment == options.alignment && family == font.family;
+}
+
 namespace {
 
 // Lays out one paragraph, which no line break interrupts, with places counted from its start.

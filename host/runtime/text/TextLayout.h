@@ -203,6 +203,20 @@ private:
 // What tells one layout of a text from another besides the text: the font and the options.
 std::string layoutKeyOf(const Font& font, const LayoutOptions& options);
 
+// The same, kept by value beside a layout and compared with the font and options asked for
+// without building anything. Numbers compare by their bits, as the text key writes them.
+struct LayoutKey {
+    std::string family;
+    double size = 0;
+    bool bold = false;
+    double width = 0;
+    TextWrap wrap = TextWrap::none;
+    TextAlignment alignment = TextAlignment::left;
+
+    static LayoutKey of(const Font& font, const LayoutOptions& options);
+    bool matches(const Font& font, const LayoutOptions& options) const;
+};
+
 // The paragraphs a measure has laid out, by their text, font and options. A paragraph not used
 // for a while goes when the store grows past its bound. (The layouts of whole texts are kept
 // by the objects that show them, KeptLayouts.h.)
