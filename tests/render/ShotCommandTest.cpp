@@ -77,6 +77,30 @@ TEST_F(ShotCommand, WritesThePictureOfTheOpenedFormAtEachScale) {
     }
 }
 
+// The README shows the five forms in the pictures of docs/pictures and says the command that
+// makes them: that command makes them, pixel for pixel.
+TEST_F(ShotCommand, MakesThePicturesTheReadmeShows) {
+    struct Case {
+        const char* form;
+        const char* picture;
+    };
+    const Case cases[] = {{"ovx_Base", "ovx_Base.png"}, {"Demo #1", "Demo1.png"}, {"Demo #2", "Demo2.png"},
+                          {"Demo #3", "Demo3.png"}, {"Demo #4", "Demo4.png"}};
+    const fs::path pictures = fs::path(OLVA_TEST_SOURCE_DIR) / ".." / "docs" / "pictures";
+    for (const Case& sample : cases) {
+        SCOPED_TRACE(sample.form);
+        const fs::path made = folder_ / sample.picture;
+        ASSERT_EQ(shot("'" + std::string(sample.form) + "' -o " + made.string() + " --scale 2 --now 1994-05-18T10:20:30"), 0)
+            << errors();
+        const Frame shown = readPng(pictures / sample.picture);
+        const Frame taken = readPng(made);
+        ASSERT_GT(shown.width, 0) << "no picture " << (pictures / sample.picture);
+        ASSERT_EQ(taken.width, shown.width);
+        ASSERT_EQ(taken.height, shown.height);
+        EXPECT_EQ(testing::countDifferences(taken, shown, taken.bounds()), 0);
+    }
+}
+
 TEST_F(ShotCommand, OpensTheFormInTheDirectoryGiven) {
     fs::path data = folder_ / "data";
     fs::copy(fs::path(OLVA_TEST_BUILD_DIR) / "share/olva/demo", data, fs::copy_options::recursive);
