@@ -13,14 +13,9 @@
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
+#include "host/runtime/input/FieldEditing.h"
+#include "host/runtime/input/FieldScrolling.h"
 #include "host/runtime/objects/FieldObject.h"
-#include "host/runtime/input/FieldEditing.h"
-#include "host/runtime/input/FieldScrolling.h"
-#include "host/runtime/objects/Object.h"
-#include "host/runtime/text/TextMeasure.h"
-#include "host/runtime/text/UnicodeText.h"
-#include "host/runtime/input/FieldEditing.h"
-#include "host/runtime/input/FieldScrolling.h"
 #include "host/runtime/objects/Object.h"
 #include "host/runtime/text/TextMeasure.h"
 #include "host/runtime/text/UnicodeText.h"
@@ -28,6 +23,7 @@
 namespace {
 
 using host::ColorRun;
+using host::FieldObject;
 using host::Object;
 using olva::fuzz::ByteReader;
 using olva::fuzz::require;
@@ -48,7 +44,7 @@ struct TextSnapshot {
 };
 
 TextSnapshot snapshotOf(const Object& field) {
-    return {field.text, field.colorRuns, field.cursorPosition, field.markerPosition};
+    return {field.text(), field.colorRuns, field.cursorPosition, field.markerPosition};
 }
 
 bool operator==(const TextSnapshot& one, const TextSnapshot& other) {
@@ -81,7 +77,7 @@ void move(Object& field, bool extend, Move&& moveCursor) {
         require(field.cursorPosition == field.markerPosition, "a move that does not extend drops the selection");
 }
 
-void step(Object& field, const host::TextMeasure& measure, ByteReader& input) {
+void step(FieldObject& field, const host::TextMeasure& measure, ByteReader& input) {
     const std::uint8_t code = input.byte();
     const bool extend = (code & 0x80) != 0;
     const auto moved = [&](bool (*moveCursor)(Object&, bool)) { move(field, extend, [&] { moveCursor(field, extend); }); };
@@ -156,15 +152,15 @@ bool isCharacterStart(std::string_view text, std::int32_t offset) {
     return offset >= 0 && host::isCharacterStart(text, static_cast<std::size_t>(offset));
 }
 
-void requireWhole(const Object& field) {
-    const std::string_view text = field.text;
+void requireWhole(const FieldObject& field) {
+    const std::string_view text = field.text();
     require(host::isValidUtf8(text), "the text is valid UTF-8");
     require(isCharacterStart(text, field.cursorPosition) && isCharacterStart(text, field.markerPosition),
             "the cursor and the marker stand inside the text at character starts");
     std::size_t covered = 0;
     for (const host::ColorRun& run : field.colorRuns) covered += run.length;
     require(covered == text.size(), "the colour runs cover the text exactly");
-    if (field.tableState.modified) require(field.value().toText() == field.text, "an edited field's value is its text");
+    if (field.tableState.modified) require(field.value().toText() == field.text(), "an edited field's value is its text");
 }
 
 }  // namespace
@@ -173,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::shared_ptr<const host::TextMeasure> measure = host::evenTextMeasure();
     ByteReader input(data, size);
     const std::uint8_t start = input.byte();
-    auto field = makeObjectOf<FieldObject>("#fuzzed");
+    auto field = host::makeObjectOf<FieldObject>("#fuzzed");
     field->setEditing((start & 1) != 0);
     field->setMemo((start & 2) != 0);
     // From a sliver to a wide memo, in twips.
