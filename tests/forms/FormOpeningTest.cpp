@@ -45,7 +45,7 @@ const std::vector<OpenedForm> openedForms{
 std::vector<std::string> itemNamesOf(host::FormInstance& form) {
     std::vector<std::string> names;
     for (const host::Object* object : form.objectsInContainmentOrder())
-        if (object->is(host::ObjectClass::bitmap) && object->name.starts_with("#ovx")) names.push_back(object->name);
+        if (object->is(host::ObjectClass::bitmap) && object->name().starts_with("#ovx")) names.push_back(object->name());
     return names;
 }
 

@@ -64,6 +64,15 @@ TEST(ObjectClassNames, ATextThatNamesNoClassExactlyNamesNone) {
         EXPECT_FALSE(classNamed(text).has_value()) << '"' << text << '"';
 }
 
+TEST(ObjectIdentity, OnlyAnUnnamedObjectTakesTheNameTheLoaderMakes) {
+    const auto unnamed = makeObject(ObjectClass::box, "");
+    unnamed->nameUnnamed("#Box3");
+    EXPECT_EQ(unnamed->name(), "#Box3");
+    const auto named = makeObject(ObjectClass::box, "#frame");
+    named->nameUnnamed("#Box4");
+    EXPECT_EQ(named->name(), "#frame") << "a name the description gave is kept";
+}
+
 TEST(ObjectClassNames, AFieldOnABoxIsNothing) {
     const auto box = makeObject(ObjectClass::box, "#box");
     EXPECT_EQ(box->as<FieldObject>(), nullptr);

@@ -61,8 +61,8 @@ FormInstance::FormInstance(std::string title, std::filesystem::path description,
     auto page = makeObject(ObjectClass::page, std::move(pageName));
     page->rect = pageRect;
     page_ = page.get();
-    byName_.set(root_->name, root_.get());
-    byName_.set(page_->name, page_);
+    byName_.set(root_->name(), root_.get());
+    byName_.set(page_->name(), page_);
     root_->addChild(std::move(page));
 }
 
@@ -72,9 +72,9 @@ FormInstance::~FormInstance() {
 }
 
 bool FormInstance::adopt(Object& parent, std::shared_ptr<Object> child) {
-    if (byName_.contains(child->name)) return false;
+    if (byName_.contains(child->name())) return false;
     Object& added = parent.addChild(std::move(child));
-    byName_.set(added.name, &added);
+    byName_.set(added.name(), &added);
     return true;
 }
 
@@ -91,7 +91,7 @@ Object* FormInstance::find(std::string_view nameOrPath) const {
         const std::string_view path = nameOrPath.substr(0, dot);
         dot = path.rfind('.');
         const std::string_view containerName = dot == std::string_view::npos ? path : path.substr(dot + 1);
-        if (container == nullptr || !equalsNoCase(container->name, containerName)) return nullptr;
+        if (container == nullptr || !equalsNoCase(container->name(), containerName)) return nullptr;
         container = container->parent();
     }
     return *found;

@@ -33,14 +33,14 @@ std::string Object::fullName() const {
 
 void Object::writeFullName(std::string& joined) const {
     // Measured first and then filled in from the end, so that the text is made in one piece.
-    std::size_t length = name.size();
+    std::size_t length = name_.size();
     for (const Object* object = this; !startsFullName(*object); object = object->parent())
-        length += 1 + object->parent()->name.size();
+        length += 1 + object->parent()->name().size();
     joined.assign(length, '.');
     std::size_t end = length;
     for (const Object* object = this;; object = object->parent()) {
-        end -= object->name.size();
-        std::copy(object->name.begin(), object->name.end(), joined.begin() + static_cast<std::ptrdiff_t>(end));
+        end -= object->name().size();
+        std::copy(object->name().begin(), object->name().end(), joined.begin() + static_cast<std::ptrdiff_t>(end));
         if (startsFullName(*object)) break;
         --end;  // the dot before the name
     }

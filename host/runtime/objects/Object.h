@@ -162,12 +162,21 @@ public:
         changedRows_.reset();
     }
 
-    // Identity.
-    std::string name;
-    int descriptionIndex = -1;  // its place in the description's "objects", counted from 0; -1 for the form and the page
+    // Identity: the name is given when the object is made; the loader gives the rest as it
+    // reads the object's description.
+    const std::string& name() const { return name_; }
+    // An object its description left unnamed takes the name the loader makes for it; a named
+    // one keeps its own.
+    void nameUnnamed(std::string name) {
+        if (name_.empty()) name_ = std::move(name);
+    }
+    // Its place in the description's "objects", counted from 0; -1 for the form and the page.
+    int descriptionIndex() const { return descriptionIndex_; }
+    void setDescriptionIndex(int index) { descriptionIndex_ = index; }
     // What the object is called for a person who cannot see it (a picture-only push button's
-    // "Ok"); empty when the description gives none.
-    std::string accessibleName;
+    // "Ok"); empty when the description gives none. Not drawn, so it marks nothing.
+    const std::string& accessibleName() const { return accessibleName_; }
+    void setAccessibleName(std::string accessibleName) { accessibleName_ = std::move(accessibleName); }
 
     // Geometry and focus.
     Rect rect;             // twips, relative to the parent
@@ -204,13 +213,16 @@ public:
 
 protected:
     // Made by makeObject alone, so that an object's class always matches what it is.
-    Object(ObjectClass objectClass, std::string name) : name(std::move(name)), objectClass_(objectClass) {}
+    Object(ObjectClass objectClass, std::string name) : objectClass_(objectClass), name_(std::move(name)) {}
 
 private:
     friend class FormInstance;  // sets and clears form_ for the whole tree
     void setForm(FormInstance* form);
 
     ObjectClass objectClass_;
+    std::string name_;
+    int descriptionIndex_ = -1;
+    std::string accessibleName_;
     std::string text_;
     Font font_;
     TextAlignment alignment_ = TextAlignment::left;
