@@ -17,8 +17,8 @@ namespace {
 host::Object& add(host::FormInstance& form, host::Object& parent, host::ObjectClass objectClass, std::string name,
                   host::Rect rect, std::string label = {}) {
     auto object = host::makeObject(objectClass, std::move(name));
-    object->rect = rect;
-    object->tabStop = objectClass == host::ObjectClass::bitmap;
+    object->setRect(rect);
+    object->setTabStop(objectClass == host::ObjectClass::bitmap);
     host::Object& added = *object;
     form.adopt(parent, std::move(object));
     if (!label.empty()) {

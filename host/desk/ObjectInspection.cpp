@@ -57,7 +57,7 @@ std::optional<std::string> inspectionAt(Runtime& runtime, std::uint16_t window, 
     const HitResult hit = form->hitTest(point);
     if (hit.object == nullptr) return std::nullopt;
     const Object& object = *hit.object;
-    const Rect& rect = object.rect;
+    const Rect& rect = object.rect();
     json inspection{{"window", window},
                     {"name", object.name()},
                     {"class", object.className()},

@@ -71,7 +71,7 @@ bool moveFocusAlong(Runtime& runtime, FormInstance& form, FocusDirection directi
         std::ptrdiff_t index = ((start + step * offset) % count + count) % count;
         Object* candidate = order[index];
         if (candidate == form.focus()) return false;  // round the form and back: nothing else takes it
-        if (!candidate->tabStop) continue;
+        if (!candidate->tabStop()) continue;
         if (moveFocus(runtime, form, *candidate)) return true;
         if (form.isClosed()) return false;
     }

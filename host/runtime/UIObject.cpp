@@ -246,7 +246,7 @@ void UIObject::setMarkerPos(std::int32_t position) {
 
 Point UIObject::size() const {
     Object* object = ObjectAccess::object(*this);
-    return object != nullptr ? Point{object->rect.width, object->rect.height} : Point();
+    return object != nullptr ? Point{object->rect().width, object->rect().height} : Point();
 }
 
 Point UIObject::start() const {

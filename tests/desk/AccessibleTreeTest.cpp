@@ -69,8 +69,8 @@ protected:
 
     Object& add(Object& parent, ObjectClass objectClass, std::string name, Rect rect, bool tabStop = false) {
         auto object = makeObject(objectClass, std::move(name));
-        object->rect = rect;
-        object->tabStop = tabStop;
+        object->setRect(rect);
+        object->setTabStop(tabStop);
         Object& added = *object;
         EXPECT_TRUE(form_.adopt(parent, std::move(object)));
         return added;

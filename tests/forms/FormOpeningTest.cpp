@@ -115,7 +115,7 @@ TEST_F(FormsFixture, ObjectsWithMethodsButNoNameAreTheOnesMeant) {
         if (form == nullptr) form = &open(expected.form);
         const host::Object& found = object(*form, expected.name);
         EXPECT_EQ(found.className(), expected.className) << expected.form << " " << expected.name;
-        EXPECT_EQ(found.rect, expected.rect) << expected.form << " " << expected.name;
+        EXPECT_EQ(found.rect(), expected.rect) << expected.form << " " << expected.name;
     }
 }
 

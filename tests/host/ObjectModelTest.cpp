@@ -234,6 +234,26 @@ const SetterCase setterCases[] = {
          frame.setTopRow(2);
          return frame;
      }, true},
+    {"TheRectAsItWas", [](FormInstance& f) -> Object& {
+         auto& bitmap = in<BitmapObject>(f, "#bitmap");
+         bitmap.setRect(Rect{});
+         return bitmap;
+     }, false},
+    {"ABitmapMoved", [](FormInstance& f) -> Object& {
+         auto& bitmap = in<BitmapObject>(f, "#bitmap");
+         bitmap.setRect({150, 0, 0, 0});
+         return bitmap;
+     }, true},
+    {"ABoxGivenAnotherSize", [](FormInstance& f) -> Object& {
+         auto& box = in<BoxObject>(f, "#box");
+         box.setRect({0, 0, 900, 600});
+         return box;
+     }, true},
+    {"AFieldTakenOffTheTabStops", [](FormInstance& f) -> Object& {
+         auto& field = in<FieldObject>(f, "#field");
+         field.setTabStop(false);  // which objects the focus can rest on is not drawn
+         return field;
+     }, false},
     {"OnlyTheTableBookkeepingChanged", [](FormInstance& f) -> Object& {
          auto& field = in<FieldObject>(f, "#field");
          field.tableState.modified = true;  // the table's bookkeeping: nothing drawn changes

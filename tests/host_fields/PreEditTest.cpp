@@ -26,8 +26,8 @@ protected:
     // three lines, or a one-line field 30 pixels wide.
     FieldObject& focusField(const std::string& text, bool memo) {
         auto field = makeObjectOf<FieldObject>("#field" + std::to_string(++fields_));
-        field->rect = memo ? Rect{0, 0, (100 + 6) * twipsPerPixel, (3 * 12 + 4) * twipsPerPixel}
-                           : Rect{0, 0, (30 + 6) * twipsPerPixel, 20 * twipsPerPixel};
+        field->setRect(memo ? Rect{0, 0, (100 + 6) * twipsPerPixel, (3 * 12 + 4) * twipsPerPixel}
+                            : Rect{0, 0, (30 + 6) * twipsPerPixel, 20 * twipsPerPixel});
         field->setMemo(memo);
         field->setEditing(true);
         FieldObject& added = *field;

@@ -106,7 +106,7 @@ std::string RandomInput::someTarget(host::FormInstance& form) {
 }
 
 std::string RandomInput::somePoint(const host::FormInstance& form) {
-    const host::Rect page = form.page().rect;
+    const host::Rect page = form.page().rect();
     return "@" + std::to_string(upTo(std::max(page.width, 1))) + "," + std::to_string(upTo(std::max(page.height, 1)));
 }
 

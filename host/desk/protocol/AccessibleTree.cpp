@@ -171,9 +171,9 @@ std::string_view placeOfGroup(const Object& box, const Object& page) {
         if (second != nullptr) break;
     }
     const Rect rect = box.pageRect();
-    const bool column = first != nullptr && second != nullptr ? first->rect.x == second->rect.x : rect.height > rect.width;
+    const bool column = first != nullptr && second != nullptr ? first->rect().x == second->rect().x : rect.height > rect.width;
     if (column) return sideTabs;
-    return rect.y + rect.height / 2 < page.rect.height / 2 ? "top tabs" : "bottom tabs";
+    return rect.y + rect.height / 2 < page.rect().height / 2 ? "top tabs" : "bottom tabs";
 }
 
 bool actsOnClick(FormInstance& form, const Object& object) {
@@ -301,7 +301,7 @@ private:
             --count_;
             return;
         }
-        accessible.pointerOnly = !item.tabStop || isOffTabStops(item);
+        accessible.pointerOnly = !item.tabStop() || isOffTabStops(item);
         if (tab) {
             accessible.selected = isActive(item);
         } else {
@@ -312,14 +312,14 @@ private:
     void addHostButton(const Object& button, std::size_t parent) {
         AccessibleObject& accessible = entry(add(button, "button", parent));
         writeLabel(button, accessible.name);
-        accessible.pointerOnly = !button.tabStop;
+        accessible.pointerOnly = !button.tabStop();
         accessible.spaceClicks = true;
     }
 
     void addPictureButton(const Object& picture, std::size_t parent) {
         AccessibleObject& accessible = entry(add(picture, "button", parent));
         accessible.name.assign(picture.accessibleName());
-        accessible.pointerOnly = !picture.tabStop;
+        accessible.pointerOnly = !picture.tabStop();
     }
 
     void addImage(const Object& picture, std::size_t parent) {

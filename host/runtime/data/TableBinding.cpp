@@ -660,8 +660,8 @@ Object* TableBinding::rowTemplate(const Object& frame) {
 
 std::int32_t TableBinding::visibleRowCount(const Object& frame) {
     const Object* record = rowTemplate(frame);
-    if (record == nullptr || record->rect.height <= 0) return 1;
-    return std::max(1, (frame.rect.height - std::max(0, record->rect.y)) / record->rect.height);
+    if (record == nullptr || record->rect().height <= 0) return 1;
+    return std::max(1, (frame.rect().height - std::max(0, record->rect().y)) / record->rect().height);
 }
 
 }  // namespace host

@@ -303,7 +303,7 @@ void readLine(const ObjectReader& reader, LineObject& object) {
     if (!reader.member("rect")) {
         const Point& a = line.start;
         const Point& b = line.end;
-        object.rect = {std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::abs(a.x() - b.x()), std::abs(a.y() - b.y())};
+        object.setRect({std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::abs(a.x() - b.x()), std::abs(a.y() - b.y())});
     }
 }
 
@@ -358,8 +358,8 @@ std::shared_ptr<Object> readObject(const ObjectReader& reader, ObjectClass objec
     object->setAccessibleName(reader.text("accessibleName").value_or(""));
     std::optional<Rect> rect = reader.rect("rect");
     if (!rect && objectClass != ObjectClass::line) reader.fault("missing rect");
-    if (rect) object->rect = *rect;
-    object->tabStop = reader.logical("tabStop").value_or(objectClass == ObjectClass::field || objectClass == ObjectClass::button);
+    if (rect) object->setRect(*rect);
+    object->setTabStop(reader.logical("tabStop").value_or(objectClass == ObjectClass::field || objectClass == ObjectClass::button));
 
     switch (objectClass) {
     case ObjectClass::bitmap: readBitmap(reader, *object->as<BitmapObject>()); break;

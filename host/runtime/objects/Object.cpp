@@ -81,15 +81,15 @@ Point Object::pagePosition() const {
     // The page's own rect is its size; positions start inside it.
     for (const Object* object = this; object != nullptr && !object->is(ObjectClass::page) && !object->is(ObjectClass::form);
          object = object->parent()) {
-        x += object->rect.x;
-        y += object->rect.y;
+        x += object->rect().x;
+        y += object->rect().y;
     }
     return {x, y};
 }
 
 Rect Object::pageRect() const {
     Point position = pagePosition();
-    return {position.x(), position.y(), rect.width, rect.height};
+    return {position.x(), position.y(), rect_.width, rect_.height};
 }
 
 std::size_t Object::indexInParent() const {
@@ -124,6 +124,12 @@ void Object::assignText(std::string newText) {
 
 void Object::replaceText(std::size_t begin, std::size_t count, std::string_view replacement) {
     text_.replace(begin, count, replacement);
+    markChanged();
+}
+
+void Object::setRect(const Rect& rect) {
+    if (rect_ == rect) return;
+    rect_ = rect;
     markChanged();
 }
 

@@ -179,8 +179,12 @@ public:
     void setAccessibleName(std::string accessibleName) { accessibleName_ = std::move(accessibleName); }
 
     // Geometry and focus.
-    Rect rect;             // twips, relative to the parent
-    bool tabStop = false;  // the host's focus can rest on it
+    const Rect& rect() const { return rect_; }  // twips, relative to the parent
+    // Marks the object when it moves or takes another size; the painter also draws again
+    // where it stood.
+    void setRect(const Rect& rect);
+    bool tabStop() const { return tabStop_; }  // the host's focus can rest on it
+    void setTabStop(bool tabStop) { tabStop_ = tabStop; }  // not drawn: marks nothing
 
     // Texts (also a field's shown text and a button's caption).
     std::vector<ColorRun> colorRuns;
@@ -223,6 +227,8 @@ private:
     std::string name_;
     int descriptionIndex_ = -1;
     std::string accessibleName_;
+    Rect rect_;
+    bool tabStop_ = false;
     std::string text_;
     Font font_;
     TextAlignment alignment_ = TextAlignment::left;

@@ -29,7 +29,7 @@ std::int32_t currentRowOffset(const TableFrameObject& frame, const Object& field
     const Object* record = field.parent();
     while (record != nullptr && !record->is(ObjectClass::record)) record = record->parent();
     if (record == nullptr) return 0;
-    return (frame.tableFrame().currentRow - frame.tableFrame().topRow) * record->rect.height;
+    return (frame.tableFrame().currentRow - frame.tableFrame().topRow) * record->rect().height;
 }
 
 const TableFrameObject* frameOf(const Object& object) {
