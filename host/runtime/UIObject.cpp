@@ -165,7 +165,7 @@ void UIObject::setText(std::string_view text) {
         setValue(Value(std::string(text)));
         return;
     }
-    if (object->text() == text && object->colorRuns.size() <= 1 && object->colorAt(0) == object->font().color) return;
+    if (object->text() == text && object->colorRuns().size() <= 1 && object->colorAt(0) == object->font().color) return;
     object->assignText(std::string(text));
 }
 

@@ -272,6 +272,41 @@ TEST_P(SetterMarks, MarksTheObjectForRepaintExactlyWhenItChangesIt) {
 INSTANTIATE_TEST_SUITE_P(Every, SetterMarks, ::testing::ValuesIn(setterCases),
                          [](const ::testing::TestParamInfo<SetterCase>& info) { return std::string(info.param.name); });
 
+// A text's colour runs cover it exactly through every replacement: what is put in takes the
+// colour it is put into.
+struct ReplacementCase {
+    const char* name;
+    std::size_t begin;
+    std::size_t count;
+    std::string_view replacement;
+    std::vector<std::pair<std::size_t, Color>> runs;  // after it, over "abcd" as Black "ab", Red "cd"
+    friend void PrintTo(const ReplacementCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const ReplacementCase replacementCases[] = {
+    {"TypedAtTheStart", 0, 0, "x", {{3, Black}, {2, Red}}},
+    {"TypedAtTheEnd", 4, 0, "xy", {{2, Black}, {4, Red}}},
+    {"TypedWhereTheColoursMeet", 2, 0, "x", {{3, Black}, {2, Red}}},
+    {"ARangeAcrossBothReplaced", 1, 2, "xyz", {{4, Black}, {1, Red}}},
+    {"TheRedPartDeleted", 2, 2, "", {{2, Black}}},
+    {"AllDeleted", 0, 4, "", {}},
+};
+
+class TextReplacements : public ::testing::TestWithParam<ReplacementCase> {};
+
+TEST_P(TextReplacements, KeepTheColourRunsCoveringTheText) {
+    const auto text = makeObject(ObjectClass::text, "#label");
+    text->assignText("abcd");
+    text->colorRange(2, 4, Red);
+    text->replaceText(GetParam().begin, GetParam().count, GetParam().replacement);
+    std::vector<std::pair<std::size_t, Color>> runs;
+    for (const ColorRun& run : text->colorRuns()) runs.emplace_back(run.length, run.color);
+    EXPECT_EQ(runs, GetParam().runs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Every, TextReplacements, ::testing::ValuesIn(replacementCases),
+                         [](const ::testing::TestParamInfo<ReplacementCase>& info) { return std::string(info.param.name); });
+
 // A field's value and its shown text have one home, so that they cannot disagree.
 struct ValueCase {
     const char* name;

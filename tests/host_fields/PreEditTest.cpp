@@ -107,7 +107,7 @@ TEST_F(PreEditTest, IsInTheFontColourAndTheColoursAroundItStayOnTheirCharacters)
     std::string colours;
     for (const ColorRun& run : shown.colorRuns()) colours += std::string(run.length, run.color == Red ? 'r' : 'b');
     EXPECT_EQ(colours, "bbbbbbrr");
-    EXPECT_EQ(field.colorRuns.size(), 2u) << "the field's own runs as they were";
+    EXPECT_EQ(field.colorRuns().size(), 2u) << "the field's own runs as they were";
 }
 
 TEST_F(PreEditTest, WrapsInAMemoAndMovesTheRestOfTheTextOn) {

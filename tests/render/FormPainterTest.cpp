@@ -290,7 +290,8 @@ TEST(FormPainter, AnObjectMarkedInRowsIsDrawnAgainInThoseRows) {
         FormPainter painter(2);
         painter.paint(small.code.form());
         // A look changed without a mark of the whole: the marks below say where.
-        small.label.colorRuns.assign(1, ColorRun{small.label.text().size(), Red});
+        small.label.colorRange(0, small.label.text().size(), Red);
+        forgetMarks(small.code.form());
         sample.mark(small.label);
         const PixelRect changed = unionOf(painter.paint(small.code.form()));
         const PixelRect label = framePixelsOf(small.label, 2);

@@ -130,7 +130,9 @@ public:
     void assignText(std::string newText);
     const std::string& text() const { return text_; }
     // Replaces count bytes from begin with replacement, for an edit that keeps the rest of the
-    // text and brings its colour runs and places up to date itself; marks the object.
+    // text and brings its places up to date itself: the replacement takes the colour it is
+    // put into (the colour of its first character replaced, else of the character before it);
+    // marks the object.
     void replaceText(std::size_t begin, std::size_t count, std::string_view replacement);
     // Trades the text for another one it held before, unmarked and with its runs as they are,
     // for a reveal that waited to be laid out as the text then stood; the caller trades back.
@@ -140,8 +142,16 @@ public:
     // Each marks the object for repaint when it changes how its text is drawn.
     void setFont(const Font& font);
     void setAlignment(TextAlignment alignment);
+    // The colour runs cover the text exactly, neighbours of one colour merged; only the text's
+    // own functions change them.
+    const std::vector<ColorRun>& colorRuns() const { return colorRuns_; }
     Color colorAt(std::size_t index) const;
     void colorRange(std::size_t begin, std::size_t end, Color color);
+    // The font colour, and every character in it.
+    void colorWholeText(Color color);
+    // Puts back the runs the text had when it last held what it holds now (undo, redo); runs
+    // that do not cover it are mended.
+    void restoreColorRuns(const std::vector<ColorRun>& runs);
     // The selection [begin, end) between cursor and marker; empty when they coincide.
     std::size_t selectionBegin() const;
     std::size_t selectionEnd() const;
@@ -187,7 +197,6 @@ public:
     void setTabStop(bool tabStop) { tabStop_ = tabStop; }  // not drawn: marks nothing
 
     // Texts (also a field's shown text and a button's caption).
-    std::vector<ColorRun> colorRuns;
     std::int32_t cursorPosition = 0;  // offset of the cursor, at a character start
     std::int32_t markerPosition = 0;  // the other end of the selection; equal to the cursor when none
     // Where a wrapped line meets the next, the cursor stands at the end of the upper line.
@@ -229,7 +238,10 @@ private:
     std::string accessibleName_;
     Rect rect_;
     bool tabStop_ = false;
+    Color colorForInsertion(std::size_t begin, std::size_t end) const;
+
     std::string text_;
+    std::vector<ColorRun> colorRuns_;
     Font font_;
     TextAlignment alignment_ = TextAlignment::left;
     bool changed_ = true;
