@@ -554,9 +554,9 @@ TEST(FieldEditingTest, UndoGoesBackThroughThousandsOfStepsToTheStartingText) {
     auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
     for (int edit = 0; edit < 3000; ++edit) {
         if (next() % 3 == 0) host::setCursorPos(*field, static_cast<std::int32_t>(next() % (host::cursorPos(*field) + 8)));
-        const std::size_t stepsBefore = field->editHistory.undo.size();
+        const std::size_t stepsBefore = field->editHistory().undo.size();
         edits[next() % edits.size()](*field);
-        if (field->editHistory.undo.size() == stepsBefore + 1)
+        if (field->editHistory().undo.size() == stepsBefore + 1)
             states.push_back(stateOf(*field));
         else
             states.back() = stateOf(*field);  // joined the step before, or changed no text
@@ -584,7 +584,7 @@ TEST(FieldEditingTest, TheEditHistoryHoldsNoMoreThanItsBound) {
     for (int paste = 0; paste < 40; ++paste) {
         host::selectWholeText(*field);
         host::pasteText(*field, longText + std::to_string(paste));
-        ASSERT_LE(field->editHistory.weight, bound + 2 * longText.size() + 4096) << "paste " << paste;
+        ASSERT_LE(field->editHistory().weight, bound + 2 * longText.size() + 4096) << "paste " << paste;
     }
     EXPECT_TRUE(host::undoEdit(*field));
     EXPECT_EQ(field->text(), longText + "38");

@@ -361,7 +361,7 @@ TEST(FieldViewTest, RevealsThatWaitSettleWhereRevealsMadeAtOnceLeaveTheScroll) {
         EXPECT_EQ(waiting->field().firstCharacter, atOnce->field().firstCharacter);
         EXPECT_EQ(waiting->text(), atOnce->text()) << "settling puts back the text as it stands";
         EXPECT_EQ(waiting->cursorPosition, atOnce->cursorPosition);
-        EXPECT_TRUE(waiting->waitingReveals.reveals.empty());
+        EXPECT_TRUE(waiting->waitingReveals().reveals.empty());
     }
 }
 
@@ -398,7 +398,7 @@ TEST(FieldViewTest, TypingWhileRevealsWaitLaysNothingOutAndATextGivenAnewDropsWh
     moveCursorToBegin(*note);
     revealCursor(*note, *counting);
     EXPECT_EQ(note->field().firstLine, 0) << "scrolled to the end, then back to the start";
-    EXPECT_TRUE(note->waitingReveals.reveals.empty());
+    EXPECT_TRUE(note->waitingReveals().reveals.empty());
 }
 
 TEST(FieldViewTest, TheScrollBarComesAndGoesWithTheLinesAsKeysChangeTheText) {

@@ -67,7 +67,7 @@ TEST_F(PreEditTest, StandsAtTheCursorWithTheInputMethodsCursorInItAndLeavesTheVa
     // The value, its history and the view editing works in know nothing of it.
     EXPECT_EQ(field.text(), "abcdef");
     EXPECT_EQ(field.cursorPosition, 3);
-    EXPECT_TRUE(field.editHistory.undo.empty());
+    EXPECT_TRUE(field.editHistory().undo.empty());
     EXPECT_EQ(value.text(), "abcdef");
     EXPECT_FALSE(value.preEdit());
 }

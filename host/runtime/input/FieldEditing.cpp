@@ -50,7 +50,7 @@ bool placeCursor(Object& object, Caret caret, bool extend, bool keepGoal = false
     object.cursorAtLineEnd = caret.atLineEnd;
     if (!extend) object.markerPosition = position;
     if (!keepGoal) object.cursorGoalX.reset();
-    object.editHistory.openStep = EditHistory::Step::none;
+    object.editHistory().openStep = EditHistory::Step::none;
     object.cursorToReveal = true;
     if (moved) object.markChanged();
     return moved;
@@ -119,7 +119,7 @@ void keepWithinBound(EditHistory& history) {
 // range grows to cover it, taking the bytes it did not yet cover from the text as it stands
 // (which the step has not changed there), and what the step put in takes the edit.
 void recordChange(Object& object, std::size_t begin, std::size_t end, std::string_view replacement) {
-    EditHistory& history = object.editHistory;
+    EditHistory& history = object.editHistory();
     if (history.undo.empty()) return;
     TextChange& change = history.undo.back();
     takeWeight(history, change);
@@ -164,7 +164,7 @@ bool applyChange(Object& object, const TextChange& change, bool back) {
 
 // Opens a step of the history for an edit of the given kind, unless it joins the open one.
 void beginStep(Object& object, EditHistory::Step step, bool startsWord = false) {
-    EditHistory& history = object.editHistory;
+    EditHistory& history = object.editHistory();
     const bool joins = step != EditHistory::Step::other && history.openStep == step && !history.undo.empty() &&
                        !(step == EditHistory::Step::typing && startsWord && history.typedBlank);
     for (const TextChange& undone : history.redo) takeWeight(history, undone);
@@ -283,7 +283,7 @@ bool insertText(Object& object, std::string_view typed) {
     if (clean.empty()) return false;
     const bool blank = isBlankText(clean);
     if (!replaceSelectionWith(object, clean, EditHistory::Step::typing, !blank)) return false;
-    object.editHistory.typedBlank = blank;
+    object.editHistory().typedBlank = blank;
     return true;
 }
 
@@ -333,7 +333,7 @@ bool deleteSelection(Object& object) {
 }
 
 bool undoEdit(Object& object) {
-    EditHistory& history = object.editHistory;
+    EditHistory& history = object.editHistory();
     if (!acceptsTyping(object) || history.undo.empty()) return false;
     TextChange change = std::move(history.undo.back());
     history.undo.pop_back();
@@ -354,7 +354,7 @@ bool undoEdit(Object& object) {
 }
 
 bool redoEdit(Object& object) {
-    EditHistory& history = object.editHistory;
+    EditHistory& history = object.editHistory();
     if (!acceptsTyping(object) || history.redo.empty()) return false;
     TextChange change = std::move(history.redo.back());
     history.redo.pop_back();
@@ -376,7 +376,7 @@ bool redoEdit(Object& object) {
 
 // Emptied in place: a new deque allocates even when empty, and the focus moves on every click.
 void endEditHistory(Object& object) {
-    EditHistory& history = object.editHistory;
+    EditHistory& history = object.editHistory();
     history.undo.clear();
     history.redo.clear();
     history.openStep = EditHistory::Step::none;
@@ -565,7 +565,7 @@ void setMarkerPos(Object& object, std::int32_t position) {
     const auto marker = static_cast<std::int32_t>(characterStartAtOrBefore(object.text(), offsetAfterCodePoints(object.text(), position)));
     if (marker == object.markerPosition) return;
     object.markerPosition = marker;
-    object.editHistory.openStep = EditHistory::Step::none;
+    object.editHistory().openStep = EditHistory::Step::none;
     object.markChanged();
 }
 

@@ -175,8 +175,8 @@ void Object::assignText(std::string newText) {
         field->takeShownTextAsValue();
     }
     cursorToReveal = true;
-    waitingReveals = {};  // their scroll is gone with the text
-    editHistory = {};
+    waitingReveals_ = {};  // their scroll is gone with the text
+    editHistory_ = {};
     markChanged();
 }
 

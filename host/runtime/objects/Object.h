@@ -217,12 +217,19 @@ public:
         std::size_t textBytes = 0;
         std::shared_ptr<const TextMeasure> measure;  // the measure every one of them is laid out by
     };
-    WaitingReveals waitingReveals;
-    EditHistory editHistory;
-    // The layouts of its text, made when first asked for and brought up to date by its edits.
-    mutable std::shared_ptr<KeptLayouts> keptLayouts;
-
-    std::optional<TimerSetting> timer;
+    // State that other parts keep on the object for it; a text given anew drops the first
+    // three. The reveals waiting, for the field's scrolling (FieldScrolling.h).
+    WaitingReveals& waitingReveals() { return waitingReveals_; }
+    const WaitingReveals& waitingReveals() const { return waitingReveals_; }
+    // The undoable steps, for the text editing (FieldEditing.h).
+    EditHistory& editHistory() { return editHistory_; }
+    const EditHistory& editHistory() const { return editHistory_; }
+    // The layouts of its text, for the text's view (TextView.h): made when first asked for and
+    // brought up to date by its edits.
+    std::shared_ptr<KeptLayouts>& keptLayouts() const { return keptLayouts_; }
+    // The timer set on it, for the form's timers (Timers.h); none when none is set.
+    std::optional<TimerSetting>& timer() { return timer_; }
+    const std::optional<TimerSetting>& timer() const { return timer_; }
 
 protected:
     // Made by makeObject alone, so that an object's class always matches what it is.
@@ -242,6 +249,10 @@ private:
 
     std::string text_;
     std::vector<ColorRun> colorRuns_;
+    WaitingReveals waitingReveals_;
+    EditHistory editHistory_;
+    mutable std::shared_ptr<KeptLayouts> keptLayouts_;
+    std::optional<TimerSetting> timer_;
     Font font_;
     TextAlignment alignment_ = TextAlignment::left;
     bool changed_ = true;
