@@ -59,11 +59,11 @@ std::vector<Breach> checkImageCodes(const std::vector<const host::Object*>& item
 
     // Items of one code show the same pictures: each code is checked once, under its first item.
     std::map<std::int16_t, const host::Object*> codes;
-    for (const host::Object* item : items) codes.try_emplace(*olva::readItemCode(settings, item->name), item);
+    for (const host::Object* item : items) codes.try_emplace(*olva::readItemCode(settings, item->name()), item);
 
     std::vector<Breach> breaches;
     for (const auto& [itemCode, item] : codes) {
-        const std::string& itemName = item->name;
+        const std::string& itemName = item->name();
         const std::string code = std::to_string(itemCode);
         std::vector<std::pair<std::int64_t, Size>> present;
         for (const Look& look : looks) {
@@ -80,7 +80,7 @@ std::vector<Breach> checkImageCodes(const std::vector<const host::Object*>& item
                                 "draw the five looks of item code " + code + " (olva icons make " + code +
                                     " DIR ...) and put them into the table (olva icons add " + tableFile.string() +
                                     " DIR)",
-                                item->descriptionIndex});
+                                item->descriptionIndex()});
         }
         if (present.size() < 2) continue;
         const Size common = commonSize(present);
@@ -89,7 +89,7 @@ std::vector<Breach> checkImageCodes(const std::vector<const host::Object*>& item
             breaches.push_back({itemName, "picture-size",
                                 "picture " + std::to_string(imageCode) + " is " + sizeText(size) +
                                     " pixels, the other looks of item code " + code + " are " + sizeText(common),
-                                "draw all five looks of an item in one size", item->descriptionIndex});
+                                "draw all five looks of an item in one size", item->descriptionIndex()});
         }
     }
     return breaches;

@@ -17,12 +17,12 @@ namespace {
 host::Object& add(host::FormInstance& form, host::Object& parent, host::ObjectClass objectClass, std::string name,
                   host::Rect rect, std::string label = {}) {
     auto object = host::makeObject(objectClass, std::move(name));
-    object->rect = rect;
-    object->tabStop = objectClass == host::ObjectClass::bitmap;
+    object->setRect(rect);
+    object->setTabStop(objectClass == host::ObjectClass::bitmap);
     host::Object& added = *object;
     form.adopt(parent, std::move(object));
     if (!label.empty()) {
-        auto text = host::makeObject(host::ObjectClass::text, added.name + "label");
+        auto text = host::makeObject(host::ObjectClass::text, added.name() + "label");
         text->assignText(std::move(label));
         form.adopt(added, std::move(text));
     }
@@ -42,7 +42,7 @@ void templateLayout(host::FormInstance& form, host::FormItemState& items) {
             std::to_string(index) + " Tab #" + std::to_string(index));
     host::Object& buttons = add(form, form.page(), host::ObjectClass::box, "#btnBox_01", {77, 2850, 4380, 735});
     for (const char* name : {"#ovx001", "#ovx002", "#ovx005", "#ovx004"})
-        add(form, buttons, host::ObjectClass::bitmap, name, {103, 75, 945, 585}).accessibleName = name;
+        add(form, buttons, host::ObjectClass::bitmap, name, {103, 75, 945, 585}).setAccessibleName(name);
     items.activeItems = {{"#Page2.#ovxTabs_01", "#ovx501_01"}, {"#Page2.frameBox.#ovxTabs_02", "#ovx502_01"}};
     items.linkedGroups = {{"#page2.#ovxtabs_01", "#page2.framebox.#ovxtabs_02"}};
     items.focusItem = "#ovx501_01";

@@ -43,12 +43,12 @@ EventThread::Task focusTask(FocusRequest request, DeskScreen& screen, PageState&
         if (form == nullptr) return;
         Object* object = form->find(request.object);
         if (object == nullptr || object == form->focus()) return;
-        if (object->tabStop) recorder.recordFocus(runtime, request.window, request.object);
+        if (object->tabStop()) recorder.recordFocus(runtime, request.window, request.object);
         // The recording's catching up may have run timers that closed the form.
         form = runtime.findForm(request.window);
         if (form == nullptr || form->find(request.object) != object) return;
         screen.beginInput({}, request.window);
-        const bool moved = object->tabStop && runtime.moveTo(*form, *object);
+        const bool moved = object->tabStop() && runtime.moveTo(*form, *object);
         if (!moved && runtime.findForm(request.window) != nullptr) page.repeatAccessibleDescription(request.window);
     };
 }

@@ -57,13 +57,13 @@ std::optional<std::string> inspectionAt(Runtime& runtime, std::uint16_t window, 
     const HitResult hit = form->hitTest(point);
     if (hit.object == nullptr) return std::nullopt;
     const Object& object = *hit.object;
-    const Rect& rect = object.rect;
+    const Rect& rect = object.rect();
     json inspection{{"window", window},
-                    {"name", object.name},
+                    {"name", object.name()},
                     {"class", object.className()},
                     {"rect", {rect.x, rect.y, rect.width, rect.height}},
-                    {"parent", object.parent() != nullptr ? json(object.parent()->name) : json(nullptr)},
-                    {"itemCode", object.is(ObjectClass::bitmap) && itemCodeOfName(object.name) ? json(*itemCodeOfName(object.name))
+                    {"parent", object.parent() != nullptr ? json(object.parent()->name()) : json(nullptr)},
+                    {"itemCode", object.is(ObjectClass::bitmap) && itemCodeOfName(object.name()) ? json(*itemCodeOfName(object.name()))
                                                                                    : json(nullptr)},
                     {"imageCode", drawnCodeOf(object)}};
     return inspection.dump(-1, ' ', false, json::error_handler_t::replace);

@@ -316,7 +316,7 @@ PlaySession::Problem PlaySession::showItems() {
     if (auto problem = requireCurrentForm(form)) return problem;
     for (const Object* object : form->objectsInContainmentOrder()) {
         const auto* bitmap = object->as<BitmapObject>();
-        if (bitmap != nullptr && isItemName(bitmap->name)) transcript_.write(itemLine(bitmap->name, bitmap->picture()));
+        if (bitmap != nullptr && isItemName(bitmap->name())) transcript_.write(itemLine(bitmap->name(), bitmap->picture()));
     }
     return std::nullopt;
 }

@@ -53,7 +53,7 @@ void FormLayout::place(const Object& object, const Object* parent, Point contain
     entry.containerOrigin = containerOrigin;
     entry.clip = clip;
     entry.drawnBy = drawnBy;
-    entry.rect = object.rect;
+    entry.rect = object.rect();
     entry.childCount = object.children().size();
     const bool insideFrame = drawnBy != none;
     if (const auto* line = object.as<LineObject>()) {
@@ -73,7 +73,7 @@ void FormLayout::place(const Object& object, const Object* parent, Point contain
 
     const PixelRect childClip = entry.visible;
     const std::uint32_t childDrawnBy = insideFrame ? drawnBy : object.is(ObjectClass::tableFrame) ? index : none;
-    const Point origin = offsetBy(containerOrigin, object.rect);
+    const Point origin = offsetBy(containerOrigin, object.rect());
     for (const auto& child : object.children()) place(*child, &object, origin, childClip, childDrawnBy);
 }
 
@@ -153,7 +153,7 @@ bool FormLayout::holds(const FormInstance& form) const {
     auto same = [&](auto& self, const Object& object, const Object* parent) -> bool {
         if (index >= objects_.size()) return false;
         const PlacedObject& entry = objects_[index++];
-        if (entry.object != &object || entry.parent != parent || entry.rect != object.rect ||
+        if (entry.object != &object || entry.parent != parent || entry.rect != object.rect() ||
             entry.childCount != object.children().size())
             return false;
         if (const auto* line = object.as<LineObject>();

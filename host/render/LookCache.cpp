@@ -26,7 +26,7 @@ bool looksAsKept(const Object& object, const LookCache::ObjectLook& kept) {
     if (const auto* bitmap = object.as<BitmapObject>())
         return bitmap->picture() == kept.picture && bitmap->scroll() == kept.scroll;
     if (object.is(ObjectClass::text))
-        return object.text() == kept.text && sameRuns(object.colorRuns, kept.colorRuns) && object.font() == kept.font &&
+        return object.text() == kept.text && sameRuns(object.colorRuns(), kept.colorRuns) && object.font() == kept.font &&
                object.alignment() == kept.alignment;
     if (const auto* box = object.as<BoxObject>()) return box->box().fill == kept.fill && box->box().frame == kept.frame;
     if (const auto* line = object.as<LineObject>()) return line->line() == kept.line;
@@ -41,7 +41,7 @@ LookCache::ObjectLook lookOf(const Object& object) {
         look.scroll = bitmap->scroll();
     } else if (object.is(ObjectClass::text)) {
         look.text = object.text();
-        look.colorRuns = object.colorRuns;
+        look.colorRuns = object.colorRuns();
         look.font = object.font();
         look.alignment = object.alignment();
     } else if (const auto* box = object.as<BoxObject>()) {

@@ -23,13 +23,13 @@ void drawRecord(const DrawingContext& context, const PixelRect& rect) {
 std::vector<PlacedRowCopy> rowCopiesOf(const TableFrameObject& frame, const Object& record, bool frameHoldsFocus) {
     std::vector<PlacedRowCopy> copies;
     const TableFrameData& data = frame.tableFrame();
-    std::int32_t rowHeight = record.rect.height;
+    std::int32_t rowHeight = record.rect().height;
     if (rowHeight <= 0) return copies;
     auto rowCount = static_cast<std::int32_t>(data.rows.size());
     for (std::int32_t copy = 0;; ++copy) {
         std::int32_t row = data.topRow + copy;
         std::int32_t offset = copy * rowHeight;
-        if (row >= rowCount || record.rect.y + offset >= frame.rect.height) break;
+        if (row >= rowCount || record.rect().y + offset >= frame.rect().height) break;
         PlacedRowCopy placed;
         placed.rowOffset = offset;
         placed.copy.frame = &frame;

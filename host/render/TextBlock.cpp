@@ -214,7 +214,7 @@ void drawTextInArea(const DrawingContext& context, const PixelRect& area, const 
 
 TextLook textLookOf(const Object& object) {
     TextLook look;
-    look.colorRuns = &object.colorRuns;
+    look.colorRuns = &object.colorRuns();
     look.fontColor = object.font().color;
     return look;
 }

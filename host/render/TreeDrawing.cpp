@@ -20,8 +20,8 @@ Point offsetBy(Point origin, const Rect& rect) {
 }  // namespace
 
 PixelRect objectPixels(const Object& object, Point containerOrigin, int scale) {
-    Point origin = offsetBy(containerOrigin, object.rect);
-    return framePixels({origin.x(), origin.y(), object.rect.width, object.rect.height}, scale);
+    Point origin = offsetBy(containerOrigin, object.rect());
+    return framePixels({origin.x(), origin.y(), object.rect().width, object.rect().height}, scale);
 }
 
 void drawObjectLook(const DrawingContext& context, const Object& object, const PixelRect& rect) {
@@ -63,7 +63,7 @@ void drawSubtree(const DrawingContext& context, const Object& object, Point cont
     PixelRect visible = rect.intersection(visibleArea);
     if (visible.isEmpty() || !context.isWanted(visible)) return;
 
-    Point origin = offsetBy(containerOrigin, object.rect);
+    Point origin = offsetBy(containerOrigin, object.rect());
     cairo_save(cairo);
     clipTo(cairo, rect);
     drawObjectLook(context, object, rect);
@@ -79,7 +79,7 @@ void drawSubtree(const DrawingContext& context, const Object& object, Point cont
 }
 
 PixelRect frameBoundsOf(const FormInstance& form, int scale) {
-    return framePixels({0, 0, form.page().rect.width, form.page().rect.height}, scale);
+    return framePixels({0, 0, form.page().rect().width, form.page().rect().height}, scale);
 }
 
 void drawForm(const DrawingContext& context, const FormInstance& form) {

@@ -34,7 +34,7 @@ bool moveFocus(Runtime& runtime, FormInstance& form, Object& destination) {
     raiseMove(runtime, form, destination, destination, canArrive);
     if (form.isClosed()) return false;
     if (canArrive.errorCode() == cannotArrive) {
-        runtime.observer().arrivalRefused(form, destination.name);
+        runtime.observer().arrivalRefused(form, destination.name());
         return false;
     }
 
@@ -54,7 +54,7 @@ bool moveFocus(Runtime& runtime, FormInstance& form, Object& destination) {
         runtime.dispatcher().deliver(form, destination, setFocus);
         if (form.isClosed()) return false;
     }
-    runtime.observer().focusMoved(form, destination.name);
+    runtime.observer().focusMoved(form, destination.name());
     return form.focus() == &destination;
 }
 
@@ -71,7 +71,7 @@ bool moveFocusAlong(Runtime& runtime, FormInstance& form, FocusDirection directi
         std::ptrdiff_t index = ((start + step * offset) % count + count) % count;
         Object* candidate = order[index];
         if (candidate == form.focus()) return false;  // round the form and back: nothing else takes it
-        if (!candidate->tabStop) continue;
+        if (!candidate->tabStop()) continue;
         if (moveFocus(runtime, form, *candidate)) return true;
         if (form.isClosed()) return false;
     }

@@ -124,9 +124,9 @@ Object* underPointer(FormInstance& form, std::int32_t* tableRow = nullptr) {
 // The object a press gives the focus to: the one pressed when it takes the focus, or the
 // button whose caption was pressed.
 Object* focusTargetOfPress(Object& pressed) {
-    if (pressed.tabStop) return &pressed;
+    if (pressed.tabStop()) return &pressed;
     Object* button = enclosing(pressed, ObjectClass::button);
-    return button != nullptr && button->tabStop ? button : nullptr;
+    return button != nullptr && button->tabStop() ? button : nullptr;
 }
 
 // The pointer's place on the page in form pixels, where texts are laid out.

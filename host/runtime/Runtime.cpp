@@ -294,13 +294,13 @@ void Runtime::runDueTimers() {
     Step step(*this);
     while (Object* object = state_->timers.takeDue(clock_.now())) {
         const std::int64_t ranAt = clock_.now();
-        const std::optional<TimerSetting> before = object->timer;  // none for a one-shot timer
+        const std::optional<TimerSetting> before = object->timer();  // none for a one-shot timer
         FormInstance* form = object->form();
         TimerEvent timer(*this, EventKind::timer);
         dispatcher().deliver(*form, *object, timer);
         // A repeating timer, re-armed by its method or moved on by the host: did it keep its period?
-        if (before && object->timer) {
-            TimerSetting& after = *object->timer;
+        if (before && object->timer()) {
+            TimerSetting& after = *object->timer();
             const bool keptPeriod = after.interval == before->interval && after.due == ranAt + before->interval;
             after.runsKeepingPeriod = keptPeriod ? before->runsKeepingPeriod + 1 : 0;
         }

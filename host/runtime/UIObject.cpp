@@ -38,7 +38,7 @@ bool isText(const Object& object) {
     return object.is(ObjectClass::field) || object.is(ObjectClass::text) || object.is(ObjectClass::button);
 }
 
-std::string nameOf(const Object* object) { return object != nullptr ? object->name : std::string(); }
+std::string nameOf(const Object* object) { return object != nullptr ? object->name() : std::string(); }
 
 // The handle's object as one of its class; nullptr when it is gone or of another class.
 template <class ClassObject>
@@ -89,7 +89,7 @@ std::string UIObject::className() const {
 
 std::string UIObject::first() const {
     Object* object = ObjectAccess::object(*this);
-    return object != nullptr && !object->children().empty() ? object->children().front()->name : std::string();
+    return object != nullptr && !object->children().empty() ? object->children().front()->name() : std::string();
 }
 
 std::string UIObject::next() const {
@@ -97,14 +97,14 @@ std::string UIObject::next() const {
     if (object == nullptr || object->parent() == nullptr) return {};
     std::size_t index = object->indexInParent() + 1;
     const auto& siblings = object->parent()->children();
-    return index < siblings.size() ? siblings[index]->name : std::string();
+    return index < siblings.size() ? siblings[index]->name() : std::string();
 }
 
 std::string UIObject::prev() const {
     Object* object = ObjectAccess::object(*this);
     if (object == nullptr || object->parent() == nullptr) return {};
     std::size_t index = object->indexInParent();
-    return index > 0 ? object->parent()->children()[index - 1]->name : std::string();
+    return index > 0 ? object->parent()->children()[index - 1]->name() : std::string();
 }
 
 bool UIObject::sameObject(const UIObject& other) const {
@@ -165,7 +165,7 @@ void UIObject::setText(std::string_view text) {
         setValue(Value(std::string(text)));
         return;
     }
-    if (object->text() == text && object->colorRuns.size() <= 1 && object->colorAt(0) == object->font().color) return;
+    if (object->text() == text && object->colorRuns().size() <= 1 && object->colorAt(0) == object->font().color) return;
     object->assignText(std::string(text));
 }
 
@@ -246,7 +246,7 @@ void UIObject::setMarkerPos(std::int32_t position) {
 
 Point UIObject::size() const {
     Object* object = ObjectAccess::object(*this);
-    return object != nullptr ? Point{object->rect.width, object->rect.height} : Point();
+    return object != nullptr ? Point{object->rect().width, object->rect().height} : Point();
 }
 
 Point UIObject::start() const {

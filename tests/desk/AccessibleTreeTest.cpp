@@ -45,7 +45,7 @@ protected:
         BoxObject& sideTabs = add<BoxObject>(form_.page(), "#tabs_02", {3300, 450, 1200, 600});
         label(add(sideTabs, ObjectClass::bitmap, "#ovx502_01", {0, 0, 1200, 300}, true), "Red");
         label(add(sideTabs, ObjectClass::bitmap, "#ovx502_02", {0, 300, 1200, 300}, true), "");
-        add(form_.page(), ObjectClass::bitmap, "#ovx001", {150, 3000, 900, 600}, true).accessibleName = "Ok";
+        add(form_.page(), ObjectClass::bitmap, "#ovx001", {150, 3000, 900, 600}, true).setAccessibleName("Ok");
         label(add(form_.page(), ObjectClass::button, "convert", {1200, 3000, 900, 300}, true), "dec to\rhex");
         FieldObject& memo = add<FieldObject>(form_.page(), "#note", {150, 600, 3000, 1500}, true);
         memo.setLabel("Note:");
@@ -54,7 +54,7 @@ protected:
         add(form_.page(), ObjectClass::text, "#calendar", {3300, 1200, 1500, 600}).assignText("  May 1994\r Mo Tu\r\r");
 
         TableFrameObject& files = add<TableFrameObject>(form_.page(), "#files", {150, 2100, 3000, 750});
-        files.accessibleName = "Files";
+        files.setAccessibleName("Files");
         files.setColumns({"Id", "Name"});
         files.setRows({{1, {Value(1.0), Value("A.FSL")}}, {2, {Value(2.0), Value("B.FSL")}}, {3, {Value(3.0), Value("C.FSL")}}});
         files.setCurrentRow(1);
@@ -69,8 +69,8 @@ protected:
 
     Object& add(Object& parent, ObjectClass objectClass, std::string name, Rect rect, bool tabStop = false) {
         auto object = makeObject(objectClass, std::move(name));
-        object->rect = rect;
-        object->tabStop = tabStop;
+        object->setRect(rect);
+        object->setTabStop(tabStop);
         Object& added = *object;
         EXPECT_TRUE(form_.adopt(parent, std::move(object)));
         return added;
@@ -259,7 +259,7 @@ TEST_F(AccessibleTreeTest, TheDescriptionLeavesOutWhatIsFalseOrEmpty) {
 }
 
 TEST_F(AccessibleTreeTest, ATabListIsNamedByItsLabelOrByItsPlaceNumberedWhenTwoShareIt) {
-    form_.find("#tabs_02")->accessibleName = "Colours";
+    form_.find("#tabs_02")->setAccessibleName("Colours");
     BoxObject& bottomTabs = add<BoxObject>(form_.page(), "#tabs_03", {150, 3600, 3000, 300});
     label(add(bottomTabs, ObjectClass::bitmap, "#ovx503_01", {0, 0, 1500, 300}, true), "A");
     label(add(bottomTabs, ObjectClass::bitmap, "#ovx503_02", {1500, 0, 1500, 300}, true), "B");
@@ -275,7 +275,7 @@ TEST_F(AccessibleTreeTest, ATabListIsNamedByItsLabelOrByItsPlaceNumberedWhenTwoS
 
 TEST_F(AccessibleTreeTest, ATextThatSaysWhatAButtonBesideItSaysIsReadWithTheButtonOnly) {
     // A named picture that does nothing on a click is an img, not a button.
-    add(form_.page(), ObjectClass::bitmap, "send", {5000, 3000, 300, 300}).accessibleName = "Send values to library";
+    add(form_.page(), ObjectClass::bitmap, "send", {5000, 3000, 300, 300}).setAccessibleName("Send values to library");
     Object& words = add(form_.page(), ObjectClass::text, "#sendLabel", {3800, 3000, 1100, 400});
     words.assignText("Send values\rto library");
     add(form_.page(), ObjectClass::text, "#other", {3800, 3500, 1100, 400}).assignText("Ok, then");
@@ -316,7 +316,7 @@ class ClockTest : public AccessibleTreeTest, public ::testing::WithParamInterfac
 
 TEST_P(ClockTest, AClockFaceReadsTheTimeItsHandsShow) {
     BitmapObject& face = add<BitmapObject>(form_.page(), "clockFace", {4500, 150, 480, 480});
-    face.accessibleName = "clock";
+    face.setAccessibleName("clock");
     LineObject& minutes = add<LineObject>(face, "#lineMins", {0, 0, 480, 480});
     minutes.setStart(Point(240, 240));
     minutes.setEnd(GetParam().minuteEnd);
@@ -432,7 +432,7 @@ TEST_F(AccessibleTreeTest, EachPatchBringsTheDescriptionBeforeItToTheWholeOfTheN
     Object& calendar = *form_.find("#calendar");
     Object& convert = *form_.find("convert");
     BitmapObject& face = add<BitmapObject>(form_.page(), "clockFace", {4500, 150, 480, 480});
-    face.accessibleName = "clock";
+    face.setAccessibleName("clock");
     LineObject& minutes = add<LineObject>(face, "#lineMins", {0, 0, 480, 480});
     minutes.setStart(Point(240, 240));
     minutes.setEnd(Point(374, 318));
@@ -467,7 +467,7 @@ TEST_F(AccessibleTreeTest, EachPatchBringsTheDescriptionBeforeItToTheWholeOfTheN
          }, {&calendar}, false},
         {"a blank tab labelled", [&] { blankTab.children().front()->assignText("Green"); }, {blankTab.children().front().get()}, false},
         {"a tab's label emptied", [&] { blankTab.children().front()->assignText(""); }, {blankTab.children().front().get()}, false},
-        {"a tab list named", [&] { sideTabs.accessibleName = "Colours"; }, {&sideTabs}, false},
+        {"a tab list named", [&] { sideTabs.setAccessibleName("Colours"); }, {&sideTabs}, false},
         {"a button renamed as the text beside it reads", [&] { convert.children().front()->assignText("May 1994 Mo Tu"); },
          {convert.children().front().get()}, false},
         {"the button's name back", [&] { convert.children().front()->assignText("dec to\rhex"); }, {convert.children().front().get()},

@@ -66,7 +66,7 @@ TEST_F(CompositionTest, ShowsInTheFieldsFramesAndTheCommitIsTypedOnce) {
 TEST_F(CompositionTest, EscInTheInputMethodLeavesTheFieldAsItWas) {
     const WindowPicture before = picture();
     const std::string value = notes().text();
-    const std::size_t steps = notes().editHistory.undo.size();
+    const std::size_t steps = notes().editHistory().undo.size();
     desk_.compose(notebook, "wxyz", 2);
     desk_.compose(notebook, "wxyzwxyz", 8);  // it grows as the person types
     ASSERT_TRUE(form().preEdit());
@@ -74,7 +74,7 @@ TEST_F(CompositionTest, EscInTheInputMethodLeavesTheFieldAsItWas) {
     EXPECT_FALSE(form().preEdit());
     EXPECT_TRUE(samePixels(*picture().pixels, *before.pixels)) << "the field's picture is not as it was";
     EXPECT_EQ(notes().text(), value);
-    EXPECT_EQ(notes().editHistory.undo.size(), steps) << "the composition became an undoable step";
+    EXPECT_EQ(notes().editHistory().undo.size(), steps) << "the composition became an undoable step";
 }
 
 TEST_F(CompositionTest, EndsWhenInputReachesTheFormOrTheFocusMovesOn) {

@@ -15,11 +15,11 @@ protected:
     DeskScreenTest() : form_("Demo #9", "demo9.json", "#Page2", Rect{0, 0, 300, 150}) {
         form_.setWindowHandle(9100);
         auto box = makeObjectOf<BoxObject>("#box");
-        box->rect = Rect{30, 30, 60, 45};
+        box->setRect(Rect{30, 30, 60, 45});
         box_ = box.get();
         form_.adopt(form_.page(), std::move(box));
         auto button = makeObject(ObjectClass::button, "#button");
-        button->rect = Rect{120, 30, 150, 90};
+        button->setRect(Rect{120, 30, 150, 90});
         button_ = button.get();
         form_.adopt(form_.page(), std::move(button));
     }

@@ -119,14 +119,14 @@ public:
             }
             command("show items");
             for (const Object* object : form->objectsInContainmentOrder()) {
-                if (object->is(ObjectClass::bitmap) && play::isItemName(object->name))
-                    transcript.write(play::itemLine(object->name, olva::test::objectAs<host::BitmapObject>(*object).picture()));
+                if (object->is(ObjectClass::bitmap) && play::isItemName(object->name()))
+                    transcript.write(play::itemLine(object->name(), olva::test::objectAs<host::BitmapObject>(*object).picture()));
             }
             for (const Object* object : form->objectsInContainmentOrder()) {
                 auto text = play::textOf(*object);
-                if (!text || object->name.starts_with("#" + std::string(object->className()))) continue;
-                command("show text " + object->name);
-                for (const std::string& line : play::textLines(object->name, *text)) transcript.write(line);
+                if (!text || object->name().starts_with("#" + std::string(object->className()))) continue;
+                command("show text " + object->name());
+                for (const std::string& line : play::textLines(object->name(), *text)) transcript.write(line);
             }
         }
         transcript.flush();

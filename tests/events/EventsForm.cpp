@@ -434,7 +434,7 @@ std::string EventsForm::groupKeyOf(std::string_view groupName) const {
     return olva::groupKey(formKey(), object(groupName).fullName());
 }
 
-std::string EventsForm::hostFocus() const { return form->focus() ? form->focus()->name : std::string("-"); }
+std::string EventsForm::hostFocus() const { return form->focus() ? form->focus()->name() : std::string("-"); }
 
 std::string EventsForm::state() {
     const std::string key = olva::formKeyText(formKey());
@@ -451,7 +451,7 @@ std::string EventsForm::state() {
     tables().activeItm.forEach([&](const std::string& groupKey, const std::string& itemName) {
         if (groupKey.size() <= prefix.size() || !host::equalsNoCase(groupKey.substr(0, prefix.size()), prefix)) return;
         const host::Object* group = form->find(groupKey.substr(prefix.size()));
-        active.push_back((group ? group->name : groupKey.substr(prefix.size())) + ":" + itemName);
+        active.push_back((group ? group->name() : groupKey.substr(prefix.size())) + ":" + itemName);
     });
     std::sort(active.begin(), active.end(),
               [](const std::string& a, const std::string& b) { return host::lower(a) < host::lower(b); });

@@ -45,7 +45,7 @@ const std::vector<OpenedForm> openedForms{
 std::vector<std::string> itemNamesOf(host::FormInstance& form) {
     std::vector<std::string> names;
     for (const host::Object* object : form.objectsInContainmentOrder())
-        if (object->is(host::ObjectClass::bitmap) && object->name.starts_with("#ovx")) names.push_back(object->name);
+        if (object->is(host::ObjectClass::bitmap) && object->name().starts_with("#ovx")) names.push_back(object->name());
     return names;
 }
 
@@ -115,7 +115,7 @@ TEST_F(FormsFixture, ObjectsWithMethodsButNoNameAreTheOnesMeant) {
         if (form == nullptr) form = &open(expected.form);
         const host::Object& found = object(*form, expected.name);
         EXPECT_EQ(found.className(), expected.className) << expected.form << " " << expected.name;
-        EXPECT_EQ(found.rect, expected.rect) << expected.form << " " << expected.name;
+        EXPECT_EQ(found.rect(), expected.rect) << expected.form << " " << expected.name;
     }
 }
 

@@ -74,7 +74,7 @@ protected:
         runtime_->keyPress(form, vCharCode, "", {.shift = shift});
     }
     void focus(host::FormInstance& form, std::string_view name) { runtime_->focusObject(form, object(form, name)); }
-    std::string focusName(host::FormInstance& form) { return form.focus() != nullptr ? form.focus()->name : ""; }
+    std::string focusName(host::FormInstance& form) { return form.focus() != nullptr ? form.focus()->name() : ""; }
 
     // The picture a bitmap shows.
     const host::Picture& pictureOf(host::FormInstance& form, std::string_view name) {

@@ -44,7 +44,7 @@ struct TextSnapshot {
 };
 
 TextSnapshot snapshotOf(const Object& field) {
-    return {field.text(), field.colorRuns, field.cursorPosition, field.markerPosition};
+    return {field.text(), field.colorRuns(), field.cursorPosition, field.markerPosition};
 }
 
 bool operator==(const TextSnapshot& one, const TextSnapshot& other) {
@@ -158,7 +158,7 @@ void requireWhole(const FieldObject& field) {
     require(isCharacterStart(text, field.cursorPosition) && isCharacterStart(text, field.markerPosition),
             "the cursor and the marker stand inside the text at character starts");
     std::size_t covered = 0;
-    for (const host::ColorRun& run : field.colorRuns) covered += run.length;
+    for (const host::ColorRun& run : field.colorRuns()) covered += run.length;
     require(covered == text.size(), "the colour runs cover the text exactly");
     if (field.tableState.modified) require(field.value().toText() == field.text(), "an edited field's value is its text");
 }
@@ -173,7 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     field->setEditing((start & 1) != 0);
     field->setMemo((start & 2) != 0);
     // From a sliver to a wide memo, in twips.
-    field->rect = host::Rect{0, 0, 15 + (start >> 2) * 120, 15 + (start >> 5) * 600};
+    field->setRect(host::Rect{0, 0, 15 + (start >> 2) * 120, 15 + (start >> 5) * 600});
     while (!input.empty()) {
         step(*field, *measure, input);
         requireWhole(*field);

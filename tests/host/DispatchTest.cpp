@@ -124,7 +124,7 @@ TEST_F(DispatchTest, DoDefaultRunsTheDefaultAtThatPointAndOnlyOnce) {
         methods.onEvent("#field", "mouseDown", [&](Event& event) {
             log.push_back(form->focus() == nullptr ? "before: no focus" : "before: focus");
             event.doDefault();
-            log.push_back(form->focus() != nullptr ? "after: " + form->focus()->name : "after: no focus");
+            log.push_back(form->focus() != nullptr ? "after: " + form->focus()->name() : "after: no focus");
             event.doDefault();
         });
         methods.onEvent("#field", "arrive", logging(log, "field"));

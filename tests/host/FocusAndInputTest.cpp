@@ -86,7 +86,7 @@ TEST_F(FocusTest, TabAndBackTabVisitTheObjectsThatTakeTheFocusWrappingAndSkippin
     for (const Step& step : steps) {
         runtime_->keyPress(*form, step.key, "", {.shift = step.shift});
         ASSERT_NE(form->focus(), nullptr);
-        EXPECT_EQ(form->focus()->name, step.focusAfter);
+        EXPECT_EQ(form->focus()->name(), step.focusAfter);
     }
 }
 
@@ -102,10 +102,10 @@ TEST_F(FocusTest, AKeyMethodThatDisablesTheDefaultKeepsTheKeyFromBecomingAnActio
     });
     runtime_->moveTo(*form, object(*form, "#first"));
     runtime_->keyPress(*form, VK_Return, "");
-    EXPECT_EQ(form->focus()->name, "#first");
+    EXPECT_EQ(form->focus()->name(), "#first");
     runtime_->keyPress(*form, VK_Tab, "");
     EXPECT_EQ(log, (std::vector<std::string>{"fieldForward"}));
-    EXPECT_EQ(form->focus()->name, "#second");
+    EXPECT_EQ(form->focus()->name(), "#second");
 }
 
 class PointerTest : public RuntimeFixture {};

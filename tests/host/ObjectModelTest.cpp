@@ -64,6 +64,15 @@ TEST(ObjectClassNames, ATextThatNamesNoClassExactlyNamesNone) {
         EXPECT_FALSE(classNamed(text).has_value()) << '"' << text << '"';
 }
 
+TEST(ObjectIdentity, OnlyAnUnnamedObjectTakesTheNameTheLoaderMakes) {
+    const auto unnamed = makeObject(ObjectClass::box, "");
+    unnamed->nameUnnamed("#Box3");
+    EXPECT_EQ(unnamed->name(), "#Box3");
+    const auto named = makeObject(ObjectClass::box, "#frame");
+    named->nameUnnamed("#Box4");
+    EXPECT_EQ(named->name(), "#frame") << "a name the description gave is kept";
+}
+
 TEST(ObjectClassNames, AFieldOnABoxIsNothing) {
     const auto box = makeObject(ObjectClass::box, "#box");
     EXPECT_EQ(box->as<FieldObject>(), nullptr);
@@ -225,6 +234,26 @@ const SetterCase setterCases[] = {
          frame.setTopRow(2);
          return frame;
      }, true},
+    {"TheRectAsItWas", [](FormInstance& f) -> Object& {
+         auto& bitmap = in<BitmapObject>(f, "#bitmap");
+         bitmap.setRect(Rect{});
+         return bitmap;
+     }, false},
+    {"ABitmapMoved", [](FormInstance& f) -> Object& {
+         auto& bitmap = in<BitmapObject>(f, "#bitmap");
+         bitmap.setRect({150, 0, 0, 0});
+         return bitmap;
+     }, true},
+    {"ABoxGivenAnotherSize", [](FormInstance& f) -> Object& {
+         auto& box = in<BoxObject>(f, "#box");
+         box.setRect({0, 0, 900, 600});
+         return box;
+     }, true},
+    {"AFieldTakenOffTheTabStops", [](FormInstance& f) -> Object& {
+         auto& field = in<FieldObject>(f, "#field");
+         field.setTabStop(false);  // which objects the focus can rest on is not drawn
+         return field;
+     }, false},
     {"OnlyTheTableBookkeepingChanged", [](FormInstance& f) -> Object& {
          auto& field = in<FieldObject>(f, "#field");
          field.tableState.modified = true;  // the table's bookkeeping: nothing drawn changes
@@ -242,6 +271,41 @@ TEST_P(SetterMarks, MarksTheObjectForRepaintExactlyWhenItChangesIt) {
 
 INSTANTIATE_TEST_SUITE_P(Every, SetterMarks, ::testing::ValuesIn(setterCases),
                          [](const ::testing::TestParamInfo<SetterCase>& info) { return std::string(info.param.name); });
+
+// A text's colour runs cover it exactly through every replacement: what is put in takes the
+// colour it is put into.
+struct ReplacementCase {
+    const char* name;
+    std::size_t begin;
+    std::size_t count;
+    std::string_view replacement;
+    std::vector<std::pair<std::size_t, Color>> runs;  // after it, over "abcd" as Black "ab", Red "cd"
+    friend void PrintTo(const ReplacementCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const ReplacementCase replacementCases[] = {
+    {"TypedAtTheStart", 0, 0, "x", {{3, Black}, {2, Red}}},
+    {"TypedAtTheEnd", 4, 0, "xy", {{2, Black}, {4, Red}}},
+    {"TypedWhereTheColoursMeet", 2, 0, "x", {{3, Black}, {2, Red}}},
+    {"ARangeAcrossBothReplaced", 1, 2, "xyz", {{4, Black}, {1, Red}}},
+    {"TheRedPartDeleted", 2, 2, "", {{2, Black}}},
+    {"AllDeleted", 0, 4, "", {}},
+};
+
+class TextReplacements : public ::testing::TestWithParam<ReplacementCase> {};
+
+TEST_P(TextReplacements, KeepTheColourRunsCoveringTheText) {
+    const auto text = makeObject(ObjectClass::text, "#label");
+    text->assignText("abcd");
+    text->colorRange(2, 4, Red);
+    text->replaceText(GetParam().begin, GetParam().count, GetParam().replacement);
+    std::vector<std::pair<std::size_t, Color>> runs;
+    for (const ColorRun& run : text->colorRuns()) runs.emplace_back(run.length, run.color);
+    EXPECT_EQ(runs, GetParam().runs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Every, TextReplacements, ::testing::ValuesIn(replacementCases),
+                         [](const ::testing::TestParamInfo<ReplacementCase>& info) { return std::string(info.param.name); });
 
 // A field's value and its shown text have one home, so that they cannot disagree.
 struct ValueCase {

@@ -280,7 +280,7 @@ TEST(FieldEditingTest, ColourRunsFollowTheEdits) {
         field->markerPosition = c.marker;
         c.edit(*field);
         EXPECT_EQ(field->text(), c.expectedText);
-        EXPECT_TRUE(sameRuns(field->colorRuns, c.expectedRuns)) << describe(field->colorRuns);
+        EXPECT_TRUE(sameRuns(field->colorRuns(), c.expectedRuns)) << describe(field->colorRuns());
     }
 }
 
@@ -298,17 +298,17 @@ TEST(FieldEditingTest, TypingIntoAnEmptyTextTakesTheFontColour) {
     auto field = editedField("", 0, 0);
     host::setTextColor(*field, blue);
     host::insertText(*field, "ab");
-    EXPECT_TRUE(sameRuns(field->colorRuns, runs({{2, blue}}))) << describe(field->colorRuns);
+    EXPECT_TRUE(sameRuns(field->colorRuns(), runs({{2, blue}}))) << describe(field->colorRuns());
 }
 
-TEST(FieldEditingTest, RunsThatNoLongerCoverTheTextAreMendedBeforeAnEdit) {
-    // A text written straight into the member, as a loader might, without its runs.
+TEST(FieldEditingTest, RunsPutBackThatNoLongerCoverTheTextAreMended) {
+    // Runs taken when the text was other than it is now, without a run for it.
     auto field = editedField("", 0, 0);
     field->assignText("abc");
-    field->colorRuns.clear();
+    field->restoreColorRuns({});
     field->cursorPosition = field->markerPosition = 3;
     host::insertText(*field, "d");
-    EXPECT_TRUE(sameRuns(field->colorRuns, runs({{4, host::Black}}))) << describe(field->colorRuns);
+    EXPECT_TRUE(sameRuns(field->colorRuns(), runs({{4, host::Black}}))) << describe(field->colorRuns());
 }
 
 TEST(FieldEditingTest, MemoViewOpensOnlyInEditMode) {
@@ -504,17 +504,17 @@ TEST(FieldEditingTest, AnUndoAfterARedoGivesBackTheStateBeforeTheRedo) {
     field->cursorPosition = 0;
     field->markerPosition = 1;
     host::setTextColor(*field, red);
-    const std::vector<ColorRun> runs = field->colorRuns;
+    const std::vector<ColorRun> runs = field->colorRuns();
     ASSERT_TRUE(host::redoEdit(*field));
     EXPECT_EQ(field->text(), "abZ");
     ASSERT_TRUE(host::undoEdit(*field));
     EXPECT_EQ(field->text(), "ab");
     EXPECT_EQ(field->cursorPosition, 0);
     EXPECT_EQ(field->markerPosition, 1);
-    ASSERT_EQ(field->colorRuns.size(), runs.size());
+    ASSERT_EQ(field->colorRuns().size(), runs.size());
     for (std::size_t index = 0; index < runs.size(); ++index) {
-        EXPECT_EQ(field->colorRuns[index].length, runs[index].length);
-        EXPECT_EQ(field->colorRuns[index].color, runs[index].color);
+        EXPECT_EQ(field->colorRuns()[index].length, runs[index].length);
+        EXPECT_EQ(field->colorRuns()[index].color, runs[index].color);
     }
 }
 
@@ -529,7 +529,7 @@ struct TextState {
 
 TextState stateOf(const Object& field) {
     TextState state{field.text(), {}, field.cursorPosition, field.markerPosition};
-    for (const ColorRun& run : field.colorRuns) state.runs.emplace_back(run.length, run.color);
+    for (const ColorRun& run : field.colorRuns()) state.runs.emplace_back(run.length, run.color);
     return state;
 }
 
@@ -554,9 +554,9 @@ TEST(FieldEditingTest, UndoGoesBackThroughThousandsOfStepsToTheStartingText) {
     auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
     for (int edit = 0; edit < 3000; ++edit) {
         if (next() % 3 == 0) host::setCursorPos(*field, static_cast<std::int32_t>(next() % (host::cursorPos(*field) + 8)));
-        const std::size_t stepsBefore = field->editHistory.undo.size();
+        const std::size_t stepsBefore = field->editHistory().undo.size();
         edits[next() % edits.size()](*field);
-        if (field->editHistory.undo.size() == stepsBefore + 1)
+        if (field->editHistory().undo.size() == stepsBefore + 1)
             states.push_back(stateOf(*field));
         else
             states.back() = stateOf(*field);  // joined the step before, or changed no text
@@ -584,7 +584,7 @@ TEST(FieldEditingTest, TheEditHistoryHoldsNoMoreThanItsBound) {
     for (int paste = 0; paste < 40; ++paste) {
         host::selectWholeText(*field);
         host::pasteText(*field, longText + std::to_string(paste));
-        ASSERT_LE(field->editHistory.weight, bound + 2 * longText.size() + 4096) << "paste " << paste;
+        ASSERT_LE(field->editHistory().weight, bound + 2 * longText.size() + 4096) << "paste " << paste;
     }
     EXPECT_TRUE(host::undoEdit(*field));
     EXPECT_EQ(field->text(), longText + "38");

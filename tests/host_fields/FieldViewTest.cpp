@@ -39,7 +39,7 @@ std::string words(int count) {
 // of lines: the sunken edge (2 pixels) and the margin (1) stand around it.
 std::shared_ptr<FieldObject> memo(const std::string& text, int shownLines = 3) {
     auto field = makeObjectOf<FieldObject>("#notes");
-    field->rect = {0, 0, (100 + 6) * twipsPerPixel, (shownLines * 12 + 4) * twipsPerPixel};
+    field->setRect({0, 0, (100 + 6) * twipsPerPixel, (shownLines * 12 + 4) * twipsPerPixel});
     field->setMemo(true);
     field->setEditing(true);
     field->assignText(text);
@@ -49,7 +49,7 @@ std::shared_ptr<FieldObject> memo(const std::string& text, int shownLines = 3) {
 // A one-line field whose text box is 30 pixels wide.
 std::shared_ptr<FieldObject> oneLine(const std::string& text) {
     auto field = makeObjectOf<FieldObject>("#decValue");
-    field->rect = {0, 0, (30 + 6) * twipsPerPixel, 20 * twipsPerPixel};
+    field->setRect({0, 0, (30 + 6) * twipsPerPixel, 20 * twipsPerPixel});
     field->setEditing(true);
     field->assignText(text);
     return field;
@@ -361,7 +361,7 @@ TEST(FieldViewTest, RevealsThatWaitSettleWhereRevealsMadeAtOnceLeaveTheScroll) {
         EXPECT_EQ(waiting->field().firstCharacter, atOnce->field().firstCharacter);
         EXPECT_EQ(waiting->text(), atOnce->text()) << "settling puts back the text as it stands";
         EXPECT_EQ(waiting->cursorPosition, atOnce->cursorPosition);
-        EXPECT_TRUE(waiting->waitingReveals.reveals.empty());
+        EXPECT_TRUE(waiting->waitingReveals().reveals.empty());
     }
 }
 
@@ -398,7 +398,7 @@ TEST(FieldViewTest, TypingWhileRevealsWaitLaysNothingOutAndATextGivenAnewDropsWh
     moveCursorToBegin(*note);
     revealCursor(*note, *counting);
     EXPECT_EQ(note->field().firstLine, 0) << "scrolled to the end, then back to the start";
-    EXPECT_TRUE(note->waitingReveals.reveals.empty());
+    EXPECT_TRUE(note->waitingReveals().reveals.empty());
 }
 
 TEST(FieldViewTest, TheScrollBarComesAndGoesWithTheLinesAsKeysChangeTheText) {

@@ -26,8 +26,8 @@ protected:
     // three lines, or a one-line field 30 pixels wide.
     FieldObject& focusField(const std::string& text, bool memo) {
         auto field = makeObjectOf<FieldObject>("#field" + std::to_string(++fields_));
-        field->rect = memo ? Rect{0, 0, (100 + 6) * twipsPerPixel, (3 * 12 + 4) * twipsPerPixel}
-                           : Rect{0, 0, (30 + 6) * twipsPerPixel, 20 * twipsPerPixel};
+        field->setRect(memo ? Rect{0, 0, (100 + 6) * twipsPerPixel, (3 * 12 + 4) * twipsPerPixel}
+                            : Rect{0, 0, (30 + 6) * twipsPerPixel, 20 * twipsPerPixel});
         field->setMemo(memo);
         field->setEditing(true);
         FieldObject& added = *field;
@@ -67,7 +67,7 @@ TEST_F(PreEditTest, StandsAtTheCursorWithTheInputMethodsCursorInItAndLeavesTheVa
     // The value, its history and the view editing works in know nothing of it.
     EXPECT_EQ(field.text(), "abcdef");
     EXPECT_EQ(field.cursorPosition, 3);
-    EXPECT_TRUE(field.editHistory.undo.empty());
+    EXPECT_TRUE(field.editHistory().undo.empty());
     EXPECT_EQ(value.text(), "abcdef");
     EXPECT_FALSE(value.preEdit());
 }
@@ -107,7 +107,7 @@ TEST_F(PreEditTest, IsInTheFontColourAndTheColoursAroundItStayOnTheirCharacters)
     std::string colours;
     for (const ColorRun& run : shown.colorRuns()) colours += std::string(run.length, run.color == Red ? 'r' : 'b');
     EXPECT_EQ(colours, "bbbbbbrr");
-    EXPECT_EQ(field.colorRuns.size(), 2u) << "the field's own runs as they were";
+    EXPECT_EQ(field.colorRuns().size(), 2u) << "the field's own runs as they were";
 }
 
 TEST_F(PreEditTest, WrapsInAMemoAndMovesTheRestOfTheTextOn) {

@@ -69,10 +69,10 @@ TestForm makeForm() {
     form.notes = &notes;
 
     TableFrameObject& list = addChildOf<TableFrameObject>(page, "#fileList");
-    list.rect = {63, 76, 2640, 75 + 3 * 210};  // room for three rows
+    list.setRect({63, 76, 2640, 75 + 3 * 210});  // room for three rows
     list.source.table = "FILE_DB.DB";
     Object& row = list.addChild(makeObject(host::ObjectClass::record, "#Record5"));
-    row.rect = {0, 75, 2459, 210};
+    row.setRect({0, 75, 2459, 210});
     FieldObject& name = addChildOf<FieldObject>(row, "Namex");
     name.tableState.binding.fieldName = "Name";
     FieldObject& size = addChildOf<FieldObject>(row, "Sizex");

@@ -22,11 +22,11 @@ constexpr int onOffsets[] = {7000, 9000};  // on without and with the focus
 // The item code of a bitmap named as an item ("ovx" and three digits); nothing otherwise.
 std::optional<int> itemCodeOf(const host::Object& object) {
     if (!object.is(host::ObjectClass::bitmap)) return std::nullopt;
-    const std::size_t prefix = host::lower(object.name).find("ovx");
-    if (prefix == std::string::npos || prefix + 6 > object.name.size()) return std::nullopt;
+    const std::size_t prefix = host::lower(object.name()).find("ovx");
+    if (prefix == std::string::npos || prefix + 6 > object.name().size()) return std::nullopt;
     int code = 0;
     for (std::size_t index = prefix + 3; index < prefix + 6; ++index) {
-        const char digit = object.name[index];
+        const char digit = object.name()[index];
         if (digit < '0' || digit > '9') return std::nullopt;
         code = code * 10 + (digit - '0');
     }
@@ -126,7 +126,7 @@ void ItemRules::checkForm(host::Runtime& runtime, host::FormInstance& form, std:
         for (const host::Object* tab : itemsOf(*group))
             if (tab != item && showsOn(*tab))
                 breaks("a tab beside the active one is shown on",
-                       "active " + groupName + " " + itemName + ", on " + tab->name + " " + pictureTagOf(*tab));
+                       "active " + groupName + " " + itemName + ", on " + tab->name() + " " + pictureTagOf(*tab));
     }
 
     std::set<std::string>& setUp = setUpTabGroups_[form.windowHandle()];

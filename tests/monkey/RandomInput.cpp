@@ -22,9 +22,9 @@ const std::array<int, 6> waits{10, 200, 500, 1000, 5000, 60000};
 // An item bitmap: its name holds "ovx" and three digits (the forms name their items so).
 bool looksLikeItem(const host::Object& object) {
     if (!object.is(host::ObjectClass::bitmap)) return false;
-    const std::size_t prefix = object.name.find("ovx");
-    if (prefix == std::string::npos || prefix + 6 > object.name.size()) return false;
-    return object.name.substr(prefix + 3, 3).find_first_not_of("0123456789") == std::string::npos;
+    const std::size_t prefix = object.name().find("ovx");
+    if (prefix == std::string::npos || prefix + 6 > object.name().size()) return false;
+    return object.name().substr(prefix + 3, 3).find_first_not_of("0123456789") == std::string::npos;
 }
 
 // A name a script can write as it stands.
@@ -88,25 +88,25 @@ std::string RandomInput::someTarget(host::FormInstance& form) {
     std::vector<const host::Object*> items;
     std::vector<const host::Object*> others;
     for (const host::Object* object : form.objectsInContainmentOrder()) {
-        if (!writable(object->name)) continue;
+        if (!writable(object->name())) continue;
         (looksLikeItem(*object) ? items : others).push_back(object);
     }
     auto pick = [this](const std::vector<const host::Object*>& objects) {
         return objects[upTo(static_cast<int>(objects.size()))];
     };
     switch (weighted({items.empty() ? 0 : 45, items.empty() ? 0 : 15, others.empty() ? 0 : 20, 20})) {
-        case 0: return pick(items)->name;
+        case 0: return pick(items)->name();
         case 1: {
             const host::Object* item = pick(items);
-            return item->children().empty() ? item->name : item->name + ":label";
+            return item->children().empty() ? item->name() : item->name() + ":label";
         }
-        case 2: return pick(others)->name;
+        case 2: return pick(others)->name();
         default: return somePoint(form);
     }
 }
 
 std::string RandomInput::somePoint(const host::FormInstance& form) {
-    const host::Rect page = form.page().rect;
+    const host::Rect page = form.page().rect();
     return "@" + std::to_string(upTo(std::max(page.width, 1))) + "," + std::to_string(upTo(std::max(page.height, 1)));
 }
 
@@ -142,7 +142,7 @@ std::string RandomInput::typeLine() {
 // pointer could not focus, such as an item's label.
 std::string RandomInput::focusLine(host::FormInstance& form) {
     std::string target = someTarget(form);
-    if (target.front() == '@') target = form.page().name;
+    if (target.front() == '@') target = form.page().name();
     return "focus " + target;
 }
 

@@ -199,8 +199,8 @@ TEST(DemoForms, EveryFormIsDrawnOpaqueAtThePageSize) {
         DemoForm demo(DemoForm::may18th1994());
         FormInstance& form = demo.open(title);
         Frame frame = renderForm(form, 1);
-        EXPECT_EQ(frame.width, formPixelsFromTwips(form.page().rect.width));
-        EXPECT_EQ(frame.height, formPixelsFromTwips(form.page().rect.height));
+        EXPECT_EQ(frame.width, formPixelsFromTwips(form.page().rect().width));
+        EXPECT_EQ(frame.height, formPixelsFromTwips(form.page().rect().height));
         EXPECT_EQ(countPixels(frame, frame.bounds(), [](std::uint32_t pixel) { return (pixel >> 24) != 0xFF; }), 0);
     }
 }

@@ -32,6 +32,13 @@ PixelRect unionOf(const std::vector<PixelRect>& areas) {
     return all;
 }
 
+// Drops every mark, as if whatever changed had not said so.
+void forgetMarks(FormInstance& form) {
+    for (Object* object : form.changedObjects()) object->clearChanged();
+    form.changedObjects().clear();
+    form.changed = false;
+}
+
 // A small form with something of every kind that changes.
 struct SmallForm {
     FormInCode code{3000, 1500};
@@ -93,7 +100,13 @@ TEST(FormPainter, DrawsAgainOnlyWhereTheChangeIsAndEndsWithTheFullPicture) {
              form.hand.setEnd({300, 600});
          },
          [&](SmallForm& form) { return around(form.box); }},
-        {"a moved bitmap, unmarked", [](SmallForm& form) { form.bitmap.rect.x = 450; },
+        {"a moved bitmap", [](SmallForm& form) { form.bitmap.setRect({450, 75, 300, 150}); },
+         [&](SmallForm& form) { return around(form.box); }},
+        // The painter's own record of where each object stood finds a move that left no mark.
+        {"a moved bitmap, unmarked", [](SmallForm& form) {
+             form.bitmap.setRect({450, 75, 300, 150});
+             forgetMarks(form.code.form());
+         },
          [&](SmallForm& form) { return around(form.box); }},
         {"a button held down", [](SmallForm& form) {
              PointerState& pointer = form.code.form().pointer();
@@ -277,7 +290,8 @@ TEST(FormPainter, AnObjectMarkedInRowsIsDrawnAgainInThoseRows) {
         FormPainter painter(2);
         painter.paint(small.code.form());
         // A look changed without a mark of the whole: the marks below say where.
-        small.label.colorRuns.assign(1, ColorRun{small.label.text().size(), Red});
+        small.label.colorRange(0, small.label.text().size(), Red);
+        forgetMarks(small.code.form());
         sample.mark(small.label);
         const PixelRect changed = unionOf(painter.paint(small.code.form()));
         const PixelRect label = framePixelsOf(small.label, 2);

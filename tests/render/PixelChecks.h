@@ -84,7 +84,7 @@ public:
 
     Object& add(Object& parent, ObjectClass objectClass, Rect rect) {
         auto object = makeObject(objectClass, "#" + std::string(classText(objectClass)) + std::to_string(++count_));
-        object->rect = rect;
+        object->setRect(rect);
         Object& added = *object;
         form_->adopt(parent, std::move(object));
         return added;

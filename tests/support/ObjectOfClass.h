@@ -19,7 +19,7 @@ template <class ClassObject>
 ClassObject& objectAs(host::Object& object) {
     ClassObject* typed = object.as<ClassObject>();
     if (typed == nullptr)
-        throw std::logic_error(object.name + " is a " + std::string(object.className()) + ", not a " +
+        throw std::logic_error(object.name() + " is a " + std::string(object.className()) + ", not a " +
                                std::string(host::classText(ClassObject::ownClass)));
     return *typed;
 }

@@ -52,10 +52,10 @@ BoundForm makeBoundForm() {
     form.notes = &notes;
 
     host::TableFrameObject& list = olva::test::addChildOf<host::TableFrameObject>(page, "#fileList");
-    list.rect = {63, 76, 2640, 75 + 3 * 210};
+    list.setRect({63, 76, 2640, 75 + 3 * 210});
     list.source.table = "FILE_DB.DB";
     host::Object& row = list.addChild(host::makeObject(host::ObjectClass::record, "#Record5"));
-    row.rect = {0, 75, 2459, 210};
+    row.setRect({0, 75, 2459, 210});
     olva::test::addChildOf<host::FieldObject>(row, "Namex").tableState.binding.fieldName = "Name";
     olva::test::addChildOf<host::FieldObject>(row, "Sizex").tableState.binding.fieldName = "Size";
     form.fileList = &list;

@@ -45,9 +45,9 @@ TEST_F(ClockFace, HandsAndTimerByTheTimeOfDay) {
         setClock(2024, 5, 6, moment.hour, moment.minute, moment.second);
         call("#face", "setHands");
         EXPECT_EQ(hands(), moment.hands);
-        ASSERT_TRUE(object("#face").timer);
-        EXPECT_EQ(object("#face").timer->interval, moment.timer);
-        EXPECT_TRUE(object("#face").timer->repeat);
+        ASSERT_TRUE(object("#face").timer());
+        EXPECT_EQ(object("#face").timer()->interval, moment.timer);
+        EXPECT_TRUE(object("#face").timer()->repeat);
     }
 }
 
@@ -59,7 +59,7 @@ TEST_F(ClockFace, TheTimerMovesTheHandsAtTheTurnOfTheMinute) {
 
     runtime->advanceTime(1);
     EXPECT_EQ(hands(), "minute (240,240)-(386,346) hour (240,240)-(149,162)");
-    EXPECT_EQ(object("#face").timer->interval, 60'000);
+    EXPECT_EQ(object("#face").timer()->interval, 60'000);
 }
 
 TEST_F(ClockFace, AFaceWithoutTwoLinesIsLeftAlone) {
@@ -69,7 +69,7 @@ TEST_F(ClockFace, AFaceWithoutTwoLinesIsLeftAlone) {
         setClock(2024, 5, 6, 15, 0, 56);
         call(face, "setHands");
         EXPECT_EQ(pointText(olva::test::objectAs<host::LineObject>(object(hand)).line().end), "(240,60)");
-        EXPECT_FALSE(object(face).timer);
+        EXPECT_FALSE(object(face).timer());
     }
 }
 

@@ -32,7 +32,7 @@ constexpr std::string_view panelMark = "#panel";  // after a linked sub-group's 
 std::optional<int> itemCodeOf(const Object& object) {
     if (!object.is(ObjectClass::bitmap)) return std::nullopt;
     // Looked for without regard to case, in place: this runs for every object of every frame.
-    const std::string_view name = object.name;
+    const std::string_view name = object.name();
     for (std::size_t at = 0; at + itemPrefix.size() + 3 <= name.size(); ++at) {
         if (!equalsNoCase(name.substr(at, itemPrefix.size()), itemPrefix)) continue;
         int code = 0;
@@ -82,7 +82,7 @@ void collectLabel(const Object& object, std::string& label) {
 void writeLabel(const Object& object, std::string& label) {
     label.clear();
     collectLabel(object, label);
-    if (label.empty()) label.assign(object.accessibleName);
+    if (label.empty()) label.assign(object.accessibleName());
 }
 
 // A text with its lines as lines, without the blank lines at its end.
@@ -171,9 +171,9 @@ std::string_view placeOfGroup(const Object& box, const Object& page) {
         if (second != nullptr) break;
     }
     const Rect rect = box.pageRect();
-    const bool column = first != nullptr && second != nullptr ? first->rect.x == second->rect.x : rect.height > rect.width;
+    const bool column = first != nullptr && second != nullptr ? first->rect().x == second->rect().x : rect.height > rect.width;
     if (column) return sideTabs;
-    return rect.y + rect.height / 2 < page.rect.height / 2 ? "top tabs" : "bottom tabs";
+    return rect.y + rect.height / 2 < page.rect().height / 2 ? "top tabs" : "bottom tabs";
 }
 
 bool actsOnClick(FormInstance& form, const Object& object) {
@@ -279,7 +279,7 @@ private:
         if (object.is(ObjectClass::text)) return addText(object, parent);
         if (object.is(ObjectClass::bitmap)) {
             if (actsOnClick(form_, object)) return addPictureButton(object, parent);
-            if (!object.accessibleName.empty()) addImage(object, parent);
+            if (!object.accessibleName().empty()) addImage(object, parent);
         }
         if (object.is(ObjectClass::box) && holdsTabs(object)) return addTabList(object, parent);
         walk(object, parent);
@@ -301,37 +301,37 @@ private:
             --count_;
             return;
         }
-        accessible.pointerOnly = !item.tabStop || isOffTabStops(item);
+        accessible.pointerOnly = !item.tabStop() || isOffTabStops(item);
         if (tab) {
             accessible.selected = isActive(item);
         } else {
-            accessible.isDefault = items_.defaultShown && equalsNoCase(items_.defaultItem, item.name);
+            accessible.isDefault = items_.defaultShown && equalsNoCase(items_.defaultItem, item.name());
         }
     }
 
     void addHostButton(const Object& button, std::size_t parent) {
         AccessibleObject& accessible = entry(add(button, "button", parent));
         writeLabel(button, accessible.name);
-        accessible.pointerOnly = !button.tabStop;
+        accessible.pointerOnly = !button.tabStop();
         accessible.spaceClicks = true;
     }
 
     void addPictureButton(const Object& picture, std::size_t parent) {
         AccessibleObject& accessible = entry(add(picture, "button", parent));
-        accessible.name.assign(picture.accessibleName);
-        accessible.pointerOnly = !picture.tabStop;
+        accessible.name.assign(picture.accessibleName());
+        accessible.pointerOnly = !picture.tabStop();
     }
 
     void addImage(const Object& picture, std::size_t parent) {
         AccessibleObject& accessible = entry(add(picture, "img", parent));
-        accessible.name.assign(picture.accessibleName);
+        accessible.name.assign(picture.accessibleName());
         appendTimeShownBy(picture, accessible.name);
     }
 
     void addField(const FieldObject& field, std::size_t parent) {
         AccessibleObject& accessible = entry(add(field, "textbox", parent));
         if (field.field().label.empty())
-            accessible.name.assign(field.accessibleName);
+            accessible.name.assign(field.accessibleName());
         else
             appendOneLine(field.field().label, accessible.name);
         writeTextboxValue(field.text(), accessible.value);
@@ -405,7 +405,7 @@ private:
     // The rows of a table frame as options, named by the values its row template shows.
     void addTableFrame(const TableFrameObject& frame, std::size_t parent) {
         const std::size_t list = add(frame, "listbox", parent);
-        entry(list).name.assign(frame.accessibleName);
+        entry(list).name.assign(frame.accessibleName());
         const Object* record = nullptr;
         for (const auto& child : frame.children())
             if (child->is(ObjectClass::record)) record = child.get();
@@ -464,11 +464,11 @@ private:
         const std::size_t list = add(box, "tablist", listParent);
         AccessibleObject& accessible = entry(list);
         const std::string_view where = placeOfGroup(box, form_.page());
-        if (box.accessibleName.empty()) {
+        if (box.accessibleName().empty()) {
             accessible.name.assign(form_.title()).push_back(' ');
             accessible.name.append(where);
         } else {
-            accessible.name.assign(box.accessibleName);
+            accessible.name.assign(box.accessibleName());
         }
         accessible.vertical = where == sideTabs;
         // Two lists of one name are told apart by a number, from 2 on, in the order they come.
@@ -571,7 +571,7 @@ private:
         for (std::size_t index = 0; index < room_.marked.size(); ++index) {
             const Object* source = room_.sources[index];
             if (room_.marked[index] && source != nullptr && isRole(tree_.objects[index].role, "tab") &&
-                equalsNoCase(source->name, name))
+                equalsNoCase(source->name(), name))
                 return;
         }
         if (const Object* tab = form_.find(name)) {
@@ -655,7 +655,7 @@ private:
         if (item.parent() == nullptr) return false;
         bool groupNamed = false;
         for (const auto& [group, active] : items_.activeItems) {
-            if (!equalsNoCase(active, item.name)) continue;
+            if (!equalsNoCase(active, item.name())) continue;
             if (!groupNamed) item.parent()->writeFullName(scratch_);
             groupNamed = true;
             if (equalsNoCase(group, scratch_)) return true;
@@ -670,7 +670,7 @@ private:
         const Object* focus = form_.focus();
         // Names are unique in a form: a host focus of the library's focus item's name is it.
         if (!items_.focusItem.empty() &&
-            (focus == nullptr || (!equalsNoCase(focus->name, items_.focusItem) && itemCodeOf(*focus))))
+            (focus == nullptr || (!equalsNoCase(focus->name(), items_.focusItem) && itemCodeOf(*focus))))
             focus = form_.find(items_.focusItem);
         if (focus == nullptr) return;
         for (const Object* holder = focus; holder != nullptr; holder = holder->parent()) {

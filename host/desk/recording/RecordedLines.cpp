@@ -25,8 +25,8 @@ bool readsAsName(std::string_view name) {
 // The host's own name for an object the description leaves unnamed: "#", its class, a number.
 bool isDefaultName(const Object& object) {
     const std::string prefix = "#" + std::string(object.className());
-    if (!object.name.starts_with(prefix) || object.name.size() == prefix.size()) return false;
-    return object.name.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
+    if (!object.name().starts_with(prefix) || object.name().size() == prefix.size()) return false;
+    return object.name().find_first_not_of("0123456789", prefix.size()) == std::string::npos;
 }
 
 // True when a replay finds what is written and aims where the pointer lands on the same
@@ -43,20 +43,20 @@ bool replayAimsAtTheHit(FormInstance& form, std::string_view written, const HitR
     return aimed.object == hit.object && aimed.tableRow == hit.tableRow;
 }
 
-bool hasOwnName(const Object& object) { return readsAsName(object.name) && !isDefaultName(object); }
+bool hasOwnName(const Object& object) { return readsAsName(object.name()) && !isDefaultName(object); }
 
 // How a line may write the object, best first: its own name; the name of the item or button
 // it is the label of; the text it shows; its label path; the host's name for it.
 std::vector<std::string> writtenNames(const Object& object) {
     std::vector<std::string> names;
-    if (hasOwnName(object)) names.push_back(object.name);
+    if (hasOwnName(object)) names.push_back(object.name());
     const Object* parent = object.parent();
     const bool isLabel = parent != nullptr && !parent->children().empty() && parent->children().front().get() == &object;
-    if (isLabel && hasOwnName(*parent)) names.push_back(parent->name);
+    if (isLabel && hasOwnName(*parent)) names.push_back(parent->name());
     if (object.is(ObjectClass::text) && !object.text().empty() && object.text().find_first_of("\"\r\n") == std::string::npos)
         names.push_back("\"" + object.text() + "\"");
-    if (isLabel && hasOwnName(*parent)) names.push_back(parent->name + ":label");
-    if (readsAsName(object.name) && isDefaultName(object)) names.push_back(object.name);
+    if (isLabel && hasOwnName(*parent)) names.push_back(parent->name() + ":label");
+    if (readsAsName(object.name()) && isDefaultName(object)) names.push_back(object.name());
     return names;
 }
 

@@ -71,7 +71,7 @@ void DeskScreen::showPendingFrames() {
 }
 
 void DeskScreen::formOpened(FormInstance& form) {
-    const Rect& page = form.page().rect;
+    const Rect& page = form.page().rect();
     page_.addWindow({form.windowHandle(), form.title(), page.width / twipsPerPixel, page.height / twipsPerPixel,
                      moduleBuildLabel(form)});
     windows_[form.windowHandle()] = &form;

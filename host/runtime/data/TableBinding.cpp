@@ -451,7 +451,7 @@ bool TableBinding::bindForm(Object& form, std::string& error) {
             field->setEditing(true);
             if (!field->tableState.binding.isBound()) continue;
             if (field->tableState.binding.table.empty())
-                fault = field->name + " names a column but no table";
+                fault = field->name() + " names a column but no table";
             else
                 loadField(*store_, *field, fault);
         }
@@ -512,7 +512,7 @@ bool TableBinding::setFilter(Object& object, const Value& low, const Value& high
     error.clear();
     FieldObject* bound = boundField(object);
     if (bound == nullptr) {
-        error = object.name + " is not bound to a table";
+        error = object.name() + " is not bound to a table";
         return false;
     }
     FieldObject& field = *bound;
@@ -521,7 +521,7 @@ bool TableBinding::setFilter(Object& object, const Value& low, const Value& high
         FieldBinding& filter = frame->source.filter;
         if (!filter.hasFilter()) filter.filterField = field.tableState.binding.filterField;
         if (!filter.hasFilter()) {
-            error = field.name + " has no filter field";
+            error = field.name() + " has no filter field";
             return false;
         }
         filter.filterLow = low;
@@ -531,7 +531,7 @@ bool TableBinding::setFilter(Object& object, const Value& low, const Value& high
     }
     FieldBinding& binding = field.tableState.binding;
     if (!binding.hasFilter()) {
-        error = field.name + " has no filter field";
+        error = field.name() + " has no filter field";
         return false;
     }
     if (!writeOrKeep(field, error)) return false;
@@ -660,8 +660,8 @@ Object* TableBinding::rowTemplate(const Object& frame) {
 
 std::int32_t TableBinding::visibleRowCount(const Object& frame) {
     const Object* record = rowTemplate(frame);
-    if (record == nullptr || record->rect.height <= 0) return 1;
-    return std::max(1, (frame.rect.height - std::max(0, record->rect.y)) / record->rect.height);
+    if (record == nullptr || record->rect().height <= 0) return 1;
+    return std::max(1, (frame.rect().height - std::max(0, record->rect().y)) / record->rect().height);
 }
 
 }  // namespace host

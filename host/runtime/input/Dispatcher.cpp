@@ -154,7 +154,7 @@ FormMethods::CustomOwner Dispatcher::customOwner(FormInstance& form, Object& sub
 
 void Dispatcher::reportFailure(const Object& owner, std::string_view methodName, const char* what) {
     // A method that throws is a fault of the form's program; the event thread goes on.
-    host_.msgInfo("method error", owner.name + "." + std::string(methodName) + ": " + what);
+    host_.msgInfo("method error", owner.name() + "." + std::string(methodName) + ": " + what);
 }
 
 }  // namespace host

@@ -82,7 +82,7 @@ std::optional<KeptEditKey> editKeyOf(const std::string& formName, const Object& 
         row += binding.filterField + "=" + binding.filterLow.toText() + ".." + binding.filterHigh.toText();
     else if (field.tableState.rowId)
         row += "row " + std::to_string(*field.tableState.rowId);
-    return KeptEditKey{formName, field.name, row};
+    return KeptEditKey{formName, field.name(), row};
 }
 
 }  // namespace
@@ -191,7 +191,7 @@ std::vector<std::string> EditJournal::afterStep(const std::vector<FormInstance*>
                 object->showValue(found->second.value);
                 found->second.note(*object);  // what the journal holds already
                 found->second.recovered = false;
-                restored.push_back(object->name);
+                restored.push_back(object->name());
             }
             if (!field.modified) continue;
             Entry& entry = found != entries_.end() ? found->second : entries_[*key];

@@ -50,7 +50,7 @@ bool placeCursor(Object& object, Caret caret, bool extend, bool keepGoal = false
     object.cursorAtLineEnd = caret.atLineEnd;
     if (!extend) object.markerPosition = position;
     if (!keepGoal) object.cursorGoalX.reset();
-    object.editHistory.openStep = EditHistory::Step::none;
+    object.editHistory().openStep = EditHistory::Step::none;
     object.cursorToReveal = true;
     if (moved) object.markChanged();
     return moved;
@@ -62,72 +62,6 @@ bool placeCursor(Object& object, std::size_t position, bool extend) { return pla
 // drops the selection when it does not extend it, as every move does; false when there was none.
 bool stayDroppingSelection(Object& object, bool extend) {
     return !extend && object.hasSelection() && placeCursor(object, caretOf(object), false);
-}
-
-// Colour runs: the runs cover the text exactly; neighbouring runs of one colour are merged so
-// that the runs stay few and comparable.
-void mergeRuns(std::vector<ColorRun>& runs) {
-    std::vector<ColorRun> merged;
-    for (const ColorRun& run : runs) {
-        if (run.length == 0) continue;
-        if (!merged.empty() && merged.back().color == run.color)
-            merged.back().length += run.length;
-        else
-            merged.push_back(run);
-    }
-    runs = std::move(merged);
-}
-
-// The runs are kept consistent with texts assigned directly (text set without assignText).
-void coverText(Object& object) {
-    std::size_t covered = 0;
-    for (const ColorRun& run : object.colorRuns) covered += run.length;
-    if (covered < object.text().size())
-        object.colorRuns.push_back({object.text().size() - covered, object.font().color});
-    while (covered > object.text().size() && !object.colorRuns.empty()) {
-        ColorRun& last = object.colorRuns.back();
-        const std::size_t excess = std::min(last.length, covered - object.text().size());
-        last.length -= excess;
-        covered -= excess;
-        if (last.length == 0) object.colorRuns.pop_back();
-    }
-}
-
-void eraseRuns(std::vector<ColorRun>& runs, std::size_t begin, std::size_t end) {
-    std::size_t start = 0;
-    for (ColorRun& run : runs) {
-        const std::size_t runEnd = start + run.length;
-        const std::size_t overlap = std::min(runEnd, end) > std::max(start, begin) ? std::min(runEnd, end) - std::max(start, begin) : 0;
-        start = runEnd;
-        run.length -= overlap;
-    }
-    mergeRuns(runs);
-}
-
-void insertRun(std::vector<ColorRun>& runs, std::size_t at, std::size_t length, Color color) {
-    std::size_t start = 0;
-    for (std::size_t index = 0; index < runs.size(); ++index) {
-        const std::size_t runEnd = start + runs[index].length;
-        if (at <= runEnd) {
-            const ColorRun before{at - start, runs[index].color};
-            const ColorRun after{runEnd - at, runs[index].color};
-            runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(index));
-            runs.insert(runs.begin() + static_cast<std::ptrdiff_t>(index), {before, {length, color}, after});
-            mergeRuns(runs);
-            return;
-        }
-        start = runEnd;
-    }
-    runs.push_back({length, color});
-    mergeRuns(runs);
-}
-
-// Typed characters continue the colour they are typed into; a replaced selection passes its
-// first character's colour on.
-Color colorForInsertion(const Object& object, std::size_t begin, std::size_t end) {
-    if (object.text().empty()) return object.font().color;
-    if (begin < end || begin == 0) return object.colorAt(begin);
-    return object.colorAt(begin - 1);
 }
 
 // A field's value is its text once the user has edited it; the table binding writes it back.
@@ -149,12 +83,8 @@ std::size_t characterStartAtOrAfter(std::string_view text, std::size_t offset) {
 void recordChange(Object& object, std::size_t begin, std::size_t end, std::string_view replacement);
 
 void replaceRange(Object& object, std::size_t begin, std::size_t end, std::string_view replacement) {
-    coverText(object);
     recordChange(object, begin, end, replacement);
-    const Color color = colorForInsertion(object, begin, end);
     object.replaceText(begin, end - begin, replacement);
-    eraseRuns(object.colorRuns, begin, end);
-    if (!replacement.empty()) insertRun(object.colorRuns, begin, replacement.size(), color);
     // The text put in may join the character after it ("e" before a combining accent, "\r"
     // before "\n"), and a deletion the characters on either side: the cursor then goes after
     // the joined character, so that it stays at a character start and the next character typed
@@ -189,7 +119,7 @@ void keepWithinBound(EditHistory& history) {
 // range grows to cover it, taking the bytes it did not yet cover from the text as it stands
 // (which the step has not changed there), and what the step put in takes the edit.
 void recordChange(Object& object, std::size_t begin, std::size_t end, std::string_view replacement) {
-    EditHistory& history = object.editHistory;
+    EditHistory& history = object.editHistory();
     if (history.undo.empty()) return;
     TextChange& change = history.undo.back();
     takeWeight(history, change);
@@ -225,7 +155,7 @@ bool applyChange(Object& object, const TextChange& change, bool back) {
             return false;
         object.replaceText(change.begin, from.size(), to);
     }
-    object.colorRuns = back ? change.runsBefore : change.runsAfter;
+    object.restoreColorRuns(back ? change.runsBefore : change.runsAfter);
     object.cursorPosition = back ? change.cursorBefore : change.cursorAfter;
     object.markerPosition = back ? change.markerBefore : change.markerAfter;
     noteEdit(object);
@@ -234,15 +164,14 @@ bool applyChange(Object& object, const TextChange& change, bool back) {
 
 // Opens a step of the history for an edit of the given kind, unless it joins the open one.
 void beginStep(Object& object, EditHistory::Step step, bool startsWord = false) {
-    EditHistory& history = object.editHistory;
+    EditHistory& history = object.editHistory();
     const bool joins = step != EditHistory::Step::other && history.openStep == step && !history.undo.empty() &&
                        !(step == EditHistory::Step::typing && startsWord && history.typedBlank);
     for (const TextChange& undone : history.redo) takeWeight(history, undone);
     history.redo.clear();
     if (!joins) {
-        coverText(object);
         TextChange change;
-        change.runsBefore = object.colorRuns;
+        change.runsBefore = object.colorRuns();
         change.cursorBefore = object.cursorPosition;
         change.markerBefore = object.markerPosition;
         addWeight(history, change);
@@ -354,7 +283,7 @@ bool insertText(Object& object, std::string_view typed) {
     if (clean.empty()) return false;
     const bool blank = isBlankText(clean);
     if (!replaceSelectionWith(object, clean, EditHistory::Step::typing, !blank)) return false;
-    object.editHistory.typedBlank = blank;
+    object.editHistory().typedBlank = blank;
     return true;
 }
 
@@ -404,13 +333,13 @@ bool deleteSelection(Object& object) {
 }
 
 bool undoEdit(Object& object) {
-    EditHistory& history = object.editHistory;
+    EditHistory& history = object.editHistory();
     if (!acceptsTyping(object) || history.undo.empty()) return false;
     TextChange change = std::move(history.undo.back());
     history.undo.pop_back();
     takeWeight(history, change);
     // The text stands as the step left it (later steps are undone, and a move changes no text).
-    change.runsAfter = object.colorRuns;
+    change.runsAfter = object.colorRuns();
     change.cursorAfter = object.cursorPosition;
     change.markerAfter = object.markerPosition;
     history.openStep = EditHistory::Step::none;
@@ -425,14 +354,14 @@ bool undoEdit(Object& object) {
 }
 
 bool redoEdit(Object& object) {
-    EditHistory& history = object.editHistory;
+    EditHistory& history = object.editHistory();
     if (!acceptsTyping(object) || history.redo.empty()) return false;
     TextChange change = std::move(history.redo.back());
     history.redo.pop_back();
     takeWeight(history, change);
     // An undo takes the text back to how it stands now, with the cursor and colours as they
     // are now (they may have moved since the step was undone).
-    change.runsBefore = object.colorRuns;
+    change.runsBefore = object.colorRuns();
     change.cursorBefore = object.cursorPosition;
     change.markerBefore = object.markerPosition;
     addWeight(history, change);
@@ -447,7 +376,7 @@ bool redoEdit(Object& object) {
 
 // Emptied in place: a new deque allocates even when empty, and the focus moves on every click.
 void endEditHistory(Object& object) {
-    EditHistory& history = object.editHistory;
+    EditHistory& history = object.editHistory();
     history.undo.clear();
     history.redo.clear();
     history.openStep = EditHistory::Step::none;
@@ -636,7 +565,7 @@ void setMarkerPos(Object& object, std::int32_t position) {
     const auto marker = static_cast<std::int32_t>(characterStartAtOrBefore(object.text(), offsetAfterCodePoints(object.text(), position)));
     if (marker == object.markerPosition) return;
     object.markerPosition = marker;
-    object.editHistory.openStep = EditHistory::Step::none;
+    object.editHistory().openStep = EditHistory::Step::none;
     object.markChanged();
 }
 
@@ -648,16 +577,11 @@ void selectWholeText(Object& object) {
 
 void setTextColor(Object& object, Color color) {
     clampPlaces(object);
-    coverText(object);
     if (object.hasSelection()) {
         object.colorRange(object.selectionBegin(), object.selectionEnd(), color);
         return;
     }
-    Font font = object.font();
-    font.color = color;
-    object.setFont(font);
-    object.colorRuns.assign(1, ColorRun{object.text().size(), color});
-    object.markChanged();
+    object.colorWholeText(color);
 }
 
 void assignFieldValue(FieldObject& field, const Value& value) {

@@ -133,9 +133,9 @@ private:
 }  // namespace
 
 void settleWaitingReveals(Object& field) {
-    if (field.waitingReveals.reveals.empty()) return;
-    Object::WaitingReveals waiting = std::move(field.waitingReveals);
-    field.waitingReveals = {};
+    if (field.waitingReveals().reveals.empty()) return;
+    Object::WaitingReveals waiting = std::move(field.waitingReveals());
+    field.waitingReveals() = {};
     for (Object::WaitingReveals::Reveal& reveal : waiting.reveals) {
         const StoodAsItWas stood(field, reveal);
         revealNow(field, *waiting.measure);
@@ -146,7 +146,7 @@ void keepRevealWaiting(Object& field, std::shared_ptr<const TextMeasure> measure
     field.cursorToReveal = false;
     const FieldObject* shown = field.as<FieldObject>();
     if (shown == nullptr) return;
-    Object::WaitingReveals& waiting = field.waitingReveals;
+    Object::WaitingReveals& waiting = field.waitingReveals();
     if (waiting.reveals.empty() && showsCursorAtStart(*shown) && !showsComposition(field)) return;  // in view as it stands
     if (!waiting.reveals.empty() && waiting.measure != measure) settleWaitingReveals(field);
     waiting.measure = std::move(measure);

@@ -268,7 +268,7 @@ void readBitmap(const ObjectReader& reader, BitmapObject& object) {
     // An item shows the looks of its code from the image tables: the picture it names is a
     // placeholder, shown only where no table has a look, and a missing one refuses nothing.
     if (auto picture = reader.text("picture")) {
-        const bool placeholder = itemCodeOfName(object.name).has_value();
+        const bool placeholder = itemCodeOfName(object.name()).has_value();
         if (!placeholder || reader.pictureExists(*picture)) object.setPicture(reader.picture(*picture));
     }
     if (auto scroll = reader.point("scroll")) object.setScroll(*scroll);
@@ -303,7 +303,7 @@ void readLine(const ObjectReader& reader, LineObject& object) {
     if (!reader.member("rect")) {
         const Point& a = line.start;
         const Point& b = line.end;
-        object.rect = {std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::abs(a.x() - b.x()), std::abs(a.y() - b.y())};
+        object.setRect({std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::abs(a.x() - b.x()), std::abs(a.y() - b.y())});
     }
 }
 
@@ -353,13 +353,13 @@ std::string shortened(const std::string& name) {
 
 std::shared_ptr<Object> readObject(const ObjectReader& reader, ObjectClass objectClass) {
     auto object = makeObject(objectClass, reader.name("name").value_or(""));
-    if (object->name.empty() && reader.member("name")) reader.fault("empty name");
-    if (object->name.find('.') != std::string::npos) reader.fault("a name may not hold a dot: " + object->name);
-    object->accessibleName = reader.text("accessibleName").value_or("");
+    if (object->name().empty() && reader.member("name")) reader.fault("empty name");
+    if (object->name().find('.') != std::string::npos) reader.fault("a name may not hold a dot: " + object->name());
+    object->setAccessibleName(reader.text("accessibleName").value_or(""));
     std::optional<Rect> rect = reader.rect("rect");
     if (!rect && objectClass != ObjectClass::line) reader.fault("missing rect");
-    if (rect) object->rect = *rect;
-    object->tabStop = reader.logical("tabStop").value_or(objectClass == ObjectClass::field || objectClass == ObjectClass::button);
+    if (rect) object->setRect(*rect);
+    object->setTabStop(reader.logical("tabStop").value_or(objectClass == ObjectClass::field || objectClass == ObjectClass::button));
 
     switch (objectClass) {
     case ObjectClass::bitmap: readBitmap(reader, *object->as<BitmapObject>()); break;
@@ -415,11 +415,11 @@ std::vector<Placed> readObjects(const json& objects, StoredPictures& pictures) {
         }
 
         auto object = readObject(reader, *objectClass);
-        object->descriptionIndex = static_cast<int>(index);
+        object->setDescriptionIndex(static_cast<int>(index));
         auto id = reader.name("id");
-        for (const std::string* reference : {&object->name, id ? &*id : nullptr}) {
+        for (const std::string* reference : {&object->name(), id ? static_cast<const std::string*>(&*id) : nullptr}) {
             if (reference == nullptr || reference->empty()) continue;
-            if (reference != &object->name && equalsNoCase(*reference, object->name)) continue;
+            if (reference != &object->name() && equalsNoCase(*reference, object->name())) continue;
             if (references.contains(*reference)) reader.fault("duplicate name or id \"" + *reference + "\"");
             references.set(*reference, static_cast<int>(placed.size()));
         }
@@ -436,10 +436,10 @@ void buildTree(FormInstance& form, std::vector<Placed>& placed) {
     auto place = [&](auto& self, Object& parent, int index) -> void {
         Placed& entry = placed[index];
         ++running;
-        if (entry.object->name.empty()) entry.object->name = "#" + std::string(entry.object->className()) + std::to_string(running);
+        if (entry.object->name().empty()) entry.object->nameUnnamed("#" + std::string(entry.object->className()) + std::to_string(running));
         Object& object = *entry.object;
         if (!form.adopt(parent, entry.object))
-            refuseObject(index, "object " + std::to_string(index + 1), "duplicate name \"" + object.name + "\"");
+            refuseObject(index, "object " + std::to_string(index + 1), "duplicate name \"" + object.name() + "\"");
         for (int child : entry.children) self(self, object, child);
     };
     for (int index = 0; index < static_cast<int>(placed.size()); ++index)

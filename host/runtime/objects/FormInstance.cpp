@@ -14,16 +14,16 @@ namespace {
 void hitWithin(const Object& container, Point origin, Point point, HitResult& result);
 
 bool contains(const Object& object, Point origin, Point point) {
-    Rect onPage{origin.x() + object.rect.x, origin.y() + object.rect.y, object.rect.width, object.rect.height};
+    Rect onPage{origin.x() + object.rect().x, origin.y() + object.rect().y, object.rect().width, object.rect().height};
     return onPage.contains(point.x(), point.y());
 }
 
 // A table frame repeats its record downwards, one copy per row shown from the top row on.
 // A point on copy k falls on the record as the point k rows higher.
 bool hitTableRow(const TableFrameObject& frame, const Object& record, Point frameOrigin, Point point, HitResult& result) {
-    std::int32_t rowHeight = record.rect.height;
+    std::int32_t rowHeight = record.rect().height;
     if (rowHeight <= 0) return false;
-    std::int32_t recordTop = frameOrigin.y() + record.rect.y;
+    std::int32_t recordTop = frameOrigin.y() + record.rect().y;
     if (point.y() < recordTop) return false;
     std::int32_t copy = (point.y() - recordTop) / rowHeight;
     std::int32_t row = frame.tableFrame().topRow + copy;
@@ -33,7 +33,7 @@ bool hitTableRow(const TableFrameObject& frame, const Object& record, Point fram
     if (!contains(record, frameOrigin, onTemplate)) return false;
     result.object = const_cast<Object*>(&record);
     result.tableRow = rowExists ? row : -1;
-    hitWithin(record, {frameOrigin.x() + record.rect.x, frameOrigin.y() + record.rect.y}, onTemplate, result);
+    hitWithin(record, {frameOrigin.x() + record.rect().x, frameOrigin.y() + record.rect().y}, onTemplate, result);
     return true;
 }
 
@@ -47,7 +47,7 @@ void hitWithin(const Object& container, Point origin, Point point, HitResult& re
         }
         if (!contains(object, origin, point)) continue;
         result.object = const_cast<Object*>(&object);
-        hitWithin(object, {origin.x() + object.rect.x, origin.y() + object.rect.y}, point, result);
+        hitWithin(object, {origin.x() + object.rect().x, origin.y() + object.rect().y}, point, result);
         return;
     }
 }
@@ -59,10 +59,10 @@ FormInstance::FormInstance(std::string title, std::filesystem::path description,
     root_ = makeObject(ObjectClass::form, "#Form1");
     root_->setForm(this);
     auto page = makeObject(ObjectClass::page, std::move(pageName));
-    page->rect = pageRect;
+    page->setRect(pageRect);
     page_ = page.get();
-    byName_.set(root_->name, root_.get());
-    byName_.set(page_->name, page_);
+    byName_.set(root_->name(), root_.get());
+    byName_.set(page_->name(), page_);
     root_->addChild(std::move(page));
 }
 
@@ -72,9 +72,9 @@ FormInstance::~FormInstance() {
 }
 
 bool FormInstance::adopt(Object& parent, std::shared_ptr<Object> child) {
-    if (byName_.contains(child->name)) return false;
+    if (byName_.contains(child->name())) return false;
     Object& added = parent.addChild(std::move(child));
-    byName_.set(added.name, &added);
+    byName_.set(added.name(), &added);
     return true;
 }
 
@@ -91,7 +91,7 @@ Object* FormInstance::find(std::string_view nameOrPath) const {
         const std::string_view path = nameOrPath.substr(0, dot);
         dot = path.rfind('.');
         const std::string_view containerName = dot == std::string_view::npos ? path : path.substr(dot + 1);
-        if (container == nullptr || !equalsNoCase(container->name, containerName)) return nullptr;
+        if (container == nullptr || !equalsNoCase(container->name(), containerName)) return nullptr;
         container = container->parent();
     }
     return *found;
@@ -130,7 +130,7 @@ std::vector<Object*> FormInstance::objectsInContainmentOrder() const {
 
 HitResult FormInstance::hitTest(Point pagePoint) const {
     HitResult result;
-    if (!page_->rect.contains(pagePoint.x(), pagePoint.y()) && !(page_->rect.width == 0 && page_->rect.height == 0))
+    if (!page_->rect().contains(pagePoint.x(), pagePoint.y()) && !(page_->rect().width == 0 && page_->rect().height == 0))
         return result;
     result.object = page_;
     if (!hitIndex_.isBuilt()) hitIndex_.build(*page_);

@@ -30,8 +30,8 @@ void HitIndex::build(const Object& page) {
     entries_.clear();
     cells_.clear();
     // A page without a size holds every point, and clips nothing.
-    const bool pageClips = !(page.rect.width == 0 && page.rect.height == 0);
-    for (const auto& child : page.children()) file(*child, {0, 0}, pageClips ? &page.rect : nullptr);
+    const bool pageClips = !(page.rect().width == 0 && page.rect().height == 0);
+    for (const auto& child : page.children()) file(*child, {0, 0}, pageClips ? &page.rect() : nullptr);
 
     std::int64_t left = 0, top = 0, right = 0, bottom = 0;
     bool first = true;
@@ -67,8 +67,8 @@ void HitIndex::build(const Object& page) {
 
 void HitIndex::file(const Object& object, Point containerOrigin, const Rect* clip) {
     if (object.is(ObjectClass::line)) return;  // lines are drawn, not hit
-    const Rect onPage{containerOrigin.x() + object.rect.x, containerOrigin.y() + object.rect.y, object.rect.width,
-                      object.rect.height};
+    const Rect onPage{containerOrigin.x() + object.rect().x, containerOrigin.y() + object.rect().y, object.rect().width,
+                      object.rect().height};
     const Rect visible = clip != nullptr ? intersection(onPage, *clip) : intersection(onPage, onPage);
     if (isEmpty(visible)) return;
     entries_.push_back({&object, visible});

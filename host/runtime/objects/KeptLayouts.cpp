@@ -93,14 +93,14 @@ std::shared_ptr<const TextLayout> KeptLayouts::keepNew(std::string_view text, co
 
 std::shared_ptr<const TextLayout> keptLayoutOf(const Object& object, std::string_view text, const Font& font,
                                                LayoutOptions options, const TextMeasure& measure) {
-    if (object.keptLayouts == nullptr) object.keptLayouts = std::make_shared<KeptLayouts>();
-    return object.keptLayouts->layoutOf(text, font, options, measure);
+    if (object.keptLayouts() == nullptr) object.keptLayouts() = std::make_shared<KeptLayouts>();
+    return object.keptLayouts()->layoutOf(text, font, options, measure);
 }
 
 std::shared_ptr<const TextLayout> keptLayoutWithin(const Object& object, std::string_view text, const Font& font,
                                                    LayoutOptions options, const TextMeasure& measure, std::size_t lines) {
-    if (object.keptLayouts == nullptr) object.keptLayouts = std::make_shared<KeptLayouts>();
-    return object.keptLayouts->layoutWithin(text, font, options, measure, lines);
+    if (object.keptLayouts() == nullptr) object.keptLayouts() = std::make_shared<KeptLayouts>();
+    return object.keptLayouts()->layoutWithin(text, font, options, measure, lines);
 }
 
 std::shared_ptr<const TextLayout> keptLayoutOf(const Object& object, const Font& font, LayoutOptions options,

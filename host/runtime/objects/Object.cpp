@@ -17,6 +17,64 @@ Object* Object::page() {
 
 namespace {
 
+// Colour runs: the runs cover the text exactly; neighbouring runs of one colour are merged so
+// that the runs stay few and comparable.
+void mergeRuns(std::vector<ColorRun>& runs) {
+    std::vector<ColorRun> merged;
+    for (const ColorRun& run : runs) {
+        if (run.length == 0) continue;
+        if (!merged.empty() && merged.back().color == run.color)
+            merged.back().length += run.length;
+        else
+            merged.push_back(run);
+    }
+    runs = std::move(merged);
+}
+
+// Mends runs that do not cover a text of the given size: the rest in the font colour, or the
+// last runs cut back.
+void coverText(std::vector<ColorRun>& runs, std::size_t size, Color fontColor) {
+    std::size_t covered = 0;
+    for (const ColorRun& run : runs) covered += run.length;
+    if (covered < size) runs.push_back({size - covered, fontColor});
+    while (covered > size && !runs.empty()) {
+        ColorRun& last = runs.back();
+        const std::size_t excess = std::min(last.length, covered - size);
+        last.length -= excess;
+        covered -= excess;
+        if (last.length == 0) runs.pop_back();
+    }
+}
+
+void eraseRuns(std::vector<ColorRun>& runs, std::size_t begin, std::size_t end) {
+    std::size_t start = 0;
+    for (ColorRun& run : runs) {
+        const std::size_t runEnd = start + run.length;
+        const std::size_t overlap = std::min(runEnd, end) > std::max(start, begin) ? std::min(runEnd, end) - std::max(start, begin) : 0;
+        start = runEnd;
+        run.length -= overlap;
+    }
+    mergeRuns(runs);
+}
+
+void insertRun(std::vector<ColorRun>& runs, std::size_t at, std::size_t length, Color color) {
+    std::size_t start = 0;
+    for (std::size_t index = 0; index < runs.size(); ++index) {
+        const std::size_t runEnd = start + runs[index].length;
+        if (at <= runEnd) {
+            const ColorRun before{at - start, runs[index].color};
+            const ColorRun after{runEnd - at, runs[index].color};
+            runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(index));
+            runs.insert(runs.begin() + static_cast<std::ptrdiff_t>(index), {before, {length, color}, after});
+            mergeRuns(runs);
+            return;
+        }
+        start = runEnd;
+    }
+    runs.push_back({length, color});
+    mergeRuns(runs);
+}
+
 // The object whose name starts a full name: the page, or the topmost container.
 bool startsFullName(const Object& object) {
     return object.is(ObjectClass::form) || object.is(ObjectClass::page) || object.parent() == nullptr ||
@@ -33,14 +91,14 @@ std::string Object::fullName() const {
 
 void Object::writeFullName(std::string& joined) const {
     // Measured first and then filled in from the end, so that the text is made in one piece.
-    std::size_t length = name.size();
+    std::size_t length = name_.size();
     for (const Object* object = this; !startsFullName(*object); object = object->parent())
-        length += 1 + object->parent()->name.size();
+        length += 1 + object->parent()->name().size();
     joined.assign(length, '.');
     std::size_t end = length;
     for (const Object* object = this;; object = object->parent()) {
-        end -= object->name.size();
-        std::copy(object->name.begin(), object->name.end(), joined.begin() + static_cast<std::ptrdiff_t>(end));
+        end -= object->name().size();
+        std::copy(object->name().begin(), object->name().end(), joined.begin() + static_cast<std::ptrdiff_t>(end));
         if (startsFullName(*object)) break;
         --end;  // the dot before the name
     }
@@ -81,15 +139,15 @@ Point Object::pagePosition() const {
     // The page's own rect is its size; positions start inside it.
     for (const Object* object = this; object != nullptr && !object->is(ObjectClass::page) && !object->is(ObjectClass::form);
          object = object->parent()) {
-        x += object->rect.x;
-        y += object->rect.y;
+        x += object->rect().x;
+        y += object->rect().y;
     }
     return {x, y};
 }
 
 Rect Object::pageRect() const {
     Point position = pagePosition();
-    return {position.x(), position.y(), rect.width, rect.height};
+    return {position.x(), position.y(), rect_.width, rect_.height};
 }
 
 std::size_t Object::indexInParent() const {
@@ -104,7 +162,7 @@ void Object::assignText(std::string newText) {
     // A text given anew ends what an input method was composing in it.
     if (form_ != nullptr && form_->focus() == this) form_->dropPreEdit();
     text_ = isValidUtf8(newText) ? std::move(newText) : validUtf8(newText);
-    colorRuns.assign(1, ColorRun{text_.size(), font_.color});
+    colorRuns_.assign(1, ColorRun{text_.size(), font_.color});
     const auto kept = static_cast<std::size_t>(std::clamp(cursorPosition, 0, static_cast<std::int32_t>(text_.size())));
     cursorPosition = static_cast<std::int32_t>(characterStartAtOrBefore(text_, kept));
     markerPosition = cursorPosition;
@@ -117,13 +175,44 @@ void Object::assignText(std::string newText) {
         field->takeShownTextAsValue();
     }
     cursorToReveal = true;
-    waitingReveals = {};  // their scroll is gone with the text
-    editHistory = {};
+    waitingReveals_ = {};  // their scroll is gone with the text
+    editHistory_ = {};
     markChanged();
 }
 
 void Object::replaceText(std::size_t begin, std::size_t count, std::string_view replacement) {
+    const Color color = colorForInsertion(begin, begin + count);
     text_.replace(begin, count, replacement);
+    eraseRuns(colorRuns_, begin, begin + count);
+    if (!replacement.empty()) insertRun(colorRuns_, begin, replacement.size(), color);
+    markChanged();
+}
+
+// Typed characters continue the colour they are typed into; a replaced range passes its first
+// character's colour on.
+Color Object::colorForInsertion(std::size_t begin, std::size_t end) const {
+    if (text_.empty()) return font_.color;
+    if (begin < end || begin == 0) return colorAt(begin);
+    return colorAt(begin - 1);
+}
+
+void Object::restoreColorRuns(const std::vector<ColorRun>& runs) {
+    colorRuns_ = runs;
+    coverText(colorRuns_, text_.size(), font_.color);
+    markChanged();
+}
+
+void Object::colorWholeText(Color color) {
+    Font font = font_;
+    font.color = color;
+    setFont(font);
+    colorRuns_.assign(1, ColorRun{text_.size(), color});
+    markChanged();
+}
+
+void Object::setRect(const Rect& rect) {
+    if (rect_ == rect) return;
+    rect_ = rect;
     markChanged();
 }
 
@@ -141,7 +230,7 @@ void Object::setAlignment(TextAlignment alignment) {
 
 Color Object::colorAt(std::size_t index) const {
     std::size_t start = 0;
-    for (const ColorRun& run : colorRuns) {
+    for (const ColorRun& run : colorRuns_) {
         if (index < start + run.length) return run.color;
         start += run.length;
     }
@@ -161,7 +250,7 @@ void Object::colorRange(std::size_t begin, std::size_t end, Color color) {
     };
     for (std::size_t index = 0; index < text_.size(); ++index)
         append(index >= begin && index < end ? color : colorAt(index));
-    colorRuns = std::move(runs);
+    colorRuns_ = std::move(runs);
     markChanged();
 }
 

@@ -130,7 +130,9 @@ public:
     void assignText(std::string newText);
     const std::string& text() const { return text_; }
     // Replaces count bytes from begin with replacement, for an edit that keeps the rest of the
-    // text and brings its colour runs and places up to date itself; marks the object.
+    // text and brings its places up to date itself: the replacement takes the colour it is
+    // put into (the colour of its first character replaced, else of the character before it);
+    // marks the object.
     void replaceText(std::size_t begin, std::size_t count, std::string_view replacement);
     // Trades the text for another one it held before, unmarked and with its runs as they are,
     // for a reveal that waited to be laid out as the text then stood; the caller trades back.
@@ -140,8 +142,16 @@ public:
     // Each marks the object for repaint when it changes how its text is drawn.
     void setFont(const Font& font);
     void setAlignment(TextAlignment alignment);
+    // The colour runs cover the text exactly, neighbours of one colour merged; only the text's
+    // own functions change them.
+    const std::vector<ColorRun>& colorRuns() const { return colorRuns_; }
     Color colorAt(std::size_t index) const;
     void colorRange(std::size_t begin, std::size_t end, Color color);
+    // The font colour, and every character in it.
+    void colorWholeText(Color color);
+    // Puts back the runs the text had when it last held what it holds now (undo, redo); runs
+    // that do not cover it are mended.
+    void restoreColorRuns(const std::vector<ColorRun>& runs);
     // The selection [begin, end) between cursor and marker; empty when they coincide.
     std::size_t selectionBegin() const;
     std::size_t selectionEnd() const;
@@ -162,19 +172,31 @@ public:
         changedRows_.reset();
     }
 
-    // Identity.
-    std::string name;
-    int descriptionIndex = -1;  // its place in the description's "objects", counted from 0; -1 for the form and the page
+    // Identity: the name is given when the object is made; the loader gives the rest as it
+    // reads the object's description.
+    const std::string& name() const { return name_; }
+    // An object its description left unnamed takes the name the loader makes for it; a named
+    // one keeps its own.
+    void nameUnnamed(std::string name) {
+        if (name_.empty()) name_ = std::move(name);
+    }
+    // Its place in the description's "objects", counted from 0; -1 for the form and the page.
+    int descriptionIndex() const { return descriptionIndex_; }
+    void setDescriptionIndex(int index) { descriptionIndex_ = index; }
     // What the object is called for a person who cannot see it (a picture-only push button's
-    // "Ok"); empty when the description gives none.
-    std::string accessibleName;
+    // "Ok"); empty when the description gives none. Not drawn, so it marks nothing.
+    const std::string& accessibleName() const { return accessibleName_; }
+    void setAccessibleName(std::string accessibleName) { accessibleName_ = std::move(accessibleName); }
 
     // Geometry and focus.
-    Rect rect;             // twips, relative to the parent
-    bool tabStop = false;  // the host's focus can rest on it
+    const Rect& rect() const { return rect_; }  // twips, relative to the parent
+    // Marks the object when it moves or takes another size; the painter also draws again
+    // where it stood.
+    void setRect(const Rect& rect);
+    bool tabStop() const { return tabStop_; }  // the host's focus can rest on it
+    void setTabStop(bool tabStop) { tabStop_ = tabStop; }  // not drawn: marks nothing
 
     // Texts (also a field's shown text and a button's caption).
-    std::vector<ColorRun> colorRuns;
     std::int32_t cursorPosition = 0;  // offset of the cursor, at a character start
     std::int32_t markerPosition = 0;  // the other end of the selection; equal to the cursor when none
     // Where a wrapped line meets the next, the cursor stands at the end of the upper line.
@@ -195,23 +217,42 @@ public:
         std::size_t textBytes = 0;
         std::shared_ptr<const TextMeasure> measure;  // the measure every one of them is laid out by
     };
-    WaitingReveals waitingReveals;
-    EditHistory editHistory;
-    // The layouts of its text, made when first asked for and brought up to date by its edits.
-    mutable std::shared_ptr<KeptLayouts> keptLayouts;
-
-    std::optional<TimerSetting> timer;
+    // State that other parts keep on the object for it; a text given anew drops the first
+    // three. The reveals waiting, for the field's scrolling (FieldScrolling.h).
+    WaitingReveals& waitingReveals() { return waitingReveals_; }
+    const WaitingReveals& waitingReveals() const { return waitingReveals_; }
+    // The undoable steps, for the text editing (FieldEditing.h).
+    EditHistory& editHistory() { return editHistory_; }
+    const EditHistory& editHistory() const { return editHistory_; }
+    // The layouts of its text, for the text's view (TextView.h): made when first asked for and
+    // brought up to date by its edits.
+    std::shared_ptr<KeptLayouts>& keptLayouts() const { return keptLayouts_; }
+    // The timer set on it, for the form's timers (Timers.h); none when none is set.
+    std::optional<TimerSetting>& timer() { return timer_; }
+    const std::optional<TimerSetting>& timer() const { return timer_; }
 
 protected:
     // Made by makeObject alone, so that an object's class always matches what it is.
-    Object(ObjectClass objectClass, std::string name) : name(std::move(name)), objectClass_(objectClass) {}
+    Object(ObjectClass objectClass, std::string name) : objectClass_(objectClass), name_(std::move(name)) {}
 
 private:
     friend class FormInstance;  // sets and clears form_ for the whole tree
     void setForm(FormInstance* form);
 
     ObjectClass objectClass_;
+    std::string name_;
+    int descriptionIndex_ = -1;
+    std::string accessibleName_;
+    Rect rect_;
+    bool tabStop_ = false;
+    Color colorForInsertion(std::size_t begin, std::size_t end) const;
+
     std::string text_;
+    std::vector<ColorRun> colorRuns_;
+    WaitingReveals waitingReveals_;
+    EditHistory editHistory_;
+    mutable std::shared_ptr<KeptLayouts> keptLayouts_;
+    std::optional<TimerSetting> timer_;
     Font font_;
     TextAlignment alignment_ = TextAlignment::left;
     bool changed_ = true;

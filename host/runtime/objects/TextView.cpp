@@ -29,7 +29,7 @@ std::int32_t currentRowOffset(const TableFrameObject& frame, const Object& field
     const Object* record = field.parent();
     while (record != nullptr && !record->is(ObjectClass::record)) record = record->parent();
     if (record == nullptr) return 0;
-    return (frame.tableFrame().currentRow - frame.tableFrame().topRow) * record->rect.height;
+    return (frame.tableFrame().currentRow - frame.tableFrame().topRow) * record->rect().height;
 }
 
 const TableFrameObject* frameOf(const Object& object) {
@@ -184,12 +184,12 @@ void TextView::insertPreEdit(const Object& object, const PreEdit& preEdit) {
     shownText_.assign(value, 0, from);
     shownText_.append(preEdit.text);
     shownText_.append(value, to);
-    shownRuns_ = runsAround(object.colorRuns, from, to, preEdit.text.size(), object.font().color);
+    shownRuns_ = runsAround(object.colorRuns(), from, to, preEdit.text.size(), object.font().color);
     preEdit_ = ShownPreEdit{from, from + preEdit.text.size(), Caret{from + preEdit.cursor, false}};
 }
 
 TextView::TextView(const Object& object, const TextMeasure& measure, Placement placement, const PreEdit* preEdit)
-    : valueText_(&object.text()), valueRuns_(&object.colorRuns), placement_(placement) {
+    : valueText_(&object.text()), valueRuns_(&object.colorRuns()), placement_(placement) {
     if (preEdit != nullptr) insertPreEdit(object, *preEdit);
     layout_ = layOut(object, text(), measure, placement_);
     visibleLines_ = std::max(1, placement_.box.height / layout_->pitch());
