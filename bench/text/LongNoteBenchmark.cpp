@@ -66,7 +66,7 @@ public:
         runtime_->moveTo(*form_, *notes);
         runtime_->paste(*form_, noteOf(length, shape));
         // The cursor in the middle of the note, as when a person edits an older paragraph.
-        notes->cursorPosition = notes->markerPosition = static_cast<std::int32_t>(length / 2);
+        notes->placeCursorAndMarker(static_cast<std::int32_t>(length / 2));
         notes->markChanged();
         paint();
     }

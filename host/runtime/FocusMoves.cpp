@@ -41,7 +41,7 @@ bool moveFocus(Runtime& runtime, FormInstance& form, Object& destination) {
     Object* departed = form.focus();
     form.setFocus(&destination);
     destination.markChanged();
-    destination.cursorToReveal = true;
+    destination.setCursorToReveal(true);
     if (departed != nullptr) {
         endEditHistory(*departed);
         if (departed->is(ObjectClass::field)) leaveMemoView(*departed);

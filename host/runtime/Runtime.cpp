@@ -135,7 +135,7 @@ void Runtime::finishOutermostStep() {
 void Runtime::revealCursors() {
     for (const auto& form : state_->open) {
         Object* focus = form->focus();
-        if (focus == nullptr || !focus->cursorToReveal) continue;
+        if (focus == nullptr || !focus->cursorToReveal()) continue;
         if (revealsWait_)
             keepRevealWaiting(*focus, textMeasure_);
         else

@@ -211,8 +211,8 @@ TEST_F(AccessibleTreeTest, ATextboxHasTheFieldsTextCursorAndMarkerExactly) {
     for (const Case& sample : cases) {
         SCOPED_TRACE(sample.what);
         memo.assignText(sample.text);
-        memo.cursorPosition = sample.cursor;
-        memo.markerPosition = sample.marker;
+        memo.setCursorPosition(sample.cursor);
+        memo.setMarkerPosition(sample.marker);
         const AccessibleTree built = accessibleTreeOf(form_, items_, measure.get());
         const AccessibleObject& accessible = find(built, "#Page2.#note");
         EXPECT_EQ(accessible.value, sample.value);
@@ -223,10 +223,10 @@ TEST_F(AccessibleTreeTest, ATextboxHasTheFieldsTextCursorAndMarkerExactly) {
 
     // The focused field's cursor: after the first word on the first line, inside the field.
     memo.assignText("two words");
-    memo.cursorPosition = memo.markerPosition = 0;
+    memo.placeCursorAndMarker(0);
     form_.setFocus(&memo);
     const AccessibleObject atStart = find(accessibleTreeOf(form_, items_, measure.get()), "#Page2.#note");
-    memo.cursorPosition = memo.markerPosition = 3;
+    memo.placeCursorAndMarker(3);
     const AccessibleObject afterWord = find(accessibleTreeOf(form_, items_, measure.get()), "#Page2.#note");
     ASSERT_TRUE(atStart.caretPlace && afterWord.caretPlace);
     EXPECT_GE(atStart.caretPlace->x, atStart.x);
@@ -289,8 +289,8 @@ TEST_F(AccessibleTreeTest, ATextThatSaysWhatAButtonBesideItSaysIsReadWithTheButt
 TEST_F(AccessibleTreeTest, TheDayATextMarksIsItsCurrentPartCountedAsThePageCounts) {
     Object& calendar = *form_.find("#calendar");
     calendar.assignText("  Mai \xc3\xa9t\xc3\xa9\r 17 18 19");  // "été": two bytes a letter, one unit
-    calendar.cursorPosition = 14;
-    calendar.markerPosition = 16;  // "18"
+    calendar.setCursorPosition(14);
+    calendar.setMarkerPosition(16);  // "18"
     const AccessibleTree built = tree();
     const AccessibleObject& marked = find(built, "#Page2.#calendar");
     EXPECT_EQ(marked.currentBegin, 12);
@@ -450,20 +450,20 @@ TEST_F(AccessibleTreeTest, EachPatchBringsTheDescriptionBeforeItToTheWholeOfTheN
          {secondTopTab}, true},
         {"a tab relabelled", [&] { sideTab.children().front()->assignText("Crimson"); }, {sideTab.children().front().get()}, true},
         {"the focus moved", [&] { form_.setFocus(&memo); }, {}, true},
-        {"a selection made", [&] { memo.markerPosition = 3; }, {&memo}, true},
-        {"the cursor moved", [&] { memo.cursorPosition = memo.markerPosition = 5; }, {&memo}, true},
+        {"a selection made", [&] { memo.setMarkerPosition(3); }, {&memo}, true},
+        {"the cursor moved", [&] { memo.placeCursorAndMarker(5); }, {&memo}, true},
         {"an input method composes", [&] { measure_ = measure.get(); }, {}, true},
         {"a key typed while it composes", [&] {
              memo.replaceText(memo.text().size(), 0, "x");
-             memo.cursorPosition = memo.markerPosition = static_cast<std::int32_t>(memo.text().size());
+             memo.placeCursorAndMarker(static_cast<std::int32_t>(memo.text().size()));
          }, {&memo}, true},
         {"the focus left the composing field", [&] { form_.setFocus(&convert); }, {}, true},
         {"the focus back on it", [&] { form_.setFocus(&memo); }, {}, true},
         {"the composing over", [&] { measure_ = nullptr; }, {}, true},
         {"the clock's hands moved", [&] { minutes.setEnd(Point(240, 85)); }, {&minutes}, true},
         {"today marked", [&] {
-             calendar.cursorPosition = 2;
-             calendar.markerPosition = 5;
+             calendar.setCursorPosition(2);
+             calendar.setMarkerPosition(5);
          }, {&calendar}, false},
         {"a blank tab labelled", [&] { blankTab.children().front()->assignText("Green"); }, {blankTab.children().front().get()}, false},
         {"a tab's label emptied", [&] { blankTab.children().front()->assignText(""); }, {blankTab.children().front().get()}, false},

@@ -38,7 +38,7 @@ protected:
 
 TEST_F(CompositionTest, ShowsInTheFieldsFramesAndTheCommitIsTypedOnce) {
     const std::string value = notes().text();
-    const std::int32_t cursor = notes().cursorPosition;
+    const std::int32_t cursor = notes().cursorPosition();
     const WindowPicture before = picture();
 
     desk_.compose(notebook, kana, 3);
@@ -49,7 +49,7 @@ TEST_F(CompositionTest, ShowsInTheFieldsFramesAndTheCommitIsTypedOnce) {
     EXPECT_GT(composing.number, before.number) << "no frame with the composition";
     EXPECT_FALSE(samePixels(*composing.pixels, *before.pixels));
     EXPECT_EQ(notes().text(), value) << "the composition reached the value";
-    EXPECT_EQ(notes().cursorPosition, cursor);
+    EXPECT_EQ(notes().cursorPosition(), cursor);
 
     // The page sends the commit as text before it says the composition ended.
     desk_.text(notebook, kana);

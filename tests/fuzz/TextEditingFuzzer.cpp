@@ -44,7 +44,7 @@ struct TextSnapshot {
 };
 
 TextSnapshot snapshotOf(const Object& field) {
-    return {field.text(), field.colorRuns(), field.cursorPosition, field.markerPosition};
+    return {field.text(), field.colorRuns(), field.cursorPosition(), field.markerPosition()};
 }
 
 bool operator==(const TextSnapshot& one, const TextSnapshot& other) {
@@ -69,12 +69,12 @@ void historyStep(Object& field, bool (*step)(Object&), bool (*reverse)(Object&))
 // A cursor move: extending it keeps the marker where it was; otherwise the selection is gone.
 template <typename Move>
 void move(Object& field, bool extend, Move&& moveCursor) {
-    const std::int32_t marker = field.markerPosition;
+    const std::int32_t marker = field.markerPosition();
     moveCursor();
     if (extend)
-        require(field.markerPosition == marker, "a move that extends the selection keeps the marker");
+        require(field.markerPosition() == marker, "a move that extends the selection keeps the marker");
     else
-        require(field.cursorPosition == field.markerPosition, "a move that does not extend drops the selection");
+        require(field.cursorPosition() == field.markerPosition(), "a move that does not extend drops the selection");
 }
 
 void step(FieldObject& field, const host::TextMeasure& measure, ByteReader& input) {
@@ -155,7 +155,7 @@ bool isCharacterStart(std::string_view text, std::int32_t offset) {
 void requireWhole(const FieldObject& field) {
     const std::string_view text = field.text();
     require(host::isValidUtf8(text), "the text is valid UTF-8");
-    require(isCharacterStart(text, field.cursorPosition) && isCharacterStart(text, field.markerPosition),
+    require(isCharacterStart(text, field.cursorPosition()) && isCharacterStart(text, field.markerPosition()),
             "the cursor and the marker stand inside the text at character starts");
     std::size_t covered = 0;
     for (const host::ColorRun& run : field.colorRuns()) covered += run.length;

@@ -66,7 +66,7 @@ protected:
 
 TEST_F(TextInputTest, ShiftWithTheMovementKeysSelectsAndTypingReplacesTheSelection) {
     focusWith("#first", "one two three");
-    field("#first").cursorPosition = field("#first").markerPosition = 0;
+    field("#first").placeCursorAndMarker(0);
     key(VK_Right, shift);
     key(VK_Right, shift);
     key(VK_Right, shift);
@@ -85,8 +85,8 @@ TEST_F(TextInputTest, ShiftWithTheMovementKeysSelectsAndTypingReplacesTheSelecti
 TEST_F(TextInputTest, TheClipboardKeysCopyAndPasteBetweenTwoNotes) {
     focusWith("#first", "copy these words");
     host::FieldObject& first = field("#first");
-    first.cursorPosition = 5;
-    first.markerPosition = 10;
+    first.setCursorPosition(5);
+    first.setMarkerPosition(10);
     key('C', control, "c");
     EXPECT_EQ(runtime_->clipboardText(), "these");
     EXPECT_EQ(first.text(), "copy these words") << "a copy leaves the text";
@@ -98,8 +98,8 @@ TEST_F(TextInputTest, TheClipboardKeysCopyAndPasteBetweenTwoNotes) {
     EXPECT_EQ(field("#second").value(), Value(std::string("into: these")));
 
     ASSERT_TRUE(runtime_->moveTo(*form_, first));
-    first.cursorPosition = 0;
-    first.markerPosition = 5;
+    first.setCursorPosition(0);
+    first.setMarkerPosition(5);
     key('X', control, "x");
     EXPECT_EQ(first.text(), "these words");
     EXPECT_EQ(runtime_->clipboardText(), "copy ");
@@ -135,18 +135,18 @@ TEST_F(TextInputTest, APressPutsTheCursorThereAndADragSelects) {
     host::FieldObject& first = field("#first");
     runtime_->pointerMove(*form_, inBox(first, 22, 5));  // just past the blank (x 21)
     runtime_->buttonDown(*form_, MouseButton::left);
-    EXPECT_EQ(first.cursorPosition, 4);
+    EXPECT_EQ(first.cursorPosition(), 4);
     runtime_->pointerMove(*form_, inBox(first, 12.5, 17));
-    EXPECT_EQ(first.cursorPosition, 10);
-    EXPECT_EQ(first.markerPosition, 4);
+    EXPECT_EQ(first.cursorPosition(), 10);
+    EXPECT_EQ(first.markerPosition(), 4);
     runtime_->buttonUp(*form_, MouseButton::left);
     EXPECT_EQ(selectedText(first), "bbb\rse");
     runtime_->pointerMove(*form_, inBox(first, 40, 5));
-    EXPECT_EQ(first.cursorPosition, 10) << "after the release the pointer selects nothing";
+    EXPECT_EQ(first.cursorPosition(), 10) << "after the release the pointer selects nothing";
 
     runtime_->buttonDown(*form_, MouseButton::left, true);
-    EXPECT_EQ(first.cursorPosition, 7);
-    EXPECT_EQ(first.markerPosition, 4) << "a press with Shift extends the selection";
+    EXPECT_EQ(first.cursorPosition(), 7);
+    EXPECT_EQ(first.markerPosition(), 4) << "a press with Shift extends the selection";
     runtime_->buttonUp(*form_, MouseButton::left);
 
     runtime_->pointerMove(*form_, inBox(first, 8, 17));
@@ -160,7 +160,7 @@ TEST_F(TextInputTest, AFirstPressIntoAFieldGivesItTheFocusAndTheCursor) {
     runtime_->buttonDown(*form_, MouseButton::left);
     runtime_->buttonUp(*form_, MouseButton::left);
     EXPECT_EQ(form_->focus(), &field("#second"));
-    EXPECT_EQ(field("#second").cursorPosition, 7);  // "some wo" ends at x 39
+    EXPECT_EQ(field("#second").cursorPosition(), 7);  // "some wo" ends at x 39
 }
 
 TEST_F(TextInputTest, TheWheelAndTheScrollBarScrollAMemoAndTypingBringsTheCursorBack) {
@@ -174,7 +174,7 @@ TEST_F(TextInputTest, TheWheelAndTheScrollBarScrollAMemoAndTypingBringsTheCursor
 
     runtime_->wheel(*form_, inBox(first, 10, 10), -2 * Runtime::wheelLinesPerNotch);
     EXPECT_EQ(first.field().firstLine, atTheEnd - 6);
-    EXPECT_EQ(first.cursorPosition, static_cast<std::int32_t>(long_.size())) << "the cursor stays";
+    EXPECT_EQ(first.cursorPosition(), static_cast<std::int32_t>(long_.size())) << "the cursor stays";
     runtime_->keyPress(*form_, 'X', "X", shift);
     EXPECT_EQ(first.field().firstLine, atTheEnd + 1) << "typing brings the cursor into view, on a new line";
 
@@ -186,7 +186,7 @@ TEST_F(TextInputTest, TheWheelAndTheScrollBarScrollAMemoAndTypingBringsTheCursor
     runtime_->buttonDown(*form_, MouseButton::left);
     runtime_->buttonUp(*form_, MouseButton::left);
     EXPECT_EQ(first.field().firstLine, atTheEnd);
-    EXPECT_EQ(first.cursorPosition, static_cast<std::int32_t>(long_.size()) + 1);
+    EXPECT_EQ(first.cursorPosition(), static_cast<std::int32_t>(long_.size()) + 1);
 
     // The wheel over another memo scrolls that one, focus or not.
     field("#second").assignText(long_);
@@ -217,14 +217,14 @@ TEST_F(TextInputTest, WhereRevealsWaitThePointerAndTheWheelFindTheTextScrolledAs
         auto type = [&](std::string_view text) {
             for (const char character : text) key(character == ' ' ? VK_Space : 'A', {}, std::string(1, character));
         };
-        auto note = [&] { seen[wait].push_back({first.cursorPosition, first.markerPosition, first.as<FieldObject>()->field().firstLine}); };
+        auto note = [&] { seen[wait].push_back({first.cursorPosition(), first.markerPosition(), first.as<FieldObject>()->field().firstLine}); };
         std::string twentyWords;
         for (int word = 0; word < 20; ++word) twentyWords += "aaa ";
         type(twentyWords);  // five lines of four words, three shown
 
         runtime_->pointerMove(*form_, inBox(first, 1, 1));
         runtime_->buttonDown(*form_, MouseButton::left);
-        EXPECT_EQ(first.cursorPosition, 32) << "the top line in view is the third";
+        EXPECT_EQ(first.cursorPosition(), 32) << "the top line in view is the third";
         runtime_->pointerMove(*form_, inBox(first, 1, 13));  // a drag down a line
         runtime_->buttonUp(*form_, MouseButton::left);
         note();
@@ -253,13 +253,13 @@ TEST_F(TextInputTest, PageDownAndCtrlHomeInAMemo) {
     host::FieldObject& first = field("#first");
     key(VK_Home, control);
     key(VK_PageDown);
-    EXPECT_EQ(first.cursorPosition, 3 * 16);
+    EXPECT_EQ(first.cursorPosition(), 3 * 16);
     EXPECT_EQ(first.field().firstLine, 3);
     key(VK_PageDown, shift);
-    EXPECT_EQ(first.cursorPosition, 6 * 16);
-    EXPECT_EQ(first.markerPosition, 3 * 16);
+    EXPECT_EQ(first.cursorPosition(), 6 * 16);
+    EXPECT_EQ(first.markerPosition(), 3 * 16);
     key(VK_Home, control);
-    EXPECT_EQ(first.cursorPosition, 0);
+    EXPECT_EQ(first.cursorPosition(), 0);
     EXPECT_EQ(first.field().firstLine, 0);
 }
 
@@ -302,8 +302,8 @@ TEST_F(TextInputTest, AnEditThatWouldPassTheSizeLimitIsRefusedWholeWithAMessage)
         SCOPED_TRACE(sample.what);
         focusWith("#first", wordsOfLength(sample.length));
         host::FieldObject& note = field("#first");
-        note.markerPosition = static_cast<std::int32_t>(sample.length - sample.selected);
-        note.cursorPosition = static_cast<std::int32_t>(sample.length);
+        note.setMarkerPosition(static_cast<std::int32_t>(sample.length - sample.selected));
+        note.setCursorPosition(static_cast<std::int32_t>(sample.length));
         observer_.lines.clear();
         if (sample.pasted)
             runtime_->paste(*form_, sample.input);

@@ -35,8 +35,8 @@ std::shared_ptr<FieldObject> editedField(const std::string& text, std::int32_t c
     auto field = makeObjectOf<FieldObject>("#notes");
     field->setEditing(true);
     field->assignText(text);
-    field->cursorPosition = cursor;
-    field->markerPosition = marker;
+    field->setCursorPosition(cursor);
+    field->setMarkerPosition(marker);
     return field;
 }
 
@@ -81,8 +81,8 @@ TEST(FieldEditingTest, EditsChangeTextCursorAndMarkerAsTheirTableSays) {
         auto field = editedField(c.text, c.cursor, c.marker);
         EXPECT_EQ(c.edit(*field), c.changes);
         EXPECT_EQ(field->text(), c.expectedText);
-        EXPECT_EQ(field->cursorPosition, c.expectedCursor);
-        EXPECT_EQ(field->markerPosition, c.expectedMarker);
+        EXPECT_EQ(field->cursorPosition(), c.expectedCursor);
+        EXPECT_EQ(field->markerPosition(), c.expectedMarker);
         EXPECT_EQ(field->tableState.modified, c.changes);
         if (c.changes) {
             EXPECT_EQ(field->value(), host::Value(c.expectedText));
@@ -145,8 +145,8 @@ TEST(FieldEditingTest, CursorMovesAcrossLines) {
         SCOPED_TRACE(c.what);
         auto field = editedField(c.text, c.cursor, c.marker);
         EXPECT_EQ(c.move(*field), c.moves);
-        EXPECT_EQ(field->cursorPosition, c.expectedCursor);
-        EXPECT_EQ(field->markerPosition, c.expectedMarker);
+        EXPECT_EQ(field->cursorPosition(), c.expectedCursor);
+        EXPECT_EQ(field->markerPosition(), c.expectedMarker);
         EXPECT_EQ(field->text(), c.text) << "a move never edits";
         EXPECT_FALSE(field->tableState.modified);
     }
@@ -198,8 +198,8 @@ TEST(FieldEditingTest, PlacingTheCursorClampsToTheText) {
         SCOPED_TRACE(c.what);
         auto field = editedField("one\rfour\rx", 6, 2);
         c.place(*field);
-        EXPECT_EQ(field->cursorPosition, c.cursor);
-        EXPECT_EQ(field->markerPosition, c.marker);
+        EXPECT_EQ(field->cursorPosition(), c.cursor);
+        EXPECT_EQ(field->markerPosition(), c.marker);
     }
 }
 
@@ -215,7 +215,7 @@ TEST(FieldEditingTest, TypingNeedsEditModeOnFieldsButNotOnTexts) {
 
     auto label = makeObject(host::ObjectClass::text, "label");
     label->assignText("ab");
-    label->cursorPosition = label->markerPosition = 2;
+    label->placeCursorAndMarker(2);
     EXPECT_TRUE(host::insertText(*label, "c"));
     EXPECT_EQ(label->text(), "abc");
     EXPECT_EQ(label->as<FieldObject>(), nullptr) << "a text object has no field state, no table to write to";
@@ -276,8 +276,8 @@ TEST(FieldEditingTest, ColourRunsFollowTheEdits) {
         SCOPED_TRACE(c.what);
         auto field = editedField("abcdef", 0, 0);
         field->colorRange(2, 4, red);
-        field->cursorPosition = c.cursor;
-        field->markerPosition = c.marker;
+        field->setCursorPosition(c.cursor);
+        field->setMarkerPosition(c.marker);
         c.edit(*field);
         EXPECT_EQ(field->text(), c.expectedText);
         EXPECT_TRUE(sameRuns(field->colorRuns(), c.expectedRuns)) << describe(field->colorRuns());
@@ -306,7 +306,7 @@ TEST(FieldEditingTest, RunsPutBackThatNoLongerCoverTheTextAreMended) {
     auto field = editedField("", 0, 0);
     field->assignText("abc");
     field->restoreColorRuns({});
-    field->cursorPosition = field->markerPosition = 3;
+    field->placeCursorAndMarker(3);
     host::insertText(*field, "d");
     EXPECT_TRUE(sameRuns(field->colorRuns(), runs({{4, host::Black}}))) << describe(field->colorRuns());
 }
@@ -352,9 +352,9 @@ TEST(FieldEditingTest, MovesAndDeletionsTakeWholeCharacters) {
         const auto after = static_cast<std::int32_t>(1 + character.size());
         auto field = editedField(text, after, after);
         EXPECT_TRUE(host::moveCursorLeft(*field));
-        EXPECT_EQ(field->cursorPosition, 1);
+        EXPECT_EQ(field->cursorPosition(), 1);
         EXPECT_TRUE(host::moveCursorRight(*field));
-        EXPECT_EQ(field->cursorPosition, after);
+        EXPECT_EQ(field->cursorPosition(), after);
         EXPECT_TRUE(host::moveCursorLeft(*field, true));
         EXPECT_EQ(host::selectedText(*field), character);
 
@@ -402,8 +402,8 @@ TEST(FieldEditingTest, TypingThatJoinsTheNextCharacterLeavesTheCursorAfterIt) {
         SCOPED_TRACE(c.what);
         auto field = editedField(c.text, 0, 0);
         ASSERT_TRUE(host::insertText(*field, c.typed));
-        EXPECT_EQ(field->cursorPosition, static_cast<std::int32_t>(field->text().size()));
-        EXPECT_EQ(field->markerPosition, field->cursorPosition);
+        EXPECT_EQ(field->cursorPosition(), static_cast<std::int32_t>(field->text().size()));
+        EXPECT_EQ(field->markerPosition(), field->cursorPosition());
         ASSERT_TRUE(host::insertText(*field, "b"));
         EXPECT_EQ(field->text(), c.expectedText);
     }
@@ -417,7 +417,7 @@ TEST(FieldEditingTest, DeletingThatJoinsCharactersLeavesTheCursorAfterThem) {
     auto field = editedField(consonant + "x" + vowel, 4, 4);
     ASSERT_TRUE(host::deleteLeft(*field));
     EXPECT_EQ(field->text(), consonant + vowel);
-    EXPECT_EQ(field->cursorPosition, 6);
+    EXPECT_EQ(field->cursorPosition(), 6);
 }
 
 TEST(FieldEditingTest, TypedAndPastedTextIsCleanedOnTheWayIn) {
@@ -459,7 +459,7 @@ TEST(FieldEditingTest, UndoAndRedoGoStepByStep) {
     EXPECT_TRUE(host::redoEdit(*field));
     EXPECT_TRUE(host::redoEdit(*field));
     EXPECT_EQ(field->text(), "ab cd");
-    EXPECT_EQ(field->cursorPosition, 5);
+    EXPECT_EQ(field->cursorPosition(), 5);
     EXPECT_FALSE(host::redoEdit(*field));
 
     // Backspaces in a row are one step; a move in between splits them.
@@ -474,8 +474,8 @@ TEST(FieldEditingTest, UndoAndRedoGoStepByStep) {
     EXPECT_EQ(field->text(), "ab cd");
 
     // A paste over a selection is one step, which undo takes back with the selection.
-    field->cursorPosition = 0;
-    field->markerPosition = 2;
+    field->setCursorPosition(0);
+    field->setMarkerPosition(2);
     host::pasteText(*field, "XYZ");
     EXPECT_EQ(field->text(), "XYZ cd");
     host::insertText(*field, "!");
@@ -501,16 +501,16 @@ TEST(FieldEditingTest, AnUndoAfterARedoGivesBackTheStateBeforeTheRedo) {
     host::insertText(*field, "Z");
     ASSERT_TRUE(host::undoEdit(*field));
     ASSERT_EQ(field->text(), "ab");
-    field->cursorPosition = 0;
-    field->markerPosition = 1;
+    field->setCursorPosition(0);
+    field->setMarkerPosition(1);
     host::setTextColor(*field, red);
     const std::vector<ColorRun> runs = field->colorRuns();
     ASSERT_TRUE(host::redoEdit(*field));
     EXPECT_EQ(field->text(), "abZ");
     ASSERT_TRUE(host::undoEdit(*field));
     EXPECT_EQ(field->text(), "ab");
-    EXPECT_EQ(field->cursorPosition, 0);
-    EXPECT_EQ(field->markerPosition, 1);
+    EXPECT_EQ(field->cursorPosition(), 0);
+    EXPECT_EQ(field->markerPosition(), 1);
     ASSERT_EQ(field->colorRuns().size(), runs.size());
     for (std::size_t index = 0; index < runs.size(); ++index) {
         EXPECT_EQ(field->colorRuns()[index].length, runs[index].length);
@@ -528,7 +528,7 @@ struct TextState {
 };
 
 TextState stateOf(const Object& field) {
-    TextState state{field.text(), {}, field.cursorPosition, field.markerPosition};
+    TextState state{field.text(), {}, field.cursorPosition(), field.markerPosition()};
     for (const ColorRun& run : field.colorRuns()) state.runs.emplace_back(run.length, run.color);
     return state;
 }

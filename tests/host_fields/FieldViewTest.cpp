@@ -56,8 +56,8 @@ std::shared_ptr<FieldObject> oneLine(const std::string& text) {
 }
 
 void placeCursor(Object& field, std::int32_t offset) {
-    field.cursorPosition = field.markerPosition = offset;
-    field.cursorAtLineEnd = false;
+    field.placeCursorAndMarker(offset);
+    field.setCursorAtLineEnd(false);
 }
 
 TEST(FieldViewTest, AMemoTakesRoomForItsScrollBarOnlyWhenItsLinesRunPastItsBottom) {
@@ -95,7 +95,7 @@ TEST(FieldViewTest, TheCursorIsKeptInViewAndTheWheelScrollsWithoutIt) {
     EXPECT_FALSE(scrollByLines(*field, measure, 1));
     EXPECT_TRUE(scrollByLines(*field, measure, -5));
     EXPECT_EQ(field->field().firstLine, 0);
-    EXPECT_EQ(field->cursorPosition, 4 * 4 * 3 + 1) << "the wheel leaves the cursor where it is";
+    EXPECT_EQ(field->cursorPosition(), 4 * 4 * 3 + 1) << "the wheel leaves the cursor where it is";
 
     // Text that loses lines takes the scroll back with it.
     field->setFirstLine(2);
@@ -111,69 +111,69 @@ TEST(FieldViewTest, UpAndDownKeepTheirXThroughAShortLine) {
     const auto field = memo(threeLines);
     placeCursor(*field, 9);  // x 48
     EXPECT_TRUE(moveCursorDown(*field, measure));
-    EXPECT_EQ(field->cursorPosition, 22) << "the short line's end";
+    EXPECT_EQ(field->cursorPosition(), 22) << "the short line's end";
     EXPECT_TRUE(moveCursorDown(*field, measure));
-    EXPECT_EQ(field->cursorPosition, 32) << "back at x 48";
+    EXPECT_EQ(field->cursorPosition(), 32) << "back at x 48";
     EXPECT_FALSE(moveCursorDown(*field, measure));
     EXPECT_TRUE(moveCursorUp(*field, measure));
     EXPECT_TRUE(moveCursorUp(*field, measure));
-    EXPECT_EQ(field->cursorPosition, 9);
+    EXPECT_EQ(field->cursorPosition(), 9);
     // Another move forgets the x.
     moveCursorLeft(*field);
-    EXPECT_FALSE(field->cursorGoalX);
+    EXPECT_FALSE(field->cursorGoalX());
 }
 
 TEST(FieldViewTest, HomeAndEndGoToTheLineAsItShows) {
     const auto field = memo(threeLines);
     placeCursor(*field, 5);
     EXPECT_TRUE(moveCursorToLineEnd(*field, measure));
-    EXPECT_EQ(field->cursorPosition, 16);
-    EXPECT_TRUE(field->cursorAtLineEnd) << "at the end of the wrapped line, not the start of the next";
+    EXPECT_EQ(field->cursorPosition(), 16);
+    EXPECT_TRUE(field->cursorAtLineEnd()) << "at the end of the wrapped line, not the start of the next";
     const TextView view(*field, measure);
-    EXPECT_EQ(view.layout().lineOf({16, field->cursorAtLineEnd}), 0u);
+    EXPECT_EQ(view.layout().lineOf({16, field->cursorAtLineEnd()}), 0u);
     EXPECT_FALSE(moveCursorToLineEnd(*field, measure)) << "already there";
     EXPECT_TRUE(moveCursorToLineBegin(*field, measure));
-    EXPECT_EQ(field->cursorPosition, 0);
+    EXPECT_EQ(field->cursorPosition(), 0);
 
     placeCursor(*field, 16);  // the start of "aaa bb"
     EXPECT_TRUE(moveCursorToLineEnd(*field, measure));
-    EXPECT_EQ(field->cursorPosition, 22);
-    EXPECT_FALSE(field->cursorAtLineEnd) << "a line the text breaks ends before its break";
+    EXPECT_EQ(field->cursorPosition(), 22);
+    EXPECT_FALSE(field->cursorAtLineEnd()) << "a line the text breaks ends before its break";
     EXPECT_TRUE(moveCursorToLineBegin(*field, measure, true));
-    EXPECT_EQ(field->cursorPosition, 16);
-    EXPECT_EQ(field->markerPosition, 22) << "Shift+Home selects the line";
+    EXPECT_EQ(field->cursorPosition(), 16);
+    EXPECT_EQ(field->markerPosition(), 22) << "Shift+Home selects the line";
 }
 
 TEST(FieldViewTest, PagesMoveTheCursorAndTheTextByTheLinesInView) {
     const auto field = memo(words(20));  // five lines of 16 characters, three shown
     placeCursor(*field, 1);
     EXPECT_TRUE(moveCursorPageDown(*field, measure));
-    EXPECT_EQ(field->cursorPosition, 3 * 16 + 1);
+    EXPECT_EQ(field->cursorPosition(), 3 * 16 + 1);
     EXPECT_EQ(field->field().firstLine, 2);
     EXPECT_TRUE(moveCursorPageDown(*field, measure));
-    EXPECT_EQ(field->cursorPosition, 4 * 16 + 1) << "the last line";
+    EXPECT_EQ(field->cursorPosition(), 4 * 16 + 1) << "the last line";
     EXPECT_TRUE(moveCursorPageDown(*field, measure));
-    EXPECT_EQ(field->cursorPosition, 80) << "on the last page: the end";
+    EXPECT_EQ(field->cursorPosition(), 80) << "on the last page: the end";
     EXPECT_FALSE(moveCursorPageDown(*field, measure));
     EXPECT_TRUE(moveCursorPageUp(*field, measure, true));
-    EXPECT_EQ(field->markerPosition, 80) << "with Shift the page is selected";
-    EXPECT_LT(field->cursorPosition, 80);
+    EXPECT_EQ(field->markerPosition(), 80) << "with Shift the page is selected";
+    EXPECT_LT(field->cursorPosition(), 80);
 }
 
 TEST(FieldViewTest, APressPutsTheCursorAtTheNearestGapAndADoubleClickTakesTheWord) {
     // The text box starts at 3, 2 on the page; "aim bb" has its gaps at 0, 6, 8, 18, 21, 27, 33.
     const auto field = memo("aim bb\rsecond line");
     placeCursorAt(*field, measure, 3 + 13.5, 2 + 5);
-    EXPECT_EQ(field->cursorPosition, 3);
+    EXPECT_EQ(field->cursorPosition(), 3);
     placeCursorAt(*field, measure, 3 + 7, 2 + 12 + 5, true);
-    EXPECT_EQ(field->cursorPosition, 8);
-    EXPECT_EQ(field->markerPosition, 3) << "Shift or a drag selects from where the cursor was";
+    EXPECT_EQ(field->cursorPosition(), 8);
+    EXPECT_EQ(field->markerPosition(), 3) << "Shift or a drag selects from where the cursor was";
     placeCursorAt(*field, measure, 3 + 500, 2 + 500);
-    EXPECT_EQ(field->cursorPosition, static_cast<std::int32_t>(field->text().size())) << "below the text: its end";
+    EXPECT_EQ(field->cursorPosition(), static_cast<std::int32_t>(field->text().size())) << "below the text: its end";
 
     selectWordAt(*field, measure, 3 + 7, 2 + 5);
-    EXPECT_EQ(field->markerPosition, 0);
-    EXPECT_EQ(field->cursorPosition, 3);
+    EXPECT_EQ(field->markerPosition(), 0);
+    EXPECT_EQ(field->cursorPosition(), 3);
     selectWordAt(*field, measure, 3 + 20, 2 + 12 + 5);
     EXPECT_EQ(selectedText(*field), "second");
     selectWordAt(*field, measure, 3 + 40, 2 + 12 + 5);  // "second " is 39 pixels
@@ -183,7 +183,7 @@ TEST(FieldViewTest, APressPutsTheCursorAtTheNearestGapAndADoubleClickTakesTheWor
     const auto scrolled = memo(words(20));
     scrolled->setFirstLine(2);
     placeCursorAt(*scrolled, measure, 3, 2 + 5);
-    EXPECT_EQ(scrolled->cursorPosition, 2 * 16);
+    EXPECT_EQ(scrolled->cursorPosition(), 2 * 16);
 }
 
 TEST(FieldViewTest, AOneLineFieldScrollsSidewaysByWholeCharacters) {
@@ -304,7 +304,7 @@ TEST(FieldViewTest, ACursorAtTheStartScrollsBackToTheStartAndANoteShownAnewIsNot
     revealCursor(*note, counting);
     EXPECT_EQ(counting.measured, 0) << "nothing laid out to reveal a cursor at the start";
     EXPECT_EQ(note->field().firstLine, 0);
-    EXPECT_FALSE(note->cursorToReveal);
+    EXPECT_FALSE(note->cursorToReveal());
 
     // The cursor further on is revealed as before.
     placeCursor(*note, static_cast<std::int32_t>(note->text().size()));
@@ -351,7 +351,7 @@ TEST(FieldViewTest, RevealsThatWaitSettleWhereRevealsMadeAtOnceLeaveTheScroll) {
                 if (step.cursor >= 0) placeCursor(*field, step.cursor);
                 if (!step.typed.empty()) insertText(*field, step.typed);
                 for (int taken = 0; taken < step.backspaces; ++taken) deleteLeft(*field);
-                field->cursorToReveal = true;
+                field->setCursorToReveal(true);
             }
             revealCursor(*atOnce, *shared);
             keepRevealWaiting(*waiting, shared);
@@ -360,7 +360,7 @@ TEST(FieldViewTest, RevealsThatWaitSettleWhereRevealsMadeAtOnceLeaveTheScroll) {
         EXPECT_EQ(waiting->field().firstLine, atOnce->field().firstLine);
         EXPECT_EQ(waiting->field().firstCharacter, atOnce->field().firstCharacter);
         EXPECT_EQ(waiting->text(), atOnce->text()) << "settling puts back the text as it stands";
-        EXPECT_EQ(waiting->cursorPosition, atOnce->cursorPosition);
+        EXPECT_EQ(waiting->cursorPosition(), atOnce->cursorPosition());
         EXPECT_TRUE(waiting->waitingReveals().reveals.empty());
     }
 }

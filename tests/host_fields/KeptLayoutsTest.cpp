@@ -157,7 +157,7 @@ TEST(KeptLayouts, ATextShownAgainIsTheLayoutKeptForIt) {
     EXPECT_EQ(keptLayoutOf(field, font, wrapped, measure), first);
     field.assignText("the second note");
     EXPECT_EQ(keptLayoutOf(field, font, wrapped, measure), second);
-    field.cursorPosition = field.markerPosition = static_cast<std::int32_t>(field.text().size());
+    field.placeCursorAndMarker(static_cast<std::int32_t>(field.text().size()));
     // A letter typed and taken back: the text as it was is the layout kept for it.
     insertText(field, "x");
     EXPECT_NE(keptLayoutOf(field, font, wrapped, measure), second);

@@ -38,8 +38,8 @@ protected:
     }
 
     static void select(Object& field, std::int32_t marker, std::int32_t cursor) {
-        field.markerPosition = marker;
-        field.cursorPosition = cursor;
+        field.setMarkerPosition(marker);
+        field.setCursorPosition(cursor);
     }
 
     static std::string shownText(const Object& field) { return std::string(TextView::asShown(field, measure).text()); }
@@ -66,7 +66,7 @@ TEST_F(PreEditTest, StandsAtTheCursorWithTheInputMethodsCursorInItAndLeavesTheVa
     EXPECT_DOUBLE_EQ(shown.caretX({6, false}), value.caretX({3, false}) + 18);
     // The value, its history and the view editing works in know nothing of it.
     EXPECT_EQ(field.text(), "abcdef");
-    EXPECT_EQ(field.cursorPosition, 3);
+    EXPECT_EQ(field.cursorPosition(), 3);
     EXPECT_TRUE(field.editHistory().undo.empty());
     EXPECT_EQ(value.text(), "abcdef");
     EXPECT_FALSE(value.preEdit());

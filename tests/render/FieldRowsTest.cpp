@@ -42,7 +42,7 @@ void PrintTo(const Change& change, std::ostream* out) { *out << change.name; }
 // Puts the cursor at the start of a line of the note ("line 1" ... "line 30").
 void toLine(Object& note, int line) {
     const auto at = static_cast<std::int32_t>(note.text().find("line " + std::to_string(line) + "\r"));
-    note.cursorPosition = note.markerPosition = at;
+    note.placeCursorAndMarker(at);
     note.markChanged();
 }
 
@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(
         ::testing::Values(Change{"ALetterTyped", [](Object& note) { insertText(note, "x"); }, false, {1, 2, 4, 10, 20}},
                           Change{"ALetterDeleted", [](Object& note) { deleteRight(note); }, false, {1, 2, 4, 10, 20}},
-                          Change{"AWordSelectedOnItsRow", [](Object& note) { note.cursorPosition += 4; note.markChanged(); },
+                          Change{"AWordSelectedOnItsRow", [](Object& note) { note.setCursorPosition(note.cursorPosition() + 4); note.markChanged(); },
                                  false, {1, 2, 4, 10}},
                           Change{"TheCursorToAnotherRow", [](Object& note) { toLine(note, 6); }, false, {1, 2, 4, 7, 10}},
                           // Glyphs of a fallback font may reach into the rows beside.

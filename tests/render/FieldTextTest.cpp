@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(AtEachScale, FieldTextTest, ::testing::Values(1, 2),
 TEST_P(FieldTextTest, TheCursorStandsWhereTheLayoutPutsIt) {
     FormInCode code(3000, 1200);
     Object& field = memo(code, "ab  cd");
-    field.cursorPosition = field.markerPosition = 3;  // between the two blanks: nothing drawn beside it
+    field.placeCursorAndMarker(3);  // between the two blanks: nothing drawn beside it
     const CairoTextMeasure measure;
     const TextView view(field, measure);
     const Frame frame = renderForm(code.form(), scale());
@@ -83,8 +83,8 @@ TEST_P(FieldTextTest, TheCursorStandsWhereTheLayoutPutsIt) {
 TEST_P(FieldTextTest, TheSelectionCoversItsCharactersInTheSelectionColours) {
     FormInCode code(3000, 1200);
     Object& field = memo(code, "one two three");
-    field.markerPosition = 4;
-    field.cursorPosition = 7;  // "two"
+    field.setMarkerPosition(4);
+    field.setCursorPosition(7);  // "two"
     const CairoTextMeasure measure;
     const TextView view(field, measure);
     const Frame frame = renderForm(code.form(), scale());
@@ -124,7 +124,7 @@ TEST_P(FieldTextTest, ALongNoteWrapsInsideTheFieldAndShowsItsScrollBar) {
 TEST_P(FieldTextTest, ACompositionShowsUnderlinedAtTheCursorAndLeavesNoTraceWhenDropped) {
     FormInCode code(3000, 1200);
     Object& field = memo(code, "ab  cd");
-    field.cursorPosition = field.markerPosition = 3;  // between the two blanks
+    field.placeCursorAndMarker(3);  // between the two blanks
     const Frame before = renderForm(code.form(), scale());
     code.form().setPreEdit("xyz", 2);
     const CairoTextMeasure measure;

@@ -227,7 +227,7 @@ TEST(FormPainter, AnEditedTextGoesOutAsTheRowsWhosePixelsChanged) {
         MemoForm form;
         FormPainter painter(scale);
         painter.paint(form.code.form());
-        form.memo.cursorPosition = form.memo.markerPosition = 5;  // after "first"
+        form.memo.placeCursorAndMarker(5);  // after "first"
         form.memo.markChanged();
         painter.paint(form.code.form());
         ASSERT_TRUE(insertText(form.memo, "!"));

@@ -177,8 +177,8 @@ TEST_P(FormRendererTest, SelectionAndCursorShowOnlyWhileTheTextHasTheFocus) {
     Object& text = code.add(ObjectClass::text, {150, 150, 900, 240});
     text.setFont(Font{"DejaVu Sans", 8, Black, false});
     text.assignText("marked day");
-    text.cursorPosition = 0;
-    text.markerPosition = 6;
+    text.setCursorPosition(0);
+    text.setMarkerPosition(6);
     auto isSelection = [](std::uint32_t pixel) { return pixel == opaqueColor(palette::selectionBackground); };
     PixelRect rect = framePixelsOf(text, scale());
 
@@ -198,7 +198,7 @@ TEST_P(FormRendererTest, FieldsShowLabelSunkenEditRegionValueAndTheirCursorWhenF
     field.setLabelRect({90, 80, 315, 240});
     field.setEditRect({480, 80, 930, 270});
     field.assignText("255");
-    field.cursorPosition = field.markerPosition = 0;
+    field.placeCursorAndMarker(0);
     PixelRect fieldRect = framePixelsOf(field, scale());
     PixelRect label = framePixels({150 + 90, 150 + 80, 315, 240}, scale());
     PixelRect region = framePixels({150 + 480, 150 + 80, 930, 270}, scale());

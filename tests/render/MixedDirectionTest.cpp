@@ -49,7 +49,7 @@ protected:
 
     double caretX() const {
         const TextView view(*field_, measure_);
-        return view.caretX({static_cast<std::size_t>(field_->cursorPosition), false});
+        return view.caretX({static_cast<std::size_t>(field_->cursorPosition()), false});
     }
     // The caret's x after each press of an arrow, until the key finds no room.
     std::vector<double> walk(bool right) {
@@ -91,7 +91,7 @@ TEST_P(MixedDirectionField, HomeAndEndGoToTheEndsWhereTheLineStartsAndEndsAsOneR
 
 TEST_P(MixedDirectionField, TheArrowsWalkEveryCaretPlaceAsTheLineShowsThem) {
     // From the left end: each Right press moves the caret to the right, through every place.
-    field_->cursorPosition = field_->markerPosition = 0;
+    field_->placeCursorAndMarker(0);
     GetParam().rightToLeft ? moveCursorToLineEnd(*field_, measure_) : moveCursorToLineBegin(*field_, measure_);
     const std::vector<double> rightwards = walk(true);
     ASSERT_EQ(rightwards.size(), characterCount() + 1) << "every caret place once";
@@ -112,7 +112,7 @@ TEST_P(MixedDirectionField, APressPutsTheCaretAtThePlaceUnderThePointer) {
 }
 
 TEST_P(MixedDirectionField, TheSelectionLiesUnderTheCharactersMarkedWhereverTheyShow) {
-    field_->cursorPosition = field_->markerPosition = 0;
+    field_->placeCursorAndMarker(0);
     GetParam().rightToLeft ? moveCursorToLineEnd(*field_, measure_) : moveCursorToLineBegin(*field_, measure_);
     for (int press = 0; press < 4; ++press) moveCursorRight(*field_, measure_, true);
     ASSERT_TRUE(field_->hasSelection());
@@ -198,7 +198,7 @@ TEST(RightToLeftOneLineField, ScrollsToKeepTheCaretInView) {
     const CairoTextMeasure measure;
     const auto caretShows = [&] {
         const TextView view(field, measure);
-        const double x = view.caretX({static_cast<std::size_t>(field.cursorPosition), false});
+        const double x = view.caretX({static_cast<std::size_t>(field.cursorPosition()), false});
         // The caret is drawn a pixel wide, held inside the box.
         return x >= view.box().x && x <= view.box().right() + 1;
     };
@@ -229,9 +229,9 @@ TEST(RightToLeftOneLineField, ScrollsToKeepTheCaretInView) {
     }
     while (moveCursorRight(field, measure)) {
         revealCursor(field, measure);
-        EXPECT_TRUE(caretShows()) << "at " << field.cursorPosition;
+        EXPECT_TRUE(caretShows()) << "at " << field.cursorPosition();
     }
-    EXPECT_EQ(field.cursorPosition, 0);
+    EXPECT_EQ(field.cursorPosition(), 0);
     EXPECT_EQ(field.field().firstCharacter, 0u);
 }
 
@@ -264,10 +264,10 @@ TEST(MixedDirectionNote, EachParagraphTakesTheArrowsAsItRuns) {
     };
     for (const Press& press : presses) {
         SCOPED_TRACE(press.name);
-        note.cursorPosition = note.markerPosition = press.from;
-        note.cursorAtLineEnd = false;
+        note.placeCursorAndMarker(press.from);
+        note.setCursorAtLineEnd(false);
         EXPECT_TRUE(press.right ? moveCursorRight(note, measure) : moveCursorLeft(note, measure));
-        EXPECT_EQ(note.cursorPosition, press.to);
+        EXPECT_EQ(note.cursorPosition(), press.to);
     }
 }
 

@@ -113,11 +113,11 @@ TEST_F(TeamTablesTest, ANoteTakenAfterItsHolderMovesOnShowsWhatTheyWroteBeforeTa
     EXPECT_EQ(bob->form.notes->text(), "note 11") << "shown as it was while Ann held it";
 
     host::FieldObject& notes = *bob->form.notes;
-    notes.cursorPosition = notes.markerPosition = 0;
+    notes.placeCursorAndMarker(0);
     ASSERT_TRUE(bob->tables->mayChange(notes, error)) << error;
     EXPECT_EQ(notes.text(), "note 11 with Ann's words");
     EXPECT_FALSE(notes.tableState.modified);
-    EXPECT_EQ(notes.cursorPosition, 0) << "the cursor stays where Bob had it";
+    EXPECT_EQ(notes.cursorPosition(), 0) << "the cursor stays where Bob had it";
     ASSERT_TRUE(host::insertText(notes, "Bob: "));
     ASSERT_TRUE(bob->closeForm(error)) << error;
     EXPECT_EQ(storedNotes(11), std::vector<std::string>{"Bob: note 11 with Ann's words"});

@@ -336,9 +336,9 @@ private:
             appendOneLine(field.field().label, accessible.name);
         writeTextboxValue(field.text(), accessible.value);
         accessible.multiline = field.field().memo;
-        accessible.cursor = utf16Length(field.text(), field.cursorPosition);
-        accessible.marker = field.markerPosition == field.cursorPosition ? accessible.cursor
-                                                                          : utf16Length(field.text(), field.markerPosition);
+        accessible.cursor = utf16Length(field.text(), field.cursorPosition());
+        accessible.marker = field.markerPosition() == field.cursorPosition() ? accessible.cursor
+                                                                          : utf16Length(field.text(), field.markerPosition());
         if (hasCaretPlace(field)) {
             // Assigned, not emplaced: clang 14 takes the nested aggregate for one without a
             // default constructor.

@@ -77,8 +77,8 @@ std::vector<FieldObject*> templateFields(TableFrameObject& frame) {
 void showValue(FieldObject& field, const Value& value) {
     field.tableState.modified = false;
     field.setFirstLine(0);
-    field.cursorPosition = 0;
-    field.markerPosition = 0;
+    field.setCursorPosition(0);
+    field.setMarkerPosition(0);
     field.showValue(value);
 }
 
@@ -277,8 +277,8 @@ bool loadField(TableStore& store, FieldObject& field, std::string& error) {
 // Shows the row a field has just taken from another person as it is stored now, the cursor
 // and the scroll where they were as far as the text still reaches.
 bool showTakenRow(TableStore& store, FieldObject& field, std::string& error) {
-    const std::int32_t cursor = field.cursorPosition;
-    const std::int32_t marker = field.markerPosition;
+    const std::int32_t cursor = field.cursorPosition();
+    const std::int32_t marker = field.markerPosition();
     const std::int32_t firstLine = field.field().firstLine;
     if (!loadField(store, field, error)) return false;
     // At a character start of the text as it is now.
@@ -287,10 +287,10 @@ bool showTakenRow(TableStore& store, FieldObject& field, std::string& error) {
         while (at > 0 && at < field.text().size() && (static_cast<unsigned char>(field.text()[at]) & 0xC0) == 0x80) --at;
         return static_cast<std::int32_t>(at);
     };
-    field.cursorPosition = within(cursor);
-    field.markerPosition = within(marker);
+    field.setCursorPosition(within(cursor));
+    field.setMarkerPosition(within(marker));
     field.setFirstLine(firstLine);
-    field.cursorToReveal = true;
+    field.setCursorToReveal(true);
     field.markChanged();
     return true;
 }

@@ -29,29 +29,28 @@ std::size_t clampToText(const Object& object, std::int64_t position) {
     return static_cast<std::size_t>(std::clamp<std::int64_t>(position, 0, static_cast<std::int64_t>(textLength(object))));
 }
 
-std::size_t cursorOf(const Object& object) { return clampToText(object, object.cursorPosition); }
-Caret caretOf(const Object& object) { return {cursorOf(object), object.cursorAtLineEnd}; }
+std::size_t cursorOf(const Object& object) { return clampToText(object, object.cursorPosition()); }
+Caret caretOf(const Object& object) { return {cursorOf(object), object.cursorAtLineEnd()}; }
 
-// The cursor and marker may have been set from outside; every operation starts from places
-// at character starts inside the text.
+// The text may have changed under the cursor and marker since they were set; every operation
+// starts from places at character starts inside the text.
 void clampPlaces(Object& object) {
-    object.cursorPosition = static_cast<std::int32_t>(characterStartAtOrBefore(object.text(), cursorOf(object)));
-    object.markerPosition =
-        static_cast<std::int32_t>(characterStartAtOrBefore(object.text(), clampToText(object, object.markerPosition)));
+    object.setCursorPosition(object.cursorPosition());
+    object.setMarkerPosition(object.markerPosition());
 }
 
 // Moves the cursor; without extend the marker follows and the selection is gone. A move ends
 // the open step of the edit history and, unless keepGoal, forgets the x that Up and Down keep.
 bool placeCursor(Object& object, Caret caret, bool extend, bool keepGoal = false) {
     const auto position = static_cast<std::int32_t>(characterStartAtOrBefore(object.text(), clampToText(object, static_cast<std::int64_t>(caret.position))));
-    const bool moved = position != object.cursorPosition || caret.atLineEnd != object.cursorAtLineEnd ||
+    const bool moved = position != object.cursorPosition() || caret.atLineEnd != object.cursorAtLineEnd() ||
                        (!extend && object.hasSelection());
-    object.cursorPosition = position;
-    object.cursorAtLineEnd = caret.atLineEnd;
-    if (!extend) object.markerPosition = position;
-    if (!keepGoal) object.cursorGoalX.reset();
+    object.setCursorPosition(position);
+    object.setCursorAtLineEnd(caret.atLineEnd);
+    if (!extend) object.setMarkerPosition(position);
+    if (!keepGoal) object.setCursorGoalX(std::nullopt);
     object.editHistory().openStep = EditHistory::Step::none;
-    object.cursorToReveal = true;
+    object.setCursorToReveal(true);
     if (moved) object.markChanged();
     return moved;
 }
@@ -70,9 +69,9 @@ void noteEdit(Object& object) {
         field->takeShownTextAsValue();
         field->tableState.modified = true;
     }
-    object.cursorAtLineEnd = false;
-    object.cursorGoalX.reset();
-    object.cursorToReveal = true;
+    object.setCursorAtLineEnd(false);
+    object.setCursorGoalX(std::nullopt);
+    object.setCursorToReveal(true);
     object.markChanged();
 }
 
@@ -89,8 +88,8 @@ void replaceRange(Object& object, std::size_t begin, std::size_t end, std::strin
     // before "\n"), and a deletion the characters on either side: the cursor then goes after
     // the joined character, so that it stays at a character start and the next character typed
     // comes after the ones typed before it.
-    object.cursorPosition = static_cast<std::int32_t>(characterStartAtOrAfter(object.text(), begin + replacement.size()));
-    object.markerPosition = object.cursorPosition;
+    object.setCursorPosition(static_cast<std::int32_t>(characterStartAtOrAfter(object.text(), begin + replacement.size())));
+    object.setMarkerPosition(object.cursorPosition());
     noteEdit(object);
 }
 
@@ -156,8 +155,8 @@ bool applyChange(Object& object, const TextChange& change, bool back) {
         object.replaceText(change.begin, from.size(), to);
     }
     object.restoreColorRuns(back ? change.runsBefore : change.runsAfter);
-    object.cursorPosition = back ? change.cursorBefore : change.cursorAfter;
-    object.markerPosition = back ? change.markerBefore : change.markerAfter;
+    object.setCursorPosition(back ? change.cursorBefore : change.cursorAfter);
+    object.setMarkerPosition(back ? change.markerBefore : change.markerAfter);
     noteEdit(object);
     return true;
 }
@@ -172,8 +171,8 @@ void beginStep(Object& object, EditHistory::Step step, bool startsWord = false) 
     if (!joins) {
         TextChange change;
         change.runsBefore = object.colorRuns();
-        change.cursorBefore = object.cursorPosition;
-        change.markerBefore = object.markerPosition;
+        change.cursorBefore = object.cursorPosition();
+        change.markerBefore = object.markerPosition();
         addWeight(history, change);
         history.undo.push_back(std::move(change));
     }
@@ -250,9 +249,9 @@ bool moveByLines(Object& object, const TextMeasure& measure, std::int64_t lines,
     const auto target = static_cast<std::size_t>(std::clamp<std::int64_t>(static_cast<std::int64_t>(line) + lines, 0,
                                                                            static_cast<std::int64_t>(layout.lineCount()) - 1));
     if (target == line) return false;
-    const double goal = object.cursorGoalX.value_or(layout.xOf(caret));
+    const double goal = object.cursorGoalX().value_or(layout.xOf(caret));
     placeCursor(object, layout.caretOnLine(target, goal), extend, true);
-    object.cursorGoalX = goal;
+    object.setCursorGoalX(goal);
     return true;
 }
 
@@ -340,8 +339,8 @@ bool undoEdit(Object& object) {
     takeWeight(history, change);
     // The text stands as the step left it (later steps are undone, and a move changes no text).
     change.runsAfter = object.colorRuns();
-    change.cursorAfter = object.cursorPosition;
-    change.markerAfter = object.markerPosition;
+    change.cursorAfter = object.cursorPosition();
+    change.markerAfter = object.markerPosition();
     history.openStep = EditHistory::Step::none;
     if (!applyChange(object, change, true)) {
         endEditHistory(object);
@@ -362,8 +361,8 @@ bool redoEdit(Object& object) {
     // An undo takes the text back to how it stands now, with the cursor and colours as they
     // are now (they may have moved since the step was undone).
     change.runsBefore = object.colorRuns();
-    change.cursorBefore = object.cursorPosition;
-    change.markerBefore = object.markerPosition;
+    change.cursorBefore = object.cursorPosition();
+    change.markerBefore = object.markerPosition();
     addWeight(history, change);
     history.openStep = EditHistory::Step::none;
     if (!applyChange(object, change, false)) {
@@ -537,7 +536,7 @@ std::int32_t cursorColumn(const Object& object) {
 std::int32_t cursorPos(const Object& object) { return codePointCount(std::string_view(object.text()).substr(0, cursorOf(object))); }
 
 std::int32_t markerPos(const Object& object) {
-    return codePointCount(std::string_view(object.text()).substr(0, clampToText(object, object.markerPosition)));
+    return codePointCount(std::string_view(object.text()).substr(0, clampToText(object, object.markerPosition())));
 }
 
 void setCursorLine(Object& object, std::int32_t line) {
@@ -563,8 +562,8 @@ void setCursorPos(Object& object, std::int32_t position) {
 void setMarkerPos(Object& object, std::int32_t position) {
     clampPlaces(object);
     const auto marker = static_cast<std::int32_t>(characterStartAtOrBefore(object.text(), offsetAfterCodePoints(object.text(), position)));
-    if (marker == object.markerPosition) return;
-    object.markerPosition = marker;
+    if (marker == object.markerPosition()) return;
+    object.setMarkerPosition(marker);
     object.editHistory().openStep = EditHistory::Step::none;
     object.markChanged();
 }
@@ -585,8 +584,8 @@ void setTextColor(Object& object, Color color) {
 }
 
 void assignFieldValue(FieldObject& field, const Value& value) {
-    field.cursorPosition = 0;
-    field.markerPosition = 0;
+    field.setCursorPosition(0);
+    field.setMarkerPosition(0);
     field.showValue(value);
     if (field.tableState.binding.isBound()) field.tableState.modified = true;
 }

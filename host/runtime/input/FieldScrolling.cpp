@@ -87,7 +87,7 @@ void revealSideways(FieldObject& field, const TextView& view, Caret caret) {
 // A cursor at the very start of a text that shows from its start is in view however the text
 // lies, so nothing need be laid out to tell: a note shown anew puts its cursor there.
 bool showsCursorAtStart(const FieldObject& field) {
-    return field.cursorPosition <= 0 && field.field().firstLine == 0 && field.field().firstCharacter == 0;
+    return field.cursorPosition() <= 0 && field.field().firstLine == 0 && field.field().firstCharacter == 0;
 }
 
 // A composition shows in its field where the input method's cursor is, which may be past
@@ -122,9 +122,7 @@ public:
 
 private:
     void swap() {
-        field_.swapTextForReveal(stood_.text);
-        std::swap(field_.cursorPosition, stood_.cursorPosition);
-        std::swap(field_.cursorAtLineEnd, stood_.cursorAtLineEnd);
+        field_.swapTextForReveal(stood_.text, stood_.cursorPosition, stood_.cursorAtLineEnd);
     }
     Object& field_;
     Object::WaitingReveals::Reveal& stood_;
@@ -143,20 +141,20 @@ void settleWaitingReveals(Object& field) {
 }
 
 void keepRevealWaiting(Object& field, std::shared_ptr<const TextMeasure> measure) {
-    field.cursorToReveal = false;
+    field.setCursorToReveal(false);
     const FieldObject* shown = field.as<FieldObject>();
     if (shown == nullptr) return;
     Object::WaitingReveals& waiting = field.waitingReveals();
     if (waiting.reveals.empty() && showsCursorAtStart(*shown) && !showsComposition(field)) return;  // in view as it stands
     if (!waiting.reveals.empty() && waiting.measure != measure) settleWaitingReveals(field);
     waiting.measure = std::move(measure);
-    waiting.reveals.push_back({field.text(), field.cursorPosition, field.cursorAtLineEnd});
+    waiting.reveals.push_back({field.text(), field.cursorPosition(), field.cursorAtLineEnd()});
     waiting.textBytes += field.text().size();
     if (waiting.textBytes > waitingTextBytes) settleWaitingReveals(field);
 }
 
 void revealCursor(Object& field, const TextMeasure& measure) {
-    field.cursorToReveal = false;
+    field.setCursorToReveal(false);
     settleWaitingReveals(field);
     revealNow(field, measure);
 }

@@ -103,7 +103,7 @@ void FormInstance::setPreEdit(std::string text, std::size_t cursor) {
     if (!preEdit_) preEdit_ = PreEdit{{}, 0, field->field().firstLine, field->field().firstCharacter};
     preEdit_->text = isValidUtf8(text) ? std::move(text) : validUtf8(text);
     preEdit_->cursor = characterStartAtOrBefore(preEdit_->text, std::min(cursor, preEdit_->text.size()));
-    focus_->cursorToReveal = true;
+    focus_->setCursorToReveal(true);
     focus_->markChanged();
 }
 

@@ -158,23 +158,26 @@ std::size_t Object::indexInParent() const {
     return 0;
 }
 
+std::int32_t Object::characterStartWithin(std::int64_t position) const {
+    const auto within = static_cast<std::size_t>(std::clamp<std::int64_t>(position, 0, static_cast<std::int64_t>(text_.size())));
+    return static_cast<std::int32_t>(characterStartAtOrBefore(text_, within));
+}
+
 void Object::assignText(std::string newText) {
     // A text given anew ends what an input method was composing in it.
     if (form_ != nullptr && form_->focus() == this) form_->dropPreEdit();
     text_ = isValidUtf8(newText) ? std::move(newText) : validUtf8(newText);
     colorRuns_.assign(1, ColorRun{text_.size(), font_.color});
-    const auto kept = static_cast<std::size_t>(std::clamp(cursorPosition, 0, static_cast<std::int32_t>(text_.size())));
-    cursorPosition = static_cast<std::int32_t>(characterStartAtOrBefore(text_, kept));
-    markerPosition = cursorPosition;
-    cursorAtLineEnd = false;
-    cursorGoalX.reset();
+    placeCursorAndMarker(places_.cursor);
+    places_.cursorAtLineEnd = false;
+    places_.cursorGoalX.reset();
     // A new text shows from its start, and scrolls from there to the cursor when it has the focus.
     if (FieldObject* field = as<FieldObject>()) {
         field->setFirstLine(0);
         field->setFirstCharacter(0);
         field->takeShownTextAsValue();
     }
-    cursorToReveal = true;
+    places_.cursorToReveal = true;
     waitingReveals_ = {};  // their scroll is gone with the text
     editHistory_ = {};
     markChanged();
@@ -255,11 +258,11 @@ void Object::colorRange(std::size_t begin, std::size_t end, Color color) {
 }
 
 std::size_t Object::selectionBegin() const {
-    return static_cast<std::size_t>(std::max(0, std::min(cursorPosition, markerPosition)));
+    return static_cast<std::size_t>(std::max(0, std::min(places_.cursor, places_.marker)));
 }
 
 std::size_t Object::selectionEnd() const {
-    return std::min(static_cast<std::size_t>(std::max(0, std::max(cursorPosition, markerPosition))), text_.size());
+    return std::min(static_cast<std::size_t>(std::max(0, std::max(places_.cursor, places_.marker))), text_.size());
 }
 
 void Object::markChanged() {

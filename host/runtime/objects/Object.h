@@ -134,9 +134,14 @@ public:
     // put into (the colour of its first character replaced, else of the character before it);
     // marks the object.
     void replaceText(std::size_t begin, std::size_t count, std::string_view replacement);
-    // Trades the text for another one it held before, unmarked and with its runs as they are,
-    // for a reveal that waited to be laid out as the text then stood; the caller trades back.
-    void swapTextForReveal(std::string& stood) { text_.swap(stood); }
+    // Trades the text and its cursor for ones it held before, unmarked and with its runs as
+    // they are, for a reveal that waited to be laid out as the text then stood; the caller
+    // trades back.
+    void swapTextForReveal(std::string& stood, std::int32_t& stoodCursor, bool& stoodAtLineEnd) {
+        text_.swap(stood);
+        std::swap(places_.cursor, stoodCursor);
+        std::swap(places_.cursorAtLineEnd, stoodAtLineEnd);
+    }
     const Font& font() const { return font_; }
     TextAlignment alignment() const { return alignment_; }
     // Each marks the object for repaint when it changes how its text is drawn.
@@ -155,7 +160,7 @@ public:
     // The selection [begin, end) between cursor and marker; empty when they coincide.
     std::size_t selectionBegin() const;
     std::size_t selectionEnd() const;
-    bool hasSelection() const { return cursorPosition != markerPosition; }
+    bool hasSelection() const { return places_.cursor != places_.marker; }
 
     void markChanged();
     // Only the rows from top to bottom (form pixels from the object's top edge, bottom not
@@ -196,15 +201,34 @@ public:
     bool tabStop() const { return tabStop_; }  // the host's focus can rest on it
     void setTabStop(bool tabStop) { tabStop_ = tabStop; }  // not drawn: marks nothing
 
-    // Texts (also a field's shown text and a button's caption).
-    std::int32_t cursorPosition = 0;  // offset of the cursor, at a character start
-    std::int32_t markerPosition = 0;  // the other end of the selection; equal to the cursor when none
-    // Where a wrapped line meets the next, the cursor stands at the end of the upper line.
-    bool cursorAtLineEnd = false;
-    // The x (form pixels) that Up, Down, PageUp and PageDown keep while they follow each other.
-    std::optional<double> cursorGoalX;
-    // The cursor moved or the text changed since the field last scrolled it into view.
-    bool cursorToReveal = false;
+    // Texts (also a field's shown text and a button's caption): where the cursor and the
+    // selection stand. The setters keep each offset at a character start inside the text as it
+    // is then, so set the text first; they mark nothing, the edit that moves them marks the
+    // object once for its whole step.
+    struct TextPlaces {
+        std::int32_t cursor = 0;  // offset of the cursor
+        std::int32_t marker = 0;  // the other end of the selection; equal to the cursor when none
+        // Where a wrapped line meets the next, the cursor stands at the end of the upper line.
+        bool cursorAtLineEnd = false;
+        // The x (form pixels) that Up, Down, PageUp and PageDown keep while they follow each other.
+        std::optional<double> cursorGoalX;
+        // The cursor moved or the text changed since the field last scrolled it into view.
+        bool cursorToReveal = false;
+    };
+    const TextPlaces& textPlaces() const { return places_; }
+    std::int32_t cursorPosition() const { return places_.cursor; }
+    std::int32_t markerPosition() const { return places_.marker; }
+    bool cursorAtLineEnd() const { return places_.cursorAtLineEnd; }
+    const std::optional<double>& cursorGoalX() const { return places_.cursorGoalX; }
+    bool cursorToReveal() const { return places_.cursorToReveal; }
+    void setCursorPosition(std::int64_t position) { places_.cursor = characterStartWithin(position); }
+    void setMarkerPosition(std::int64_t position) { places_.marker = characterStartWithin(position); }
+    // Cursor and marker together: the selection is gone.
+    void placeCursorAndMarker(std::int64_t position) { places_.cursor = places_.marker = characterStartWithin(position); }
+    void setCursorAtLineEnd(bool atLineEnd) { places_.cursorAtLineEnd = atLineEnd; }
+    void setCursorGoalX(std::optional<double> goalX) { places_.cursorGoalX = goalX; }
+    void setCursorToReveal(bool toReveal) { places_.cursorToReveal = toReveal; }
+
     // Where the cursor stood at the end of each step whose scroll to it nobody has read yet,
     // oldest first, where a host lets reveals wait (FieldScrolling.h).
     struct WaitingReveals {
@@ -246,9 +270,12 @@ private:
     Rect rect_;
     bool tabStop_ = false;
     Color colorForInsertion(std::size_t begin, std::size_t end) const;
+    // The character start at or before position, kept inside the text.
+    std::int32_t characterStartWithin(std::int64_t position) const;
 
     std::string text_;
     std::vector<ColorRun> colorRuns_;
+    TextPlaces places_;
     WaitingReveals waitingReveals_;
     EditHistory editHistory_;
     mutable std::shared_ptr<KeptLayouts> keptLayouts_;

@@ -224,8 +224,8 @@ TextMarks TextView::marks(const Object& object) const {
     TextMarks marks;
     marks.selectionBegin = object.selectionBegin();
     marks.selectionEnd = object.selectionEnd();
-    marks.cursor = Caret{std::min(static_cast<std::size_t>(std::max(0, object.cursorPosition)), object.text().size()),
-                         object.cursorAtLineEnd};
+    marks.cursor = Caret{std::min(static_cast<std::size_t>(std::max(0, object.cursorPosition())), object.text().size()),
+                         object.cursorAtLineEnd()};
     return marks;
 }
 
