@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -306,6 +307,97 @@ TEST_P(TextReplacements, KeepTheColourRunsCoveringTheText) {
 
 INSTANTIATE_TEST_SUITE_P(Every, TextReplacements, ::testing::ValuesIn(replacementCases),
                          [](const ::testing::TestParamInfo<ReplacementCase>& info) { return std::string(info.param.name); });
+
+// The cursor and marker stand at character starts inside the text whatever they are set to, so
+// that nothing that reads them (drawing, editing, the accessible text) meets half a character.
+struct PlaceCase {
+    const char* name;
+    std::int64_t set;
+    std::int32_t kept;  // in "a\u00e9\u20acb": "a" at 0, the two bytes of e-acute at 1, the three of the euro at 3, "b" at 6
+    friend void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const PlaceCase placeCases[] = {
+    {"TheStart", 0, 0},
+    {"ACharacterStart", 3, 3},
+    {"InsideATwoByteCharacter", 2, 1},
+    {"InsideAThreeByteCharacterAtItsLastByte", 5, 3},
+    {"TheEnd", 7, 7},
+    {"PastTheEnd", 100, 7},
+    {"BeforeTheStart", -3, 0},
+    {"FarBeyondWhatAnOffsetHolds", std::int64_t{1} << 40, 7},
+};
+
+class TextPlacesSet : public ::testing::TestWithParam<PlaceCase> {
+protected:
+    TextPlacesSet() {
+        text_->assignText("a\u00e9\u20acb");
+        text_->placeCursorAndMarker(6);
+        text_->clearChanged();
+    }
+    std::shared_ptr<Object> text_ = makeObject(ObjectClass::text, "#label");
+};
+
+TEST_P(TextPlacesSet, TheCursorStaysAtACharacterStartInsideTheText) {
+    text_->setCursorPosition(GetParam().set);
+    EXPECT_EQ(text_->cursorPosition(), GetParam().kept);
+    EXPECT_EQ(text_->markerPosition(), 6) << "the marker stays where it was";
+}
+
+TEST_P(TextPlacesSet, TheMarkerStaysAtACharacterStartInsideTheText) {
+    text_->setMarkerPosition(GetParam().set);
+    EXPECT_EQ(text_->markerPosition(), GetParam().kept);
+    EXPECT_EQ(text_->cursorPosition(), 6) << "the cursor stays where it was";
+}
+
+TEST_P(TextPlacesSet, BothTogetherLeaveNoSelection) {
+    text_->placeCursorAndMarker(GetParam().set);
+    EXPECT_EQ(text_->cursorPosition(), GetParam().kept);
+    EXPECT_EQ(text_->markerPosition(), GetParam().kept);
+    EXPECT_FALSE(text_->hasSelection());
+}
+
+// The edit that moves them marks the object once for its step (or only the rows it changed):
+// a place set on its own must not mark the whole object over that.
+TEST_P(TextPlacesSet, SettingAPlaceMarksNothing) {
+    text_->setCursorPosition(GetParam().set);
+    text_->setMarkerPosition(GetParam().set);
+    text_->setCursorAtLineEnd(true);
+    text_->setCursorGoalX(12.5);
+    text_->setCursorToReveal(true);
+    EXPECT_FALSE(text_->isChanged());
+}
+
+INSTANTIATE_TEST_SUITE_P(Every, TextPlacesSet, ::testing::ValuesIn(placeCases),
+                         [](const ::testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
+
+TEST(TextPlaces, ATextGivenAnewKeepsTheCursorAtACharacterStartInsideIt) {
+    const auto text = makeObject(ObjectClass::text, "#label");
+    text->assignText("abcdefgh");
+    text->setCursorPosition(7);
+    text->setMarkerPosition(2);
+    text->setCursorAtLineEnd(true);
+    text->setCursorGoalX(30.0);
+    text->assignText("a\u20ac");  // the euro's bytes at 1, 2 and 3
+    EXPECT_EQ(text->cursorPosition(), 4) << "past the shorter text: at its end";
+    EXPECT_EQ(text->markerPosition(), 4) << "the selection is gone";
+    EXPECT_FALSE(text->cursorAtLineEnd());
+    EXPECT_FALSE(text->cursorGoalX().has_value());
+    EXPECT_TRUE(text->cursorToReveal());
+    text->setCursorPosition(3);
+    text->assignText("a\u20acb");
+    EXPECT_EQ(text->cursorPosition(), 1) << "inside the euro: at its start";
+}
+
+TEST(TextPlaces, AReverseCursorReadsAsASelectionFromItsLowerEnd) {
+    const auto text = makeObject(ObjectClass::text, "#label");
+    text->assignText("abcdef");
+    text->setCursorPosition(1);
+    text->setMarkerPosition(4);
+    EXPECT_TRUE(text->hasSelection());
+    EXPECT_EQ(text->selectionBegin(), 1u);
+    EXPECT_EQ(text->selectionEnd(), 4u);
+}
 
 // A field's value and its shown text have one home, so that they cannot disagree.
 struct ValueCase {
