@@ -313,7 +313,9 @@ INSTANTIATE_TEST_SUITE_P(Every, TextReplacements, ::testing::ValuesIn(replacemen
 struct PlaceCase {
     const char* name;
     std::int64_t set;
-    std::int32_t kept;  // in "a\u00e9\u20acb": "a" at 0, the two bytes of e-acute at 1, the three of the euro at 3, "b" at 6
+    // Where it stands in "a\u00e9\u20acb": "a" at 0, the two bytes of e-acute at 1, the three of
+    // the euro at 3, "b" at 6.
+    std::int32_t kept;
     friend void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
 };
 

@@ -159,7 +159,8 @@ std::size_t Object::indexInParent() const {
 }
 
 std::int32_t Object::characterStartWithin(std::int64_t position) const {
-    const auto within = static_cast<std::size_t>(std::clamp<std::int64_t>(position, 0, static_cast<std::int64_t>(text_.size())));
+    const auto within =
+        static_cast<std::size_t>(std::clamp<std::int64_t>(position, 0, static_cast<std::int64_t>(text_.size())));
     return static_cast<std::int32_t>(characterStartAtOrBefore(text_, within));
 }
 

@@ -224,7 +224,9 @@ public:
     void setCursorPosition(std::int64_t position) { places_.cursor = characterStartWithin(position); }
     void setMarkerPosition(std::int64_t position) { places_.marker = characterStartWithin(position); }
     // Cursor and marker together: the selection is gone.
-    void placeCursorAndMarker(std::int64_t position) { places_.cursor = places_.marker = characterStartWithin(position); }
+    void placeCursorAndMarker(std::int64_t position) {
+        places_.cursor = places_.marker = characterStartWithin(position);
+    }
     void setCursorAtLineEnd(bool atLineEnd) { places_.cursorAtLineEnd = atLineEnd; }
     void setCursorGoalX(std::optional<double> goalX) { places_.cursorGoalX = goalX; }
     void setCursorToReveal(bool toReveal) { places_.cursorToReveal = toReveal; }
