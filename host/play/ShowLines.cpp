@@ -1,17 +1,12 @@
 #include "host/play/ShowLines.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "host/api/Text.h"
 
 namespace host::play {
 
 namespace {
-
-std::string lowerCase(std::string_view text) {
-    std::string lower(text);
-    for (char& character : lower) character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
-    return lower;
-}
 
 std::string orDash(const std::string& name) { return name.empty() ? "-" : name; }
 
@@ -43,7 +38,7 @@ std::vector<std::string> stateLines(FormItemState state) {
     if (state.defaultItem.empty()) lines.push_back("default -");
     else lines.push_back("default " + state.defaultItem + (state.defaultShown ? " shown" : " hidden"));
     std::stable_sort(state.activeItems.begin(), state.activeItems.end(), [](const auto& left, const auto& right) {
-        return lowerCase(left.first) < lowerCase(right.first);
+        return lower(left.first) < lower(right.first);
     });
     for (const auto& [group, item] : state.activeItems) lines.push_back("active " + group + " " + item);
     return lines;

@@ -20,6 +20,7 @@
 #include <set>
 #include <utility>
 
+#include "host/api/Text.h"
 #include "host/services/FileEnumeration.h"
 #include "host/services/PostgresStoreModule.h"
 #include "host/services/PostgresValues.h"
@@ -30,12 +31,6 @@
 namespace host {
 
 namespace {
-
-std::string lowerCase(std::string_view text) {
-    std::string lowered(text);
-    for (char& character : lowered) character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
-    return lowered;
-}
 
 // libpq's messages on one line, as the status line shows them: its line breaks and
 // indentation become single spaces.
@@ -67,7 +62,7 @@ std::int32_t nameKey(std::string_view name) {
 // The server type of a column of an embedded table, from its declared type by SQLite's rules
 // of affinity, so that values keep their kind.
 std::string serverTypeOf(std::string_view declaredType) {
-    const std::string type = lowerCase(declaredType);
+    const std::string type = lower(declaredType);
     if (type.find("int") != std::string::npos) return "bigint";
     if (type.find("char") != std::string::npos || type.find("clob") != std::string::npos ||
         type.find("text") != std::string::npos)
@@ -109,7 +104,7 @@ public:
             error = "\"" + std::string(formTableName) + "\" is no table name of the working directory";
             return TableLookup::failed;
         }
-        const std::string key = lowerCase(file->stem().string());
+        const std::string key = lower(file->stem().string());
         if (auto known = tables_.find(key); known != tables_.end()) {
             table = known->second;
             return TableLookup::found;
@@ -193,7 +188,7 @@ public:
             ColumnValues values = assignments;
             for (const auto& extra : newRowValues) {
                 bool alreadySet = false;
-                for (const auto& value : values) alreadySet = alreadySet || lowerCase(value.first) == lowerCase(extra.first);
+                for (const auto& value : values) alreadySet = alreadySet || lower(value.first) == lower(extra.first);
                 if (!alreadySet) values.push_back(extra);
             }
             std::string names, placeholders;
@@ -238,7 +233,7 @@ public:
         std::vector<std::string> columns;
         for (std::string_view wanted : listingColumns)
             if (const std::optional<std::size_t> column = table.columnIndex(wanted)) columns.push_back(table.columns[*column]);
-        if (columns.empty() || lowerCase(columns.front()) != "name") {
+        if (columns.empty() || lower(columns.front()) != "name") {
             error = table.label + ": the table " + table.key + " has no Name column";
             return -1;
         }

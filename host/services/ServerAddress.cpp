@@ -5,17 +5,12 @@
 #include <cctype>
 #include <string>
 
+#include "host/api/Text.h"
 #include "host/services/TableStore.h"
 
 namespace host {
 
 namespace {
-
-std::string lowerCase(std::string_view text) {
-    std::string lowered(text);
-    for (char& character : lowered) character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
-    return lowered;
-}
 
 std::string trimmed(std::string text) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
@@ -49,7 +44,7 @@ std::string withoutPassword(std::string_view uri) {
             } else {
                 while (at < text.size() && !std::isspace(static_cast<unsigned char>(text[at]))) ++at;
             }
-            if (lowerCase(keyword) != "password")
+            if (lower(keyword) != "password")
                 kept += (kept.empty() ? "" : " ") + text.substr(start, std::min(at, text.size()) - start);
         }
         return kept;
@@ -74,7 +69,7 @@ std::string withoutPassword(std::string_view uri) {
         std::size_t end = text.find('&', start);
         if (end == std::string::npos) end = text.size();
         const std::string pair = text.substr(start, end - start);
-        if (!pair.empty() && lowerCase(pair).rfind("password=", 0) != 0) {
+        if (!pair.empty() && lower(pair).rfind("password=", 0) != 0) {
             kept += separator + pair;
             separator = "&";
         }

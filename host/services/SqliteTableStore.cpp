@@ -6,12 +6,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <deque>
 #include <map>
 #include <memory>
 #include <utility>
 
+#include "host/api/Text.h"
 #include "host/services/FileEnumeration.h"
 #include "host/services/SqliteDatabase.h"
 #include "host/services/TableStore.h"
@@ -20,12 +20,6 @@
 namespace host {
 
 namespace {
-
-std::string lowerCase(std::string_view text) {
-    std::string lowered(text);
-    for (char& character : lowered) character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
-    return lowered;
-}
 
 std::string placeholders(std::size_t first, std::size_t count) {
     std::string text;
@@ -260,7 +254,7 @@ private:
         if (known != names_.end()) return &known->second;
         const std::optional<std::string> fileName = tableFileNameFor(formTableName);
         if (!fileName) return nullptr;
-        TableName name{directory_ / *fileName, lowerCase(*fileName)};
+        TableName name{directory_ / *fileName, lower(*fileName)};
         return &names_.emplace(std::string(formTableName), std::move(name)).first->second;
     }
 
@@ -303,7 +297,7 @@ private:
         ColumnValues values = assignments;
         for (const auto& extra : newRowValues) {
             const bool alreadySet = std::any_of(values.begin(), values.end(), [&](const auto& value) {
-                return lowerCase(value.first) == lowerCase(extra.first);
+                return lower(value.first) == lower(extra.first);
             });
             if (!alreadySet) values.push_back(extra);
         }
@@ -340,9 +334,9 @@ private:
 }  // namespace
 
 std::optional<std::size_t> StoredTable::columnIndex(std::string_view column) const {
-    const std::string wanted = lowerCase(column);
+    const std::string wanted = lower(column);
     for (std::size_t index = 0; index < columns.size(); ++index)
-        if (lowerCase(columns[index]) == wanted) return index;
+        if (lower(columns[index]) == wanted) return index;
     return std::nullopt;
 }
 

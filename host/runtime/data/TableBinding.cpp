@@ -1,10 +1,10 @@
 #include "host/runtime/data/TableBinding.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 #include <vector>
 
+#include "host/api/Text.h"
 #include "host/runtime/objects/FieldObject.h"
 #include "host/runtime/objects/Object.h"
 #include "host/runtime/objects/TableFrameObject.h"
@@ -16,13 +16,7 @@ namespace host {
 
 namespace {
 
-std::string lowerCase(std::string_view text) {
-    std::string lowered(text);
-    for (char& character : lowered) character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
-    return lowered;
-}
-
-bool sameName(std::string_view left, std::string_view right) { return lowerCase(left) == lowerCase(right); }
+bool sameName(std::string_view left, std::string_view right) { return lower(left) == lower(right); }
 
 void appendError(std::string& error, const std::string& fault) {
     if (fault.empty()) return;
